@@ -1,0 +1,27 @@
+# make run  - install what is missing, build in release mode, run the program
+# make test - install what is missing, build with sanitizers, run every test
+JOBS ?= $(shell nproc)
+WERROR ?= $(if $(CI),ON,OFF)
+
+.PHONY: run test deps build-release build-test clean
+
+deps:
+	@scripts/install-deps
+
+build-release: deps
+	@cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDVN_BUILD_TESTS=OFF -DDVN_WERROR=$(WERROR) >/dev/null
+	@cmake --build build/release -j $(JOBS)
+
+build-test: deps
+	@cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDVN_SANITIZE=ON -DDVN_WERROR=$(WERROR) >/dev/null
+	@cmake --build build/test -j $(JOBS)
+
+run: build-release
+	@scripts/run-examples build/release
+
+test: build-test
+	@cd build/test && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build

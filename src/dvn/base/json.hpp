@@ -1,0 +1,46 @@
+// JSON with the key order kept (nlohmann ordered_json) and written the way
+// the program's outputs expect: indent 2, non-ASCII kept, floats as Python
+// prints them (2.0 stays "2.0").
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace dvn::base {
+
+using Json = nlohmann::ordered_json;
+
+// Parses JSON text; a leading UTF-8 byte-order mark is not accepted here
+// (callers that allow one strip it). Throws std::runtime_error with a clear
+// message on bad input.
+Json parse_json(std::string_view text);
+
+// Python json.dumps(value, ensure_ascii=False, indent=indent); indent < 0
+// means the compact one-line form with ", " and ": " separators as Python
+// writes it; indent 0 puts every item on its own line without indentation.
+std::string dump_json(const Json& value, int indent = 2);
+
+// Python truthiness: null, false, 0, 0.0, "", [] and {} are false.
+bool truthy(const Json& value) noexcept;
+
+// A number, or text that Python's float() / int() accepts; nullopt for
+// anything else (booleans count as no number).
+std::optional<double> json_number(const Json& value);
+std::optional<std::int64_t> json_int(const Json& value);
+
+// The member `key` of an object, or nullptr when `value` is no object or
+// lacks the key.
+const Json* json_get(const Json& value, std::string_view key) noexcept;
+
+// The text of a string member, or nullopt.
+std::optional<std::string> json_text(const Json& value, std::string_view key);
+
+// A profile value shown "as stored": text unchanged, integers in decimal,
+// floats as Python's repr, true/false as "True"/"False", null as "None".
+std::string json_as_python_text(const Json& value);
+
+}  // namespace dvn::base

@@ -1,0 +1,76 @@
+// Reading ZIP archives (the .docx package) through libzip.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dvn::docxutils {
+
+// A failure to open or read an archive; the message names the file and,
+// where there is one, the entry.
+class ZipError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The largest uncompressed size read for one entry; a larger entry (a ZIP
+// bomb, or no document part at all) is refused with a ZipError.
+inline constexpr std::uint64_t MAX_ENTRY_SIZE = 512ull * 1024 * 1024;
+
+// The record of one entry as the central directory holds it.
+struct ZipEntryInfo {
+  std::uint64_t index = 0;        // position in the central directory
+  std::string name;               // exact entry name
+  std::uint64_t size = 0;         // uncompressed size
+  std::uint64_t comp_size = 0;    // compressed size
+  std::int32_t method = 0;        // ZIP_CM_STORE, ZIP_CM_DEFLATE, ...
+  std::time_t mtime = 0;          // timestamp, as libzip reads it
+  std::uint8_t opsys = 0;         // "made by" system
+  std::uint32_t external_attributes = 0;
+};
+
+// An open archive, read-only. Entries are found by their exact name.
+// Not for use by two threads at once.
+class ZipReader {
+ public:
+  // Opens the archive at `path`. Throws ZipError when the file is missing,
+  // unreadable or no ZIP archive.
+  explicit ZipReader(const std::filesystem::path& path);
+  ZipReader(ZipReader&&) noexcept;
+  ZipReader& operator=(ZipReader&&) noexcept;
+  ~ZipReader();
+
+  const std::filesystem::path& path() const noexcept { return path_; }
+
+  // Every entry, in the order of the central directory.
+  const std::vector<ZipEntryInfo>& entries() const noexcept { return entries_; }
+
+  // The entry named exactly `name`, or null.
+  const ZipEntryInfo* find(std::string_view name) const noexcept;
+  bool has(std::string_view name) const noexcept { return find(name) != nullptr; }
+
+  // The uncompressed bytes of `name`; nullopt when there is no such entry.
+  // Throws ZipError when the entry is damaged or larger than `max_size`.
+  std::optional<std::string> read(std::string_view name,
+                                  std::uint64_t max_size = MAX_ENTRY_SIZE) const;
+
+  // The same for an entry of entries().
+  std::string read(const ZipEntryInfo& entry, std::uint64_t max_size = MAX_ENTRY_SIZE) const;
+
+  // The libzip archive handle, for writers that copy entries from it.
+  void* handle() const noexcept { return archive_; }
+
+ private:
+  std::filesystem::path path_;
+  void* archive_ = nullptr;  // zip_t*
+  std::vector<ZipEntryInfo> entries_;
+};
+
+}  // namespace dvn::docxutils
