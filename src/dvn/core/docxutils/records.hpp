@@ -1,0 +1,201 @@
+// Plain records read from the parts of a .docx package: the properties of
+// runs and paragraphs, the style map, one record per paragraph, the margins
+// of the first section and the borders of every table.
+//
+// Values are kept as the document stores them (attribute text; only bold
+// becomes a truth value). Nothing is converted to numbers, no style
+// inheritance is resolved and no document defaults are applied. A key can
+// be absent, or present with a null value (its element exists but lacks the
+// attribute); the JSON forms below keep the two apart and keep the fixed key
+// order of each record.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "dvn/base/json.hpp"
+#include "dvn/base/slot.hpp"
+
+namespace dvn::docxutils {
+
+using dvn::base::Json;
+using dvn::base::Slot;
+
+// Run properties from a `w:rPr` (only `w:rFonts`, `w:sz` and `w:b` are read).
+// Key order: ascii, eastAsia, hAnsi, sz, bold.
+struct RunProps {
+  Slot<std::string> ascii;     // present when w:rFonts exists
+  Slot<std::string> eastAsia;  // present when w:rFonts exists
+  Slot<std::string> hAnsi;     // present when w:rFonts exists
+  Slot<std::string> sz;        // present when w:sz exists (half-points)
+  std::optional<bool> bold;    // present when w:b exists
+
+  bool empty() const noexcept {
+    return !ascii.present() && !eastAsia.present() && !hAnsi.present() && !sz.present() && !bold;
+  }
+  friend bool operator==(const RunProps&, const RunProps&) = default;
+};
+
+// Paragraph properties from a `w:pPr` (only `w:ind`, `w:spacing`, `w:jc`).
+// A `w:ind` gives exactly one indent group: hangingChars (+ leftChars), else
+// hanging (+ left), else the pair firstLineChars / firstLine.
+// Key order: hangingChars, leftChars, hanging, left, firstLineChars,
+// firstLine, line, before, after, lineRule, jc.
+struct ParaProps {
+  Slot<std::string> hangingChars;
+  Slot<std::string> leftChars;
+  Slot<std::string> hanging;
+  Slot<std::string> left;
+  Slot<std::string> firstLineChars;
+  Slot<std::string> firstLine;
+  Slot<std::string> line;
+  Slot<std::string> before;
+  Slot<std::string> after;
+  Slot<std::string> lineRule;
+  Slot<std::string> jc;
+
+  bool empty() const noexcept;
+  friend bool operator==(const ParaProps&, const ParaProps&) = default;
+};
+
+// One style definition. `name` is the w:val of w:name (nullopt when that
+// attribute is missing); a style without w:name is named by its styleId, or
+// by the empty text when it has none. `basedOn` is nullopt without
+// w:basedOn. Key order: name, basedOn, rPr, pPr; all always present.
+struct StyleEntry {
+  std::optional<std::string> name;
+  std::optional<std::string> basedOn;
+  RunProps rPr;
+  ParaProps pPr;
+
+  friend bool operator==(const StyleEntry&, const StyleEntry&) = default;
+};
+
+// Styles by styleId, in the order of first appearance. The key is nullopt
+// for a style without w:styleId. Assigning to a key that is already present
+// replaces the value and keeps the position.
+class StyleMap {
+ public:
+  using Key = std::optional<std::string>;
+  using Item = std::pair<Key, StyleEntry>;
+  using const_iterator = std::vector<Item>::const_iterator;
+
+  void insert_or_assign(Key key, StyleEntry entry);
+
+  // The entry stored under `id`, or nullptr.
+  const StyleEntry* find(std::string_view id) const;
+  // The entry stored under the null key (a style without an id), or nullptr.
+  const StyleEntry* find_null() const;
+  bool contains(std::string_view id) const { return find(id) != nullptr; }
+
+  std::size_t size() const noexcept { return items_.size(); }
+  bool empty() const noexcept { return items_.empty(); }
+  const_iterator begin() const noexcept { return items_.begin(); }
+  const_iterator end() const noexcept { return items_.end(); }
+  const std::vector<Item>& items() const noexcept { return items_; }
+
+ private:
+  std::vector<Item> items_;
+  std::map<std::string, std::size_t, std::less<>> index_;
+  std::optional<std::size_t> null_index_;
+};
+
+// One record per `w:p`. All five keys are always present.
+// Key order: text, style, rpr, pPr, in_table.
+struct ParagraphRecord {
+  std::string text;                  // every w:t below the paragraph, joined
+  std::optional<std::string> style;  // w:pPr/w:pStyle/@w:val
+  RunProps rpr;                      // of the first run without a picture
+  ParaProps pPr;                     // of the paragraph's own w:pPr
+  bool in_table = false;             // below some w:tbl at any depth
+
+  friend bool operator==(const ParagraphRecord&, const ParagraphRecord&) = default;
+};
+
+// The w:pgMar attributes of the first section (twips as text); a key is
+// present only when its attribute is. Key order: top, bottom, left, right,
+// header, footer, gutter.
+struct PageMargins {
+  std::optional<std::string> top;
+  std::optional<std::string> bottom;
+  std::optional<std::string> left;
+  std::optional<std::string> right;
+  std::optional<std::string> header;
+  std::optional<std::string> footer;
+  std::optional<std::string> gutter;
+
+  bool empty() const noexcept;
+  friend bool operator==(const PageMargins&, const PageMargins&) = default;
+};
+
+// The border values of one table's own w:tblPr/w:tblBorders; an edge is
+// present only when its w:val is non-empty and neither "none" nor "nil".
+// Key order: top, left, bottom, right, insideH, insideV.
+struct BorderMap {
+  std::optional<std::string> top;
+  std::optional<std::string> left;
+  std::optional<std::string> bottom;
+  std::optional<std::string> right;
+  std::optional<std::string> insideH;
+  std::optional<std::string> insideV;
+
+  bool empty() const noexcept;
+  friend bool operator==(const BorderMap&, const BorderMap&) = default;
+};
+
+// One border map per w:tbl of the tree, in document order (nested tables
+// right after their enclosing table).
+using TableBorders = std::vector<BorderMap>;
+
+// --- readers -------------------------------------------------------------
+
+// RunProps of a w:rPr element; a null node gives the empty record.
+RunProps rpr_to_dict(pugi::xml_node rpr);
+
+// ParaProps of a w:pPr element; a null node gives the empty record.
+ParaProps ppr_to_dict(pugi::xml_node ppr);
+
+// The StyleEntry of one w:style element.
+StyleEntry style_entry(pugi::xml_node style);
+
+// The StyleMap of every direct w:style child of the root of a style part
+// (later duplicates replace the value, keeping the first position).
+StyleMap style_map_from(pugi::xml_node styles_root);
+
+// The first direct w:style child of `styles_root` whose w:styleId equals
+// `sid`, or a null node.
+pugi::xml_node find_style(pugi::xml_node styles_root, std::string_view sid);
+
+// One record per w:p strictly below `root`, in document order. Linear in
+// the size of the tree and iterative.
+std::vector<ParagraphRecord> paragraphs(pugi::xml_node root);
+
+// The margins of the first w:sectPr below `root` (empty when there is none,
+// or when it has no w:pgMar).
+PageMargins margins(pugi::xml_node root);
+
+// The borders of every w:tbl below `root`.
+TableBorders tables(pugi::xml_node root);
+
+// --- JSON forms ----------------------------------------------------------
+// Objects in the fixed key order; null for a present null, the key left out
+// when absent. A StyleMap's null key is written "null".
+
+Json to_json(const RunProps& r);
+Json to_json(const ParaProps& p);
+Json to_json(const StyleEntry& e);
+Json to_json(const StyleMap& m);
+Json to_json(const ParagraphRecord& r);
+Json to_json(const std::vector<ParagraphRecord>& records);
+Json to_json(const PageMargins& m);
+Json to_json(const BorderMap& b);
+Json to_json(const TableBorders& t);
+
+}  // namespace dvn::docxutils
