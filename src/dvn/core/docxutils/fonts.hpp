@@ -1,0 +1,142 @@
+// Units of drawing sizes, the Western default font, the names of CJK fonts
+// and the Chinese names of font sizes, with the two font-name helpers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dvn::docxutils {
+
+// --- units ---------------------------------------------------------------
+
+// English Metric Units in one twip (1/1440 inch) and in one centimetre.
+inline constexpr std::int64_t EMU_PER_TWIP = 635;
+inline constexpr std::int64_t EMU_PER_CM = 360000;
+// 14.66 cm: the text-area width assumed for drawings when a document states
+// no page width.
+inline constexpr std::int64_t DEFAULT_TEXT_WIDTH_EMU = 5277600;
+
+// --- fonts ---------------------------------------------------------------
+
+// The Western font used wherever a requirement names none.
+inline constexpr std::string_view DEFAULT_EN_FONT = "Times New Roman";
+
+// Names of CJK fonts, every Latin one in lower case (52: 25 Chinese, 27
+// Latin). Looked up after trimming and lower-casing a name.
+inline constexpr std::array<std::string_view, 52> CJK_FONT_NAMES = {
+    "仿宋",
+    "华文中宋",
+    "华文仿宋",
+    "华文宋体",
+    "华文楷体",
+    "华文黑体",
+    "姚体",
+    "宋体",
+    "幼圆",
+    "微软雅黑",
+    "微软雅黑 light",
+    "思源宋体",
+    "思源黑体",
+    "文泉驿",
+    "新宋体",
+    "方正书宋",
+    "方正仿宋",
+    "方正楷体",
+    "方正黑体",
+    "楷体",
+    "琥珀",
+    "等线",
+    "苹方",
+    "隶书",
+    "黑体",
+    "dengxian",
+    "fangsong",
+    "fangsong gbk",
+    "fangzheng",
+    "fzshusong",
+    "heiti sc",
+    "kaiti",
+    "kaiti sc",
+    "microsoft yahei",
+    "microsoft yahei light",
+    "noto sans cjk",
+    "noto serif cjk",
+    "nsimsun",
+    "pingfang sc",
+    "pingfang tc",
+    "simhei",
+    "simsun",
+    "songti sc",
+    "source han sans",
+    "source han serif",
+    "stfangsong",
+    "stheiti",
+    "stkaiti",
+    "stsong",
+    "stxihei",
+    "stzhongsong",
+    "yahei",
+};
+
+// Fragments that mark a lower-cased Latin font name as CJK, tried in this
+// order after the name set.
+inline constexpr std::array<std::string_view, 18> CJK_FONT_FRAGMENTS = {
+    "song",    "hei",      "kai",        "fang",           "simsun",        "simhei",
+    "yahei",   "kaiti",    "fangsong",   "stzhongsong",    "stkaiti",       "stsong",
+    "stxihei", "pingfang", "source han", "noto serif cjk", "noto sans cjk", "dengxian",
+};
+
+// Whether `name` names a CJK font: null, empty and blank names do not;
+// otherwise the name is trimmed (Unicode white space, U+3000 included) and
+// lower-cased, then looked up in CJK_FONT_NAMES and searched for each of
+// CJK_FONT_FRAGMENTS.
+bool is_cjk_font(std::optional<std::string_view> name);
+
+// The content of a Western-font slot: nullopt for a null or empty name and
+// for a CJK font name; any other name unchanged (not trimmed).
+std::optional<std::string> normalize_en_font(std::optional<std::string_view> name);
+
+// --- font sizes ----------------------------------------------------------
+
+// A Chinese font-size name with its size in half-points and in points.
+struct SizeEntry {
+  std::string_view name;
+  int half_points;
+  double points;
+};
+
+// The 16 size names with a size, largest first.
+inline constexpr std::array<SizeEntry, 16> SIZE_MAP = {{
+    {"初号", 84, 42.0},
+    {"小初", 72, 36.0},
+    {"一号", 52, 26.0},
+    {"小一", 48, 24.0},
+    {"二号", 44, 22.0},
+    {"小二", 36, 18.0},
+    {"三号", 32, 16.0},
+    {"小三", 30, 15.0},
+    {"四号", 28, 14.0},
+    {"小四", 24, 12.0},
+    {"五号", 21, 10.5},
+    {"小五", 18, 9.0},
+    {"六号", 15, 7.5},
+    {"小六", 13, 6.5},
+    {"七号", 11, 5.5},
+    {"八号", 10, 5.0},
+}};
+
+// The row of SIZE_MAP named `name`, or nullptr (also for 小七 and 小八,
+// which have no row).
+const SizeEntry* find_size(std::string_view name) noexcept;
+
+// 18 size names, each 小 form before its plain form, so that a search for
+// the first name found in a text meets 小四 before 四号.
+inline constexpr std::array<std::string_view, 18> SIZE_ORDER = {
+    "小初", "初号", "小一", "一号", "小二", "二号", "小三", "三号", "小四",
+    "四号", "小五", "五号", "小六", "六号", "小七", "七号", "小八", "八号",
+};
+
+}  // namespace dvn::docxutils
