@@ -1,6 +1,96 @@
 #include "dvn/core/docxutils/records.hpp"
 
+#include <cstring>
+#include <stdexcept>
+
+#include "dvn/core/docxutils/xml.hpp"
+
 namespace dvn::docxutils {
+
+namespace {
+
+// Canonical trees always write the WordprocessingML namespace with the
+// prefix "w" (see xml.hpp), so "w:x" names exactly the element or attribute
+// {W}x. Comparing pugixml names directly keeps the paragraph walk cheap.
+
+pugi::xml_node w_child(pugi::xml_node parent, const char* qname) { return parent.child(qname); }
+
+// Absent attribute: a present null; otherwise its text.
+Slot<std::string> attr_slot(pugi::xml_node node, const char* qname) {
+  pugi::xml_attribute a = node.attribute(qname);
+  if (!a) return Slot<std::string>::null();
+  return Slot<std::string>(std::string(a.value()));
+}
+
+std::optional<std::string> attr_opt(pugi::xml_node node, const char* qname) {
+  pugi::xml_attribute a = node.attribute(qname);
+  if (!a) return std::nullopt;
+  return std::string(a.value());
+}
+
+// A present, non-empty attribute ("0" counts).
+pugi::xml_attribute non_empty_attr(pugi::xml_node node, const char* qname) {
+  pugi::xml_attribute a = node.attribute(qname);
+  if (a && a.value()[0] != '\0') return a;
+  return {};
+}
+
+// ElementTree's `.text`: the character data before the first child element.
+void append_leading_text(pugi::xml_node element, std::string& out) {
+  for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
+    const pugi::xml_node_type t = c.type();
+    if (t == pugi::node_pcdata || t == pugi::node_cdata) {
+      out += c.value();
+    } else if (t == pugi::node_element) {
+      break;
+    }
+  }
+}
+
+void put(Json& obj, const char* key, const Slot<std::string>& slot) {
+  if (!slot.present()) return;
+  if (slot.is_null()) {
+    obj[key] = nullptr;
+  } else {
+    obj[key] = slot.value();
+  }
+}
+
+void put(Json& obj, const char* key, const std::optional<std::string>& value) {
+  if (value) obj[key] = *value;
+}
+
+Json optional_text(const std::optional<std::string>& value) {
+  return value ? Json(*value) : Json(nullptr);
+}
+
+// What the paragraph walk needs to know about an element name.
+enum class Kind : unsigned char { other, p, r, t, tbl, picture };
+
+Kind classify(const char* name) noexcept {
+  if (name[0] != 'w' || name[1] != ':') return Kind::other;
+  const char* local = name + 2;
+  switch (local[0]) {
+    case 'p':
+      if (local[1] == '\0') return Kind::p;
+      if (std::strcmp(local, "pict") == 0) return Kind::picture;
+      return Kind::other;
+    case 'r':
+      return local[1] == '\0' ? Kind::r : Kind::other;
+    case 't':
+      if (local[1] == '\0') return Kind::t;
+      if (std::strcmp(local, "tbl") == 0) return Kind::tbl;
+      return Kind::other;
+    case 'd':
+      return std::strcmp(local, "drawing") == 0 ? Kind::picture : Kind::other;
+    default:
+      return Kind::other;
+  }
+}
+
+}  // namespace
+
+// --- record helpers --------------------------------------------------------
 
 bool ParaProps::empty() const noexcept {
   return !hangingChars.present() && !leftChars.present() && !hanging.present() && !left.present() &&
@@ -44,24 +134,359 @@ const StyleEntry* StyleMap::find_null() const {
   return null_index_ ? &items_[*null_index_].second : nullptr;
 }
 
-// Stubs, filled in shortly.
-RunProps rpr_to_dict(pugi::xml_node) { return {}; }
-ParaProps ppr_to_dict(pugi::xml_node) { return {}; }
-StyleEntry style_entry(pugi::xml_node) { return {}; }
-StyleMap style_map_from(pugi::xml_node) { return {}; }
-pugi::xml_node find_style(pugi::xml_node, std::string_view) { return {}; }
-std::vector<ParagraphRecord> paragraphs(pugi::xml_node) { return {}; }
-PageMargins margins(pugi::xml_node) { return {}; }
-TableBorders tables(pugi::xml_node) { return {}; }
+// --- readers ---------------------------------------------------------------
 
-Json to_json(const RunProps&) { return Json::object(); }
-Json to_json(const ParaProps&) { return Json::object(); }
-Json to_json(const StyleEntry&) { return Json::object(); }
-Json to_json(const StyleMap&) { return Json::object(); }
-Json to_json(const ParagraphRecord&) { return Json::object(); }
-Json to_json(const std::vector<ParagraphRecord>&) { return Json::array(); }
-Json to_json(const PageMargins&) { return Json::object(); }
-Json to_json(const BorderMap&) { return Json::object(); }
-Json to_json(const TableBorders&) { return Json::array(); }
+RunProps rpr_to_dict(pugi::xml_node rpr) {
+  RunProps r;
+  if (!rpr) return r;
+  if (pugi::xml_node fonts = w_child(rpr, "w:rFonts")) {
+    r.ascii = attr_slot(fonts, "w:ascii");
+    r.eastAsia = attr_slot(fonts, "w:eastAsia");
+    r.hAnsi = attr_slot(fonts, "w:hAnsi");
+  }
+  if (pugi::xml_node sz = w_child(rpr, "w:sz")) r.sz = attr_slot(sz, "w:val");
+  if (pugi::xml_node b = w_child(rpr, "w:b")) {
+    pugi::xml_attribute v = b.attribute("w:val");
+    const char* s = v ? v.value() : nullptr;
+    r.bold = !(s && (std::strcmp(s, "false") == 0 || std::strcmp(s, "0") == 0 ||
+                     std::strcmp(s, "off") == 0));
+  }
+  return r;
+}
+
+ParaProps ppr_to_dict(pugi::xml_node ppr) {
+  ParaProps p;
+  if (!ppr) return p;
+  if (pugi::xml_node ind = w_child(ppr, "w:ind")) {
+    if (pugi::xml_attribute hc = non_empty_attr(ind, "w:hangingChars")) {
+      p.hangingChars = std::string(hc.value());
+      if (pugi::xml_attribute lc = non_empty_attr(ind, "w:leftChars")) {
+        p.leftChars = std::string(lc.value());
+      }
+    } else if (pugi::xml_attribute h = non_empty_attr(ind, "w:hanging")) {
+      p.hanging = std::string(h.value());
+      if (pugi::xml_attribute l = non_empty_attr(ind, "w:left")) {
+        p.left = std::string(l.value());
+      }
+    } else {
+      p.firstLineChars = attr_slot(ind, "w:firstLineChars");
+      p.firstLine = attr_slot(ind, "w:firstLine");
+    }
+  }
+  if (pugi::xml_node sp = w_child(ppr, "w:spacing")) {
+    p.line = attr_slot(sp, "w:line");
+    p.before = attr_slot(sp, "w:before");
+    p.after = attr_slot(sp, "w:after");
+    p.lineRule = attr_slot(sp, "w:lineRule");
+  }
+  if (pugi::xml_node jc = w_child(ppr, "w:jc")) p.jc = attr_slot(jc, "w:val");
+  return p;
+}
+
+StyleEntry style_entry(pugi::xml_node style) {
+  StyleEntry e;
+  if (!style) {
+    e.name = std::string();
+    return e;
+  }
+  if (pugi::xml_node name = w_child(style, "w:name")) {
+    e.name = attr_opt(name, "w:val");
+  } else {
+    e.name = attr_opt(style, "w:styleId").value_or(std::string());
+  }
+  if (pugi::xml_node based = w_child(style, "w:basedOn")) {
+    e.basedOn = attr_opt(based, "w:val");
+  }
+  e.rPr = rpr_to_dict(w_child(style, "w:rPr"));
+  e.pPr = ppr_to_dict(w_child(style, "w:pPr"));
+  return e;
+}
+
+StyleMap style_map_from(pugi::xml_node styles_root) {
+  StyleMap map;
+  if (!styles_root) return map;
+  for (pugi::xml_node s = styles_root.child("w:style"); s; s = s.next_sibling("w:style")) {
+    map.insert_or_assign(attr_opt(s, "w:styleId"), style_entry(s));
+  }
+  return map;
+}
+
+pugi::xml_node find_style(pugi::xml_node styles_root, std::string_view sid) {
+  if (!styles_root) return {};
+  for (pugi::xml_node s = styles_root.child("w:style"); s; s = s.next_sibling("w:style")) {
+    pugi::xml_attribute id = s.attribute("w:styleId");
+    if (id && sid == id.value()) return s;
+  }
+  return {};
+}
+
+std::vector<ParagraphRecord> paragraphs(pugi::xml_node root, std::size_t max_text) {
+  std::vector<ParagraphRecord> records;
+  if (!root) return records;
+
+  // One pre-order walk with enter and leave events. The w:t contents are
+  // appended to one buffer in document order; the w:t of a paragraph form
+  // one contiguous stretch of it, so its text is a single slice. Runs are
+  // listed in document order with a flag for "holds a picture", which an
+  // inner run passes up to the run that encloses it when it is left.
+  struct OpenPara {
+    std::size_t record;
+    std::size_t text_begin;
+    std::size_t run_begin;
+  };
+  struct RunRange {
+    std::size_t begin;
+    std::size_t end;
+  };
+  std::string all_text;
+  std::vector<pugi::xml_node> runs;
+  std::vector<unsigned char> run_has_picture;
+  std::vector<std::size_t> open_runs;
+  std::vector<OpenPara> open_paras;
+  std::vector<RunRange> run_ranges;
+  std::size_t table_depth = 0;
+  std::size_t text_total = 0;
+
+  auto enter = [&](pugi::xml_node el) {
+    switch (classify(el.name())) {
+      case Kind::p: {
+        ParagraphRecord rec;
+        if (pugi::xml_node ppr = w_child(el, "w:pPr")) {
+          if (pugi::xml_node ps = w_child(ppr, "w:pStyle")) {
+            rec.style = attr_opt(ps, "w:val");
+          }
+          rec.pPr = ppr_to_dict(ppr);
+        }
+        rec.in_table = table_depth > 0;
+        open_paras.push_back({records.size(), all_text.size(), runs.size()});
+        records.push_back(std::move(rec));
+        run_ranges.push_back({0, 0});
+        break;
+      }
+      case Kind::r:
+        open_runs.push_back(runs.size());
+        runs.push_back(el);
+        run_has_picture.push_back(0);
+        break;
+      case Kind::t:
+        append_leading_text(el, all_text);
+        break;
+      case Kind::tbl:
+        ++table_depth;
+        break;
+      case Kind::picture:
+        if (!open_runs.empty()) run_has_picture[open_runs.back()] = 1;
+        break;
+      case Kind::other:
+        break;
+    }
+  };
+  auto leave = [&](pugi::xml_node el) {
+    switch (classify(el.name())) {
+      case Kind::p: {
+        const OpenPara op = open_paras.back();
+        open_paras.pop_back();
+        const std::size_t len = all_text.size() - op.text_begin;
+        text_total += len;
+        if (text_total > max_text) {
+          throw std::length_error("document text too large: the paragraphs hold more than " +
+                                  std::to_string(max_text) +
+                                  " bytes of text (text boxes nested too deeply?)");
+        }
+        records[op.record].text.assign(all_text, op.text_begin, len);
+        run_ranges[op.record] = {op.run_begin, runs.size()};
+        break;
+      }
+      case Kind::r: {
+        const std::size_t idx = open_runs.back();
+        open_runs.pop_back();
+        if (run_has_picture[idx] && !open_runs.empty()) run_has_picture[open_runs.back()] = 1;
+        break;
+      }
+      case Kind::tbl:
+        --table_depth;
+        break;
+      default:
+        break;
+    }
+  };
+
+  pugi::xml_node cur = root.first_child();
+  while (cur) {
+    if (cur.type() == pugi::node_element) {
+      enter(cur);
+      if (pugi::xml_node first = cur.first_child()) {
+        cur = first;
+        continue;
+      }
+      leave(cur);
+    }
+    bool done = false;
+    while (!cur.next_sibling()) {
+      cur = cur.parent();
+      if (!cur || cur == root) {
+        done = true;
+        break;
+      }
+      leave(cur);
+    }
+    if (done) break;
+    cur = cur.next_sibling();
+  }
+
+  // next_plain[i]: the first run at or after i without a picture.
+  std::vector<std::size_t> next_plain(runs.size() + 1, runs.size());
+  for (std::size_t i = runs.size(); i-- > 0;) {
+    next_plain[i] = run_has_picture[i] ? next_plain[i + 1] : i;
+  }
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const RunRange range = run_ranges[i];
+    const std::size_t idx = next_plain[range.begin];
+    if (idx < range.end) records[i].rpr = rpr_to_dict(w_child(runs[idx], "w:rPr"));
+  }
+  return records;
+}
+
+PageMargins margins(pugi::xml_node root) {
+  PageMargins m;
+  if (!root) return m;
+  pugi::xml_node sect;
+  walk_elements(root, [&](pugi::xml_node el) {
+    if (std::strcmp(el.name(), "w:sectPr") == 0) {
+      sect = el;
+      return false;
+    }
+    return true;
+  });
+  if (!sect) return m;
+  pugi::xml_node mar = w_child(sect, "w:pgMar");
+  if (!mar) return m;
+  m.top = attr_opt(mar, "w:top");
+  m.bottom = attr_opt(mar, "w:bottom");
+  m.left = attr_opt(mar, "w:left");
+  m.right = attr_opt(mar, "w:right");
+  m.header = attr_opt(mar, "w:header");
+  m.footer = attr_opt(mar, "w:footer");
+  m.gutter = attr_opt(mar, "w:gutter");
+  return m;
+}
+
+TableBorders tables(pugi::xml_node root) {
+  TableBorders out;
+  if (!root) return out;
+  walk_elements(root, [&](pugi::xml_node tbl) {
+    if (std::strcmp(tbl.name(), "w:tbl") != 0) return true;
+    BorderMap b;
+    pugi::xml_node borders = w_child(w_child(tbl, "w:tblPr"), "w:tblBorders");
+    if (borders) {
+      auto edge = [&](const char* qname) -> std::optional<std::string> {
+        pugi::xml_node e = w_child(borders, qname);
+        if (!e) return std::nullopt;
+        pugi::xml_attribute v = non_empty_attr(e, "w:val");
+        if (!v || std::strcmp(v.value(), "none") == 0 || std::strcmp(v.value(), "nil") == 0) {
+          return std::nullopt;
+        }
+        return std::string(v.value());
+      };
+      b.top = edge("w:top");
+      b.left = edge("w:left");
+      b.bottom = edge("w:bottom");
+      b.right = edge("w:right");
+      b.insideH = edge("w:insideH");
+      b.insideV = edge("w:insideV");
+    }
+    out.push_back(std::move(b));
+    return true;
+  });
+  return out;
+}
+
+// --- JSON forms ------------------------------------------------------------
+
+Json to_json(const RunProps& r) {
+  Json j = Json::object();
+  put(j, "ascii", r.ascii);
+  put(j, "eastAsia", r.eastAsia);
+  put(j, "hAnsi", r.hAnsi);
+  put(j, "sz", r.sz);
+  if (r.bold) j["bold"] = *r.bold;
+  return j;
+}
+
+Json to_json(const ParaProps& p) {
+  Json j = Json::object();
+  put(j, "hangingChars", p.hangingChars);
+  put(j, "leftChars", p.leftChars);
+  put(j, "hanging", p.hanging);
+  put(j, "left", p.left);
+  put(j, "firstLineChars", p.firstLineChars);
+  put(j, "firstLine", p.firstLine);
+  put(j, "line", p.line);
+  put(j, "before", p.before);
+  put(j, "after", p.after);
+  put(j, "lineRule", p.lineRule);
+  put(j, "jc", p.jc);
+  return j;
+}
+
+Json to_json(const StyleEntry& e) {
+  Json j = Json::object();
+  j["name"] = optional_text(e.name);
+  j["basedOn"] = optional_text(e.basedOn);
+  j["rPr"] = to_json(e.rPr);
+  j["pPr"] = to_json(e.pPr);
+  return j;
+}
+
+Json to_json(const StyleMap& m) {
+  Json j = Json::object();
+  for (const auto& [key, entry] : m) j[key ? *key : std::string("null")] = to_json(entry);
+  return j;
+}
+
+Json to_json(const ParagraphRecord& r) {
+  Json j = Json::object();
+  j["text"] = r.text;
+  j["style"] = optional_text(r.style);
+  j["rpr"] = to_json(r.rpr);
+  j["pPr"] = to_json(r.pPr);
+  j["in_table"] = r.in_table;
+  return j;
+}
+
+Json to_json(const std::vector<ParagraphRecord>& records) {
+  Json j = Json::array();
+  for (const ParagraphRecord& r : records) j.push_back(to_json(r));
+  return j;
+}
+
+Json to_json(const PageMargins& m) {
+  Json j = Json::object();
+  put(j, "top", m.top);
+  put(j, "bottom", m.bottom);
+  put(j, "left", m.left);
+  put(j, "right", m.right);
+  put(j, "header", m.header);
+  put(j, "footer", m.footer);
+  put(j, "gutter", m.gutter);
+  return j;
+}
+
+Json to_json(const BorderMap& b) {
+  Json j = Json::object();
+  put(j, "top", b.top);
+  put(j, "left", b.left);
+  put(j, "bottom", b.bottom);
+  put(j, "right", b.right);
+  put(j, "insideH", b.insideH);
+  put(j, "insideV", b.insideV);
+  return j;
+}
+
+Json to_json(const TableBorders& t) {
+  Json j = Json::array();
+  for (const BorderMap& b : t) j.push_back(to_json(b));
+  return j;
+}
 
 }  // namespace dvn::docxutils

@@ -173,9 +173,17 @@ StyleMap style_map_from(pugi::xml_node styles_root);
 // `sid`, or a null node.
 pugi::xml_node find_style(pugi::xml_node styles_root, std::string_view sid);
 
-// One record per w:p strictly below `root`, in document order. Linear in
-// the size of the tree and iterative.
-std::vector<ParagraphRecord> paragraphs(pugi::xml_node root);
+// The most text that paragraphs() hands out in total. A paragraph's text
+// includes that of the text boxes anchored in it, so deeply nested text
+// boxes repeat text; past this bound the document is refused.
+inline constexpr std::size_t MAX_PARAGRAPH_TEXT = std::size_t{1} << 30;
+
+// One record per w:p strictly below `root`, in document order: the i-th
+// record describes the i-th w:p of a pre-order walk. Linear in the size of
+// the tree plus the text handed out, and iterative. Throws std::length_error
+// when the records would hold more than `max_text` bytes of text.
+std::vector<ParagraphRecord> paragraphs(pugi::xml_node root,
+                                        std::size_t max_text = MAX_PARAGRAPH_TEXT);
 
 // The margins of the first w:sectPr below `root` (empty when there is none,
 // or when it has no w:pgMar).
