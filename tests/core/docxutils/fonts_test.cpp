@@ -1,0 +1,121 @@
+#include "dvn/core/docxutils/fonts.hpp"
+
+#include <optional>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "dvn/base/text.hpp"
+
+namespace dvn::docxutils {
+namespace {
+
+struct FontCase {
+  std::optional<std::string> name;
+  bool cjk;
+};
+
+TEST(FontsTest, IsCjkFont) {
+  const FontCase cases[] = {
+      {"宋体", true},
+      {"  宋体\t", true},
+      {"\u3000宋体\u3000", true},  // ideographic space is trimmed
+      {"SimSun", true},
+      {"SIMHEI", true},
+      {"Microsoft YaHei", true},
+      {"微软雅黑 Light", true},  // set member after lower-casing
+      {"NSimSun", true},
+      {"Heiti TC", true},  // only through the fragment "hei"
+      {"Kailasa", true},   // contains "kai"
+      {"Source Han Serif SC", true},
+      {"Noto Sans CJK JP", true},
+      {"等线", true},
+      {"Times New Roman", false},
+      {"Arial", false},
+      {"华文细黑", false},  // not in the set; no Latin fragment can match
+      {"Calibri", false},
+      {"", false},
+      {" \u3000 ", false},
+      {std::nullopt, false},
+  };
+  for (const FontCase& c : cases) {
+    std::optional<std::string_view> arg;
+    if (c.name) arg = *c.name;
+    EXPECT_EQ(is_cjk_font(arg), c.cjk) << (c.name ? *c.name : "<null>");
+  }
+}
+
+TEST(FontsTest, NormalizeEnFont) {
+  EXPECT_EQ(normalize_en_font("宋体"), std::nullopt);
+  EXPECT_EQ(normalize_en_font("SimSun"), std::nullopt);
+  EXPECT_EQ(normalize_en_font(""), std::nullopt);
+  EXPECT_EQ(normalize_en_font(std::nullopt), std::nullopt);
+  // Returned as stored, blanks included.
+  EXPECT_EQ(normalize_en_font(" Arial "), std::optional<std::string>(" Arial "));
+  EXPECT_EQ(normalize_en_font("Times New Roman"), std::optional<std::string>("Times New Roman"));
+  // A blank-only name is no CJK font and comes back unchanged.
+  EXPECT_EQ(normalize_en_font("  "), std::optional<std::string>("  "));
+}
+
+TEST(FontsTest, CjkNameTablesAreConsistent) {
+  std::set<std::string_view> seen;
+  for (std::string_view name : CJK_FONT_NAMES) {
+    EXPECT_FALSE(name.empty());
+    EXPECT_TRUE(seen.insert(name).second) << "duplicate " << name;
+    EXPECT_EQ(base::lower(name), name) << "set members are stored lower-cased";
+    EXPECT_TRUE(is_cjk_font(name)) << name;
+    // Every Latin name also holds a fragment.
+    if (static_cast<unsigned char>(name[0]) < 0x80) {
+      bool has_fragment = false;
+      for (std::string_view f : CJK_FONT_FRAGMENTS) has_fragment |= name.find(f) != name.npos;
+      EXPECT_TRUE(has_fragment) << name;
+    }
+  }
+  for (std::string_view f : CJK_FONT_FRAGMENTS) EXPECT_FALSE(f.empty());
+}
+
+TEST(FontsTest, SizeMapLookup) {
+  struct Case {
+    const char* name;
+    int half_points;
+    double points;
+  };
+  const Case cases[] = {
+      {"初号", 84, 42.0}, {"小初", 72, 36.0}, {"三号", 32, 16.0},
+      {"小四", 24, 12.0}, {"五号", 21, 10.5}, {"六号", 15, 7.5},
+      {"小六", 13, 6.5},  {"七号", 11, 5.5},  {"八号", 10, 5.0},
+  };
+  for (const Case& c : cases) {
+    const SizeEntry* e = find_size(c.name);
+    ASSERT_NE(e, nullptr) << c.name;
+    EXPECT_EQ(e->half_points, c.half_points) << c.name;
+    EXPECT_EQ(e->points, c.points) << c.name;
+    EXPECT_EQ(e->points * 2, e->half_points) << c.name;
+  }
+  EXPECT_EQ(find_size("小七"), nullptr);
+  EXPECT_EQ(find_size("小八"), nullptr);
+  EXPECT_EQ(find_size("四"), nullptr);
+  // Largest first, each row's points half its half-points.
+  for (std::size_t i = 1; i < SIZE_MAP.size(); ++i) {
+    EXPECT_LT(SIZE_MAP[i].half_points, SIZE_MAP[i - 1].half_points);
+  }
+}
+
+TEST(FontsTest, SizeOrderPutsSmallFormFirst) {
+  // Each "小X" comes right before the plain form it contains as a suffix
+  // ("小四" before "四号"), so a first-match search never takes 四号 for 小四.
+  ASSERT_EQ(SIZE_ORDER.size(), 18u);
+  for (std::size_t i = 0; i < SIZE_ORDER.size(); i += 2) {
+    EXPECT_EQ(SIZE_ORDER[i].substr(0, 3), "小") << SIZE_ORDER[i];
+    EXPECT_EQ(SIZE_ORDER[i].substr(3, 3), SIZE_ORDER[i + 1].substr(0, 3));
+  }
+  for (const SizeEntry& e : SIZE_MAP) {
+    bool listed = false;
+    for (std::string_view n : SIZE_ORDER) listed |= n == e.name;
+    EXPECT_TRUE(listed) << e.name;
+  }
+}
+
+}  // namespace
+}  // namespace dvn::docxutils
