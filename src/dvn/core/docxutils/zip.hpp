@@ -1,9 +1,12 @@
 // Reading ZIP archives (the .docx package) through libzip.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -26,13 +29,13 @@ inline constexpr std::uint64_t MAX_ENTRY_SIZE = 512ull * 1024 * 1024;
 
 // The record of one entry as the central directory holds it.
 struct ZipEntryInfo {
-  std::uint64_t index = 0;        // position in the central directory
-  std::string name;               // exact entry name
-  std::uint64_t size = 0;         // uncompressed size
-  std::uint64_t comp_size = 0;    // compressed size
-  std::int32_t method = 0;        // ZIP_CM_STORE, ZIP_CM_DEFLATE, ...
-  std::time_t mtime = 0;          // timestamp, as libzip reads it
-  std::uint8_t opsys = 0;         // "made by" system
+  std::uint64_t index = 0;      // position in the central directory
+  std::string name;             // exact entry name
+  std::uint64_t size = 0;       // uncompressed size
+  std::uint64_t comp_size = 0;  // compressed size
+  std::int32_t method = 0;      // ZIP_CM_STORE, ZIP_CM_DEFLATE, ...
+  std::time_t mtime = 0;        // timestamp, as libzip reads it
+  std::uint8_t opsys = 0;       // "made by" system
   std::uint32_t external_attributes = 0;
 };
 
@@ -52,9 +55,16 @@ class ZipReader {
   // Every entry, in the order of the central directory.
   const std::vector<ZipEntryInfo>& entries() const noexcept { return entries_; }
 
-  // The entry named exactly `name`, or null.
+  // The entry named exactly `name` (byte for byte, case-sensitive), or
+  // null. When the archive holds the name more than once, the first.
   const ZipEntryInfo* find(std::string_view name) const noexcept;
   bool has(std::string_view name) const noexcept { return find(name) != nullptr; }
+
+  // Whether two entries carry the same name, and the first name found
+  // twice. Readers differ in which of the two they take, so callers that
+  // must not be fooled refuse such an archive.
+  bool has_duplicate_names() const noexcept { return duplicate_.has_value(); }
+  const std::optional<std::string>& duplicate_name() const noexcept { return duplicate_; }
 
   // The uncompressed bytes of `name`; nullopt when there is no such entry.
   // Throws ZipError when the entry is damaged or larger than `max_size`.
@@ -71,6 +81,8 @@ class ZipReader {
   std::filesystem::path path_;
   void* archive_ = nullptr;  // zip_t*
   std::vector<ZipEntryInfo> entries_;
+  std::map<std::string, std::size_t, std::less<>> by_name_;  // name -> entries_ index
+  std::optional<std::string> duplicate_;
 };
 
 }  // namespace dvn::docxutils
