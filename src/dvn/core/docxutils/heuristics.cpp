@@ -1,0 +1,264 @@
+#include "dvn/core/docxutils/heuristics.hpp"
+
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "dvn/base/pynum.hpp"
+#include "dvn/base/regex.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/base/utf8.hpp"
+
+namespace dvn::docxutils {
+namespace {
+
+using base::Regex;
+
+// The Chinese ordinal characters of numbered headings: exactly these
+// twelve (no 零, 〇 or 两).
+#define DVN_CN_ORD "一二三四五六七八九十百千"
+
+// Parenthesised parts (full-width or ASCII brackets, nothing nested): a
+// chapter mentioned in brackets does not make a title a list of chapters.
+const Regex& bracketed_part() {
+  static const Regex re(R"([（(][^（）()]*[）)])");
+  return re;
+}
+
+// True when `re` occurs at least twice, without overlap, in `s`.
+bool occurs_twice(const Regex& re, std::string_view s) {
+  const std::optional<base::Match> first = re.search(s);
+  if (!first) return false;
+  // Every pattern counted here matches at least one character.
+  return re.search(s, first->end()).has_value();
+}
+
+// The value of a run of decimal digits of any script. Callers pass at most
+// three digits.
+int small_digits_value(std::string_view digits) {
+  int value = 0;
+  for (std::size_t pos = 0; pos < digits.size();) {
+    const int d = base::digit_value(base::decode_utf8(digits, pos));
+    value = value * 10 + (d < 0 ? 0 : d);
+  }
+  return value;
+}
+
+// A numbering rule that decides once its start pattern matches: rejects an
+// enumeration in running text (when `enumeration` is given) and a list of
+// several such numbers outside brackets; otherwise gives `hit`.
+HeadingGuess decide_numbered(std::string_view t, const Regex* enumeration, const Regex& counted,
+                             HeadingGuess hit) {
+  if (enumeration && enumeration->match(t)) return {};
+  const std::string core = bracketed_part().sub("", t);
+  if (occurs_twice(counted, core)) return {};
+  return hit;
+}
+
+std::string normalise_keyword_text(std::string_view s) {
+  const std::string lowered = base::lower(base::strip(s));
+  std::string out;
+  out.reserve(lowered.size());
+  for (std::size_t pos = 0; pos < lowered.size();) {
+    const std::size_t start = pos;
+    const char32_t cp = base::decode_utf8(lowered, pos);
+    if (!base::is_space(cp)) out.append(lowered, start, pos - start);
+  }
+  return out;
+}
+
+bool starts_with(std::string_view s, std::string_view prefix) noexcept {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+// A keyword table normalised once.
+template <std::size_t N>
+std::vector<std::string> normalised(const std::array<std::string_view, N>& table) {
+  std::vector<std::string> out;
+  out.reserve(N);
+  for (const std::string_view k : table) out.push_back(normalise_keyword_text(k));
+  return out;
+}
+
+bool hit_normalised(std::string_view text, const std::vector<std::string>& keys) {
+  const std::string t = normalise_keyword_text(text);
+  if (t.empty()) return false;
+  for (const std::string& k : keys) {
+    if (starts_with(t, k)) return true;
+  }
+  return false;
+}
+
+// Strips every character of `chars` from both ends of `s`, as Python's
+// str.strip(chars) does.
+std::string strip_chars(std::string_view s, std::u32string_view chars) {
+  const std::u32string cps = base::to_u32(s);
+  std::size_t begin = 0;
+  std::size_t end = cps.size();
+  while (begin < end && chars.find(cps[begin]) != std::u32string_view::npos) ++begin;
+  while (end > begin && chars.find(cps[end - 1]) != std::u32string_view::npos) --end;
+  return base::to_utf8(std::u32string_view(cps).substr(begin, end - begin));
+}
+
+// The last code point of a non-empty text.
+char32_t last_cp(std::string_view s) noexcept {
+  std::size_t start = s.size() - 1;
+  while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+  return base::decode_utf8(s, start);
+}
+
+int cn_digit(std::string_view s) noexcept {
+  static constexpr std::array<std::string_view, 10> kDigits = {"一", "二", "三", "四", "五",
+                                                               "六", "七", "八", "九", "十"};
+  for (std::size_t i = 0; i < kDigits.size(); ++i) {
+    if (s == kDigits[i]) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+HeadingGuess detect_heading(std::string_view text) {
+  static const Regex chapter_start("^第[" DVN_CN_ORD R"(\d]+[章篇编])");
+  static const Regex chapter_enum("^第[" DVN_CN_ORD R"(\d]+[章篇编][、，；,])");
+  static const Regex chapter_any("第[" DVN_CN_ORD R"(\d]+[章篇编])");
+  static const Regex section_start("^第[" DVN_CN_ORD R"(\d]+节)");
+  static const Regex section_enum("^第[" DVN_CN_ORD R"(\d]+节[、，；,])");
+  static const Regex section_any("第[" DVN_CN_ORD R"(\d]+节)");
+  static const Regex ordinal_start("^[" DVN_CN_ORD "]+、");
+  static const Regex ordinal_any("[" DVN_CN_ORD "]+、");
+  static const Regex dotted_start(R"(^\d{1,3}(?:\.\d{1,3})+)");
+  static const Regex dotted_parts(R"(^(\d{1,3})(?:\.(\d{1,3}))?(?:\.(\d{1,3}))?(?:\.(\d{1,3}))?)");
+  static const Regex single_number(R"(^(\d{1,3})(?=[\s、：:（(\t]|\.(?!\d)))");
+
+  const std::string_view t = base::strip(text);
+  if (t.empty()) return {};
+  if (chapter_start.match(t)) return decide_numbered(t, &chapter_enum, chapter_any, {1, 0.95});
+  if (section_start.match(t)) return decide_numbered(t, &section_enum, section_any, {2, 0.9});
+  if (ordinal_start.match(t)) return decide_numbered(t, nullptr, ordinal_any, {1, 0.85});
+  if (dotted_start.match(t)) {
+    const std::optional<base::Match> m = dotted_parts.match(t);
+    if (!m) return {};
+    int count = 0;
+    for (std::size_t group = 1; group <= 4; ++group) {
+      if (!m->matched(group)) break;
+      const int value = small_digits_value(m->str(group));
+      if (value > (group == 1 ? 50 : 99)) return {};
+      ++count;
+    }
+    return {count, 0.95};
+  }
+  if (single_number.match(t)) return {1, 0.95};
+  return {};
+}
+
+bool is_toc_residue(std::string_view text) {
+  static const Regex tc_field(R"(TC\s)");
+  static const Regex level_switch(R"(\\l[\s"])");
+  static const Regex plain_toc_line(R"(^(?:\d+(?:\.\d+)*|第[)" DVN_CN_ORD
+                                    R"(\d]+[章篇节])\s+[^\d\s].*?(?<!\d)\d{1,3}\s*$)");
+  if (tc_field.search(text)) return true;
+  if (text.find("Chapter ") != std::string_view::npos ||
+      text.find("\"Chapter") != std::string_view::npos) {
+    return true;
+  }
+  if (level_switch.search(text)) return true;
+  return plain_toc_line.match(base::strip(text)).has_value();
+}
+
+bool looks_like_body_despite_heading_style(std::string_view text) {
+  static const Regex chapter_prefix("^第[" DVN_CN_ORD R"(\d]+[章篇编节]\s*)");
+  static const Regex argument_phrase(
+      R"((通过.{0,12}分析|得出|因此|从而|综上所述|本文认为|本文|笔者|可见|研究发现|我们(认为|发现)))");
+  static const Regex number_then_text(R"(^\d+\.[^\d\s])");
+  static const Regex dotted_number(R"(^\d+\.\d+)");
+  static const Regex ordinal_start("^[" DVN_CN_ORD "]+、");
+
+  const std::string_view t = base::strip(text);
+  if (t.empty()) return false;
+  if (const std::optional<base::Match> m = chapter_prefix.match(t)) {
+    // A 第N章/节 title stays a heading unless its tail argues.
+    if (!argument_phrase.search(t.substr(m->end()))) return false;
+  }
+  if (number_then_text.match(t)) return true;
+  if (dotted_number.match(t)) return false;
+  if (ordinal_start.match(t)) return false;
+  static constexpr std::u32string_view kSentenceEnds = U"。！？；.!?;";
+  if (kSentenceEnds.find(last_cp(t)) != std::u32string_view::npos) return true;
+  return base::cp_length(t) > 30;
+}
+
+std::int64_t cn2int(std::string_view s) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  if (!s.empty()) {
+    bool all_digits = true;
+    std::int64_t value = 0;
+    for (std::size_t pos = 0; pos < s.size();) {
+      const int d = base::digit_value(base::decode_utf8(s, pos));
+      if (d < 0) {
+        all_digits = false;
+        break;
+      }
+      // Saturate rather than overflow on digit runs of any length.
+      value = value > (kMax - d) / 10 ? kMax : value * 10 + d;
+    }
+    if (all_digits) return value;
+  }
+  if (s == "十") return 10;
+  if (s.find("十") != std::string_view::npos) {
+    const std::vector<std::string_view> parts = base::split(s, "十");
+    const int tens = cn_digit(parts[0]);
+    const int units = parts.size() > 1 ? cn_digit(parts[1]) : 0;
+    return (tens == 0 ? 1 : tens) * 10 + units;
+  }
+  return cn_digit(s);
+}
+
+bool kw_hit(std::string_view text, std::span<const std::string_view> keywords) {
+  const std::string t = normalise_keyword_text(text);
+  if (t.empty()) return false;
+  for (const std::string_view keyword : keywords) {
+    if (starts_with(t, normalise_keyword_text(keyword))) return true;
+  }
+  return false;
+}
+
+bool is_reference_heading(std::string_view text) {
+  static const std::vector<std::string> keys = normalised(REFERENCE_KEYWORDS);
+  return hit_normalised(text, keys);
+}
+
+bool is_structural_title(std::string_view text) {
+  static const std::vector<std::string> keys = normalised(STRUCTURAL_KEYWORDS);
+  return hit_normalised(text, keys);
+}
+
+bool is_body_style_name(std::string_view name) {
+  static const std::vector<std::string> keys = normalised(BODY_STYLE_NAMES);
+  return hit_normalised(name, keys);
+}
+
+std::optional<std::string_view> classify_structural_title(std::string_view text,
+                                                          bool seen_en_abstract) {
+  static const Regex appendix_numbered(R"(^附录[a-z0-9一二三四五六七八九十])");
+  const std::string normal = normalise_keyword_text(text);
+  const std::string t = strip_chars(normal, U"：:；;,.，。");
+  const std::size_t length = base::cp_length(t);
+
+  if (t == "摘要" || (starts_with(t, "摘要") && length <= 8)) return "abstract";
+  if (t == "关键词" || t == "keywords") return seen_en_abstract ? "en_keywords" : "keywords";
+  if (t == "英文摘要" || t == "abstract") return "en_abstract";
+  if (t == "致谢" || t == "acknowledgements" || t == "acknowledgment" || t == "acknowledgments") {
+    return "ack";
+  }
+  if (t == "附录" || t == "appendix" || t == "appendices" ||
+      (length <= 10 && appendix_numbered.match(t))) {
+    return "appendix";
+  }
+  return std::nullopt;
+}
+
+}  // namespace dvn::docxutils
+
+#undef DVN_CN_ORD
