@@ -1,0 +1,111 @@
+#include "dvn/core/docxutils/page_spec.hpp"
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "dvn/base/pynum.hpp"
+#include "dvn/base/regex.hpp"
+#include "dvn/base/utf8.hpp"
+
+namespace dvn::docxutils {
+namespace {
+
+using base::Regex;
+
+std::optional<double> PageSpec::*member_of(std::string_view key) noexcept {
+  if (key == "top_cm") return &PageSpec::top_cm;
+  if (key == "bottom_cm") return &PageSpec::bottom_cm;
+  if (key == "left_cm") return &PageSpec::left_cm;
+  if (key == "right_cm") return &PageSpec::right_cm;
+  if (key == "header_cm") return &PageSpec::header_cm;
+  if (key == "footer_cm") return &PageSpec::footer_cm;
+  return nullptr;
+}
+
+// One pattern per key, in PAGE_SPEC_KEYS order: the side word, at most one
+// dash (em dash, hyphen-minus or tilde), the number and the unit "cm";
+// after 页眉 and 页脚 one of 边 or 距 may stand.
+const std::array<Regex, 6>& margin_patterns() {
+  static const std::array<Regex, 6> patterns = {
+      Regex(R"(上[—\-~]?\s*([\d.]+)\s*cm)"),   Regex(R"(下[—\-~]?\s*([\d.]+)\s*cm)"),
+      Regex(R"(左[—\-~]?\s*([\d.]+)\s*cm)"),   Regex(R"(右[—\-~]?\s*([\d.]+)\s*cm)"),
+      Regex(R"(页眉[边距]?\s*([\d.]+)\s*cm)"), Regex(R"(页脚[边距]?\s*([\d.]+)\s*cm)"),
+  };
+  return patterns;
+}
+
+// Reads a captured run of digits (of any script) and points: a number when
+// it holds at least one digit and at most one point ("2." is 2, ".5" is
+// 0.5). A value too large for a double is no margin either.
+std::optional<double> read_number(std::string_view captured) {
+  std::string ascii;
+  ascii.reserve(captured.size());
+  std::size_t points = 0;
+  std::size_t digits = 0;
+  for (std::size_t pos = 0; pos < captured.size();) {
+    const char32_t cp = base::decode_utf8(captured, pos);
+    if (cp == U'.') {
+      ++points;
+      ascii.push_back('.');
+      continue;
+    }
+    const int d = base::digit_value(cp);
+    if (d < 0) return std::nullopt;
+    ++digits;
+    ascii.push_back(static_cast<char>('0' + d));
+  }
+  if (digits == 0 || points > 1) return std::nullopt;
+  const std::optional<double> value = base::py_float(ascii);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+bool PageSpec::empty() const noexcept {
+  return !top_cm && !bottom_cm && !left_cm && !right_cm && !header_cm && !footer_cm;
+}
+
+std::optional<double> PageSpec::get(std::string_view key) const noexcept {
+  const auto member = member_of(key);
+  return member ? this->*member : std::nullopt;
+}
+
+void PageSpec::set(std::string_view key, std::optional<double> value) noexcept {
+  if (const auto member = member_of(key)) this->*member = value;
+}
+
+base::Json PageSpec::to_json() const {
+  base::Json out = base::Json::object();
+  for (const std::string_view key : PAGE_SPEC_KEYS) {
+    if (const std::optional<double> value = get(key)) out[std::string(key)] = *value;
+  }
+  return out;
+}
+
+PageSpec PageSpec::from_json(const base::Json& value) {
+  PageSpec spec;
+  if (!value.is_object()) return spec;
+  for (const std::string_view key : PAGE_SPEC_KEYS) {
+    const base::Json* item = base::json_get(value, key);
+    if (!item) continue;
+    const std::optional<double> number = base::json_number(*item);
+    if (number && std::isfinite(*number)) spec.set(key, *number);
+  }
+  return spec;
+}
+
+PageSpec parse_page_spec(std::string_view text) {
+  PageSpec spec;
+  const auto& patterns = margin_patterns();
+  for (std::size_t i = 0; i < patterns.size(); ++i) {
+    const std::optional<base::Match> m = patterns[i].search(text);
+    if (!m) continue;
+    // Only the first match counts; an unreadable number leaves the key out.
+    spec.set(PAGE_SPEC_KEYS[i], read_number(m->str(1)));
+  }
+  return spec;
+}
+
+}  // namespace dvn::docxutils
