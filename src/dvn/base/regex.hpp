@@ -18,6 +18,10 @@
 
 namespace dvn::base {
 
+namespace detail {
+class MatchAccess;
+}
+
 class RegexError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -39,6 +43,7 @@ class Match {
 
  private:
   friend class Regex;
+  friend class detail::MatchAccess;
   std::string_view subject_;
   std::vector<std::pair<std::size_t, std::size_t>> spans_;
   std::shared_ptr<const void> code_;  // keeps the pattern for named()
@@ -68,11 +73,13 @@ class Regex {
   // Replaces every match (count 0) or the first `count` matches by
   // `replacement`, in which \1..\99, \g<n> and \g<name> stand for groups
   // (Python re.sub with a template).
-  std::string sub(std::string_view replacement, std::string_view subject, std::size_t count = 0) const;
+  std::string sub(std::string_view replacement, std::string_view subject,
+                  std::size_t count = 0) const;
   // The same with a function computing each replacement.
   std::string sub_fn(const std::function<std::string(const Match&)>& fn, std::string_view subject,
                      std::size_t count = 0) const;
-  // Python re.split without groups in the pattern.
+  // Python re.split: the texts between matches; the text of each group of a
+  // match stands between them (an unset group as an empty text).
   std::vector<std::string_view> split(std::string_view subject) const;
 
   const std::string& pattern() const noexcept { return pattern_; }
