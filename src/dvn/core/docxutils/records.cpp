@@ -224,45 +224,38 @@ std::vector<ParagraphRecord> paragraphs(pugi::xml_node root, std::size_t max_tex
   std::vector<ParagraphRecord> records;
   if (!root) return records;
 
-  // One pre-order walk with enter and leave events. The w:t contents are
-  // appended to one buffer in document order; the w:t of a paragraph form
-  // one contiguous stretch of it, so its text is a single slice. Runs are
-  // listed in document order with a flag for "holds a picture", which an
-  // inner run passes up to the run that encloses it when it is left.
-  struct OpenPara {
-    std::size_t record;
+  // First one pre-order walk with enter and leave events notes, for each
+  // paragraph, where its text and its runs lie; then the records are built
+  // in one go, so that the (large) records are never moved.
+  //
+  // The w:t contents are appended to one buffer in document order; the w:t
+  // of a paragraph form one contiguous stretch of it, so its text is a
+  // single slice. Runs are listed in document order with a flag for "holds
+  // a picture", which an inner run passes up to the run that encloses it
+  // when it is left; a paragraph's runs are a contiguous stretch of the list.
+  struct Span {
+    pugi::xml_node p;
     std::size_t text_begin;
+    std::size_t text_end;
     std::size_t run_begin;
+    std::size_t run_end;
+    bool in_table;
   };
-  struct RunRange {
-    std::size_t begin;
-    std::size_t end;
-  };
+  std::vector<Span> spans;
   std::string all_text;
   std::vector<pugi::xml_node> runs;
   std::vector<unsigned char> run_has_picture;
   std::vector<std::size_t> open_runs;
-  std::vector<OpenPara> open_paras;
-  std::vector<RunRange> run_ranges;
+  std::vector<std::size_t> open_paras;
   std::size_t table_depth = 0;
   std::size_t text_total = 0;
 
   auto enter = [&](pugi::xml_node el) {
     switch (classify(el.name())) {
-      case Kind::p: {
-        ParagraphRecord rec;
-        if (pugi::xml_node ppr = w_child(el, "w:pPr")) {
-          if (pugi::xml_node ps = w_child(ppr, "w:pStyle")) {
-            rec.style = attr_opt(ps, "w:val");
-          }
-          rec.pPr = ppr_to_dict(ppr);
-        }
-        rec.in_table = table_depth > 0;
-        open_paras.push_back({records.size(), all_text.size(), runs.size()});
-        records.push_back(std::move(rec));
-        run_ranges.push_back({0, 0});
+      case Kind::p:
+        open_paras.push_back(spans.size());
+        spans.push_back({el, all_text.size(), 0, runs.size(), 0, table_depth > 0});
         break;
-      }
       case Kind::r:
         open_runs.push_back(runs.size());
         runs.push_back(el);
@@ -284,17 +277,16 @@ std::vector<ParagraphRecord> paragraphs(pugi::xml_node root, std::size_t max_tex
   auto leave = [&](pugi::xml_node el) {
     switch (classify(el.name())) {
       case Kind::p: {
-        const OpenPara op = open_paras.back();
+        Span& span = spans[open_paras.back()];
         open_paras.pop_back();
-        const std::size_t len = all_text.size() - op.text_begin;
-        text_total += len;
+        span.text_end = all_text.size();
+        span.run_end = runs.size();
+        text_total += span.text_end - span.text_begin;
         if (text_total > max_text) {
           throw std::length_error("document text too large: the paragraphs hold more than " +
                                   std::to_string(max_text) +
                                   " bytes of text (text boxes nested too deeply?)");
         }
-        records[op.record].text.assign(all_text, op.text_begin, len);
-        run_ranges[op.record] = {op.run_begin, runs.size()};
         break;
       }
       case Kind::r: {
@@ -339,10 +331,18 @@ std::vector<ParagraphRecord> paragraphs(pugi::xml_node root, std::size_t max_tex
   for (std::size_t i = runs.size(); i-- > 0;) {
     next_plain[i] = run_has_picture[i] ? next_plain[i + 1] : i;
   }
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const RunRange range = run_ranges[i];
-    const std::size_t idx = next_plain[range.begin];
-    if (idx < range.end) records[i].rpr = rpr_to_dict(w_child(runs[idx], "w:rPr"));
+
+  records.reserve(spans.size());
+  for (const Span& span : spans) {
+    ParagraphRecord& rec = records.emplace_back();
+    rec.text.assign(all_text, span.text_begin, span.text_end - span.text_begin);
+    if (pugi::xml_node ppr = w_child(span.p, "w:pPr")) {
+      if (pugi::xml_node ps = w_child(ppr, "w:pStyle")) rec.style = attr_opt(ps, "w:val");
+      rec.pPr = ppr_to_dict(ppr);
+    }
+    const std::size_t idx = next_plain[span.run_begin];
+    if (idx < span.run_end) rec.rpr = rpr_to_dict(w_child(runs[idx], "w:rPr"));
+    rec.in_table = span.in_table;
   }
   return records;
 }
