@@ -34,13 +34,14 @@ std::int64_t round_to_int(double x);
 std::string float_repr(double x);
 
 // printf-style forms with Python's (and C's) rounding of the exact value.
-std::string format_g(double x, int precision = 6);      // "%g" / "%.Ng"
-std::string format_fixed(double x, int decimals);       // "%.Nf"
+std::string format_g(double x, int precision = 6);  // "%g" / "%.Ng"
+std::string format_fixed(double x, int decimals);   // "%.Nf"
 
 // Python floor division and modulo for integers (rounds toward -inf).
 std::int64_t floor_div(std::int64_t a, std::int64_t b);
 std::int64_t floor_mod(std::int64_t a, std::int64_t b);
-// Python a // b for floats.
+// Python a // b and a % b for floats (the remainder takes the sign of b).
 double floor_div(double a, double b);
+double floor_mod(double a, double b);
 
 }  // namespace dvn::base
