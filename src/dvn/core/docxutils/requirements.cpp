@@ -1,0 +1,341 @@
+#include "dvn/core/docxutils/requirements.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dvn/base/pynum.hpp"
+#include "dvn/base/regex.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/fonts.hpp"
+
+namespace dvn::docxutils {
+
+namespace {
+
+using base::Json;
+using base::Match;
+using base::Regex;
+using format_profile::LevelSpec;
+
+// Every pattern is compiled once, on first use.
+struct Patterns {
+  Regex zh_font{R"(中文字体(?:为|是|[:：])\s*([\x{4e00}-\x{9fff}]{1,4}))"};
+  Regex en_font{R"(西文字体(?:为|是|[:：])\s*([A-Za-z ]+?)(?:[，,。；;]|$))"};
+  Regex point_size{R"((\d+(?:\.\d+)?)\s*[pP][tT])"};
+  Regex outline{R"(大纲级别\s*([0-9一二三四五])\s*级)"};
+  Regex first_line{R"(首行缩进\s*(\d+)\s*字符)"};
+  Regex hanging_cm{R"(悬挂缩进\s*([\d.]+)\s*厘米)"};
+  Regex hanging_chars{R"(悬挂缩进\s*([\d.]+)\s*字符)"};
+  Regex tier_range{R"(编号\s*(\d+)\s*[\-~—–]\s*(?:\d+|以上)?\s*悬挂缩进\s*([\d.]+)\s*厘米)"};
+  Regex tier_open{R"(编号\s*(\d+)\s*以上\s*悬挂缩进\s*([\d.]+)\s*厘米)"};
+  Regex before{R"(段前\s*空?\s*(\d+)\s*磅)"};
+  Regex after{R"(段后\s*空?\s*(\d+)\s*磅)"};
+  Regex before_after{R"(段前段后均\s*空?\s*(\d+)\s*磅)"};
+  Regex exact{R"(固定值\s*(\d+)\s*磅)"};
+  Regex at_least{R"(最小值\s*(\d+)\s*磅)"};
+  Regex page_break{R"(另起.?一页|另起页|新起.?一页)"};
+};
+
+const Patterns& patterns() {
+  static const Patterns compiled;
+  return compiled;
+}
+
+// The parser never fails on any text: a search that the matcher gives up
+// on (its limits guard against hostile input) counts as no match.
+std::optional<Match> search(const Regex& re, std::string_view t) {
+  try {
+    return re.search(t);
+  } catch (const base::RegexError&) {
+    return std::nullopt;
+  }
+}
+
+std::vector<Match> find_all(const Regex& re, std::string_view t) {
+  try {
+    return re.find_all(t);
+  } catch (const base::RegexError&) {
+    return {};
+  }
+}
+
+bool contains(std::string_view t, std::string_view part) {
+  return t.find(part) != std::string_view::npos;
+}
+
+// An integer from a capture of \d+ (digits of any script, by value); nullopt
+// beyond MAX_COMMENT_NUMBER, however long the digit run is.
+std::optional<std::int64_t> read_int(std::string_view digits) {
+  std::int64_t value = 0;
+  std::size_t pos = 0;
+  while (pos < digits.size()) {
+    const int d = base::digit_value(base::decode_utf8(digits, pos));
+    if (d < 0) return std::nullopt;
+    value = value * 10 + d;
+    if (value > MAX_COMMENT_NUMBER) return std::nullopt;
+  }
+  if (digits.empty()) return std::nullopt;
+  return value;
+}
+
+// A decimal number from a capture of digits and points: at least one digit
+// and at most one point ("2." reads 2, ".5" reads 0.5); nullopt otherwise
+// and beyond MAX_COMMENT_NUMBER.
+std::optional<double> read_decimal(std::string_view capture) {
+  std::string ascii;
+  int digit_count = 0;
+  int point_count = 0;
+  std::size_t pos = 0;
+  while (pos < capture.size()) {
+    const char32_t cp = base::decode_utf8(capture, pos);
+    if (cp == U'.') {
+      ++point_count;
+      ascii.push_back('.');
+      continue;
+    }
+    const int d = base::digit_value(cp);
+    if (d < 0) return std::nullopt;
+    ++digit_count;
+    ascii.push_back(static_cast<char>('0' + d));
+  }
+  if (digit_count == 0 || point_count > 1) return std::nullopt;
+  const std::optional<double> value = base::py_float(ascii);
+  if (!value || !(*value <= static_cast<double>(MAX_COMMENT_NUMBER))) return std::nullopt;
+  return value;
+}
+
+// Decimal digits of the number in a capture of \d+, leading zeros aside.
+std::int64_t digit_count(std::string_view digits) {
+  std::int64_t count = 0;
+  bool leading = true;
+  std::size_t pos = 0;
+  while (pos < digits.size()) {
+    const int d = base::digit_value(base::decode_utf8(digits, pos));
+    if (leading && d == 0) continue;
+    leading = false;
+    ++count;
+  }
+  return std::max<std::int64_t>(count, 1);
+}
+
+// A font name stands before the words that ask for bold type: 「黑体加粗」
+// names the font 黑体.
+std::string_view without_bold_words(std::string_view name) {
+  constexpr std::string_view words[] = {"加粗", "加黑"};
+  bool cut = true;
+  while (cut) {
+    cut = false;
+    for (std::string_view word : words) {
+      if (name.size() >= word.size() && name.substr(name.size() - word.size()) == word) {
+        name.remove_suffix(word.size());
+        cut = true;
+      }
+    }
+  }
+  return name;
+}
+
+void read_zh_font(std::string_view t, LevelSpec& r) {
+  if (std::optional<Match> m = search(patterns().zh_font, t)) {
+    const std::string_view name = without_bold_words(m->str(1));
+    if (!name.empty()) {
+      r.set("zh_font", std::string(name));
+      return;
+    }
+  }
+  // Without 中文字体 a known font name counts only in a text that speaks of
+  // type at all, and only when it stands before the first size name.
+  std::size_t size_pos = std::string_view::npos;
+  bool signal = contains(t, "号") || contains(t, "加粗") || contains(base::lower(t), "pt");
+  for (std::string_view name : SIZE_ORDER) {
+    const std::size_t pos = t.find(name);
+    if (pos != std::string_view::npos) {
+      signal = true;
+      size_pos = std::min(size_pos, pos);
+    }
+  }
+  if (!signal) return;
+  for (std::string_view font : KNOWN_ZH_FONTS) {
+    const std::size_t pos = t.find(font);
+    if (pos != std::string_view::npos && (size_pos == std::string_view::npos || pos < size_pos)) {
+      r.set("zh_font", std::string(font));
+      return;
+    }
+  }
+}
+
+void read_size(std::string_view t, LevelSpec& r) {
+  for (std::string_view name : SIZE_ORDER) {
+    if (!contains(t, name)) continue;
+    r.set("size", std::string(name));
+    if (const SizeEntry* entry = find_size(name)) r.set("sz", entry->half_points);
+    return;
+  }
+  if (std::optional<Match> m = search(patterns().point_size, t)) {
+    if (std::optional<double> points = read_decimal(m->str(1))) {
+      r.set("size", base::format_g(*points) + "pt");
+      r.set("sz", base::round_to_int(*points * 2));
+    }
+  }
+}
+
+void read_indents(std::string_view t, LevelSpec& r) {
+  if (contains(t, "首行缩进")) {
+    std::optional<std::int64_t> chars;
+    if (std::optional<Match> m = search(patterns().first_line, t)) chars = read_int(m->str(1));
+    r.set("indent_chars", chars ? Json(*chars) : Json(nullptr));
+    r.set("indent_type", "first");
+  } else if (contains(t, "无缩进")) {
+    r.set("indent_chars", 0);
+    r.set("indent_type", "none");
+  }
+  if (std::optional<Match> m = search(patterns().hanging_cm, t)) {
+    if (std::optional<double> cm = read_decimal(m->str(1))) r.set("hanging_cm", *cm);
+  }
+  if (std::optional<Match> m = search(patterns().hanging_chars, t)) {
+    if (std::optional<double> chars = read_decimal(m->str(1))) r.set("hanging_chars", *chars);
+  }
+}
+
+// Reference entries whose hanging indent grows with the width of the
+// entry number: 「编号1-9悬挂缩进0.6厘米编号10-99悬挂缩进0.74厘米」.
+void read_hanging_tiers(std::string_view t, LevelSpec& r) {
+  struct Tier {
+    std::int64_t digits;
+    double cm;
+  };
+  std::vector<Tier> tiers;
+  for (const Match& m : find_all(patterns().tier_range, t)) {
+    if (std::optional<double> cm = read_decimal(m.str(2))) {
+      tiers.push_back({digit_count(m.str(1)), *cm});
+    }
+  }
+  for (const Match& m : find_all(patterns().tier_open, t)) {
+    const std::optional<double> cm = read_decimal(m.str(2));
+    if (!cm) continue;
+    const std::int64_t digits = digit_count(m.str(1));
+    const bool known = std::any_of(tiers.begin(), tiers.end(),
+                                   [&](const Tier& tier) { return tier.digits == digits; });
+    if (!known) tiers.push_back({digits, *cm});
+  }
+  if (tiers.empty()) return;
+  std::stable_sort(tiers.begin(), tiers.end(),
+                   [](const Tier& a, const Tier& b) { return a.digits < b.digits; });
+  Json rows = Json::array();
+  std::optional<std::int64_t> last;
+  for (const Tier& tier : tiers) {
+    if (last == tier.digits) continue;
+    last = tier.digits;
+    Json row = Json::object();
+    row["digits"] = tier.digits;
+    row["cm"] = tier.cm;
+    rows.push_back(std::move(row));
+  }
+  const double first_cm = tiers.front().cm;
+  r.set("hanging_tiers", std::move(rows));
+  if (!r.contains("hanging_cm")) r.set("hanging_cm", first_cm);
+}
+
+void read_spacing(std::string_view t, LevelSpec& r) {
+  const Patterns& p = patterns();
+  if (std::optional<Match> m = search(p.before, t)) {
+    if (std::optional<std::int64_t> pt = read_int(m->str(1))) r.set("before_pt", *pt);
+  }
+  if (std::optional<Match> m = search(p.after, t)) {
+    if (std::optional<std::int64_t> pt = read_int(m->str(1))) r.set("after_pt", *pt);
+  }
+  if (std::optional<Match> m = search(p.before_after, t)) {
+    if (std::optional<std::int64_t> pt = read_int(m->str(1))) {
+      r.set("before_pt", *pt);
+      r.set("after_pt", *pt);
+    }
+  }
+}
+
+void read_line_spacing(std::string_view t, LevelSpec& r) {
+  const Regex* value_pattern = nullptr;
+  if (contains(t, "单倍行距")) {
+    r.set("line_rule", "single");
+    return;
+  }
+  if (contains(t, "固定值")) {
+    r.set("line_rule", "exact");
+    value_pattern = &patterns().exact;
+  } else if (contains(t, "最小值")) {
+    r.set("line_rule", "atLeast");
+    value_pattern = &patterns().at_least;
+  } else {
+    return;
+  }
+  std::optional<std::int64_t> points;
+  if (std::optional<Match> m = search(*value_pattern, t)) points = read_int(m->str(1));
+  r.set("line_val", points ? Json(*points) : Json(nullptr));
+}
+
+// Text that is not valid UTF-8, with U+FFFD in place of each bad byte.
+std::string repaired_utf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) base::append_utf8(out, base::decode_utf8(text, pos));
+  return out;
+}
+
+}  // namespace
+
+LevelSpec parse_comment_spec(std::string_view text) {
+  std::string repaired;
+  if (!base::is_valid_utf8(text)) {
+    repaired = repaired_utf8(text);
+    text = repaired;
+  }
+  const std::string_view t = text;
+  const Patterns& p = patterns();
+  LevelSpec r;
+
+  read_zh_font(t, r);
+  if (std::optional<Match> m = search(p.en_font, t)) {
+    const std::string_view name = base::strip(m->str(1));
+    if (!name.empty()) r.set("en_font", std::string(name));
+  }
+  read_size(t, r);
+  if (contains(t, "加粗")) r.set("bold", true);
+
+  if (std::optional<Match> m = search(p.outline, t)) {
+    const std::string_view level = m->str(1);
+    constexpr std::string_view numerals[] = {"一", "二", "三", "四", "五"};
+    std::int64_t value = 0;
+    if (level.size() == 1) {
+      value = level[0] - '0';
+    } else {
+      for (std::size_t i = 0; i < std::size(numerals); ++i) {
+        if (level == numerals[i]) value = static_cast<std::int64_t>(i) + 1;
+      }
+    }
+    r.set("outline_level", value);
+  } else if (contains(t, "大纲级别正文")) {
+    r.set("outline_level", 0);
+  }
+
+  if (contains(t, "居中")) {
+    r.set("align", "center");
+  } else if (contains(t, "两端对齐")) {
+    r.set("align", "both");
+  } else if (contains(t, "左对齐")) {
+    r.set("align", "left");
+  } else if (contains(t, "右对齐")) {
+    r.set("align", "right");
+  }
+
+  read_indents(t, r);
+  read_hanging_tiers(t, r);
+  read_spacing(t, r);
+  read_line_spacing(t, r);
+  if (search(p.page_break, t)) r.set("page_break_before", true);
+  return r;
+}
+
+}  // namespace dvn::docxutils
