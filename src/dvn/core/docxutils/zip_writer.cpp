@@ -1,0 +1,236 @@
+#include "dvn/core/docxutils/zip_writer.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+#include "dvn/base/files.hpp"
+
+namespace dvn::docxutils {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+zip_t* za(void* p) { return static_cast<zip_t*>(p); }
+
+std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+
+// The process's file-creation mask, read without changing it (umask(2)
+// would set it process-wide for a moment).
+mode_t current_umask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) {
+      mode_t mask = 0;
+      bool any = false;
+      for (char c : line.substr(6)) {
+        if (c >= '0' && c <= '7') {
+          mask = static_cast<mode_t>(mask * 8 + static_cast<mode_t>(c - '0'));
+          any = true;
+        }
+      }
+      if (any) return mask & 0777;
+    }
+  }
+  return 022;
+}
+
+// The permission bits of the written file: those of the file it replaces,
+// or what a newly created file gets (the temporary file itself is private).
+mode_t final_mode(const fs::path& dst) {
+  struct stat st {};
+  if (::stat(dst.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+  return 0666 & ~current_umask();
+}
+
+// Flushes a file or folder to disk; false when that fails.
+bool sync_path(const fs::path& p, int flags) {
+  int fd = ::open(p.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  return ok;
+}
+
+// The end-of-central-directory record of an archive without entries
+// (libzip removes the file instead of writing one).
+void write_empty_archive(const fs::path& p) {
+  static constexpr std::array<char, 22> eocd = {'P', 'K', 5, 6};
+  int fd = ::open(p.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) throw ZipError("cannot write " + quoted(p) + ": " + std::strerror(errno));
+  bool ok = ::write(fd, eocd.data(), eocd.size()) == static_cast<ssize_t>(eocd.size());
+  ok = (::close(fd) == 0) && ok;
+  if (!ok) throw ZipError("cannot write " + quoted(p));
+}
+
+}  // namespace
+
+ZipWriter::ZipWriter(const fs::path& dst) : dst_(dst) {
+  fs::path folder = dst_.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    throw ZipError("cannot write " + quoted(dst_) + ": the folder " + quoted(folder) +
+                   " does not exist");
+  }
+  try {
+    tmp_ = base::make_temp_beside(dst_);
+  } catch (const std::exception& e) {
+    throw ZipError("cannot write " + quoted(dst_) + ": " + e.what());
+  }
+  int err = 0;
+  zip_t* a = zip_open(tmp_.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (a == nullptr) {
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, err);
+    std::string msg = zip_error_strerror(&ze);
+    zip_error_fini(&ze);
+    fs::remove(tmp_, ec);
+    throw ZipError("cannot write " + quoted(dst_) + ": " + msg);
+  }
+  archive_ = a;
+}
+
+ZipWriter::~ZipWriter() {
+  if (archive_ != nullptr) zip_discard(za(archive_));
+  if (!done_ && !tmp_.empty()) {
+    std::error_code ec;
+    fs::remove(tmp_, ec);
+  }
+}
+
+void ZipWriter::fail(std::string_view what) {
+  throw ZipError("cannot write " + quoted(dst_) + ": " + std::string(what));
+}
+
+void ZipWriter::copy_entry(const ZipReader& src, const ZipEntryInfo& entry) {
+  if (archive_ == nullptr) fail("the archive is already closed");
+  zip_t* from = static_cast<zip_t*>(src.handle());
+  const std::string where = "entry \"" + entry.name + "\" of " + quoted(src.path());
+
+  // Decompress once, discarding the data: libzip checks the CRC when the
+  // last byte is read, and the size is compared with the directory's.
+  zip_file_t* f = zip_fopen_index(from, entry.index, 0);
+  if (f == nullptr) throw ZipError("cannot read " + where + ": " + zip_strerror(from));
+  std::array<char, 64 * 1024> chunk;
+  std::uint64_t total = 0;
+  for (;;) {
+    zip_int64_t n = zip_fread(f, chunk.data(), chunk.size());
+    if (n < 0) {
+      std::string msg = zip_error_strerror(zip_file_get_error(f));
+      zip_fclose(f);
+      throw ZipError("damaged " + where + ": " + msg);
+    }
+    if (n == 0) break;
+    total += static_cast<std::uint64_t>(n);
+    if (total > entry.size) break;
+  }
+  zip_fclose(f);
+  if (total != entry.size) throw ZipError("damaged " + where + ": its size does not match");
+
+  zip_source_t* s = zip_source_zip(za(archive_), from, entry.index, ZIP_FL_COMPRESSED, 0, -1);
+  if (s == nullptr) fail("cannot copy " + where + ": " + zip_strerror(za(archive_)));
+  zip_int64_t idx = zip_file_add(za(archive_), entry.name.c_str(), s, ZIP_FL_ENC_GUESS);
+  if (idx < 0) {
+    zip_source_free(s);
+    fail("cannot add " + where + ": " + zip_strerror(za(archive_)));
+  }
+  ++count_;
+  auto i = static_cast<std::uint64_t>(idx);
+  set_method(i, entry.name, entry.method);
+  if (zip_file_set_mtime(za(archive_), i, entry.mtime, 0) != 0 ||
+      zip_file_set_external_attributes(za(archive_), i, 0, entry.opsys,
+                                       entry.external_attributes) != 0) {
+    fail("cannot copy the record of " + where + ": " + zip_strerror(za(archive_)));
+  }
+}
+
+std::uint64_t ZipWriter::add_buffer(std::string_view name, std::string data) {
+  if (archive_ == nullptr) fail("the archive is already closed");
+  buffers_.push_back(std::make_unique<std::string>(std::move(data)));
+  const std::string& buf = *buffers_.back();
+  zip_source_t* s = zip_source_buffer(za(archive_), buf.data(), buf.size(), 0);
+  if (s == nullptr)
+    fail(std::string("cannot add entry \"").append(name) + "\": " + zip_strerror(za(archive_)));
+  std::string n(name);
+  zip_int64_t idx = zip_file_add(za(archive_), n.c_str(), s, ZIP_FL_ENC_GUESS);
+  if (idx < 0) {
+    zip_source_free(s);
+    fail("cannot add entry \"" + n + "\": " + zip_strerror(za(archive_)));
+  }
+  ++count_;
+  return static_cast<std::uint64_t>(idx);
+}
+
+void ZipWriter::set_method(std::uint64_t index, std::string_view name, std::int32_t method) {
+  if (zip_set_file_compression(za(archive_), index, method, 0) != 0) {
+    fail(std::string("cannot set the compression of entry \"").append(name) +
+         "\": " + zip_strerror(za(archive_)));
+  }
+}
+
+void ZipWriter::add_entry_like(const ZipEntryInfo& like, std::string data) {
+  std::uint64_t i = add_buffer(like.name, std::move(data));
+  std::int32_t method = like.method;
+  if (method != ZIP_CM_STORE && !zip_compression_method_supported(method, 1)) {
+    method = ZIP_CM_DEFLATE;
+  }
+  set_method(i, like.name, method);
+  if (zip_file_set_mtime(za(archive_), i, like.mtime, 0) != 0 ||
+      zip_file_set_external_attributes(za(archive_), i, 0, like.opsys, like.external_attributes) !=
+          0) {
+    fail("cannot set the record of entry \"" + like.name + "\": " + zip_strerror(za(archive_)));
+  }
+}
+
+void ZipWriter::add_entry(std::string_view name, std::string data) {
+  std::uint64_t i = add_buffer(name, std::move(data));
+  set_method(i, name, ZIP_CM_DEFLATE);
+  if (zip_file_set_mtime(za(archive_), i, std::time(nullptr), 0) != 0) {
+    fail(std::string("cannot set the time of entry \"").append(name) +
+         "\": " + zip_strerror(za(archive_)));
+  }
+}
+
+void ZipWriter::commit() {
+  if (archive_ == nullptr) fail("the archive is already closed");
+  zip_t* a = za(archive_);
+  if (count_ == 0) {
+    zip_discard(a);
+    archive_ = nullptr;
+    write_empty_archive(tmp_);
+  } else {
+    if (zip_close(a) != 0) {
+      std::string msg = zip_strerror(a);
+      zip_discard(a);
+      archive_ = nullptr;
+      fail(msg);
+    }
+    archive_ = nullptr;
+  }
+  buffers_.clear();
+  if (!sync_path(tmp_, O_RDONLY)) fail("cannot flush the temporary file " + quoted(tmp_));
+  if (::chmod(tmp_.c_str(), final_mode(dst_)) != 0) {
+    fail("cannot set the permissions of " + quoted(tmp_) + ": " + std::strerror(errno));
+  }
+  std::error_code ec;
+  fs::rename(tmp_, dst_, ec);
+  if (ec) fail(ec.message());
+  done_ = true;
+  fs::path folder = dst_.parent_path();
+  sync_path(folder.empty() ? fs::path(".") : folder, O_RDONLY | O_DIRECTORY);
+}
+
+}  // namespace dvn::docxutils

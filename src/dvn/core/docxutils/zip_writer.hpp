@@ -1,0 +1,68 @@
+// Writing ZIP archives (new .docx packages) through libzip.
+//
+// A ZipWriter builds a new archive in a temporary file beside its
+// destination and renames it into place only in commit(), so that a failure
+// at any point leaves no file at the destination and an existing file there
+// untouched.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dvn/core/docxutils/zip.hpp"
+
+namespace dvn::docxutils {
+
+class ZipWriter {
+ public:
+  // Starts a new, empty archive that commit() will place at `dst`. Throws
+  // ZipError when the destination's folder does not exist or the temporary
+  // file cannot be created there.
+  explicit ZipWriter(const std::filesystem::path& dst);
+  ZipWriter(const ZipWriter&) = delete;
+  ZipWriter& operator=(const ZipWriter&) = delete;
+  // Discards the archive and its temporary file unless commit() succeeded.
+  ~ZipWriter();
+
+  const std::filesystem::path& destination() const noexcept { return dst_; }
+
+  // Copies `entry` of `src` with its record: name, timestamp, compression
+  // method and external attributes. The compressed bytes are copied as they
+  // are; before that the entry is decompressed once and its size and CRC
+  // checked, so a damaged entry fails here (ZipError naming the entry and
+  // the source) instead of being carried into the new archive. `src` must
+  // stay open until commit() or the end of the writer.
+  void copy_entry(const ZipReader& src, const ZipEntryInfo& entry);
+
+  // Adds `data` as a new entry with the record of `like` (its name,
+  // timestamp, compression method and external attributes). A method that
+  // libzip cannot write is replaced by DEFLATE.
+  void add_entry_like(const ZipEntryInfo& like, std::string data);
+
+  // Adds `data` as a new DEFLATE entry named `name`, stamped with the
+  // current time.
+  void add_entry(std::string_view name, std::string data);
+
+  // Writes the archive, flushes it to disk and renames it to the
+  // destination. Throws ZipError; on failure nothing is left at the
+  // destination but what was there before.
+  void commit();
+
+ private:
+  std::uint64_t add_buffer(std::string_view name, std::string data);
+  void set_method(std::uint64_t index, std::string_view name, std::int32_t method);
+  [[noreturn]] void fail(std::string_view what);
+
+  std::filesystem::path dst_;
+  std::filesystem::path tmp_;
+  void* archive_ = nullptr;                            // zip_t*
+  std::vector<std::unique_ptr<std::string>> buffers_;  // entry data, kept until close
+  std::uint64_t count_ = 0;
+  bool done_ = false;
+};
+
+}  // namespace dvn::docxutils

@@ -1,0 +1,163 @@
+// A package written with added comments, opened by a real client:
+// LibreOffice converts it in headless mode and the text and both comments
+// must be in its result.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dvn/core/docxutils/writer.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/docxutils/zip.hpp"
+#include "support/docx_builder.hpp"
+#include "support/temp_dir.hpp"
+
+namespace dvn::docxutils {
+namespace {
+
+namespace fs = std::filesystem;
+using dvn::testing::DocxBuilder;
+using dvn::testing::TempDir;
+
+constexpr NsBrace OFFICE{"urn:oasis:names:tc:opendocument:xmlns:office:1.0"};
+constexpr NsBrace TEXT{"urn:oasis:names:tc:opendocument:xmlns:text:1.0"};
+constexpr int TIMEOUT_SECONDS = 240;
+
+// Runs `args` (searched on PATH) in a process group of its own, output to
+// `log`; kills the group after `seconds`. The exit status, or -1 on time-out.
+int run_with_timeout(const std::vector<std::string>& args, int seconds, const fs::path& log) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return -2;
+  if (pid == 0) {
+    setpgid(0, 0);
+    int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0) {
+      dup2(fd, 1);
+      dup2(fd, 2);
+      close(fd);
+    }
+    int null = open("/dev/null", O_RDONLY);
+    if (null >= 0) dup2(null, 0);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  setpgid(pid, pid);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    int status = 0;
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) {
+      kill(-pid, SIGKILL);  // helpers left behind in the group
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(-pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+bool on_path(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return false;
+  std::string p(path);
+  std::size_t start = 0;
+  while (start <= p.size()) {
+    std::size_t end = p.find(':', start);
+    if (end == std::string::npos) end = p.size();
+    fs::path candidate = fs::path(p.substr(start, end - start)) / program;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// All text below `node`, in document order.
+std::string all_text(pugi::xml_node node) {
+  std::string out;
+  pugi::xml_node cur = node.first_child();
+  while (cur && cur != node) {
+    if (cur.type() == pugi::node_pcdata || cur.type() == pugi::node_cdata) out += cur.value();
+    if (cur.first_child()) {
+      cur = cur.first_child();
+      continue;
+    }
+    while (cur != node && !cur.next_sibling()) cur = cur.parent();
+    if (cur == node) break;
+    cur = cur.next_sibling();
+  }
+  return out;
+}
+
+TEST(LibreOffice, OpensAWrittenPackageWithTwoComments) {
+  ASSERT_TRUE(on_path("soffice"))
+      << "soffice is not installed; scripts/install-deps installs libreoffice-writer";
+  TempDir dir;
+  const fs::path src = DocxBuilder()
+                           .body(
+                               "<w:p><w:r><w:t>第一章 绪论</w:t></w:r></w:p>"
+                               "<w:p><w:r><w:t>Body text of the thesis.</w:t></w:r></w:p>")
+                           .write(dir / "src.docx");
+  const fs::path written = dir / "written.docx";
+  {
+    ZipReader z(src);
+    XmlDocument document = parse_xml(*z.read("word/document.xml"));
+    Replacements parts;
+    XmlDocument comments = ensure_comments_part(z, parts);
+    std::int64_t id = max_comment_id(z) + 1;
+    std::vector<pugi::xml_node> paras = descendants(document.root(), WR + "p");
+    ASSERT_EQ(paras.size(), 2u);
+    add_comment_marker(paras[0], id++, "标题格式已修正", comments.root(), "Dorvane·提示", "TS");
+    add_comment_marker(paras[1], id++, "First-line indent set", comments.root(), "Dorvane·提示",
+                       "TS");
+    parts.set("word/comments.xml", to_doc_xml(comments.root()));
+    parts.set("word/document.xml", to_doc_xml(document.root()));
+    write_docx_files(src, written, parts);
+  }
+
+  const fs::path out = dir / "out";
+  const std::string profile = "file://" + (dir / "lo-profile").string();
+  const int rc =
+      run_with_timeout({"soffice", "-env:UserInstallation=" + profile, "--headless", "--norestore",
+                        "--convert-to", "fodt", "--outdir", out.string(), written.string()},
+                       TIMEOUT_SECONDS, dir / "soffice.log");
+  const fs::path result = out / "written.fodt";
+  ASSERT_EQ(rc, 0) << dvn::testing::read_bytes(dir / "soffice.log");
+  ASSERT_TRUE(fs::exists(result)) << dvn::testing::read_bytes(dir / "soffice.log");
+
+  XmlDocument odt = parse_xml(dvn::testing::read_bytes(result), "written.fodt");
+  pugi::xml_node body = first_descendant(odt.root(), OFFICE + "text");
+  ASSERT_TRUE(body);
+  std::vector<std::string> paragraphs;
+  for (pugi::xml_node p : children(body, TEXT + "p")) paragraphs.push_back(all_text(p));
+  std::vector<pugi::xml_node> notes = descendants(body, OFFICE + "annotation");
+  ASSERT_EQ(notes.size(), 2u);
+  const std::string first = all_text(notes[0]), second = all_text(notes[1]);
+  EXPECT_NE(first.find("标题格式已修正"), std::string::npos) << first;
+  EXPECT_NE(second.find("First-line indent set"), std::string::npos) << second;
+  EXPECT_NE(first.find("Dorvane·提示"), std::string::npos) << first;
+
+  // Each comment is anchored in its own paragraph.
+  ASSERT_EQ(paragraphs.size(), 2u);
+  EXPECT_NE(paragraphs[0].find("第一章 绪论"), std::string::npos);
+  EXPECT_NE(paragraphs[0].find("标题格式已修正"), std::string::npos);
+  EXPECT_NE(paragraphs[1].find("Body text of the thesis."), std::string::npos);
+  EXPECT_NE(paragraphs[1].find("First-line indent set"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dvn::docxutils
