@@ -2,6 +2,8 @@
 
 #include <utf8proc.h>
 
+#include <stdexcept>
+
 #include "dvn/base/utf8.hpp"
 
 namespace dvn::base {
@@ -42,7 +44,8 @@ std::size_t trailing_space_start(std::string_view s) noexcept {
   std::size_t end = s.size();
   while (end > 0) {
     std::size_t start = end - 1;
-    while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80 && end - start < 4) --start;
+    while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80 && end - start < 4)
+      --start;
     std::size_t pos = start;
     const char32_t cp = decode_utf8(s, pos);
     if (pos != end || !is_space(cp)) break;
@@ -51,18 +54,52 @@ std::size_t trailing_space_start(std::string_view s) noexcept {
   return end;
 }
 
+// The Unicode property Cased: the letters of categories Lu, Ll and Lt, plus
+// Other_Lowercase and Other_Uppercase. Those are mostly characters with a case
+// mapping (Ⓐ, ⅰ); the ordinal indicators and the squared capital letters have
+// none and are listed.
 bool is_cased(char32_t cp) {
   const auto cat = utf8proc_category(static_cast<utf8proc_int32_t>(cp));
-  return cat == UTF8PROC_CATEGORY_LU || cat == UTF8PROC_CATEGORY_LL || cat == UTF8PROC_CATEGORY_LT ||
+  return cat == UTF8PROC_CATEGORY_LU || cat == UTF8PROC_CATEGORY_LL ||
+         cat == UTF8PROC_CATEGORY_LT ||
          utf8proc_tolower(static_cast<utf8proc_int32_t>(cp)) != static_cast<utf8proc_int32_t>(cp) ||
-         utf8proc_toupper(static_cast<utf8proc_int32_t>(cp)) != static_cast<utf8proc_int32_t>(cp);
+         utf8proc_toupper(static_cast<utf8proc_int32_t>(cp)) != static_cast<utf8proc_int32_t>(cp) ||
+         cp == 0xAA || cp == 0xBA || (cp >= 0x1F130 && cp <= 0x1F149) ||
+         (cp >= 0x1F150 && cp <= 0x1F169) || (cp >= 0x1F170 && cp <= 0x1F189);
 }
 
+// The Unicode property Case_Ignorable: categories Mn, Me, Cf, Lm and Sk, and
+// the characters whose word-break property is MidLetter, MidNumLet or
+// Single_Quote (the apostrophes, points and colons below, full-width forms
+// included).
 bool is_case_ignorable(char32_t cp) {
   const auto cat = utf8proc_category(static_cast<utf8proc_int32_t>(cp));
-  return cat == UTF8PROC_CATEGORY_MN || cat == UTF8PROC_CATEGORY_ME || cat == UTF8PROC_CATEGORY_CF ||
-         cat == UTF8PROC_CATEGORY_LM || cat == UTF8PROC_CATEGORY_SK || cp == 0x27 || cp == 0x2E ||
-         cp == 0x3A || cp == 0xB7 || cp == 0x2019;
+  if (cat == UTF8PROC_CATEGORY_MN || cat == UTF8PROC_CATEGORY_ME || cat == UTF8PROC_CATEGORY_CF ||
+      cat == UTF8PROC_CATEGORY_LM || cat == UTF8PROC_CATEGORY_SK) {
+    return true;
+  }
+  switch (cp) {
+    case 0x27:
+    case 0x2E:
+    case 0x3A:
+    case 0xB7:
+    case 0x387:
+    case 0x55F:
+    case 0x5F4:
+    case 0x2018:
+    case 0x2019:
+    case 0x2024:
+    case 0x2027:
+    case 0xFE13:
+    case 0xFE52:
+    case 0xFE55:
+    case 0xFF07:
+    case 0xFF0E:
+    case 0xFF1A:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Final_Sigma: a cased letter comes before (skipping case-ignorables) and no
@@ -90,7 +127,9 @@ bool is_blank(std::string_view s) noexcept { return leading_space(s) == s.size()
 
 std::string_view lstrip(std::string_view s) noexcept { return s.substr(leading_space(s)); }
 
-std::string_view rstrip(std::string_view s) noexcept { return s.substr(0, trailing_space_start(s)); }
+std::string_view rstrip(std::string_view s) noexcept {
+  return s.substr(0, trailing_space_start(s));
+}
 
 std::string_view strip(std::string_view s) noexcept { return rstrip(lstrip(s)); }
 
@@ -113,11 +152,8 @@ std::vector<std::string_view> split_ws(std::string_view s) {
 }
 
 std::vector<std::string_view> split(std::string_view s, std::string_view sep) {
+  if (sep.empty()) throw std::invalid_argument("split: empty separator");
   std::vector<std::string_view> parts;
-  if (sep.empty()) {
-    parts.push_back(s);
-    return parts;
-  }
   std::size_t start = 0;
   for (;;) {
     const std::size_t at = s.find(sep, start);
@@ -136,8 +172,8 @@ std::vector<std::string_view> splitlines(std::string_view s, bool keepends) {
   while (pos < s.size()) {
     const std::size_t here = pos;
     const char32_t cp = decode_utf8(s, pos);
-    const bool brk = cp == '\n' || cp == '\r' || cp == 0x0B || cp == 0x0C || cp == 0x1C || cp == 0x1D ||
-                     cp == 0x1E || cp == 0x85 || cp == 0x2028 || cp == 0x2029;
+    const bool brk = cp == '\n' || cp == '\r' || cp == 0x0B || cp == 0x0C || cp == 0x1C ||
+                     cp == 0x1D || cp == 0x1E || cp == 0x85 || cp == 0x2028 || cp == 0x2029;
     if (!brk) continue;
     if (cp == '\r' && pos < s.size() && s[pos] == '\n') ++pos;
     lines.push_back(s.substr(start, (keepends ? pos : here) - start));

@@ -23,7 +23,8 @@ std::string_view rstrip(std::string_view s) noexcept;
 // str.split() without arguments: runs of white space separate, no empty parts.
 std::vector<std::string_view> split_ws(std::string_view s);
 
-// str.split(sep) with a non-empty separator: empty parts are kept.
+// str.split(sep) with a non-empty separator: empty parts are kept. An empty
+// separator throws std::invalid_argument (Python raises ValueError).
 std::vector<std::string_view> split(std::string_view s, std::string_view sep);
 
 // str.splitlines(): breaks at \n, \r, \r\n, \v, \f, \x1c, \x1d, \x1e,
