@@ -201,6 +201,15 @@ TEST(ZipWriter, UncommittedWriterLeavesNoFile) {
   EXPECT_TRUE(files_in(dir.path()).empty());
 }
 
+TEST(ZipWriter, RefusesUnusableEntryNames) {
+  TempDir dir;
+  ZipWriter w(dir / "out.zip");
+  EXPECT_THROW(w.add_entry("", "x"), ZipError);
+  EXPECT_THROW(w.add_entry(std::string_view("a\0b", 3), "x"), ZipError);
+  w.add_entry("a", "x");
+  EXPECT_THROW(w.add_entry("a", "again"), ZipError);
+}
+
 TEST(ZipWriter, MissingFolderFails) {
   TempDir dir;
   EXPECT_THROW(ZipWriter(dir / "no" / "out.zip"), ZipError);

@@ -159,6 +159,9 @@ void ZipWriter::copy_entry(const ZipReader& src, const ZipEntryInfo& entry) {
 
 std::uint64_t ZipWriter::add_buffer(std::string_view name, std::string data) {
   if (archive_ == nullptr) fail("the archive is already closed");
+  if (name.empty() || name.find('\0') != std::string_view::npos) {
+    fail("an entry name must be non-empty and hold no NUL byte");
+  }
   buffers_.push_back(std::make_unique<std::string>(std::move(data)));
   const std::string& buf = *buffers_.back();
   zip_source_t* s = zip_source_buffer(za(archive_), buf.data(), buf.size(), 0);
