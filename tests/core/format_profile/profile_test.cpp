@@ -226,7 +226,7 @@ TEST(StyleDefRecord, RawKeysAreNeverReplacedByTheBackFill) {
             (StyleDefRecord{"", "n", "", "", "", ""}));
 }
 
-TEST(Sections, TablesVerdict) {
+TEST(ProfileSections, TablesVerdict) {
   EXPECT_EQ(make_tables_verdict(std::nullopt).dump(),
             R"({"threeLine":null,"note":"模板未检测到表格样例"})");
   EXPECT_EQ(make_tables_verdict(true).dump(),
@@ -444,7 +444,7 @@ TEST(FormatProfile, DumpOfAFullProfile) {
   EXPECT_EQ(read.json()["spec"]["h1"]["sz"], 32);
 }
 
-TEST(Sections, SpecSectionWithoutComments) {
+TEST(ProfileSections, SpecSectionWithoutComments) {
   const Json spec = make_spec_section(0, nullptr, Json("not a map"));
   EXPECT_EQ(spec["page"], nullptr);
   EXPECT_EQ(spec["cats"], Json::object());

@@ -1,6 +1,7 @@
 #include "dvn/core/docxutils/requirements.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,12 @@ using base::Json;
 using base::Match;
 using base::Regex;
 using format_profile::LevelSpec;
+
+// The known Chinese font names, tried in this order when a text names a
+// font without 中文字体.
+constexpr std::array<std::string_view, 10> KNOWN_ZH_FONTS = {
+    "微软雅黑", "方正小标宋", "华文行楷", "华文新魏", "黑体",
+    "宋体",     "楷体",       "仿宋",     "隶书",     "幼圆"};
 
 // Every pattern is compiled once, on first use.
 struct Patterns {

@@ -7,7 +7,6 @@
 // the text does not state.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -15,15 +14,10 @@
 
 namespace dvn::docxutils {
 
-// The known Chinese font names, tried in this order when a text names a
-// font without 中文字体.
-inline constexpr std::array<std::string_view, 10> KNOWN_ZH_FONTS = {
-    "微软雅黑", "方正小标宋", "华文行楷", "华文新魏", "黑体",
-    "宋体",     "楷体",       "仿宋",     "隶书",     "幼圆"};
-
 // The largest number read from a comment. Template numbers are small counts
 // of points, characters and centimetres; a larger one (however many digits
-// it has) is treated as unreadable and its key is left out, so that no
+// it has) is unreadable: the phrase counts as if it gave no number (its key
+// is left out, or null for a first-line indent or a line value), so that no
 // reader meets a value it cannot compute with.
 inline constexpr std::int64_t MAX_COMMENT_NUMBER = 2147483647;
 
@@ -32,7 +26,9 @@ inline constexpr std::int64_t MAX_COMMENT_NUMBER = 2147483647;
 // align, indent_chars, indent_type, hanging_cm, hanging_chars,
 // hanging_tiers, before_pt, after_pt, line_rule, line_val,
 // page_break_before (a hanging_cm taken from the tiers stands after
-// hanging_tiers). The empty map when nothing is recognised. Never fails;
+// hanging_tiers). A font name never ends in 加粗 or 加黑 (「黑体加粗」
+// names 黑体; only 加粗 itself asks for bold). The empty map when nothing
+// is recognised. Never fails;
 // text that is not valid UTF-8 is read with U+FFFD in place of the bad
 // bytes.
 format_profile::LevelSpec parse_comment_spec(std::string_view text);
