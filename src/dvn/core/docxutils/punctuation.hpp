@@ -1,0 +1,87 @@
+// Half-width punctuation after Chinese text becomes full-width.
+//
+// Conservative on purpose: , ; : ? ! change only right after a CJK
+// ideograph (U+3400..U+9FFF), and ( ) change only as a pair that encloses
+// CJK text. Full stops, quotation marks and everything else stay. A
+// paragraph is changed text node by text node, so run formatting is never
+// touched; a mark at the start of a text node is never changed, and a
+// bracket pair must lie within one text node.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "dvn/base/json.hpp"
+
+namespace dvn::docxutils {
+
+// The kinds of replacement with their display labels, in display order.
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 6> PUNCT_LABELS = {{
+    {"comma", "半角逗号→全角逗号"},
+    {"semicolon", "半角分号→全角分号"},
+    {"colon", "半角冒号→全角冒号"},
+    {"question", "半角问号→全角问号"},
+    {"exclaim", "半角感叹号→全角感叹号"},
+    {"parenthesis", "半角括号→全角括号"},
+}};
+
+// Number of replacements by kind. Keys keep the order in which they were
+// first added (the order of the first replacement of each kind in the
+// text), and only kinds with a count appear; empty means nothing changed.
+class PunctCounts {
+ public:
+  using Entry = std::pair<std::string, std::int64_t>;
+
+  // Adds `n` to `key`, appending the key when it is new.
+  void add(std::string_view key, std::int64_t n = 1);
+  // Adds every count of `other`, in its order.
+  void merge(const PunctCounts& other);
+
+  // The count of `key`, or 0 when absent.
+  std::int64_t get(std::string_view key) const noexcept;
+  bool contains(std::string_view key) const noexcept;
+  bool empty() const noexcept { return entries_.empty(); }
+  std::size_t size() const noexcept { return entries_.size(); }
+  std::vector<Entry>::const_iterator begin() const noexcept { return entries_.begin(); }
+  std::vector<Entry>::const_iterator end() const noexcept { return entries_.end(); }
+
+  // A JSON object in key order, integer values.
+  base::Json to_json() const;
+
+  // Equal when the same keys have the same counts, in the same order.
+  bool operator==(const PunctCounts&) const = default;
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+// True when `ch` is not empty and its first character is a CJK ideograph
+// (U+3400..U+9FFF).
+bool is_cjk(std::string_view ch) noexcept;
+
+// The text with its qualifying marks replaced one character for one, and
+// the counts. A text without replacements comes back unchanged, byte for
+// byte, with empty counts.
+std::pair<std::string, PunctCounts> replace_punct_in_text(std::string_view text);
+
+// Applies replace_punct_in_text to every w:t below the paragraph `p` (at any
+// depth: hyperlinks, fields, text boxes included), in document order,
+// rewriting only the text nodes that change. Returns the summed counts.
+PunctCounts replace_punct_in_paragraph(pugi::xml_node p);
+
+// The sum of all counts, whatever the keys.
+std::int64_t punct_total(const PunctCounts& counts) noexcept;
+
+// The readable list of the changes in the fixed order of PUNCT_LABELS, e.g.
+// "半角逗号→全角逗号 ×3；半角分号→全角分号 ×1"; unknown keys are ignored
+// and empty counts give the empty text.
+std::string punct_counts_summary(const PunctCounts& counts);
+
+}  // namespace dvn::docxutils

@@ -1,0 +1,152 @@
+#include "dvn/core/docxutils/punctuation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+
+namespace dvn::docxutils {
+namespace {
+
+PunctCounts counts_of(const std::vector<std::pair<std::string, std::int64_t>>& entries) {
+  PunctCounts counts;
+  for (const auto& [key, n] : entries) counts.add(key, n);
+  return counts;
+}
+
+std::string dump(const PunctCounts& counts) { return base::dump_json(counts.to_json(), -1); }
+
+TEST(ReplacePunctInText, MarksAfterChineseText) {
+  const struct {
+    std::string text;
+    std::string want;
+    std::string counts;  // compact JSON, in insertion order
+  } cases[] = {
+      {"中文,英文", "中文，英文", R"({"comma": 1})"},
+      {"共,1", "共，1", R"({"comma": 1})"},
+      {"时间:10:30", "时间：10:30", R"({"colon": 1})"},
+      {"好?!", "好？!", R"({"question": 1})"},  // "？" is no CJK character
+      {"中,,", "中，,", R"({"comma": 1})"},
+      {"他说:你好!真的?是;不,行", "他说：你好！真的？是；不，行",
+       R"({"colon": 1, "exclaim": 1, "question": 1, "semicolon": 1, "comma": 1})"},
+      // The ends of the CJK range, and characters just outside it.
+      {"㐀,䶿,一,鿿,ꀀ,", "㐀，䶿，一，鿿，ꀀ,", R"({"comma": 4})"},
+      {"あ,い", "あ,い", "{}"},
+      {"\uF900,a", "\uF900,a", "{}"},          // a compatibility ideograph
+      {"\U00020000,a", "\U00020000,a", "{}"},  // beyond U+FFFF
+      {"Smith, J.", "Smith, J.", "{}"},
+      {"共1,000元", "共1,000元", "{}"},
+      {"见http://example.com", "见http://example.com", "{}"},
+      {"句末.结束", "句末.结束", "{}"},
+      {"“中”,好", "“中”,好", "{}"},
+      {"中文，已全角", "中文，已全角", "{}"},
+      {"", "", "{}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("text: [" + c.text + "]");
+    const auto [text, counts] = replace_punct_in_text(c.text);
+    EXPECT_EQ(text, c.want);
+    EXPECT_EQ(dump(counts), c.counts);
+  }
+}
+
+TEST(ReplacePunctInText, BracketPairsAroundChineseText) {
+  const struct {
+    std::string text;
+    std::string want;
+    std::int64_t parentheses;
+  } cases[] = {
+      {"(中文)", "（中文）", 2},
+      {"Smith (张三)", "Smith （张三）", 2},
+      {"(a(中)b)", "（a（中）b）", 4},  // each pair judged on its own inner text
+      {"(中)(a)(文)", "（中）(a)（文）", 4},
+      {"((中)", "(（中）", 2},
+      {"(abc)", "(abc)", 0},
+      {"()", "()", 0},
+      {"(中", "(中", 0},
+      {")中(", ")中(", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("text: [" + c.text + "]");
+    const auto [text, counts] = replace_punct_in_text(c.text);
+    EXPECT_EQ(text, c.want);
+    EXPECT_EQ(counts.get("parenthesis"), c.parentheses);
+    EXPECT_EQ(counts.size(), c.parentheses ? 1u : 0u);
+  }
+}
+
+TEST(ReplacePunctInText, MixedLatinAndChineseText) {
+  const auto [text, counts] = replace_punct_in_text("张三(2020)指出,见(李四,2019);Li(2021):ok");
+  EXPECT_EQ(text, "张三(2020)指出，见（李四，2019）;Li(2021):ok");
+  EXPECT_EQ(dump(counts), R"({"comma": 2, "parenthesis": 2})");
+  EXPECT_EQ(punct_total(counts), 4);
+}
+
+TEST(ReplacePunctInText, IllFormedBytesPassThrough) {
+  const std::string text = "中,\xff(文)\xc0";
+  const auto [out, counts] = replace_punct_in_text(text);
+  EXPECT_EQ(out, "中，\xff（文）\xc0");
+  EXPECT_EQ(punct_total(counts), 3);
+}
+
+TEST(IsCjk, FirstCharacterOnly) {
+  EXPECT_TRUE(is_cjk("中"));
+  EXPECT_TRUE(is_cjk("中a"));
+  EXPECT_FALSE(is_cjk("a中"));
+  EXPECT_FALSE(is_cjk(""));
+  EXPECT_FALSE(is_cjk("，"));
+}
+
+TEST(PunctSummary, FixedOrderAndTotals) {
+  EXPECT_EQ(punct_counts_summary({}), "");
+  EXPECT_EQ(punct_total({}), 0);
+  const PunctCounts counts = counts_of({{"colon", 2}, {"comma", 1}});
+  EXPECT_EQ(punct_counts_summary(counts), "半角逗号→全角逗号 ×1；半角冒号→全角冒号 ×2");
+  EXPECT_EQ(punct_counts_summary(counts_of({{"parenthesis", 4}, {"other", 9}})),
+            "半角括号→全角括号 ×4");
+  EXPECT_EQ(punct_total(counts_of({{"parenthesis", 4}, {"other", 9}})), 13);
+  EXPECT_EQ(punct_counts_summary(counts_of({{"exclaim", 1}, {"question", 1}, {"semicolon", 3}})),
+            "半角分号→全角分号 ×3；半角问号→全角问号 ×1；半角感叹号→全角感叹号 ×1");
+}
+
+constexpr std::string_view kParagraphHead =
+    R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)";
+constexpr std::string_view kParagraphTail = "</w:body></w:document>";
+
+XmlDocument paragraph(std::string_view body) {
+  return parse_xml(std::string(kParagraphHead) + std::string(body) + std::string(kParagraphTail));
+}
+
+TEST(ReplacePunctInParagraph, TextNodesAtAnyDepth) {
+  XmlDocument doc =
+      paragraph(R"(<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>中文,</w:t></w:r>)"
+                R"(<w:hyperlink><w:r><w:t xml:space="preserve">链接(中) </w:t></w:r></w:hyperlink>)"
+                R"(<w:r><w:delText>删除,</w:delText><w:instrText>域:代码</w:instrText></w:r>)"
+                R"(<w:r><w:t>好:</w:t></w:r></w:p>)");
+  const pugi::xml_node p = first_descendant(doc.root(), WR + "p");
+  const PunctCounts counts = replace_punct_in_paragraph(p);
+  EXPECT_EQ(dump(counts), R"({"comma": 1, "parenthesis": 2, "colon": 1})");
+  EXPECT_EQ(serialize(p),
+            R"(<w:p xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+            R"(<w:r><w:rPr><w:b/></w:rPr><w:t>中文，</w:t></w:r>)"
+            R"(<w:hyperlink><w:r><w:t xml:space="preserve">链接（中） </w:t></w:r></w:hyperlink>)"
+            R"(<w:r><w:delText>删除,</w:delText><w:instrText>域:代码</w:instrText></w:r>)"
+            R"(<w:r><w:t>好：</w:t></w:r></w:p>)");
+}
+
+TEST(ReplacePunctInParagraph, EachTextNodeIsJudgedAlone) {
+  // The comma opens its own text node, and the brackets lie in two nodes.
+  XmlDocument doc = paragraph(
+      "<w:p><w:r><w:t>中文</w:t></w:r><w:r><w:t>,后文(</w:t></w:r>"
+      "<w:r><w:t>中)</w:t></w:r><w:r><w:t/></w:r></w:p>");
+  const pugi::xml_node p = first_descendant(doc.root(), WR + "p");
+  const std::string before = serialize(p);
+  EXPECT_TRUE(replace_punct_in_paragraph(p).empty());
+  EXPECT_EQ(serialize(p), before);
+}
+
+}  // namespace
+}  // namespace dvn::docxutils
