@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/zip.hpp"
@@ -499,14 +500,14 @@ TEST(WriteDocxFiles, CommentsSurviveARoundTrip) {
     write_docx_files(src, dst, parts);
   }
 
-  ZipReader out(dst);
+  LoadedDocx loaded = load(dst);
+  const ZipReader& out = loaded.package;
   EXPECT_EQ(entry_names(out), entry_names(ZipReader(src)));
-  XmlDocument document = parse_xml(*out.read("word/document.xml"));
-  std::vector<ParagraphRecord> records = paragraphs(document.root());
+  std::vector<ParagraphRecord> records = paragraphs(loaded.root());
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].text, "第一章 绪论");
   EXPECT_EQ(records[1].text, "正文。");
-  std::vector<pugi::xml_node> paras = descendants(document.root(), WR + "p");
+  std::vector<pugi::xml_node> paras = descendants(loaded.root(), WR + "p");
   EXPECT_EQ(layout(paras[0]), (std::vector<std::string>{"pPr", "start:7", "r", "end:7", "ref:7"}));
   EXPECT_EQ(layout(paras[1]), (std::vector<std::string>{"start:8", "r", "end:8", "ref:8"}));
 

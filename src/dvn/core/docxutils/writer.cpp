@@ -5,6 +5,7 @@
 
 #include "dvn/base/files.hpp"
 #include "dvn/base/pynum.hpp"
+#include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/zip_writer.hpp"
 
 namespace dvn::docxutils {
@@ -54,16 +55,9 @@ const std::string* Replacements::find(std::string_view name) const noexcept {
 void write_docx_files(const std::filesystem::path& src_zip_path,
                       const std::filesystem::path& dst_path, const Replacements& replacements) {
   reg_ns();
-  ZipReader src(src_zip_path);
-
-  // A name given twice would be ambiguous: which of the two is the part?
-  std::set<std::string_view> seen;
-  for (const ZipEntryInfo& e : src.entries()) {
-    if (!seen.insert(e.name).second) {
-      throw ZipError("cannot write " + quoted(dst_path) + ": the source " + quoted(src_zip_path) +
-                     " holds the entry \"" + e.name + "\" twice");
-    }
-  }
+  // Refuses a source that names an entry twice: which of the two would be
+  // the part?
+  const ZipReader src = open_package(src_zip_path);
   if (base::same_file(src_zip_path, dst_path)) {
     throw ZipError("cannot write " + quoted(dst_path) + ": it is the source package itself");
   }
@@ -97,14 +91,8 @@ std::string to_doc_xml(pugi::xml_node root, std::string_view default_ns) {
 
 // --- comments --------------------------------------------------------------
 
-std::optional<XmlDocument> read_zip_xml(const ZipReader& z, std::string_view name) {
-  std::optional<std::string> data = z.read(name);
-  if (!data) return std::nullopt;
-  return parse_xml(*data, name);
-}
-
 std::int64_t max_comment_id(const ZipReader& z) {
-  std::optional<XmlDocument> doc = read_zip_xml(z, COMMENTS_PART);
+  std::optional<XmlDocument> doc = read_part_xml(z, COMMENTS_PART);
   std::int64_t best = -1;
   if (!doc) return best;
   for (pugi::xml_node c : children(doc->root(), WR + "comment")) {
@@ -117,7 +105,7 @@ std::int64_t max_comment_id(const ZipReader& z) {
 
 XmlDocument ensure_comments_xml(const ZipReader& z) {
   reg_ns();
-  if (std::optional<XmlDocument> doc = read_zip_xml(z, COMMENTS_PART)) return std::move(*doc);
+  if (std::optional<XmlDocument> doc = read_part_xml(z, COMMENTS_PART)) return std::move(*doc);
   XmlDocument doc;
   doc.create_root(WR + "comments");
   return doc;
@@ -169,7 +157,7 @@ XmlDocument ensure_comments_part(const ZipReader& z, Replacements& replacements)
   }
   if (!comments) comments = ensure_comments_xml(z);
 
-  std::optional<XmlDocument> ct = read_zip_xml(z, CONTENT_TYPES_PART);
+  std::optional<XmlDocument> ct = read_part_xml(z, CONTENT_TYPES_PART);
   if (!ct) {
     ct.emplace();
     ct->create_root(CTR + "Types");
@@ -177,7 +165,7 @@ XmlDocument ensure_comments_part(const ZipReader& z, Replacements& replacements)
   ensure_content_types_comments(ct->root());
   replacements.set(CONTENT_TYPES_PART, to_doc_xml(ct->root(), CT_NS));
 
-  std::optional<XmlDocument> rels = read_zip_xml(z, DOC_RELS_PART);
+  std::optional<XmlDocument> rels = read_part_xml(z, DOC_RELS_PART);
   if (!rels) {
     rels.emplace();
     rels->create_root(RELR + "Relationships");

@@ -101,13 +101,9 @@ void write_docx(const std::filesystem::path& src_zip_path, const std::filesystem
 // Elements of `default_ns`, when given, are written without prefix.
 std::string to_doc_xml(pugi::xml_node root, std::string_view default_ns = {});
 
-// The entry `name` of `z`, parsed; nullopt when there is no such entry.
-// Throws ZipError or XmlError when the entry is damaged, not UTF-8 or not
-// well-formed.
-std::optional<XmlDocument> read_zip_xml(const ZipReader& z, std::string_view name);
-
 // The largest integer `w:id` of the `w:comment` children of the root of the
-// source's "word/comments.xml"; -1 when the part is missing or has none.
+// source's "word/comments.xml" (read, like every part of `z` below, with
+// read_part_xml of package.hpp); -1 when the part is missing or has none.
 // Ids that are not integers are skipped.
 std::int64_t max_comment_id(const ZipReader& z);
 
