@@ -14,7 +14,9 @@ std::string read_file(const std::filesystem::path& path);
 // Writes `data` to a new temporary file in the folder of `path`, flushes it
 // to disk and renames it over `path`. On any failure the temporary file is
 // removed, an existing file at `path` is left untouched, and the error is
-// thrown.
+// thrown (std::runtime_error; a missing folder is named in it). The file
+// keeps the permission bits of the file it replaces, else 0666 less the
+// umask.
 void write_file_atomic(const std::filesystem::path& path, std::string_view data);
 
 // A temporary file name in the folder of `path`, unique and created empty
@@ -24,7 +26,8 @@ std::filesystem::path make_temp_beside(const std::filesystem::path& path);
 
 // The program's private temporary folder: $TMPDIR (or /tmp) / "dvn-<uid>",
 // created with mode 0700 when missing; refused when it exists but is not a
-// directory owned by this user with no access for others.
+// directory owned by this user with no access for others (a symbolic link
+// is refused too); the refusal is a std::runtime_error that says why.
 std::filesystem::path private_temp_dir();
 
 // A new, uniquely named folder inside private_temp_dir(), named `prefix`
