@@ -185,7 +185,7 @@ std::string to_chars_string(double x, std::chars_format fmt, int precision) {
   return out;
 }
 
-std::string special_text(double x) {
+std::string nonfinite_text(double x) {
   if (std::isnan(x)) return "nan";
   return x < 0 ? "-inf" : "inf";
 }
@@ -338,7 +338,7 @@ std::int64_t round_to_int(double x) {
 }
 
 std::string float_repr(double x) {
-  if (!std::isfinite(x)) return special_text(x);
+  if (!std::isfinite(x)) return nonfinite_text(x);
   std::string digits;
   int exp10 = 0;
   shortest_digits(x, digits, exp10);
@@ -375,7 +375,7 @@ std::string float_repr(double x) {
 
 std::string format_g(double x, int precision) {
   if (precision < 0) throw std::invalid_argument("negative precision");
-  if (!std::isfinite(x)) return special_text(x);
+  if (!std::isfinite(x)) return nonfinite_text(x);
   if (precision == 0) precision = 1;
   // From this precision on every double is written exactly; more changes
   // nothing because trailing zeros are removed.
@@ -385,7 +385,7 @@ std::string format_g(double x, int precision) {
 
 std::string format_fixed(double x, int decimals) {
   if (decimals < 0) throw std::invalid_argument("negative number of decimals");
-  if (!std::isfinite(x)) return special_text(x);
+  if (!std::isfinite(x)) return nonfinite_text(x);
   // Past 1074 decimals the exact expansion has ended: only zeros follow.
   constexpr int kExact = 1074;
   if (decimals <= kExact) return to_chars_string(x, std::chars_format::fixed, decimals);
