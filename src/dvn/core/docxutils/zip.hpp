@@ -67,7 +67,10 @@ class ZipReader {
   const std::optional<std::string>& duplicate_name() const noexcept { return duplicate_; }
 
   // The uncompressed bytes of `name`; nullopt when there is no such entry.
-  // Throws ZipError when the entry is damaged or larger than `max_size`.
+  // Throws ZipError when the entry is damaged (CRC mismatch, bad compressed
+  // data, more or fewer bytes than its header declares), encrypted, or
+  // declares more than `max_size` bytes. Never inflates more than one
+  // chunk past the declared size.
   std::optional<std::string> read(std::string_view name,
                                   std::uint64_t max_size = MAX_ENTRY_SIZE) const;
 
