@@ -197,6 +197,288 @@ TEST(XmlNavigate, ChildrenAndDescendants) {
   EXPECT_EQ(local_name(all[0]), "p");
 }
 
+TEST(XmlParse, PrefixChoice) {
+  struct Case {
+    const char* name;
+    std::string xml;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {"w bound to another namespace gives way", "<r xmlns:w=\"urn:notw\"><w:x/></r>",
+       "<r xmlns:ns0=\"urn:notw\"><ns0:x/></r>"},
+      {"one prefix per namespace", "<r xmlns:p=\"urn:a\" xmlns:q=\"urn:a\"><q:x q:v=\"1\"/></r>",
+       "<r xmlns:p=\"urn:a\"><p:x p:v=\"1\"/></r>"},
+      {"second default namespace", "<r xmlns=\"urn:u\"><s xmlns=\"urn:v\"/></r>",
+       "<r xmlns=\"urn:u\" xmlns:ns0=\"urn:v\"><ns0:s/></r>"},
+      {"attribute in the default namespace", "<r xmlns=\"urn:u\" xmlns:p=\"urn:u\" p:a=\"1\"/>",
+       "<p:r xmlns:p=\"urn:u\" p:a=\"1\"/>"},
+      {"fresh prefix skips one in use",
+       "<ns0:r xmlns:ns0=\"urn:a\"><ns0:x xmlns:ns0=\"urn:b\"/></ns0:r>",
+       "<ns0:r xmlns:ns0=\"urn:a\" xmlns:ns1=\"urn:b\"><ns1:x/></ns0:r>"},
+      {"declared but unused namespaces stay",
+       "<r xmlns:u=\"urn:unused\"><x xmlns:v=\"urn:v\"/></r>",
+       "<r xmlns:u=\"urn:unused\" xmlns:v=\"urn:v\"><x/></r>"},
+      {"xml prefix", "<r xmlns:xml=\"http://www.w3.org/XML/1998/namespace\" xml:lang=\"x\"/>",
+       "<r xml:lang=\"x\"/>"},
+      {"markup-compatibility values follow a renamed prefix",
+       "<r xmlns:mc=\"" + kMc +
+           "\" xmlns:p=\"urn:1\"><c xmlns:p=\"urn:2\" mc:Ignorable=\"p\" "
+           "mc:ProcessContent=\"p:foo  p:*\"><mc:AlternateContent><mc:Choice "
+           "Requires=\"p\"/></mc:AlternateContent></c></r>",
+       "<r xmlns:mc=\"" + kMc +
+           "\" xmlns:p=\"urn:1\" xmlns:ns0=\"urn:2\"><c mc:Ignorable=\"ns0\" "
+           "mc:ProcessContent=\"ns0:foo  ns0:*\"><mc:AlternateContent><mc:Choice "
+           "Requires=\"ns0\"/></mc:AlternateContent></c></r>"},
+      {"an mc value naming an undeclared prefix is kept",
+       "<r xmlns:mc=\"" + kMc + "\" mc:Ignorable=\"zz\"/>",
+       "<r xmlns:mc=\"" + kMc + "\" mc:Ignorable=\"zz\"/>"},
+      {"W under its own prefix inside a default namespace",
+       "<Types xmlns=\"urn:ct\"><x:p xmlns:x=\"" + kW + "\"/></Types>",
+       "<Types xmlns=\"urn:ct\" xmlns:w=\"" + kW + "\"><w:p/></Types>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(round_trip(c.xml), c.out);
+    expect_fixed_point(c.xml);
+  }
+}
+
+TEST(XmlParse, MoreRefusals) {
+  const std::vector<std::string> cases = {
+      "<r xmlns:p=\"\"/>",
+      "<r xmlns:xmlns=\"urn:x\"/>",
+      "<r xmlns:xml=\"urn:x\"/>",
+      "<r xmlns:p=\"http://www.w3.org/XML/1998/namespace\"/>",
+      "<r xmlns=\"http://www.w3.org/2000/xmlns/\"/>",
+      "<r xmlns:p=\"urn:a\" xmlns:p=\"urn:b\"/>",
+      "<xmlns:r/>",
+      "<a:b:c xmlns:a=\"urn:a\"/>",
+      "<r><!-- a -- b --></r>",
+      "<r>]]></r>",
+      "<r/><?xml version=\"1.0\"?>",
+      "<r a=\"x<y\"/>",
+      "<r a=\"1\"b=\"2\"/>",
+      "<r a=1/>",
+      "<r>&#xD800;</r>",
+      "<r>&#x110000;</r>",
+      "<r>&#99999999999999999999;</r>",
+      "<r>&#;</r>",
+      "<r>&amp</r>",
+      "<r>\xEF\xBF\xBF</r>",
+      "<r><![CDATA[x</r>",
+      "<![CDATA[x]]><r/>",
+      "<r/>&amp;",
+      "<!ENTITY x \"y\"><r/>",
+      "<1r/>",
+      "</r>",
+      "<r><s></r></s>",
+      // Duplicates among many attributes (a sort finds them).
+      "<r a0=\"\" a1=\"\" a2=\"\" a3=\"\" a4=\"\" a5=\"\" a6=\"\" a7=\"\" a8=\"\" a9=\"\" b0=\"\" "
+      "b1=\"\" b2=\"\" b3=\"\" b4=\"\" b5=\"\" b6=\"\" b7=\"\" b8=\"\" a3=\"\"/>",
+  };
+  for (const std::string& xml : cases) {
+    EXPECT_THROW(parse_xml(xml), XmlError) << xml;
+  }
+}
+
+TEST(XmlParse, TextJoinsAcrossCommentsAndCdata) {
+  XmlDocument doc = parse_xml("<r>a<!--c-->b<![CDATA[<&>]]><?p?>c<x/>d<!--e--><![CDATA[]]></r>");
+  pugi::xml_node r = doc.root();
+  EXPECT_EQ(text_of(r), "ab<&>c");
+  EXPECT_EQ(tail_of(child(r, QName{"", "x"})), "d");
+  EXPECT_EQ(serialize(r), "<r>ab&lt;&amp;&gt;c<x/>d</r>");
+}
+
+TEST(XmlParse, LineEndsAndAttributeWhiteSpace) {
+  XmlDocument doc = parse_xml("<r>a\r\nb\rc<x v=\"a\r\nb\tc&#13;&#10;\"/></r>");
+  EXPECT_EQ(text_of(doc.root()), "a\nb\nc");
+  EXPECT_EQ(attr(child(doc.root(), QName{"", "x"}), QName{"", "v"}), "a b c\r\n");
+}
+
+TEST(XmlSerialize, DefaultNamespace) {
+  struct Case {
+    const char* name;
+    std::string xml;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {"already the default", "<Types xmlns=\"urn:ct\"><Default a=\"1\"/></Types>",
+       "<Types xmlns=\"urn:ct\"><Default a=\"1\"/></Types>"},
+      {"prefixed in the tree", "<x:Types xmlns:x=\"urn:ct\"><x:Default a=\"1\"/></x:Types>",
+       "<Types xmlns=\"urn:ct\"><Default a=\"1\"/></Types>"},
+      {"prefixed and used by an attribute",
+       "<x:Types xmlns:x=\"urn:ct\"><x:Default x:a=\"1\"/></x:Types>",
+       "<Types xmlns=\"urn:ct\" xmlns:x=\"urn:ct\"><Default x:a=\"1\"/></Types>"},
+      {"another default moves to a prefix", "<Types xmlns=\"urn:old\"><Default/></Types>",
+       "<ns0:Types xmlns=\"urn:ct\" xmlns:ns0=\"urn:old\"><ns0:Default/></ns0:Types>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    XmlDocument doc = parse_xml(c.xml);
+    const std::string out = serialize(doc.root(), "urn:ct");
+    EXPECT_EQ(out, c.out);
+    XmlDocument again = parse_xml(out);
+    EXPECT_EQ(serialize(again.root(), "urn:ct"), out);
+  }
+  // A new part built with a fresh prefix serialises with no prefix.
+  XmlDocument doc;
+  pugi::xml_node types = doc.create_root(QName{"urn:ct", "Types"});
+  set_attr(append_element(types, QName{"urn:ct", "Override"}), QName{"", "PartName"}, "/x");
+  EXPECT_EQ(serialize(types, "urn:ct"),
+            "<Types xmlns=\"urn:ct\"><Override PartName=\"/x\"/></Types>");
+  // An element in no namespace cannot be written under a default namespace.
+  XmlDocument plain = parse_xml("<r/>");
+  EXPECT_THROW(serialize(plain.root(), "urn:ct"), XmlError);
+}
+
+TEST(XmlBuild, NoNamespaceElementMovesTheDefault) {
+  XmlDocument doc = parse_xml("<r xmlns=\"urn:u\"><s/></r>");
+  pugi::xml_node r = doc.root();
+  pugi::xml_node n = append_element(r, QName{"", "n"});
+  EXPECT_STREQ(n.name(), "n");
+  EXPECT_TRUE(is(r, QName{"urn:u", "r"}));
+  EXPECT_TRUE(child(r, QName{"urn:u", "s"}));
+  EXPECT_EQ(namespace_uri(n), "");
+  const std::string out = serialize(r);
+  EXPECT_EQ(out, "<ns0:r xmlns:ns0=\"urn:u\"><ns0:s/><n/></ns0:r>");
+  expect_fixed_point(out);
+  // An attribute in the default namespace needs a prefix as well.
+  XmlDocument d2 = parse_xml("<r xmlns=\"urn:u\"/>");
+  set_attr(d2.root(), QName{"urn:u", "a"}, "1");
+  EXPECT_EQ(serialize(d2.root()), "<ns0:r xmlns:ns0=\"urn:u\" ns0:a=\"1\"/>");
+}
+
+TEST(XmlBuild, InsertAndText) {
+  XmlDocument doc = parse_xml("<w:p xmlns:w=\"" + kW + "\"><w:pPr/>t<w:r/></w:p>");
+  pugi::xml_node p = doc.root();
+  insert_element(p, 0, WR + "a");
+  insert_element(p, 3, WR + "b");  // after the text
+  insert_element(p, 99, WR + "z");
+  insert_element_after(child(p, WR + "pPr"), WR + "c");
+  EXPECT_EQ(serialize(p),
+            "<w:p xmlns:w=\"" + kW + "\"><w:a/><w:pPr/><w:c/>t<w:b/><w:r/><w:z/></w:p>");
+  pugi::xml_node r = child(p, WR + "r");
+  set_text(r, "x");
+  set_text(r, "y");
+  EXPECT_EQ(text_of(r), "y");
+  set_text(r, "");
+  EXPECT_EQ(serialize(r), "<w:r xmlns:w=\"" + kW + "\"/>");
+  remove_attr(p, WR + "missing");
+  set_attr(p, WR + "v", "1");
+  set_attr(p, WR + "v", "2");
+  ASSERT_EQ(attributes(p).size(), 1u);
+  EXPECT_EQ(attr(p, WR + "v"), "2");
+  remove_attr(p, WR + "v");
+  EXPECT_FALSE(attr(p, WR + "v"));
+  EXPECT_TRUE(attributes(doc.root()).empty());  // declarations are not attributes
+}
+
+TEST(XmlBuild, QualifiedAndPrefixOf) {
+  XmlDocument doc = parse_xml("<r xmlns:x=\"urn:x\"/>");
+  pugi::xml_node r = doc.root();
+  EXPECT_EQ(prefix_of(r, "urn:x"), "x");
+  EXPECT_EQ(prefix_of(r, W), std::nullopt);
+  EXPECT_EQ(prefix_of(r, XML_NS), "xml");
+  EXPECT_EQ(qualified(r, WR + "p"), "w:p");
+  EXPECT_EQ(prefix_of(r, W), "w");
+  EXPECT_EQ(qualified(r, QName{"urn:x", "y"}), "x:y");
+  EXPECT_EQ(qualified(r, QName{"urn:new", "y"}), "ns0:y");
+  EXPECT_EQ(serialize(r), "<r xmlns:x=\"urn:x\" xmlns:w=\"" + kW + "\" xmlns:ns0=\"urn:new\"/>");
+  EXPECT_EQ(fixed_prefix(PIC), "pic");
+  EXPECT_EQ(fixed_prefix("urn:x"), "");
+}
+
+TEST(XmlImport, RenamesToTheTargetTree) {
+  XmlDocument src =
+      parse_xml("<w:styles xmlns:w=\"" + kW + "\" xmlns:mc=\"" + kMc +
+                "\" xmlns:x=\"urn:x14\"><w:style w:styleId=\"H1\" x:e=\"1\" "
+                "mc:Ignorable=\"x\"><w:name w:val=\"h\"/><x:ext/></w:style></w:styles>");
+  XmlDocument dst = parse_xml("<ns0:styles xmlns:ns0=\"" + kW + "\" xmlns:x=\"urn:other\"/>");
+  pugi::xml_node style = child(src.root(), WR + "style");
+  pugi::xml_node copy = import_element(dst.root(), style);
+  EXPECT_TRUE(is(copy, WR + "style"));
+  EXPECT_EQ(attr(copy, WR + "styleId"), "H1");
+  EXPECT_EQ(attr(copy, QName{"urn:x14", "e"}), "1");
+  EXPECT_TRUE(child(copy, QName{"urn:x14", "ext"}));
+  EXPECT_EQ(serialize(dst.root()),
+            "<w:styles xmlns:w=\"" + kW +
+                "\" xmlns:x=\"urn:other\" xmlns:ns0=\"urn:x14\" xmlns:mc=\"" + kMc +
+                "\"><w:style w:styleId=\"H1\" ns0:e=\"1\" "
+                "mc:Ignorable=\"ns0\"><w:name w:val=\"h\"/><ns0:ext/></w:style></w:styles>");
+  // The source is untouched.
+  EXPECT_EQ(serialize(style), "<w:style xmlns:w=\"" + kW + "\" xmlns:mc=\"" + kMc +
+                                  "\" xmlns:x=\"urn:x14\" w:styleId=\"H1\" x:e=\"1\" "
+                                  "mc:Ignorable=\"x\"><w:name w:val=\"h\"/><x:ext/></w:style>");
+}
+
+TEST(XmlImport, IntoItsOwnSubtreeAndIntoADefaultNamespace) {
+  XmlDocument doc = parse_xml("<w:a xmlns:w=\"" + kW + "\"><w:b>t</w:b></w:a>");
+  pugi::xml_node b = child(doc.root(), WR + "b");
+  import_element(b, doc.root());
+  EXPECT_EQ(serialize(doc.root()),
+            "<w:a xmlns:w=\"" + kW + "\"><w:b>t<w:a><w:b>t</w:b></w:a></w:b></w:a>");
+
+  XmlDocument plain = parse_xml("<n><m a=\"1\"/></n>");
+  XmlDocument def = parse_xml("<r xmlns=\"urn:u\"><s/></r>");
+  import_element(def.root(), plain.root());
+  const std::string out = serialize(def.root());
+  EXPECT_EQ(out, "<ns0:r xmlns:ns0=\"urn:u\"><ns0:s/><n><m a=\"1\"/></n></ns0:r>");
+}
+
+// Random damage to valid parts: every input either parses to a tree whose
+// serialisation is a fixed point, or is refused with XmlError.
+TEST(XmlRobustness, MutatedInputs) {
+  const std::vector<std::string> seeds = {
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<w:document xmlns:w=\"" + kW + "\" xmlns:mc=\"" +
+          kMc +
+          "\" xmlns:w14=\"urn:w14\" mc:Ignorable=\"w14\"><w:body><w:p><w:pPr><w:jc "
+          "w:val=\"center\"/></w:pPr><w:r><w:t xml:space=\"preserve\"> a &amp; b "
+          "</w:t></w:r></w:p><!-- c --><w:sectPr/></w:body></w:document>",
+      "<Types xmlns=\"urn:ct\"><Default Extension=\"xml\" ContentType=\"a/b\"/><x:o "
+      "xmlns:x=\"urn:x\" xmlns=\"\"><n>&#x4E2D;&lt;<![CDATA[&]]></n></x:o></Types>",
+      "<a:r xmlns:a=\"urn:1\"><a:x xmlns:a=\"urn:2\" a:v='&quot;'><?pi ?></a:x></a:r>",
+  };
+  const std::string alphabet = "<>&;\"'/:=! x#?-[]\n\xC3\xA4";
+  std::uint32_t state = 12345;
+  const auto next = [&] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  int parsed = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string s = seeds[next() % seeds.size()];
+    const int edits = 1 + static_cast<int>(next() % 3);
+    for (int e = 0; e < edits && !s.empty(); ++e) {
+      const std::size_t at = next() % s.size();
+      switch (next() % 4) {
+        case 0:
+          s[at] = alphabet[next() % alphabet.size()];
+          break;
+        case 1:
+          s.erase(at, 1 + next() % 8);
+          break;
+        case 2:
+          s.insert(at, s.substr(next() % s.size(), 1 + next() % 12));
+          break;
+        default:
+          s.insert(at, 1, alphabet[next() % alphabet.size()]);
+          break;
+      }
+    }
+    std::string first;
+    try {
+      XmlDocument doc = parse_xml(s);
+      first = serialize(doc.root());
+    } catch (const XmlError&) {
+      continue;
+    }
+    ++parsed;
+    XmlDocument again = parse_xml(first);
+    ASSERT_EQ(serialize(again.root()), first) << "input: " << s;
+  }
+  EXPECT_GT(parsed, 100);
+}
+
 TEST(XmlDeep, HundredThousandLevels) {
   constexpr int kDepth = 100000;
   std::string xml = "<w:d xmlns:w=\"" + kW + "\">";

@@ -126,6 +126,41 @@ std::string make_name(std::string_view prefix, std::string_view local) {
   return s;
 }
 
+struct SvHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept {
+    return std::hash<std::string_view>{}(s);
+  }
+};
+
+// Index of prefixes (or other short names) in insertion order; lookups do
+// not allocate, and a run of equal keys is answered from the last hit.
+class NameIndex {
+ public:
+  std::size_t find(std::string_view key) const {
+    if (last_ < keys_.size() && keys_[last_] == key) return last_;
+    const auto it = map_.find(key);
+    if (it == map_.end()) return npos;
+    last_ = it->second;
+    return last_;
+  }
+  // Adds `key` when new; returns its index.
+  std::size_t add(std::string_view key) {
+    const std::size_t i = find(key);
+    if (i != npos) return i;
+    const auto it = map_.emplace(std::string(key), keys_.size()).first;
+    keys_.push_back(it->first);
+    return keys_.size() - 1;
+  }
+  std::size_t size() const noexcept { return keys_.size(); }
+  std::string_view key(std::size_t i) const noexcept { return keys_[i]; }
+
+ private:
+  std::unordered_map<std::string, std::size_t, SvHash, std::equal_to<>> map_;
+  std::vector<std::string_view> keys_;  // views of the map's keys (stable)
+  mutable std::size_t last_ = npos;
+};
+
 bool is_reserved_prefix(std::string_view p) noexcept {
   return p == "w" || p == "wp" || p == "a" || p == "pic" || p == "xml" || p == "xmlns";
 }
@@ -1059,7 +1094,10 @@ class Writer {
     doc_el_ = doc_element_of(top);
     for (pugi::xml_attribute a = doc_el_.first_attribute(); a; a = a.next_attribute()) {
       std::string_view p;
-      if (decl_prefix(a.name(), p)) decls_.push_back({p, a.value()});
+      if (decl_prefix(a.name(), p) && decl_index_.find(p) == npos) {
+        decl_index_.add(p);
+        decls_.push_back({p, a.value()});
+      }
     }
     if (std::optional<std::string_view> mc = prefix_of_uri(doc_el_, MC_NS)) mc_prefix_ = *mc;
     if (!default_ns_.empty()) {
@@ -1070,11 +1108,7 @@ class Writer {
       }
       if (std::optional<std::string_view> d = uri_of_prefix(doc_el_, {}); d && *d != default_ns_) {
         moved_default_ = fresh_prefix([&](std::string_view p) {
-          if (is_reserved_prefix(p)) return true;
-          for (const Decl& x : decls_) {
-            if (x.prefix == p) return true;
-          }
-          return false;
+          return is_reserved_prefix(p) || decl_index_.find(p) != npos;
         });
       }
     }
@@ -1113,6 +1147,7 @@ class Writer {
   pugi::xml_node doc_el_;
   std::string_view default_ns_;
   std::vector<Decl> decls_;
+  NameIndex decl_index_;  // prefix -> index in decls_
   std::string_view mc_prefix_;
   std::string_view elem_default_prefix_;  // source prefix written unprefixed
   std::string moved_default_;             // output prefix of the old default
@@ -1149,12 +1184,8 @@ class Writer {
     } else if (for_element && prefix.empty()) {
       return;  // the default namespace stays the default
     }
-    for (std::size_t i = 0; i < decls_.size(); ++i) {
-      if (decls_[i].prefix == prefix) {
-        used_[i] = true;
-        return;
-      }
-    }
+    const std::size_t i = decl_index_.find(prefix);
+    if (i != npos) used_[i] = true;
   }
 
   // Which declarations the subtree needs.
@@ -1253,8 +1284,8 @@ class Importer {
   pugi::xml_node run() {
     plan();
     pugi::xml_node copy = make(parent_, src_);
-    if (!has_children(src_)) return copy;
     pugi::xml_node node = src_.first_child();
+    if (!node) return copy;
     pugi::xml_node into = copy;
     for (;;) {
       if (node.type() == pugi::node_element) {
@@ -1277,10 +1308,11 @@ class Importer {
   }
 
  private:
-  struct Map {
-    std::string src;
-    std::string elem;  // prefix in the target for elements
-    std::string attr;  // prefix in the target for attributes
+  struct Use {
+    bool attr = false;        // used by an attribute or an mc value
+    bool mapped = false;      // the source declares the prefix
+    std::string elem;         // target prefix for elements
+    std::string attr_prefix;  // target prefix for attributes
   };
 
   pugi::xml_node parent_;
@@ -1288,24 +1320,25 @@ class Importer {
   pugi::xml_node src_doc_;
   pugi::xml_node dst_doc_;
   std::string_view mc_prefix_;
-  std::vector<Map> maps_;
-  std::vector<std::pair<std::string, bool>> uses_;  // source prefix, used by an attribute
-
-  static bool has_children(pugi::xml_node n) noexcept { return bool(n.first_child()); }
+  NameIndex index_;  // source prefix -> index in uses_
+  std::vector<Use> uses_;
 
   void use(std::string_view prefix, bool attr) {
-    for (auto& u : uses_) {
-      if (u.first == prefix) {
-        u.second = u.second || attr;
-        return;
-      }
-    }
-    uses_.emplace_back(std::string(prefix), attr);
+    const std::size_t i = index_.add(prefix);
+    if (i == uses_.size()) uses_.emplace_back();
+    uses_[i].attr = uses_[i].attr || attr;
   }
 
-  // Decides every source prefix's target prefix before anything is copied,
-  // so that a change of the target's default namespace cannot invalidate a
-  // name already written.
+  std::optional<std::string> source_uri(std::string_view prefix) const {
+    std::optional<std::string_view> uri = uri_of_prefix(src_doc_, prefix);
+    if (uri) return std::string(*uri);
+    if (prefix.empty()) return std::string();  // no namespace
+    return std::nullopt;
+  }
+
+  // Decides every source prefix's target prefix before anything is copied:
+  // declaring may move the target's default namespace to a prefix, which
+  // would change names already chosen.
   void plan() {
     const auto visit = [&](pugi::xml_node el) {
       use(split_name(el.name()).prefix, false);
@@ -1322,52 +1355,46 @@ class Importer {
     };
     visit(src_);
     walk_elements(src_, visit);
-    // Declare first, then read the final prefixes: declaring may move the
-    // target's default namespace to a prefix.
-    for (const auto& [prefix, attr] : uses_) {
-      const std::optional<std::string> uri = source_uri(prefix);
-      if (uri) ensure_prefix(dst_doc_, *uri, attr, prefix);
+    for (std::size_t i = 0; i < uses_.size(); ++i) {
+      const std::string_view prefix = index_.key(i);
+      if (const std::optional<std::string> uri = source_uri(prefix)) {
+        ensure_prefix(dst_doc_, *uri, uses_[i].attr, prefix);
+      }
     }
-    for (const auto& [prefix, attr] : uses_) {
+    for (std::size_t i = 0; i < uses_.size(); ++i) {
+      const std::string_view prefix = index_.key(i);
       const std::optional<std::string> uri = source_uri(prefix);
       if (!uri) continue;  // an mc value naming an undeclared prefix: copied as is
-      Map m{prefix, ensure_prefix(dst_doc_, *uri, false, prefix), {}};
-      if (attr) m.attr = ensure_prefix(dst_doc_, *uri, true, prefix);
-      maps_.push_back(std::move(m));
+      Use& u = uses_[i];
+      u.mapped = true;
+      u.elem = ensure_prefix(dst_doc_, *uri, false, prefix);
+      if (u.attr) u.attr_prefix = ensure_prefix(dst_doc_, *uri, true, prefix);
     }
   }
 
-  std::optional<std::string> source_uri(std::string_view prefix) const {
-    std::optional<std::string_view> uri = uri_of_prefix(src_doc_, prefix);
-    if (uri) return std::string(*uri);
-    if (prefix.empty()) return std::string();  // no namespace
-    return std::nullopt;
-  }
-
-  const Map* find(std::string_view prefix) const noexcept {
-    for (const Map& m : maps_) {
-      if (m.src == prefix) return &m;
-    }
-    return nullptr;
+  const Use* find(std::string_view prefix) const {
+    const std::size_t i = index_.find(prefix);
+    if (i == npos || !uses_[i].mapped) return nullptr;
+    return &uses_[i];
   }
 
   pugi::xml_node make(pugi::xml_node into, pugi::xml_node el) {
     const SplitName n = split_name(el.name());
-    const Map* m = find(n.prefix);
+    const Use* m = find(n.prefix);
     pugi::xml_node made = into.append_child(make_name(m ? m->elem : n.prefix, n.local).c_str());
     for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
       if (is_decl(a)) continue;
       const SplitName s = split_name(a.name());
-      const Map* am = s.prefix.empty() ? nullptr : find(s.prefix);
+      const Use* am = s.prefix.empty() ? nullptr : find(s.prefix);
       pugi::xml_attribute na =
-          made.append_attribute(make_name(am ? am->attr : s.prefix, s.local).c_str());
+          made.append_attribute(make_name(am ? am->attr_prefix : s.prefix, s.local).c_str());
       const McKind kind = mc_kind(el, a, mc_prefix_);
       std::optional<std::string> v;
       if (kind != McKind::none) {
         v = rewrite_mc(a.value(), kind, [&](std::string_view p) -> std::optional<std::string_view> {
-          const Map* pm = find(p);
+          const Use* pm = find(p);
           if (!pm) return std::nullopt;
-          return std::string_view(pm->attr);
+          return std::string_view(pm->attr_prefix);
         });
       }
       na.set_value(v ? v->c_str() : a.value());
@@ -1375,6 +1402,13 @@ class Importer {
     return made;
   }
 };
+
+bool is_ancestor_or_self(pugi::xml_node ancestor, pugi::xml_node node) noexcept {
+  for (; node; node = node.parent()) {
+    if (node == ancestor) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -1593,6 +1627,18 @@ pugi::xml_node insert_element_after(pugi::xml_node sibling, QName name) {
 pugi::xml_node import_element(pugi::xml_node parent, pugi::xml_node element) {
   require_element(parent, "import_element");
   require_element(element, "import_element");
+  if (is_ancestor_or_self(element, parent)) {
+    // Copying an element into its own subtree would walk its own copy:
+    // copy it out first, with the declarations of its tree.
+    XmlDocument scratch;
+    pugi::xml_node holder = scratch.pugi().append_child("scratch");
+    for (pugi::xml_attribute a = doc_element_of(element).first_attribute(); a;
+         a = a.next_attribute()) {
+      if (is_decl(a)) holder.append_attribute(a.name()).set_value(a.value());
+    }
+    const pugi::xml_node copy = Importer(holder, element).run();
+    return Importer(parent, copy).run();
+  }
   return Importer(parent, element).run();
 }
 
