@@ -120,6 +120,10 @@ TEST(TocResidue, FieldCodesAndPlainContentsLines) {
       {"\"Chapter", true},
       {"\\l \"1\"", true},
       {"\\l 2", true},
+      // The title may not run over a line feed; other breaks are characters.
+      {"1 绪论\n研究1", false},
+      {"1 绪论\r研究1", true},
+      {"1 绪论\u2028研究1", true},
       {"第一章 绪论", false},
       {"1 绪论2021", false},  // four trailing digits are no page number
       {"1绪论1", false},
