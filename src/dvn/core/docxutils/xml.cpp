@@ -88,7 +88,7 @@ bool is_text_node(pugi::xml_node n) noexcept {
 // Whether the attribute name is a namespace declaration; `prefix` receives
 // the declared prefix (empty for the default namespace).
 bool decl_prefix(const char* name, std::string_view& prefix) noexcept {
-  if (std::strncmp(name, "xmlns", 5) != 0) return false;
+  if (name[0] != 'x' || std::strncmp(name, "xmlns", 5) != 0) return false;
   if (name[5] == '\0') {
     prefix = {};
     return true;
@@ -106,13 +106,22 @@ bool is_decl(pugi::xml_attribute a) noexcept {
 // name == prefix ":" local (or local alone for an empty prefix), without
 // allocating.
 bool name_is(const char* name, std::string_view prefix, std::string_view local) noexcept {
+  // Byte loops: the names are short, and a loop stops at the terminating
+  // NUL of `name` without reading past it.
+  std::size_t i = 0;
   if (!prefix.empty()) {
-    if (std::strncmp(name, prefix.data(), prefix.size()) != 0 || name[prefix.size()] != ':') {
-      return false;
+    for (const char c : prefix) {
+      if (name[i] != c) return false;
+      ++i;
     }
-    name += prefix.size() + 1;
+    if (name[i] != ':') return false;
+    ++i;
   }
-  return std::strncmp(name, local.data(), local.size()) == 0 && name[local.size()] == '\0';
+  for (const char c : local) {
+    if (name[i] != c) return false;
+    ++i;
+  }
+  return name[i] == '\0';
 }
 
 std::string make_name(std::string_view prefix, std::string_view local) {
@@ -418,6 +427,15 @@ class Prescan {
     while (pos < s_.size()) {
       if (s_[pos] != '<') {
         pos = text(pos);
+        continue;
+      }
+      const char c = pos + 1 < s_.size() ? s_[pos + 1] : '\0';
+      if (c == '/') {
+        pos = end_tag(pos);
+      } else if (c == '?') {
+        pos = pi(pos);
+      } else if (c != '!') {
+        pos = start_tag(pos);
       } else if (starts(pos, "<!--")) {
         pos = comment(pos);
       } else if (starts(pos, "<![CDATA[")) {
@@ -428,14 +446,8 @@ class Prescan {
         pos = end + 3;
       } else if (starts(pos, "<!DOCTYPE")) {
         err("a document type declaration (DOCTYPE) is not allowed", pos);
-      } else if (starts(pos, "<!")) {
-        err("markup declarations are not allowed", pos);
-      } else if (starts(pos, "<?")) {
-        pos = pi(pos);
-      } else if (starts(pos, "</")) {
-        pos = end_tag(pos);
       } else {
-        pos = start_tag(pos);
+        err("markup declarations are not allowed", pos);
       }
     }
     if (!open_.empty()) {
@@ -482,11 +494,20 @@ class Prescan {
     std::size_t i = pos;
     bool first = true;
     while (i < s_.size()) {
-      std::size_t next = i;
-      const char32_t c = dvn::base::decode_utf8(s_, next);
-      if (!(first ? is_name_start(c) : is_name_char(c))) break;
+      const unsigned char b = static_cast<unsigned char>(s_[i]);
+      if (b < 0x80) {
+        // ASCII: letters, '_' and ':' start a name; digits, '-' and '.'
+        // may follow.
+        const bool start = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b == ':';
+        if (!(start || (!first && ((b >= '0' && b <= '9') || b == '-' || b == '.')))) break;
+        ++i;
+      } else {
+        std::size_t next = i;
+        const char32_t c = dvn::base::decode_utf8(s_, next);
+        if (!(first ? is_name_start(c) : is_name_char(c))) break;
+        i = next;
+      }
       first = false;
-      i = next;
     }
     return i;
   }
