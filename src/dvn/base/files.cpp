@@ -18,7 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quote_path(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string quote_path(const fs::path& p) {
+  std::string out;
+  out.reserve(p.native().size() + 2);
+  out += '\'';
+  out += p.native();
+  out += '\'';
+  return out;
+}
 
 // Throws "<what> '<path>': <reason>".
 [[noreturn]] void fail(const char* what, const fs::path& p, int err) {
