@@ -203,6 +203,8 @@ const Case kCases[] = {
      "4:10|12"sv},
     {Op::kSearch, "(?i)heading"sv, "HeAdInG"sv, ""sv, ""sv, 0, "0:7"sv},
     {Op::kFindAll, "[\\s\\d]+"sv, "a 1\343\200\200２b"sv, ""sv, ""sv, 0, "1:9"sv},
+    {Op::kSearch, "\\B"sv, ""sv, ""sv, ""sv, 0, "-"sv},
+    {Op::kFindAll, "\\B"sv, "ab 中"sv, ""sv, ""sv, 0, "1:1"sv},
 };
 
 TEST(RegexTest, AgreesWithPythonRe) {

@@ -122,6 +122,11 @@ class Rewriter {
       i_ += 2;
       return;
     }
+    if (n == 'B') {  // Python's \B never matches in an empty text
+      emit("(?!\\A\\z)\\B", at);
+      i_ += 2;
+      return;
+    }
     if (n == 'Z') {  // end of text only, never before a final line feed
       emit("\\z", at);
       i_ += 2;
@@ -245,6 +250,7 @@ constexpr std::uint32_t kHeapLimitKiB = 256 * 1024;
 // pattern on a long text, and a quick end for a runaway one.
 constexpr std::uint32_t kMinMatchLimit = 10'000'000;
 constexpr std::uint32_t kMatchLimitPerByte = 200;
+constexpr std::uint32_t kMaxMatchLimit = 200'000'000;
 
 }  // namespace
 
@@ -366,10 +372,11 @@ class Matcher {
       free();
       throw RegexError("out of memory matching a regular expression");
     }
-    const std::size_t scaled = subject.size() * detail::kMatchLimitPerByte;
-    const std::uint32_t limit =
-        scaled > 0xFFFFFFFFu ? 0xFFFFFFFFu
-                             : std::max(detail::kMinMatchLimit, static_cast<std::uint32_t>(scaled));
+    // Scaled with the text, so that a linear search of a long text is not
+    // cut short, and capped, so that no match runs for more than seconds.
+    const std::size_t scaled =
+        std::min<std::size_t>(subject.size() * detail::kMatchLimitPerByte, detail::kMaxMatchLimit);
+    const auto limit = std::max(detail::kMinMatchLimit, static_cast<std::uint32_t>(scaled));
     pcre2_set_match_limit(context_, limit);
     pcre2_set_depth_limit(context_, limit);
     pcre2_set_heap_limit(context_, detail::kHeapLimitKiB);

@@ -3,8 +3,21 @@
 // Unicode white space (the set of dvn::base::is_space), with look-ahead,
 // look-behind and lazy quantifiers. Patterns compile once (JIT where
 // available) and matching runs under match and depth limits, so a hostile
-// text cannot make a search run away. Positions are byte offsets into the
+// text cannot make a search run away: a match that needs too much
+// backtracking throws RegexError instead. Positions are byte offsets into the
 // subject; callers that need character positions convert with utf8.hpp.
+//
+// Patterns are written in Python's syntax and mean what Python's re makes of
+// them: \s is exactly str.isspace(), \Z is the end of the text, {,n} is
+// {0,n}, \v is a vertical tab, \uXXXX and \UXXXXXXXX name code points,
+// (?P<name>...) and (?P=name) name groups, and ^ under multiline also
+// matches after a final line feed. PCRE2-only syntax such as \x{4e00} is
+// accepted as well. Two rare differences remain: ignoring case, I and i do not
+// match the dotless ı; and a repeated group whose body can match the empty
+// text may capture (seldom match) otherwise than in Python.
+//
+// Every operation checks that the subject is valid UTF-8 (RegexError when it
+// is not) and that a start position is not inside a character.
 #pragma once
 
 #include <cstddef>
