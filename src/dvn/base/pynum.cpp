@@ -455,4 +455,27 @@ double floor_mod(double a, double b) {
   return m;
 }
 
+std::optional<double> read_decimal(std::string_view digits_and_points) {
+  std::string ascii;
+  ascii.reserve(digits_and_points.size());
+  std::size_t points = 0;
+  std::size_t digits = 0;
+  for (std::size_t pos = 0; pos < digits_and_points.size();) {
+    const char32_t cp = decode_utf8(digits_and_points, pos);
+    if (cp == U'.') {
+      ++points;
+      ascii.push_back('.');
+      continue;
+    }
+    const int d = digit_value(cp);
+    if (d < 0) return std::nullopt;
+    ++digits;
+    ascii.push_back(static_cast<char>('0' + d));
+  }
+  if (digits == 0 || points > 1) return std::nullopt;
+  const std::optional<double> value = py_float(ascii);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
 }  // namespace dvn::base

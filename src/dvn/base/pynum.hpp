@@ -26,6 +26,11 @@ std::optional<double> py_float(std::string_view text);
 // The value of a Unicode decimal digit (category Nd), or -1.
 int digit_value(char32_t cp) noexcept;
 
+// A number captured from prose as a run of decimal digits (of any script)
+// and points: at least one digit and at most one point ("2." is 2, ".5" is
+// 0.5). nullopt for anything else and for values too large for a double.
+std::optional<double> read_decimal(std::string_view digits_and_points);
+
 // round(x, ndigits): half to even, on the exact binary value as Python
 // does (round(2.675, 2) is 2.67); -0.5 gives -0.0. Throws
 // std::overflow_error when the result is too large (round(1.7e308, -308)).

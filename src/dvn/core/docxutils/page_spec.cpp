@@ -35,31 +35,6 @@ const std::array<Regex, 6>& margin_patterns() {
   return patterns;
 }
 
-// Reads a captured run of digits (of any script) and points: a number when
-// it holds at least one digit and at most one point ("2." is 2, ".5" is
-// 0.5). A value too large for a double is no margin either.
-std::optional<double> read_number(std::string_view captured) {
-  std::string ascii;
-  ascii.reserve(captured.size());
-  std::size_t points = 0;
-  std::size_t digits = 0;
-  for (std::size_t pos = 0; pos < captured.size();) {
-    const char32_t cp = base::decode_utf8(captured, pos);
-    if (cp == U'.') {
-      ++points;
-      ascii.push_back('.');
-      continue;
-    }
-    const int d = base::digit_value(cp);
-    if (d < 0) return std::nullopt;
-    ++digits;
-    ascii.push_back(static_cast<char>('0' + d));
-  }
-  if (digits == 0 || points > 1) return std::nullopt;
-  const std::optional<double> value = base::py_float(ascii);
-  if (!value || !std::isfinite(*value)) return std::nullopt;
-  return value;
-}
 
 }  // namespace
 
@@ -103,7 +78,7 @@ PageSpec parse_page_spec(std::string_view text) {
     const std::optional<base::Match> m = patterns[i].search(text);
     if (!m) continue;
     // Only the first match counts; an unreadable number leaves the key out.
-    spec.set(PAGE_SPEC_KEYS[i], read_number(m->str(1)));
+    spec.set(PAGE_SPEC_KEYS[i], base::read_decimal(m->str(1)));
   }
   return spec;
 }

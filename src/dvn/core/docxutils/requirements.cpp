@@ -92,24 +92,7 @@ std::optional<std::int64_t> read_int(std::string_view digits) {
 // and at most one point ("2." reads 2, ".5" reads 0.5); nullopt otherwise
 // and beyond MAX_COMMENT_NUMBER.
 std::optional<double> read_decimal(std::string_view capture) {
-  std::string ascii;
-  int digit_count = 0;
-  int point_count = 0;
-  std::size_t pos = 0;
-  while (pos < capture.size()) {
-    const char32_t cp = base::decode_utf8(capture, pos);
-    if (cp == U'.') {
-      ++point_count;
-      ascii.push_back('.');
-      continue;
-    }
-    const int d = base::digit_value(cp);
-    if (d < 0) return std::nullopt;
-    ++digit_count;
-    ascii.push_back(static_cast<char>('0' + d));
-  }
-  if (digit_count == 0 || point_count > 1) return std::nullopt;
-  const std::optional<double> value = base::py_float(ascii);
+  const std::optional<double> value = base::read_decimal(capture);
   if (!value || !(*value <= static_cast<double>(MAX_COMMENT_NUMBER))) return std::nullopt;
   return value;
 }
