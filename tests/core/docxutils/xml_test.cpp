@@ -247,6 +247,9 @@ TEST(XmlParse, MoreRefusals) {
   const std::vector<std::string> cases = {
       "<r xmlns:p=\"\"/>",
       "<r xmlns:xmlns=\"urn:x\"/>",
+      "<r xmlns:=\"urn:x\"/>",
+      "<p: xmlns:p=\"urn:x\"/>",
+      "<:p/>",
       "<r xmlns:xml=\"urn:x\"/>",
       "<r xmlns:p=\"http://www.w3.org/XML/1998/namespace\"/>",
       "<r xmlns=\"http://www.w3.org/2000/xmlns/\"/>",
@@ -490,6 +493,35 @@ TEST(XmlDeep, HundredThousandLevels) {
   EXPECT_EQ(descendants(doc.root(), WR + "p").size(), static_cast<std::size_t>(kDepth));
   const std::string out = serialize(doc.root());
   EXPECT_EQ(out, xml);
+}
+
+TEST(XmlDeep, RedeclarationAtEveryLevel) {
+  constexpr int kDepth = 100000;
+  std::string xml;
+  for (int i = 0; i < kDepth; ++i) {
+    xml += (i % 2 == 0) ? "<p:e xmlns:p=\"urn:a\">" : "<p:e xmlns:p=\"urn:b\" p:v=\"1\">";
+  }
+  for (int i = 0; i < kDepth; ++i) xml += "</p:e>";
+  XmlDocument doc = parse_xml(xml);
+  EXPECT_EQ(descendants(doc.root(), QName{"urn:a", "e"}).size(), std::size_t{kDepth / 2 - 1});
+  const auto bs = descendants(doc.root(), QName{"urn:b", "e"});
+  ASSERT_EQ(bs.size(), std::size_t{kDepth / 2});
+  EXPECT_EQ(attr(bs.back(), QName{"urn:b", "v"}), "1");
+  EXPECT_EQ(namespace_uri(bs.back()), "urn:b");
+  expect_fixed_point(serialize(doc.root()));
+}
+
+TEST(XmlParse, HostileShapes) {
+  // Many attributes on one element, the duplicate last.
+  std::string wide = "<r";
+  for (int i = 0; i < 50000; ++i) wide += " a" + std::to_string(i) + "=\"\"";
+  EXPECT_EQ(attributes(parse_xml(wide + "/>").root()).size(), 50000u);
+  EXPECT_THROW(parse_xml(wide + " a7=\"\"/>"), XmlError);
+  // Namespaces beyond any real part are refused rather than slowing every
+  // later lookup.
+  std::string many = "<r>";
+  for (int i = 0; i < 5000; ++i) many += "<e xmlns=\"urn:" + std::to_string(i) + "\"/>";
+  EXPECT_THROW(parse_xml(many + "</r>"), XmlError);
 }
 
 }  // namespace

@@ -672,6 +672,11 @@ constexpr std::int32_t kUnbound = -2;  // prefix without declaration
 constexpr std::int32_t kXmlNs = -3;    // the reserved xml namespace
 constexpr std::int32_t kDecl = -4;     // marks declarations in the duplicate check
 
+// All declarations of a part sit on its document element, and names are
+// looked up there; real parts declare a few dozen namespaces. The cap keeps
+// those lookups cheap on hostile input.
+constexpr std::size_t kMaxNamespaces = 1024;
+
 // Resolves prefixes to namespaces while the tree is walked, then renames
 // every name to the prefixes chosen for the whole part.
 class Canonicaliser {
@@ -711,17 +716,21 @@ class Canonicaliser {
   std::vector<std::size_t> marks_;
   bool no_ns_element_ = false;
   std::vector<std::pair<std::int32_t, std::string_view>> seen_;  // scratch
-  std::vector<pugi::xml_attribute> old_decls_;
-  std::vector<pugi::xml_node> old_decl_owners_;
+  std::vector<pugi::xml_node> decl_owners_;                      // elements that carry declarations
 
   [[noreturn]] void err(pugi::xml_node el, std::string_view msg) const {
     const std::ptrdiff_t off = el.offset_debug();
     fail(what_, msg, off >= 0 ? base_ + static_cast<std::size_t>(off) : npos);
   }
 
-  std::int32_t ns_id(std::string_view uri) {
+  std::int32_t ns_id(pugi::xml_node el, std::string_view uri) {
     auto [it, added] = ns_ids_.try_emplace(uri, static_cast<std::int32_t>(ns_.size()));
-    if (added) ns_.push_back(NsInfo{uri, {}, false, {}});
+    if (added) {
+      if (ns_.size() >= kMaxNamespaces) {
+        err(el, "more than " + std::to_string(kMaxNamespaces) + " namespaces in one part");
+      }
+      ns_.push_back(NsInfo{uri, {}, false, {}});
+    }
     return it->second;
   }
 
@@ -745,16 +754,18 @@ class Canonicaliser {
       if (!decl_prefix(a.name(), prefix)) continue;
       const std::string_view uri = a.value();
       if (!first) {
-        old_decls_.push_back(a);
-        old_decl_owners_.push_back(el);
+        if (decl_owners_.empty() || decl_owners_.back() != el) decl_owners_.push_back(el);
         if (prefix != "xml") bind(prefix, uri.empty() ? kNoNs : ns_ids_.at(uri));
         continue;
+      }
+      if (prefix.empty() && a.name()[5] == ':') {
+        err(el, "malformed namespace declaration '" + shown(a.name()) + "'");
       }
       if (prefix.empty()) {
         if (uri == XML_NS || uri == XMLNS_NS) {
           err(el, "the namespace " + shown(uri) + " cannot be the default namespace");
         }
-        const std::int32_t id = uri.empty() ? kNoNs : ns_id(uri);
+        const std::int32_t id = uri.empty() ? kNoNs : ns_id(el, uri);
         if (id >= 0 && (ns_[id].prefixes.empty() || !ns_[id].prefixes.back().empty())) {
           ns_[id].prefixes.push_back(prefix);
         }
@@ -773,7 +784,7 @@ class Canonicaliser {
         err(el, "the namespace " + shown(uri) + " cannot be bound to the prefix '" + shown(prefix) +
                     "'");
       }
-      const std::int32_t id = ns_id(uri);
+      const std::int32_t id = ns_id(el, uri);
       if (ns_[id].prefixes.empty() || ns_[id].prefixes.back() != prefix) {
         ns_[id].prefixes.push_back(prefix);
       }
@@ -1017,15 +1028,29 @@ class Canonicaliser {
 
   // All declarations move to the document element, one per namespace.
   void finish() {
-    pugi::xml_attribute last;
-    for (const NsInfo& info : ns_) {
-      const std::string name = info.out.empty() ? std::string("xmlns") : "xmlns:" + info.out;
-      last = last ? root_.insert_attribute_after(name.c_str(), last)
-                  : root_.prepend_attribute(name.c_str());
-      last.set_value(info.uri.data(), info.uri.size());
+    // pugixml checks ownership by a scan on every attribute insertion or
+    // removal by handle, so the attribute lists are rebuilt instead: linear
+    // however many declarations an element carries.
+    for (pugi::xml_node el : decl_owners_) {
+      if (el != root_) rebuild_attributes(el, false);
     }
-    for (std::size_t i = 0; i < old_decls_.size(); ++i) {
-      old_decl_owners_[i].remove_attribute(old_decls_[i]);
+    rebuild_attributes(root_, true);
+  }
+
+  void rebuild_attributes(pugi::xml_node el, bool with_decls) {
+    std::vector<std::pair<std::string, std::string>> keep;
+    for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
+      if (!is_decl(a)) keep.emplace_back(a.name(), a.value());
+    }
+    el.remove_attributes();
+    if (with_decls) {
+      for (const NsInfo& info : ns_) {
+        const std::string name = info.out.empty() ? std::string("xmlns") : "xmlns:" + info.out;
+        el.append_attribute(name.c_str()).set_value(info.uri.data(), info.uri.size());
+      }
+    }
+    for (const auto& [name, value] : keep) {
+      el.append_attribute(name.c_str()).set_value(value.data(), value.size());
     }
   }
 };
