@@ -1,0 +1,40 @@
+// Is this paragraph a line of the table of contents?
+//
+// A contents entry repeats a heading's text, so without this test it would
+// be taken for the heading itself: a contents line "参考文献……45" would start
+// the reference list before the body, and the entries of a contents list
+// would be counted as headings. Every engine that looks for the reference
+// heading, the first chapter or the headings of a thesis asks this one
+// question, so that they agree on which paragraphs are contents lines.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "dvn/core/docxutils/records.hpp"
+
+namespace dvn::docxutils {
+
+// The title part of a contents entry that ends in its page number: the
+// stripped text without a final group of one to three digits (not preceded
+// by a digit) and without the leader dots (…, ., ·, ．) and white space
+// before it. nullopt when the stripped text does not end so. The tab of a
+// contents entry is no text, so "参考文献12" gives "参考文献"; "参考文献 2021"
+// (four digits) gives nullopt. The result views `text`.
+std::optional<std::string_view> contents_entry_title(std::string_view text);
+
+// True when `style_id` names a table-of-contents style: its name in
+// `styles` (the empty text when the map lacks the id) contains "toc" after
+// lower-casing or contains "目录", or the id after lower-casing begins with
+// "toc" or "contents". An empty id is no such style.
+bool is_contents_style(std::string_view style_id, const StyleMap& styles);
+
+// True when a paragraph with this text and paragraph style is a contents
+// line: is_toc_residue holds for the text, or the text ends in a page
+// number and its title part (contents_entry_title) is still a reference
+// heading or a structural title, or the style is a table-of-contents style.
+bool is_contents_line(std::string_view text, std::optional<std::string_view> style_id,
+                      const StyleMap& styles);
+bool is_contents_line(const ParagraphRecord& paragraph, const StyleMap& styles);
+
+}  // namespace dvn::docxutils
