@@ -172,15 +172,15 @@ TEST(XmlBuild, CreateRootAndAppend) {
   EXPECT_EQ(attr(c, WR + "id"), "0");
   EXPECT_FALSE(attr(c, WR + "author"));
   EXPECT_EQ(text_of(first_descendant(root, QName{"urn:x", "t"})), "hi");
-  EXPECT_EQ(serialize(root), "<w:comments xmlns:w=\"" + kW +
-                                 "\" xmlns:ns0=\"urn:x\"><w:comment w:id=\"0\"><w:p><ns0:t>hi</"
+  EXPECT_EQ(serialize(root), "<w:comments xmlns:ns0=\"urn:x\" xmlns:w=\"" + kW +
+                                 "\"><w:comment w:id=\"0\"><w:p><ns0:t>hi</"
                                  "ns0:t></w:p></w:comment></w:comments>");
-  // A subtree declares what it uses, on its own start tag.
-  EXPECT_EQ(serialize(c),
-            "<w:comment xmlns:w=\"" + kW +
-                "\" xmlns:ns0=\"urn:x\" w:id=\"0\"><w:p><ns0:t>hi</ns0:t></w:p></w:comment>");
+  // A subtree declares what it uses, on its own start tag; declarations
+  // are sorted by prefix.
+  EXPECT_EQ(serialize(c), "<w:comment xmlns:ns0=\"urn:x\" xmlns:w=\"" + kW +
+                              "\" w:id=\"0\"><w:p><ns0:t>hi</ns0:t></w:p></w:comment>");
   EXPECT_EQ(serialize(p),
-            "<w:p xmlns:w=\"" + kW + "\" xmlns:ns0=\"urn:x\"><ns0:t>hi</ns0:t></w:p>");
+            "<w:p xmlns:ns0=\"urn:x\" xmlns:w=\"" + kW + "\"><ns0:t>hi</ns0:t></w:p>");
 }
 
 TEST(XmlNavigate, ChildrenAndDescendants) {
@@ -226,7 +226,7 @@ TEST(XmlParse, PrefixChoice) {
            "mc:ProcessContent=\"p:foo  p:*\"><mc:AlternateContent><mc:Choice "
            "Requires=\"p\"/></mc:AlternateContent></c></r>",
        "<r xmlns:mc=\"" + kMc +
-           "\" xmlns:p=\"urn:1\" xmlns:ns0=\"urn:2\"><c mc:Ignorable=\"ns0\" "
+           "\" xmlns:ns0=\"urn:2\" xmlns:p=\"urn:1\"><c mc:Ignorable=\"ns0\" "
            "mc:ProcessContent=\"ns0:foo  ns0:*\"><mc:AlternateContent><mc:Choice "
            "Requires=\"ns0\"/></mc:AlternateContent></c></r>"},
       {"an mc value naming an undeclared prefix is kept",
@@ -386,7 +386,7 @@ TEST(XmlBuild, QualifiedAndPrefixOf) {
   EXPECT_EQ(prefix_of(r, W), "w");
   EXPECT_EQ(qualified(r, QName{"urn:x", "y"}), "x:y");
   EXPECT_EQ(qualified(r, QName{"urn:new", "y"}), "ns0:y");
-  EXPECT_EQ(serialize(r), "<r xmlns:x=\"urn:x\" xmlns:w=\"" + kW + "\" xmlns:ns0=\"urn:new\"/>");
+  EXPECT_EQ(serialize(r), "<r xmlns:ns0=\"urn:new\" xmlns:w=\"" + kW + "\" xmlns:x=\"urn:x\"/>");
   EXPECT_EQ(fixed_prefix(PIC), "pic");
   EXPECT_EQ(fixed_prefix("urn:x"), "");
 }
@@ -404,12 +404,11 @@ TEST(XmlImport, RenamesToTheTargetTree) {
   EXPECT_EQ(attr(copy, QName{"urn:x14", "e"}), "1");
   EXPECT_TRUE(child(copy, QName{"urn:x14", "ext"}));
   EXPECT_EQ(serialize(dst.root()),
-            "<w:styles xmlns:w=\"" + kW +
-                "\" xmlns:x=\"urn:other\" xmlns:ns0=\"urn:x14\" xmlns:mc=\"" + kMc +
-                "\"><w:style w:styleId=\"H1\" ns0:e=\"1\" "
+            "<w:styles xmlns:mc=\"" + kMc + "\" xmlns:ns0=\"urn:x14\" xmlns:w=\"" + kW +
+                "\" xmlns:x=\"urn:other\"><w:style w:styleId=\"H1\" ns0:e=\"1\" "
                 "mc:Ignorable=\"ns0\"><w:name w:val=\"h\"/><ns0:ext/></w:style></w:styles>");
   // The source is untouched.
-  EXPECT_EQ(serialize(style), "<w:style xmlns:w=\"" + kW + "\" xmlns:mc=\"" + kMc +
+  EXPECT_EQ(serialize(style), "<w:style xmlns:mc=\"" + kMc + "\" xmlns:w=\"" + kW +
                                   "\" xmlns:x=\"urn:x14\" w:styleId=\"H1\" x:e=\"1\" "
                                   "mc:Ignorable=\"x\"><w:name w:val=\"h\"/><x:ext/></w:style>");
 }

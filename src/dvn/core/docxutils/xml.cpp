@@ -1270,20 +1270,26 @@ class Writer {
     out_ += '"';
   }
 
+  // Declarations are written sorted by prefix (the default namespace
+  // first), as ElementTree writes them, whatever order the tree holds.
   void write_decls(bool whole_tree) {
-    if (!default_ns_.empty() && (whole_tree || uses_default_ns_)) write_decl({}, default_ns_);
+    std::vector<Decl> out;
+    if (!default_ns_.empty() && (whole_tree || uses_default_ns_)) out.push_back({{}, default_ns_});
     for (std::size_t i = 0; i < decls_.size(); ++i) {
       const Decl& d = decls_[i];
       if (!default_ns_.empty()) {
         if (d.prefix.empty()) {
-          if (d.uri == default_ns_) continue;  // written above
-          if (whole_tree || uses_moved_) write_decl(moved_default_, d.uri);
+          if (d.uri == default_ns_) continue;  // already listed
+          if (whole_tree || uses_moved_) out.push_back({moved_default_, d.uri});
           continue;
         }
         if (d.prefix == elem_default_prefix_ && !used_[i]) continue;
       }
-      if (whole_tree || used_[i]) write_decl(d.prefix, d.uri);
+      if (whole_tree || used_[i]) out.push_back(d);
     }
+    std::sort(out.begin(), out.end(),
+              [](const Decl& a, const Decl& b) { return a.prefix < b.prefix; });
+    for (const Decl& d : out) write_decl(d.prefix, d.uri);
   }
 
   // Writes the start tag; returns whether the element has content (else it
