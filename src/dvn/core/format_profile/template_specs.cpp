@@ -1,0 +1,481 @@
+#include "dvn/core/format_profile/template_specs.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dvn/base/pynum.hpp"
+#include "dvn/base/regex.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/fonts.hpp"
+#include "dvn/core/docxutils/heuristics.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+
+namespace dvn::format_profile {
+
+namespace {
+
+using base::Slot;
+using docxutils::ParaProps;
+using docxutils::RunProps;
+using docxutils::StyleEntry;
+using docxutils::WR;
+
+// Present, not null and not the empty text ("0" counts).
+std::optional<std::string_view> non_empty(const Slot<std::string>& slot) {
+  if (!slot.has_value() || slot.value().empty()) return std::nullopt;
+  return std::string_view(slot.value());
+}
+
+// Present and not null, as an integer; nullopt for text that is no
+// integer.
+std::optional<std::int64_t> integer_of(const Slot<std::string>& slot) {
+  if (!slot.has_value()) return std::nullopt;
+  return base::py_int(slot.value());
+}
+
+// Text with every ill-formed UTF-8 sequence replaced by U+FFFD, so that
+// the pattern search below can run on any input.
+std::string valid_utf8(std::string_view text) {
+  if (base::is_valid_utf8(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) base::append_utf8(out, base::decode_utf8(text, pos));
+  return out;
+}
+
+std::optional<int> level_in(std::optional<std::string_view> text) {
+  static const base::Regex pattern(R"((?:标题|Heading)\s*+(\d))", {.ignore_case = true});
+  if (!text || text->empty()) return std::nullopt;
+  const std::string subject = valid_utf8(*text);
+  std::optional<base::Match> m;
+  try {
+    m = pattern.search(subject);
+  } catch (const base::RegexError&) {
+    // The pattern cannot backtrack; a search the matcher still gives up on
+    // finds nothing.
+    return std::nullopt;
+  }
+  if (!m) return std::nullopt;
+  std::size_t pos = 0;
+  const std::string_view digit = m->str(1);
+  return base::digit_value(base::decode_utf8(digit, pos));
+}
+
+void overlay(Slot<std::string>& target, const Slot<std::string>& value) {
+  if (value.has_value()) target = value;
+}
+
+void overlay(RunProps& target, const RunProps& direct) {
+  overlay(target.ascii, direct.ascii);
+  overlay(target.eastAsia, direct.eastAsia);
+  overlay(target.hAnsi, direct.hAnsi);
+  overlay(target.sz, direct.sz);
+  if (direct.bold) target.bold = direct.bold;
+}
+
+void overlay(ParaProps& target, const ParaProps& direct) {
+  overlay(target.hangingChars, direct.hangingChars);
+  overlay(target.leftChars, direct.leftChars);
+  overlay(target.hanging, direct.hanging);
+  overlay(target.left, direct.left);
+  overlay(target.firstLineChars, direct.firstLineChars);
+  overlay(target.firstLine, direct.firstLine);
+  overlay(target.line, direct.line);
+  overlay(target.before, direct.before);
+  overlay(target.after, direct.after);
+  overlay(target.lineRule, direct.lineRule);
+  overlay(target.jc, direct.jc);
+}
+
+// The value of attribute w:`local` when present and not empty.
+std::optional<std::string> non_empty_attr(pugi::xml_node node, std::string_view local) {
+  const std::optional<std::string_view> v = docxutils::attr(node, WR + local);
+  if (!v || v->empty()) return std::nullopt;
+  return std::string(*v);
+}
+
+// Sets `slot` from attribute w:`local` when present and not empty.
+bool take(Slot<std::string>& slot, pugi::xml_node node, std::string_view local) {
+  std::optional<std::string> v = non_empty_attr(node, local);
+  if (!v) return false;
+  slot = Slot<std::string>(std::move(*v));
+  return true;
+}
+
+void read_direct_ppr(pugi::xml_node ppr, ParaProps& out) {
+  for (pugi::xml_node c = ppr.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    const std::string_view local = docxutils::local_name(c);
+    if (local == "jc") {
+      take(out.jc, c, "val");
+    } else if (local == "ind") {
+      if (take(out.hangingChars, c, "hangingChars")) {
+        take(out.leftChars, c, "leftChars");
+      } else if (take(out.hanging, c, "hanging")) {
+        take(out.left, c, "left");
+      } else if (!take(out.firstLineChars, c, "firstLineChars")) {
+        take(out.firstLine, c, "firstLine");
+      }
+    } else if (local == "spacing") {
+      take(out.line, c, "line");
+      take(out.before, c, "before");
+      take(out.after, c, "after");
+      take(out.lineRule, c, "lineRule");
+    }
+  }
+}
+
+void read_direct_rpr(pugi::xml_node run, RunProps& out) {
+  pugi::xml_node rpr;
+  for (pugi::xml_node c = run.first_child(); c; c = c.next_sibling()) {
+    if (c.type() == pugi::node_element && docxutils::local_name(c) == "rPr") {
+      rpr = c;
+      break;
+    }
+  }
+  for (pugi::xml_node c = rpr.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    const std::string_view local = docxutils::local_name(c);
+    if (local == "rFonts") {
+      take(out.eastAsia, c, "eastAsia");
+      take(out.ascii, c, "ascii");
+      take(out.hAnsi, c, "hAnsi");
+    } else if (local == "sz") {
+      take(out.sz, c, "val");
+    } else if (local == "b") {
+      const std::optional<std::string_view> v = docxutils::attr(c, WR + "val");
+      out.bold = !(v && (*v == "0" || *v == "false" || *v == "off"));
+    }
+  }
+}
+
+// Whether one run carries an instruction colour.
+bool run_has_hint_color(pugi::xml_node run) {
+  const pugi::xml_node color = docxutils::child(docxutils::child(run, WR + "rPr"), WR + "color");
+  if (!color) return false;
+  const std::string value = base::lower(docxutils::attr(color, WR + "val").value_or(""));
+  return std::find(PLAIN_TEXT_COLORS.begin(), PLAIN_TEXT_COLORS.end(), value) ==
+         PLAIN_TEXT_COLORS.end();
+}
+
+// is_hint_para of every w:p below `root` (strictly), in document order, in
+// one walk: a paragraph's flag passes to the paragraph that encloses it
+// when it is closed, so nested paragraphs (text boxes) cost nothing extra.
+std::vector<char> hint_flags(pugi::xml_node root, std::size_t count) {
+  std::vector<char> hint(count, 0);
+  std::vector<std::size_t> open;
+  std::size_t next = 0;
+  const auto leave = [&](pugi::xml_node node) {
+    if (!docxutils::is(node, WR + "p")) return;
+    const std::size_t index = open.back();
+    open.pop_back();
+    if (hint[index] && !open.empty()) hint[open.back()] = 1;
+  };
+  pugi::xml_node cur = root.first_child();
+  while (cur) {
+    if (cur.type() == pugi::node_element) {
+      if (docxutils::is(cur, WR + "p")) {
+        if (next >= count) throw std::logic_error("paragraph walks disagree");
+        open.push_back(next++);
+      } else if (!open.empty() && docxutils::is(cur, WR + "r") && run_has_hint_color(cur)) {
+        hint[open.back()] = 1;
+      }
+      if (pugi::xml_node first = cur.first_child()) {
+        cur = first;
+        continue;
+      }
+    }
+    // Leave `cur` and every ancestor whose last child it was.
+    while (true) {
+      leave(cur);
+      if (pugi::xml_node sibling = cur.next_sibling()) {
+        cur = sibling;
+        break;
+      }
+      cur = cur.parent();
+      if (cur == root) {
+        cur = pugi::xml_node();
+        break;
+      }
+    }
+  }
+  if (next != count) throw std::logic_error("paragraph walks disagree");
+  return hint;
+}
+
+// A text that begins with "[", decimal digits (any script) and "]".
+bool starts_with_entry_number(std::string_view text) {
+  if (text.empty() || text.front() != '[') return false;
+  std::size_t pos = 1;
+  std::size_t digits = 0;
+  while (pos < text.size()) {
+    const std::size_t here = pos;
+    const char32_t cp = base::decode_utf8(text, pos);
+    if (base::digit_value(cp) >= 0) {
+      ++digits;
+      continue;
+    }
+    pos = here;
+    break;
+  }
+  return digits > 0 && pos < text.size() && text[pos] == ']';
+}
+
+bool is_open(const base::Json& cats, std::string_view key) {
+  const auto it = cats.find(std::string(key));
+  if (it == cats.end() || it->is_null()) return true;
+  return it->is_object() && it->empty();
+}
+
+// What the forward scans need to know about each paragraph, worked out
+// once, with for every position the next paragraph at which each scan
+// stops. The scans then cost nothing, however many titles a template has.
+class ParagraphIndex {
+ public:
+  static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+
+  ParagraphIndex(pugi::xml_node root) : nodes_(docxutils::descendants(root, WR + "p")) {
+    std::vector<docxutils::ParagraphRecord> records = docxutils::paragraphs(root);
+    if (records.size() != nodes_.size()) throw std::logic_error("paragraph walks disagree");
+    const std::size_t n = nodes_.size();
+    texts_.reserve(n);
+    for (docxutils::ParagraphRecord& r : records) texts_.emplace_back(base::strip(r.text));
+    const std::vector<char> hint = hint_flags(root, n);
+
+    next_body_[0].assign(n + 1, NONE);
+    next_body_[1].assign(n + 1, NONE);
+    next_ref_stop_.assign(n + 1, NONE);
+    for (std::size_t i = n; i-- > 0;) {
+      next_body_[0][i] = next_body_[0][i + 1];
+      next_body_[1][i] = next_body_[1][i + 1];
+      next_ref_stop_[i] = next_ref_stop_[i + 1];
+      const std::string& t = texts_[i];
+      if (t.empty() || hint[i]) continue;
+      const std::optional<int> level = docxutils::detect_heading(t).level;
+      const bool heading =
+          docxutils::is_reference_heading(t) || (level && *level >= 1 && *level <= 6);
+      if (heading || starts_with_entry_number(t)) next_ref_stop_[i] = i;
+      for (int seen = 0; seen < 2; ++seen) {
+        if (!heading && !docxutils::classify_structural_title(t, seen != 0)) {
+          next_body_[seen][i] = i;
+        }
+      }
+    }
+  }
+
+  std::size_t size() const noexcept { return texts_.size(); }
+  pugi::xml_node node(std::size_t i) const { return nodes_[i]; }
+  const std::string& text(std::size_t i) const { return texts_[i]; }
+
+  // The first paragraph after `i` that is an ordinary paragraph: not
+  // empty, no hint, no structural title (judged with `seen_en_abstract`),
+  // no reference heading and no numbered heading. NONE when there is none.
+  std::size_t next_body(std::size_t i, bool seen_en_abstract) const {
+    return next_body_[seen_en_abstract ? 1 : 0][i + 1];
+  }
+  // The first paragraph after `i` that ends the reference-entry scan: not
+  // empty, no hint, and a heading or a numbered entry. NONE when none.
+  std::size_t next_ref_stop(std::size_t i) const { return next_ref_stop_[i + 1]; }
+
+ private:
+  std::vector<pugi::xml_node> nodes_;
+  std::vector<std::string> texts_;
+  std::array<std::vector<std::size_t>, 2> next_body_;
+  std::vector<std::size_t> next_ref_stop_;
+};
+
+// Stores the spec of paragraph `p` under `key` when it is not empty.
+void fill(base::Json& cats, std::string_view key, pugi::xml_node p,
+          const docxutils::StyleMap* styles) {
+  LevelSpec spec = detail::para_xml_spec(p, styles);
+  if (!spec.empty()) cats[std::string(key)] = std::move(spec.json());
+}
+
+}  // namespace
+
+std::optional<int> style_level(std::optional<std::string_view> sid,
+                               std::optional<std::string_view> name) {
+  if (std::optional<int> level = level_in(sid)) return level;
+  return level_in(name);
+}
+
+LevelSpec style_spec(const StyleEntry* info) {
+  LevelSpec out;
+  if (info == nullptr) return out;
+  const RunProps& r = info->rPr;
+  const ParaProps& p = info->pPr;
+
+  if (auto zh = non_empty(r.eastAsia)) {
+    out.set("zh_font", std::string(*zh));
+  } else if (auto ascii = non_empty(r.ascii)) {
+    out.set("zh_font", std::string(*ascii));
+  }
+  std::optional<std::string> en;
+  if (auto h = non_empty(r.hAnsi)) {
+    en = docxutils::normalize_en_font(*h);
+  } else if (auto ascii = non_empty(r.ascii)) {
+    en = docxutils::normalize_en_font(*ascii);
+  }
+  if (en) out.set("en_font", *en);
+  if (non_empty(r.sz)) {
+    if (auto sz = base::py_int(r.sz.value())) out.set("sz", *sz);
+  }
+  if (r.bold) out.set("bold", *r.bold);
+  if (auto jc = non_empty(p.jc)) out.set("align", std::string(*jc));
+
+  if (non_empty(p.hangingChars)) {
+    out.set("indent_type", "hanging");
+    if (auto v = base::py_int(p.hangingChars.value())) {
+      out.set("hanging_chars", static_cast<double>(*v) / 100.0);
+    }
+  } else if (non_empty(p.hanging)) {
+    out.set("indent_type", "hanging");
+    if (auto v = base::py_int(p.hanging.value())) {
+      out.set("hanging_cm", static_cast<double>(*v) / 567.0);
+    }
+  } else if (non_empty(p.firstLineChars)) {
+    out.set("indent_type", "first");
+    if (auto v = base::py_int(p.firstLineChars.value())) {
+      out.set("indent_chars", base::floor_div(*v, std::int64_t{100}));
+    }
+  } else if (non_empty(p.firstLine)) {
+    out.set("indent_type", "first");
+    if (auto v = base::py_int(p.firstLine.value())) {
+      out.set("indent_chars", base::floor_div(*v, std::int64_t{240}));
+    }
+  }
+
+  if (auto line = integer_of(p.line)) {
+    const std::optional<std::string>& rule = p.lineRule.get();
+    if (rule && *rule == "exact") {
+      out.set("line_rule", "exact");
+      out.set("line_val", base::floor_div(*line, std::int64_t{20}));
+    } else if (rule && *rule == "atLeast") {
+      out.set("line_rule", "atLeast");
+      out.set("line_val", base::floor_div(*line, std::int64_t{20}));
+    } else {
+      out.set("line_rule", "auto");
+      out.set("line_val", *line);
+    }
+  }
+  if (auto before = integer_of(p.before)) {
+    out.set("before_pt", base::floor_div(*before, std::int64_t{20}));
+  }
+  if (auto after = integer_of(p.after)) {
+    out.set("after_pt", base::floor_div(*after, std::int64_t{20}));
+  }
+  return out;
+}
+
+LevelSpec style_spec(const StyleEntry& info) { return style_spec(&info); }
+
+LevelSpec merge_specs(const LevelSpec* base, const LevelSpec* override) {
+  LevelSpec out;
+  if (base != nullptr) out = *base;
+  if (override == nullptr) return out;
+  for (const auto& [key, value] : override->json().items()) {
+    if (!value.is_null()) out.set(key, value);
+  }
+  return out;
+}
+
+LevelSpec merge_specs(const LevelSpec& base, const LevelSpec& override) {
+  return merge_specs(&base, &override);
+}
+
+namespace detail {
+
+std::pair<RunProps, ParaProps> para_direct_fmt(pugi::xml_node p) {
+  RunProps run;
+  ParaProps para;
+  for (pugi::xml_node c = p.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    const std::string_view local = docxutils::local_name(c);
+    if (local == "pPr") {
+      read_direct_ppr(c, para);
+    } else if (local == "r" && run.empty()) {
+      read_direct_rpr(c, run);
+    }
+  }
+  return {std::move(run), std::move(para)};
+}
+
+bool is_hint_para(pugi::xml_node p) {
+  for (pugi::xml_node run : docxutils::descendants(p, WR + "r")) {
+    if (run_has_hint_color(run)) return true;
+  }
+  return false;
+}
+
+LevelSpec para_xml_spec(pugi::xml_node p, const docxutils::StyleMap* styles) {
+  auto [run, para] = para_direct_fmt(p);
+  StyleEntry merged;
+  if (styles != nullptr && !styles->empty()) {
+    const pugi::xml_node pstyle = docxutils::child(docxutils::child(p, WR + "pPr"), WR + "pStyle");
+    const std::optional<std::string> sid = non_empty_attr(pstyle, "val");
+    if (sid) {
+      if (const StyleEntry* entry = styles->find(*sid)) {
+        merged.rPr = entry->rPr;
+        merged.pPr = entry->pPr;
+      }
+    }
+  }
+  overlay(merged.rPr, run);
+  overlay(merged.pPr, para);
+  return style_spec(merged);
+}
+
+}  // namespace detail
+
+void extract_structural_dual_specs(pugi::xml_node root, base::Json& cats,
+                                   const docxutils::StyleMap* styles) {
+  if (cats.is_null()) cats = base::Json::object();
+  if (!cats.is_object()) {
+    throw std::invalid_argument("the categories map of a template is not a JSON object");
+  }
+  if (!root) return;
+
+  const ParagraphIndex index(root);
+  bool seen_en_abstract = false;
+  for (std::size_t i = 0; i < index.size(); ++i) {
+    const std::string& text = index.text(i);
+    if (text.empty()) continue;
+
+    if (docxutils::is_reference_heading(text) && base::cp_length(text) <= 24) {
+      if (is_open(cats, "reference_heading")) {
+        fill(cats, "reference_heading", index.node(i), styles);
+      }
+      if (is_open(cats, "reference")) {
+        const std::size_t stop = index.next_ref_stop(i);
+        if (stop != ParagraphIndex::NONE) {
+          const std::string& entry = index.text(stop);
+          const std::optional<int> level = docxutils::detect_heading(entry).level;
+          const bool heading =
+              docxutils::is_reference_heading(entry) || (level && *level >= 1 && *level <= 6);
+          if (!heading) fill(cats, "reference", index.node(stop), styles);
+        }
+      }
+      continue;
+    }
+
+    const std::optional<std::string_view> found =
+        docxutils::classify_structural_title(text, seen_en_abstract);
+    if (!found || std::find(STRUCT_CATS.begin(), STRUCT_CATS.end(), *found) == STRUCT_CATS.end()) {
+      continue;
+    }
+    const std::string cat(*found);
+    if (cat == "en_abstract") seen_en_abstract = true;
+    if (is_open(cats, cat + "_title")) fill(cats, cat + "_title", index.node(i), styles);
+    if (is_open(cats, cat)) {
+      const std::size_t body = index.next_body(i, seen_en_abstract);
+      if (body != ParagraphIndex::NONE) fill(cats, cat, index.node(body), styles);
+    }
+  }
+}
+
+}  // namespace dvn::format_profile

@@ -1,0 +1,105 @@
+// Requirement maps shown by a template's example: the specs of its style
+// definitions and of its sample paragraphs.
+//
+// A template states some rules only by example: the definitions of its
+// heading and body styles, and the formatting of the title and first body
+// paragraph of each structural page (abstract, keywords, acknowledgements,
+// appendix, ...) and of the reference list. The functions here turn those
+// into LevelSpec maps. The profile extraction lays the specs of the
+// template's comments over them: a comment requirement always wins, and a
+// category that the comments describe is never filled from a paragraph.
+//
+// Units of the maps made here: `sz` in half-points, `indent_chars` in whole
+// characters (rounded down), `hanging_chars` in characters, `hanging_cm` in
+// centimetres (567 twips to the centimetre), `before_pt` and `after_pt` in
+// whole points (rounded down), and `line_val` in whole points (rounded
+// down) for the rules "exact" and "atLeast", or in 240ths of a line for
+// "auto". Values are read from raw attribute text; text that is no integer
+// leaves its key out.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include <pugixml.hpp>
+
+#include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/format_profile/profile.hpp"
+
+namespace dvn::format_profile {
+
+// The structural pages whose title and body the paragraph scan reads, in
+// this order. The title spec of each goes under the key with "_title"
+// appended.
+inline constexpr std::array<std::string_view, 6> STRUCT_CATS = {
+    "abstract", "keywords", "en_abstract", "en_keywords", "ack", "appendix"};
+
+// Colours of ordinary text (compared lower-cased); a run in any other
+// colour marks an instruction to the student, not a format sample.
+inline constexpr std::array<std::string_view, 4> PLAIN_TEXT_COLORS = {"auto", "000000", "00000000",
+                                                                      "ffffff"};
+
+// The heading level that a style id or, failing that, a style name names:
+// the first digit after 标题 or Heading (any case, white space allowed in
+// between), so Heading12 gives 1 and Subheading4 gives 4. nullopt when
+// neither names one.
+std::optional<int> style_level(std::optional<std::string_view> sid,
+                               std::optional<std::string_view> name);
+
+// The LevelSpec of a style definition (only its rPr and pPr are read); the
+// empty map for null. Keys in this order, each only when found: zh_font
+// (eastAsia, else ascii), en_font (hAnsi, else ascii, unless that names a
+// CJK font), sz, bold, align (w:jc unchanged), the indent (indent_type
+// "hanging" with hanging_chars or hanging_cm, else "first" with
+// indent_chars; indent_type stays when its number is unreadable),
+// line_rule with line_val, before_pt, after_pt.
+LevelSpec style_spec(const docxutils::StyleEntry* info);
+LevelSpec style_spec(const docxutils::StyleEntry& info);
+
+// Lays `override` over `base`: a copy of `base` in which every key of
+// `override` whose value is not null is written (empty text, 0, false and
+// empty lists do override); new keys follow in `override`'s order. Either
+// may be null.
+LevelSpec merge_specs(const LevelSpec* base, const LevelSpec* override);
+LevelSpec merge_specs(const LevelSpec& base, const LevelSpec& override);
+
+namespace detail {
+
+// The direct formatting of a paragraph: its own pPr (w:jc, one kind of
+// w:ind, w:spacing) and the run properties of its first direct run whose
+// rPr gives a font, a size or bold. Runs inside hyperlinks, insertions,
+// fields and content controls are not read. Only non-empty values are
+// recorded.
+std::pair<docxutils::RunProps, docxutils::ParaProps> para_direct_fmt(pugi::xml_node p);
+
+// Whether any run below `p`, at any depth, has a w:color other than the
+// plain text colours (an empty or missing w:val counts as a colour).
+bool is_hint_para(pugi::xml_node p);
+
+// The LevelSpec of a template paragraph: the run and paragraph properties
+// of its paragraph style (when `styles` holds it; no base styles, no
+// document defaults) overlaid key by key by its direct formatting.
+LevelSpec para_xml_spec(pugi::xml_node p, const docxutils::StyleMap* styles = nullptr);
+
+}  // namespace detail
+
+// Fills the categories map `cats` (a JSON object, changed in place; null
+// counts as empty) from the template's sample paragraphs below `root`
+// (w:document; a null node does nothing), for each category that is still
+// open (missing, null or an empty map): for every structural page title the
+// title spec under its "_title" key and the spec of the first ordinary
+// paragraph after it under its own key; for the reference-list heading the
+// heading spec under "reference_heading" and the spec of its first
+// numbered entry ([1] ...) before the next heading under "reference".
+// Paragraphs in instruction colours are never used as samples. Categories
+// that `cats` already holds are never touched. Linear in the size of the
+// tree. Throws std::invalid_argument when `cats` is neither null nor an
+// object, and std::length_error for a tree whose paragraphs hold more text
+// than docxutils::paragraphs hands out.
+void extract_structural_dual_specs(pugi::xml_node root, base::Json& cats,
+                                   const docxutils::StyleMap* styles = nullptr);
+
+}  // namespace dvn::format_profile
