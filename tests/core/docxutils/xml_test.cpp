@@ -159,6 +159,14 @@ TEST(XmlParse, ByteOrderMarkAndMessage) {
     EXPECT_NE(std::string(e.what()).find("bogus"), std::string::npos);
     EXPECT_NE(std::string(e.what()).find("byte 3"), std::string::npos) << e.what();
   }
+  // Offsets count the byte-order mark; namespace errors point at the element.
+  try {
+    parse_xml("\xEF\xBB\xBF<r><x:y/></r>");
+    FAIL();
+  } catch (const XmlError& e) {
+    EXPECT_NE(std::string(e.what()).find("'x'"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("byte 7"), std::string::npos) << e.what();
+  }
 }
 
 TEST(XmlBuild, CreateRootAndAppend) {
