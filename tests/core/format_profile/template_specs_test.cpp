@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/comments.hpp"
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "support/docx_builder.hpp"
@@ -399,6 +400,20 @@ TEST(StructuralScan, CategoriesFromTheCommentsAreNeverTouched) {
   EXPECT_EQ(
       json_text(cats["reference"]),
       R"({"zh_font": "宋体", "sz": 21, "indent_type": "hanging", "hanging_cm": 0.7407407407407407})");
+}
+
+TEST(StructuralScan, ExtendsTheCategoriesOfATemplatesComments) {
+  // The comments give the acknowledgements text: the scan keeps that whole
+  // and adds only what the comments lack.
+  const docxutils::CommentSpecs comments = docxutils::extract_comment_specs(
+      {{"1", "教务处", "致谢：仿宋，小四，两端对齐"}, {"2", "教务处", "一级标题：黑体三号"}});
+  Json cats = comments.cats;
+  const XmlDocument doc = document(para("", run(R"(<w:sz w:val="32"/>)", "致 谢")) +
+                                   para("", run(R"(<w:sz w:val="21"/>)", "感谢。")));
+  extract_structural_dual_specs(doc.root(), cats);
+  EXPECT_EQ(json_text(cats),
+            R"({"ack": {"zh_font": "仿宋", "size": "小四", "sz": 24, "align": "both"}, )"
+            R"("h1": {"zh_font": "黑体", "size": "三号", "sz": 32}, "ack_title": {"sz": 32}})");
 }
 
 TEST(StructuralScan, ReferenceLists) {
