@@ -92,6 +92,14 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
+std::string repair_utf8(std::string_view s) {
+  if (is_valid_utf8(s)) return std::string(s);
+  std::string out;
+  out.reserve(s.size() + 8);
+  for (std::size_t pos = 0; pos < s.size();) append_utf8(out, decode_utf8(s, pos));
+  return out;
+}
+
 std::string to_utf8(std::u32string_view s) {
   std::string out;
   out.reserve(s.size());

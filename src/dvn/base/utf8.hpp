@@ -21,6 +21,10 @@ std::size_t first_invalid_utf8(std::string_view s) noexcept;
 char32_t decode_utf8(std::string_view s, std::size_t& pos) noexcept;
 
 void append_utf8(std::string& out, char32_t cp);
+
+// `s` with every ill-formed sequence replaced by U+FFFD (one per bad byte),
+// so that text from a damaged file can still be searched.
+std::string repair_utf8(std::string_view s);
 std::string to_utf8(std::u32string_view s);
 std::u32string to_u32(std::string_view s);
 

@@ -265,21 +265,13 @@ void read_line_spacing(std::string_view t, LevelSpec& r) {
   r.set("line_val", points ? Json(*points) : Json(nullptr));
 }
 
-// Text that is not valid UTF-8, with U+FFFD in place of each bad byte.
-std::string repaired_utf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t pos = 0;
-  while (pos < text.size()) base::append_utf8(out, base::decode_utf8(text, pos));
-  return out;
-}
 
 }  // namespace
 
 LevelSpec parse_comment_spec(std::string_view text) {
   std::string repaired;
   if (!base::is_valid_utf8(text)) {
-    repaired = repaired_utf8(text);
+    repaired = base::repair_utf8(text);
     text = repaired;
   }
   const std::string_view t = text;

@@ -37,21 +37,11 @@ std::optional<std::int64_t> integer_of(const Slot<std::string>& slot) {
   return base::py_int(slot.value());
 }
 
-// Text with every ill-formed UTF-8 sequence replaced by U+FFFD, so that
-// the pattern search below can run on any input.
-std::string valid_utf8(std::string_view text) {
-  if (base::is_valid_utf8(text)) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
-  std::size_t pos = 0;
-  while (pos < text.size()) base::append_utf8(out, base::decode_utf8(text, pos));
-  return out;
-}
 
 std::optional<int> level_in(std::optional<std::string_view> text) {
   static const base::Regex pattern(R"((?:标题|Heading)\s*+(\d))", {.ignore_case = true});
   if (!text || text->empty()) return std::nullopt;
-  const std::string subject = valid_utf8(*text);
+  const std::string subject = base::repair_utf8(*text);
   std::optional<base::Match> m;
   try {
     m = pattern.search(subject);
