@@ -1,0 +1,349 @@
+#include "dvn/core/format_checker/template_checks.hpp"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "dvn/base/pynum.hpp"
+#include "dvn/base/regex.hpp"
+#include "dvn/base/slot.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/fonts.hpp"
+#include "dvn/core/docxutils/heuristics.hpp"
+
+namespace dvn::format_checker {
+namespace {
+
+using base::Json;
+using base::Slot;
+using docxutils::ParagraphRecord;
+using format_profile::LevelSpec;
+
+// 0.12 cm in twips: margins closer than this to the requirement pass.
+constexpr std::int64_t kMarginToleranceTwips = 68;
+// Spacing and first-line indents closer than this (twips, hundredths of a
+// character) to the requirement pass.
+constexpr double kSpacingTolerance = 20.0;
+constexpr double kIndentTolerance = 20.0;
+// Characters of a paragraph quoted in a message.
+constexpr std::size_t kExcerptLength = 24;
+
+struct MarginSide {
+  std::string_view profile_key;
+  std::optional<std::string> docxutils::PageMargins::*document_value;
+  std::string_view label;
+};
+
+constexpr std::array<MarginSide, 4> kMarginSides = {{
+    {"top_cm", &docxutils::PageMargins::top, "上"},
+    {"bottom_cm", &docxutils::PageMargins::bottom, "下"},
+    {"left_cm", &docxutils::PageMargins::left, "左"},
+    {"right_cm", &docxutils::PageMargins::right, "右"},
+}};
+
+constexpr std::array<std::string_view, 3> kLevelLabels = {"一级标题", "二级标题", "三级标题"};
+
+void add(std::vector<Issue>& out, std::string_view severity, std::string msg) {
+  out.push_back({std::string(severity), std::move(msg)});
+}
+
+// The stated, non-empty text of a record key, or nullptr.
+const std::string* stated(const Slot<std::string>& slot) {
+  return slot.has_value() && !slot.value().empty() ? &slot.value() : nullptr;
+}
+
+// A document value read as a whole number, as Word writes it.
+std::optional<std::int64_t> whole(const std::string* text) {
+  if (text == nullptr) return std::nullopt;
+  return base::py_int(*text);
+}
+
+// |a - b| > limit without overflow for any pair of 64-bit values.
+bool differs_by_more(std::int64_t a, std::int64_t b, std::int64_t limit) {
+  const std::uint64_t ua = static_cast<std::uint64_t>(a);
+  const std::uint64_t ub = static_cast<std::uint64_t>(b);
+  const std::uint64_t diff = a >= b ? ua - ub : ub - ua;
+  return diff > static_cast<std::uint64_t>(limit);
+}
+
+std::string decimal(std::int64_t n) { return std::to_string(n); }
+
+// A requirement value shown as the profile stores it.
+std::string as_stored(const LevelSpec& cs, std::string_view key) {
+  const Json* value = cs.get(key);
+  return value != nullptr ? base::json_as_python_text(*value) : std::string();
+}
+
+// A non-empty text value of a requirement.
+std::optional<std::string> wanted_text(const LevelSpec& cs, std::string_view key) {
+  std::optional<std::string> value = cs.text(key);
+  if (value && value->empty()) return std::nullopt;
+  return value;
+}
+
+// The display text of a required size: the stored `size` when it is text
+// or a number; else the Chinese size name of `sz`, or its points ("12.5pt")
+// when no name has that size.
+std::string size_display(const LevelSpec& cs, double sz) {
+  if (const Json* size = cs.get("size")) {
+    if ((size->is_string() && !size->get_ref<const std::string&>().empty()) ||
+        (size->is_number())) {
+      return base::json_as_python_text(*size);
+    }
+  }
+  for (const docxutils::SizeEntry& entry : docxutils::SIZE_MAP) {
+    if (static_cast<double>(entry.half_points) == sz) return std::string(entry.name);
+  }
+  return base::format_g(sz / 2.0) + "pt";
+}
+
+// The element checks shared by headings and body text. `head` opens every
+// message up to and including the closing quotation mark.
+class ElementChecks {
+ public:
+  ElementChecks(const ParagraphRecord& p, const LevelSpec& cs, std::string head,
+                std::vector<Issue>& out)
+      : p_(p), cs_(cs), head_(std::move(head)), out_(out) {}
+
+  void east_asian_font() {
+    const std::optional<std::string> want = wanted_text(cs_, "zh_font");
+    const std::string* have = stated(p_.rpr.eastAsia);
+    if (!want || have == nullptr || *want == *have) return;
+    add(out_, SEV_LOW, head_ + "中文字体应为 " + *want + "（模板），实为 " + *have + "。");
+  }
+
+  void size() {
+    const std::optional<double> want = cs_.number("sz");
+    const std::string* have = stated(p_.rpr.sz);
+    if (!want || *want == 0 || have == nullptr) return;
+    // Sizes are compared by value (24, 24.0 and "24" ask for the same
+    // size); a size that is not written as half-points cannot equal one.
+    const std::optional<std::int64_t> have_n = base::py_int(*have);
+    if (have_n && static_cast<double>(*have_n) == *want) return;
+    add(out_, SEV_LOW,
+        head_ + "字号应为 " + size_display(cs_, *want) + "（sz=" + as_stored(cs_, "sz") +
+            "，模板），实为 sz=" + *have + "。");
+  }
+
+  void alignment() {
+    const std::optional<std::string> want = wanted_text(cs_, "align");
+    const std::string* have = stated(p_.pPr.jc);
+    if (!want || have == nullptr || *want == *have) return;
+    add(out_, SEV_LOW, head_ + "对齐方式应为 " + *want + "（模板），实为 " + *have + "。");
+  }
+
+  void spacing(std::string_view key, const Slot<std::string>& value, std::string_view name) {
+    const std::optional<double> want_pt = cs_.number(key);
+    const std::optional<std::int64_t> have = whole(value.has_value() ? &value.value() : nullptr);
+    if (!want_pt || !have) return;
+    if (std::abs(static_cast<double>(*have) - *want_pt * 20.0) <= kSpacingTolerance) return;
+    add(out_, SEV_LOW,
+        head_ + std::string(name) + "应为 " + as_stored(cs_, key) + " 磅（模板），实为 " +
+            decimal(base::floor_div(*have, std::int64_t{20})) + " 磅。");
+  }
+
+  void line_spacing() {
+    const std::optional<std::string> rule = wanted_text(cs_, "line_rule");
+    const std::optional<double> value = cs_.number("line_val");
+    if (!rule || !value || *value == 0) return;
+    const detail::LineWant want = detail::want_line(cs_);
+    if (const std::string* line = stated(p_.pPr.line)) {
+      const std::optional<std::int64_t> have = base::py_int(*line);
+      // A line in another form than whole units cannot be compared.
+      if (!have) return;
+      const std::string* have_rule = stated(p_.pPr.lineRule);
+      const std::string_view rule_text = have_rule ? std::string_view(*have_rule) : "auto";
+      if (want.line && *have == *want.line && want.rule && rule_text == *want.rule) return;
+    }
+    add(out_, SEV_LOW,
+        head_ + "行距应为 " + *rule + " " + as_stored(cs_, "line_val") + "（模板）。");
+  }
+
+  // Body text only; `excerpt` is the quoted start of the paragraph.
+  void first_line_indent(std::string_view excerpt) {
+    const std::optional<double> chars = cs_.number("indent_chars");
+    if (!chars || *chars == 0) return;
+    const std::string* flc = stated(p_.pPr.firstLineChars);
+    const std::string* fl = stated(p_.pPr.firstLine);
+    const std::string quoted = "正文「" + std::string(excerpt) + "…」";
+    if (flc == nullptr && fl == nullptr) {
+      add(out_, SEV_MEDIUM,
+          quoted + "未设置首行缩进，模板要求首行缩进 " + as_stored(cs_, "indent_chars") +
+              " 字符。");
+      return;
+    }
+    // An indent stated in twips only is not judged.
+    const std::optional<std::int64_t> have = whole(flc);
+    if (!have) return;
+    if (std::abs(static_cast<double>(*have) - *chars * 100.0) <= kIndentTolerance) return;
+    add(out_, SEV_MEDIUM,
+        quoted + "首行缩进应为 " + as_stored(cs_, "indent_chars") + " 字符，当前约 " +
+            decimal(base::floor_div(*have, std::int64_t{100})) + " 字符。");
+  }
+
+ private:
+  const ParagraphRecord& p_;
+  const LevelSpec& cs_;
+  std::string head_;
+  std::vector<Issue>& out_;
+};
+
+void check_margins(const DiagnosisStats& stats, const format_profile::FormatProfile& profile,
+                   std::vector<Issue>& out) {
+  const Json& page = profile.spec_page();
+  if (page.empty()) return;
+  for (const MarginSide& side : kMarginSides) {
+    const Json* value = base::json_get(page, side.profile_key);
+    if (value == nullptr || value->is_null()) continue;
+    const std::optional<std::int64_t> want = detail::cm_to_twips(*value);
+    const std::optional<std::string>& text = stats.margins.*side.document_value;
+    const std::optional<std::int64_t> cur = text ? base::py_int(*text) : std::nullopt;
+    if (!want || !cur) continue;
+    if (!differs_by_more(*cur, *want, kMarginToleranceTwips)) continue;
+    const double cur_cm = base::round_half_even(static_cast<double>(*cur) / 1440.0 * 2.54, 2);
+    add(out, SEV_MEDIUM,
+        "页边距" + std::string(side.label) + "边应为 " + base::json_as_python_text(*value) +
+            "cm（批注要求），当前约 " + base::float_repr(cur_cm) + "cm，不符。");
+  }
+}
+
+void check_heading(const ParagraphRecord& p, int lvl, std::string_view excerpt,
+                   const format_profile::FormatProfile& profile, std::vector<Issue>& out) {
+  if (const std::optional<format_profile::HeadingStyleEntry> entry = profile.heading_style(lvl)) {
+    const std::string& want_id = entry->style_id;
+    const std::string want_name = entry->name && !entry->name->empty() ? *entry->name : want_id;
+    if (!want_id.empty() && p.style && !p.style->empty() && *p.style != want_id) {
+      add(out, SEV_MEDIUM,
+          "标题「" + std::string(excerpt) + "」未使用学校指定样式（应为 " + want_name + " / " +
+              want_id + "），当前样式 " + *p.style + "。");
+    }
+  }
+  const LevelSpec cs = profile.heading_requirement(lvl);
+  const std::string head = std::string(kLevelLabels[static_cast<std::size_t>(lvl - 1)]) + "「" +
+                           std::string(excerpt) + "」";
+  ElementChecks checks(p, cs, head, out);
+  checks.east_asian_font();
+  checks.size();
+  checks.alignment();
+  checks.spacing("before_pt", p.pPr.before, "段前");
+  checks.spacing("after_pt", p.pPr.after, "段后");
+  checks.line_spacing();
+}
+
+void check_body(const ParagraphRecord& p, std::string_view excerpt, const LevelSpec& cs,
+                std::vector<Issue>& out) {
+  ElementChecks checks(p, cs, "正文「" + std::string(excerpt) + "…」", out);
+  checks.east_asian_font();
+  checks.size();
+  checks.first_line_indent(excerpt);
+  checks.alignment();
+  checks.spacing("before_pt", p.pPr.before, "段前");
+  checks.spacing("after_pt", p.pPr.after, "段后");
+  checks.line_spacing();
+}
+
+// The first paragraph that reads as a level-1 heading (contents residue
+// excluded), where the checked region begins.
+std::optional<std::size_t> first_chapter(const std::vector<ParagraphRecord>& paras) {
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    const std::string_view t = base::strip(paras[i].text);
+    if (t.empty() || docxutils::is_toc_residue(t)) continue;
+    if (docxutils::detect_heading(t).level == 1) return i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::optional<std::int64_t> cm_to_twips(const Json& cm) {
+  const std::optional<double> value = format_profile::profile_number(cm);
+  if (!value) return std::nullopt;
+  const double twips = *value * 1440.0 / 2.54;
+  // Beyond this the result would not fit in 64 bits.
+  if (!std::isfinite(twips) || std::abs(twips) >= 9.2e18) return std::nullopt;
+  return base::round_to_int(twips);
+}
+
+LineWant want_line(const LevelSpec& cs) {
+  const std::optional<std::string> rule = cs.text("line_rule");
+  if (!rule) return {};
+  if (*rule == "single") return {240, "auto"};
+  const std::optional<double> value = cs.number("line_val");
+  if (!value || *value == 0) return {};
+  // The value is truncated before it is scaled: 20.5 points ask for 400.
+  const std::optional<std::int64_t> units = cs.integer("line_val");
+  if (!units) return {};
+  if (*rule == "auto") return {*units, "auto"};
+  const std::string_view scaled_rule = *rule == "exact"     ? "exact"
+                                       : *rule == "atLeast" ? "atLeast"
+                                                            : std::string_view();
+  if (scaled_rule.empty()) return {};
+  std::int64_t twips = 0;
+  if (__builtin_mul_overflow(*units, std::int64_t{20}, &twips)) return {};
+  return {twips, scaled_rule};
+}
+
+std::vector<std::size_t> demoted_chapter_indices(const std::vector<ParagraphRecord>& paras) {
+  static const base::Regex chap_cand{CHAP_CAND};
+  std::vector<std::size_t> candidates;
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    const std::string_view t = base::strip(paras[i].text);
+    if (!base::is_valid_utf8(t)) continue;
+    if (chap_cand.match(t)) candidates.push_back(i);
+  }
+  std::vector<std::size_t> out;
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    const bool near_prev = k > 0 && candidates[k] - candidates[k - 1] <= K_CLUSTER;
+    const bool near_next =
+        k + 1 < candidates.size() && candidates[k + 1] - candidates[k] <= K_CLUSTER;
+    if (near_prev || near_next) out.push_back(candidates[k]);
+  }
+  return out;
+}
+
+}  // namespace detail
+
+std::vector<Issue> template_driven_checks(const std::vector<ParagraphRecord>& paras,
+                                          const DiagnosisStats& stats,
+                                          const format_profile::FormatProfile& profile,
+                                          const docxutils::StyleMap& styles) {
+  std::vector<Issue> out;
+  check_margins(stats, profile, out);
+
+  const std::optional<std::size_t> ref_start = find_ref_start(paras, styles);
+  const std::optional<std::size_t> first_chap = first_chapter(paras);
+  if (!first_chap) return out;
+  const std::size_t end = ref_start ? *ref_start : paras.size();
+  if (end <= *first_chap) return out;
+
+  const std::vector<std::size_t> demoted = detail::demoted_chapter_indices(paras);
+  std::size_t next_demoted = 0;
+  const LevelSpec body_spec = profile.category_requirement("body");
+
+  for (std::size_t i = *first_chap; i < end; ++i) {
+    while (next_demoted < demoted.size() && demoted[next_demoted] < i) ++next_demoted;
+    const ParagraphRecord& p = paras[i];
+    const std::string_view t = base::strip(p.text);
+    if (t.empty() || docxutils::is_toc_residue(t)) continue;
+    const std::optional<int> lvl = docxutils::detect_heading(t).level;
+    if (next_demoted < demoted.size() && demoted[next_demoted] == i) continue;
+    if (p.in_table) continue;
+    // A numbered line that reads as a sentence is body text to the fix as
+    // well; it is left alone here.
+    if (lvl && docxutils::looks_like_body_despite_heading_style(t)) continue;
+
+    const std::string_view excerpt = base::cp_prefix(t, kExcerptLength);
+    if (lvl && *lvl >= 1 && *lvl <= 3) {
+      check_heading(p, *lvl, excerpt, profile, out);
+    } else if (!lvl && i > *first_chap && !docxutils::is_structural_title(t)) {
+      check_body(p, excerpt, body_spec, out);
+    }
+  }
+  return out;
+}
+
+}  // namespace dvn::format_checker

@@ -1,0 +1,75 @@
+// Checks of a thesis against a school's format profile: the page margins of
+// the first section against the margins the template asks for, the headings
+// of levels 1 to 3 against their heading style and their level's
+// requirement, and the body paragraphs against the body requirement.
+//
+// Only what a paragraph states itself (its own paragraph properties and the
+// properties of its first run) is judged; a value that it only inherits
+// from its style is never compared, and a value it does not state raises no
+// finding, except a missing line spacing and a body paragraph without any
+// first-line indent. Profile values that cannot be read (text that holds no
+// number, a list where a number belongs) leave their element unchecked. So
+// do document values that are not whole numbers (such as "12pt"), except
+// for the font size, which is compared as written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/format_checker/issue.hpp"
+#include "dvn/core/format_checker/stats.hpp"
+#include "dvn/core/format_profile/profile.hpp"
+
+namespace dvn::format_checker {
+
+// A chapter-like paragraph start; clusters of such paragraphs (lists of
+// chapters, table-of-contents lines) are no headings.
+inline constexpr std::string_view CHAP_CAND = R"(^第[一二三四五六七八九十百千\d]+[章篇编节])";
+// Largest index distance at which two chapter-like paragraphs form a
+// cluster.
+inline constexpr std::size_t K_CLUSTER = 3;
+
+// The findings, in the order they are made: margins first ("中"), then per
+// paragraph in document order its heading-style finding ("中"), its
+// first-line indent finding ("中") and its element findings ("低").
+// `styles` is the thesis's style map: the reference list starts where
+// find_ref_start finds it, so that a contents line does not end the body.
+// Only the margins of `stats` are read. Changes nothing.
+std::vector<Issue> template_driven_checks(const std::vector<docxutils::ParagraphRecord>& paras,
+                                          const DiagnosisStats& stats,
+                                          const format_profile::FormatProfile& profile,
+                                          const docxutils::StyleMap& styles);
+
+namespace detail {
+
+// A margin in centimetres (a number, or text that float() reads) as whole
+// twips: cm × 1440 / 2.54, rounded half to even. nullopt for anything else
+// and for results beyond 64 bits.
+std::optional<std::int64_t> cm_to_twips(const base::Json& cm);
+
+// The w:spacing values that a requirement asks for: `line` (twips for
+// "exact" and "atLeast", 240ths of a line for "auto") and `rule`; both
+// unset when the requirement's line_rule is none of "exact", "atLeast",
+// "auto" and "single", or its line_val is missing or zero (a "single" rule
+// needs no value).
+struct LineWant {
+  std::optional<std::int64_t> line;
+  std::optional<std::string_view> rule;  // "exact", "atLeast" or "auto"
+
+  bool operator==(const LineWant&) const = default;
+};
+LineWant want_line(const format_profile::LevelSpec& cs);
+
+// Indices, ascending, of the paragraphs whose stripped text starts like a
+// chapter (CHAP_CAND) and that have another such paragraph at most
+// K_CLUSTER positions away.
+std::vector<std::size_t> demoted_chapter_indices(
+    const std::vector<docxutils::ParagraphRecord>& paras);
+
+}  // namespace detail
+}  // namespace dvn::format_checker
