@@ -322,7 +322,7 @@ std::vector<Issue> template_driven_checks(const std::vector<ParagraphRecord>& pa
 
   const std::vector<std::size_t> demoted = detail::demoted_chapter_indices(paras);
   std::size_t next_demoted = 0;
-  const LevelSpec body_spec = profile.category_requirement("body");
+  const LevelSpec body_req = profile.category_requirement("body");
 
   for (std::size_t i = *first_chap; i < end; ++i) {
     while (next_demoted < demoted.size() && demoted[next_demoted] < i) ++next_demoted;
@@ -340,7 +340,7 @@ std::vector<Issue> template_driven_checks(const std::vector<ParagraphRecord>& pa
     if (lvl && *lvl >= 1 && *lvl <= 3) {
       check_heading(p, *lvl, excerpt, profile, out);
     } else if (!lvl && i > *first_chap && !docxutils::is_structural_title(t)) {
-      check_body(p, excerpt, body_spec, out);
+      check_body(p, excerpt, body_req, out);
     }
   }
   return out;
