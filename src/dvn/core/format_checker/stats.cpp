@@ -1,0 +1,141 @@
+#include "dvn/core/format_checker/stats.hpp"
+
+#include <algorithm>
+
+#include "dvn/base/text.hpp"
+#include "dvn/core/docxutils/contents_line.hpp"
+#include "dvn/core/docxutils/heuristics.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+
+namespace dvn::format_checker {
+namespace {
+
+using docxutils::ParagraphRecord;
+using docxutils::WR;
+
+bool starts_with(std::string_view s, std::string_view prefix) noexcept {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+bool ends_with(std::string_view s, std::string_view suffix) noexcept {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+// A paragraph style that is one of Word's built-in heading styles by id.
+bool is_builtin_heading_style(const std::optional<std::string>& style) noexcept {
+  return style && starts_with(*style, "Heading");
+}
+
+// The first-line indent of a paragraph: firstLineChars when it is a
+// non-empty text (an indent in characters wins over one in twips), else
+// firstLine, which may be missing.
+std::optional<std::string_view> first_line_value(const docxutils::ParaProps& ppr) noexcept {
+  if (ppr.firstLineChars.has_value() && !ppr.firstLineChars.value().empty()) {
+    return std::string_view(ppr.firstLineChars.value());
+  }
+  if (ppr.firstLine.has_value()) return std::string_view(ppr.firstLine.value());
+  return std::nullopt;
+}
+
+// Adds the fonts and sizes of every run's own properties.
+void tally_runs(pugi::xml_node root, Tally& font_c, Tally& sz_c) {
+  if (!root) return;
+  for (pugi::xml_node run : docxutils::descendants(root, WR + "r")) {
+    const pugi::xml_node rpr = docxutils::child(run, WR + "rPr");
+    if (!rpr) continue;
+    if (const pugi::xml_node fonts = docxutils::child(rpr, WR + "rFonts")) {
+      const std::optional<std::string_view> ea = docxutils::attr(fonts, WR + "eastAsia");
+      if (ea && !ea->empty()) font_c.add(*ea);
+    }
+    if (const pugi::xml_node sz = docxutils::child(rpr, WR + "sz")) {
+      const std::optional<std::string_view> val = docxutils::attr(sz, WR + "val");
+      if (val && !val->empty()) sz_c.add(*val);
+    }
+  }
+}
+
+}  // namespace
+
+// --- Tally -----------------------------------------------------------------
+
+void Tally::add(std::string_view key, std::int64_t n) {
+  const auto it = index_.find(key);
+  if (it != index_.end()) {
+    items_[it->second].second += n;
+    return;
+  }
+  index_.emplace(std::string(key), items_.size());
+  items_.emplace_back(std::string(key), n);
+}
+
+std::int64_t Tally::count(std::string_view key) const {
+  const auto it = index_.find(key);
+  return it == index_.end() ? 0 : items_[it->second].second;
+}
+
+std::vector<Tally::Item> Tally::most_common(std::size_t n) const {
+  std::vector<std::size_t> order(items_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return items_[a].second > items_[b].second;
+  });
+  std::vector<Item> out;
+  out.reserve(std::min(n, order.size()));
+  for (std::size_t i = 0; i < order.size() && out.size() < n; ++i) out.push_back(items_[order[i]]);
+  return out;
+}
+
+base::Json to_json(const Tally& tally) {
+  base::Json out = base::Json::object();
+  for (const auto& [key, count] : tally.items()) out[key] = count;
+  return out;
+}
+
+// --- statistics ------------------------------------------------------------
+
+std::optional<std::size_t> find_ref_start(const std::vector<ParagraphRecord>& paras,
+                                          const docxutils::StyleMap& styles) {
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    if (!docxutils::is_reference_heading(base::strip(paras[i].text))) continue;
+    if (docxutils::is_contents_line(paras[i], styles)) continue;
+    return i;
+  }
+  return std::nullopt;
+}
+
+DiagnosisStats collect_stats(const docxutils::OpenPackage& z, pugi::xml_node root,
+                             const std::vector<ParagraphRecord>& paras,
+                             const docxutils::StyleMap& styles) {
+  DiagnosisStats stats;
+  tally_runs(root, stats.font_c, stats.sz_c);
+
+  const std::optional<std::size_t> ref_start = find_ref_start(paras, styles);
+  for (std::size_t idx = 0; idx < paras.size(); ++idx) {
+    const ParagraphRecord& p = paras[idx];
+    const std::optional<std::string_view> fl = first_line_value(p.pPr);
+    stats.firstline_c.add(fl ? *fl : std::string_view("None"));
+
+    const std::optional<int> lvl = docxutils::detect_heading(base::strip(p.text)).level;
+    const bool builtin = is_builtin_heading_style(p.style);
+    const bool is_heading = lvl.has_value() || builtin;
+    const bool in_ref = ref_start && idx >= *ref_start;
+    // A contents entry repeats a heading's text; only the heading counts.
+    if (lvl && !docxutils::is_contents_line(p, styles)) {
+      ++(builtin ? stats.heading_builtin : stats.heading_custom);
+    }
+    if (!is_heading && !in_ref && !p.in_table) {
+      ++stats.body_total;
+      if (!fl) ++stats.body_no_indent;
+    }
+  }
+
+  stats.margins = docxutils::margins(root);
+  stats.tables = docxutils::tables(root);
+  for (const docxutils::ZipEntryInfo& entry : z.entries()) {
+    if (starts_with(entry.name, "word/media/") && !ends_with(entry.name, "/")) ++stats.media;
+  }
+  stats.para_count = static_cast<std::int64_t>(paras.size());
+  return stats;
+}
+
+}  // namespace dvn::format_checker

@@ -1,0 +1,88 @@
+// The statistics of a thesis that one pass gathers before any check runs:
+// the fonts and sizes of direct run formatting, the first-line indents, the
+// numbered headings and their styles, the body paragraphs, the margins, the
+// table borders and the media count. Also where the reference list begins.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/docxutils/records.hpp"
+
+namespace dvn::format_checker {
+
+// An insertion-ordered count of texts: keys appear in the order in which
+// they were first counted, each with a positive count.
+class Tally {
+ public:
+  using Item = std::pair<std::string, std::int64_t>;
+
+  void add(std::string_view key, std::int64_t n = 1);
+
+  // The count of `key`, 0 when it was never counted.
+  std::int64_t count(std::string_view key) const;
+
+  // Number of distinct keys.
+  std::size_t size() const noexcept { return items_.size(); }
+  bool empty() const noexcept { return items_.empty(); }
+  const std::vector<Item>& items() const noexcept { return items_; }
+
+  // The `n` most common entries, highest count first; among equal counts
+  // the first-counted key first.
+  std::vector<Item> most_common(std::size_t n) const;
+
+  friend bool operator==(const Tally& a, const Tally& b) { return a.items_ == b.items_; }
+
+ private:
+  std::vector<Item> items_;
+  std::map<std::string, std::size_t, std::less<>> index_;
+};
+
+// A plain JSON object of the counts, in insertion order.
+base::Json to_json(const Tally& tally);
+
+struct DiagnosisStats {
+  Tally font_c;                      // w:rFonts/@w:eastAsia of direct run formatting, per run
+  Tally sz_c;                        // w:sz/@w:val of direct run formatting, per run
+  Tally firstline_c;                 // first-line indent text of every paragraph, "None" without
+  std::int64_t heading_builtin = 0;  // numbered headings with a "Heading..." style
+  std::int64_t heading_custom = 0;   // numbered headings with another style or none
+  std::int64_t body_total = 0;       // not heading, not in the reference list, not in a table
+  std::int64_t body_no_indent = 0;   // body paragraphs without a first-line indent
+  docxutils::PageMargins margins;    // of the first section
+  docxutils::TableBorders tables;    // one map per table, nested tables included
+  std::int64_t media = 0;            // files stored under "word/media/"
+  std::int64_t para_count = 0;       // paragraph records
+
+  friend bool operator==(const DiagnosisStats&, const DiagnosisStats&) = default;
+};
+
+// The index of the reference-list heading: the first record whose stripped
+// text is_reference_heading accepts and that is no contents line
+// (docxutils::is_contents_line with `styles`, the thesis's style map), so
+// that a contents entry "参考文献……45" does not start the list before the
+// body. nullopt when there is none.
+std::optional<std::size_t> find_ref_start(const std::vector<docxutils::ParagraphRecord>& paras,
+                                          const docxutils::StyleMap& styles);
+
+// One pass over the runs of `root` and over `paras` (the records of that
+// root), plus the margins, tables and media entries of the package.
+// `styles` is the thesis's style map; contents lines are not counted as
+// headings and do not start the reference list. Changes nothing; failures
+// of the readers reach the caller.
+DiagnosisStats collect_stats(const docxutils::OpenPackage& z, pugi::xml_node root,
+                             const std::vector<docxutils::ParagraphRecord>& paras,
+                             const docxutils::StyleMap& styles);
+
+}  // namespace dvn::format_checker

@@ -1,0 +1,14 @@
+// Readable findings in test failure messages.
+#pragma once
+
+#include <ostream>
+
+#include "dvn/core/format_checker/issue.hpp"
+
+namespace dvn::format_checker {
+
+inline void PrintTo(const Issue& issue, std::ostream* os) {
+  *os << "(" << issue.severity << ", " << issue.msg << ")";
+}
+
+}  // namespace dvn::format_checker

@@ -1,0 +1,213 @@
+#include "dvn/core/format_checker/stats.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dvn/core/docxutils/package.hpp"
+#include "support/docx_builder.hpp"
+#include "support/temp_dir.hpp"
+
+namespace dvn::format_checker {
+namespace {
+
+using docxutils::ParagraphRecord;
+using docxutils::StyleMap;
+using dvn::testing::DocxBuilder;
+using dvn::testing::TempDir;
+
+// A paragraph of one run; `ppr` and `rpr` are the inner XML of w:pPr and
+// w:rPr (none when empty).
+std::string para(const std::string& text, const std::string& ppr = "",
+                 const std::string& rpr = "") {
+  std::string out = "<w:p>";
+  if (!ppr.empty()) out += "<w:pPr>" + ppr + "</w:pPr>";
+  out += "<w:r>";
+  if (!rpr.empty()) out += "<w:rPr>" + rpr + "</w:rPr>";
+  return out + "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
+}
+
+std::string styled(const std::string& style, const std::string& text) {
+  return para(text, "<w:pStyle w:val=\"" + style + "\"/>");
+}
+
+struct Diagnosed {
+  DiagnosisStats stats;
+  std::vector<ParagraphRecord> paras;
+  StyleMap styles;
+};
+
+Diagnosed diagnose(const TempDir& dir, const DocxBuilder& builder) {
+  const auto path = builder.write(dir / "thesis.docx");
+  const docxutils::LoadedDocx docx = docxutils::load(path);
+  Diagnosed d;
+  d.paras = docxutils::paragraphs(docx.root());
+  d.styles = docxutils::load_styles(path);
+  d.stats = collect_stats(docx.package, docx.root(), d.paras, d.styles);
+  return d;
+}
+
+TEST(Tally, InsertionOrderAndMostCommon) {
+  Tally t;
+  for (const char* k : {"b", "a", "c", "a", "d", "c", "b", "e"}) t.add(k);
+  ASSERT_EQ(t.size(), 5u);
+  EXPECT_EQ(t.items().front().first, "b");
+  EXPECT_EQ(t.count("a"), 2);
+  EXPECT_EQ(t.count("zz"), 0);
+  const std::vector<Tally::Item> top = t.most_common(4);
+  const std::vector<Tally::Item> expected = {{"b", 2}, {"a", 2}, {"c", 2}, {"d", 1}};
+  EXPECT_EQ(top, expected);
+  EXPECT_EQ(t.most_common(100).size(), 5u);
+  EXPECT_EQ(base::dump_json(to_json(t), -1), R"({"b": 2, "a": 2, "c": 2, "d": 1, "e": 1})");
+}
+
+TEST(CollectStats, RunTallies) {
+  TempDir dir;
+  std::string body;
+  for (int i = 0; i < 10; ++i) body += para("正文", "", "<w:sz w:val=\"24\"/>");
+  body += para("x", "", "<w:rFonts w:eastAsia=\"\"/>");
+  body += para("x", "", "<w:rFonts w:ascii=\"Arial\"/><w:sz w:val=\"\"/>");
+  body += para("x", "", "<w:rFonts w:eastAsia=\"黑体\"/><w:szCs w:val=\"30\"/>");
+  body += "<w:tbl><w:tr><w:tc>" + para("表", "", "<w:rFonts w:eastAsia=\"宋体\"/>") +
+          "</w:tc></w:tr></w:tbl>";
+  // Runs inside a hyperlink count; properties of the paragraph mark do not.
+  body +=
+      "<w:p><w:pPr><w:rPr><w:sz w:val=\"44\"/></w:rPr></w:pPr><w:hyperlink><w:r><w:rPr><w:rFonts "
+      "w:eastAsia=\"黑体\"/><w:sz w:val=\"21\"/></w:rPr><w:t>链接</w:t></w:r></w:hyperlink></w:p>";
+  const Diagnosed d = diagnose(dir, DocxBuilder().body(body));
+  EXPECT_EQ(base::dump_json(to_json(d.stats.font_c), -1), R"({"黑体": 2, "宋体": 1})");
+  EXPECT_EQ(base::dump_json(to_json(d.stats.sz_c), -1), R"({"24": 10, "21": 1})");
+}
+
+TEST(CollectStats, FirstLineIndentsAndBodyParagraphs) {
+  TempDir dir;
+  const std::string body = para("a", "<w:ind w:firstLineChars=\"200\"/>") +
+                           para("b", "<w:ind w:firstLine=\"420\"/>") +
+                           para("c", "<w:ind w:firstLineChars=\"0\"/>") +
+                           para("d", "<w:ind w:firstLineChars=\"\" w:firstLine=\"480\"/>") +
+                           para("e", "<w:ind w:hanging=\"420\"/>") + para("f") + "<w:p/>";
+  const Diagnosed d = diagnose(dir, DocxBuilder().body(body));
+  EXPECT_EQ(base::dump_json(to_json(d.stats.firstline_c), -1),
+            R"({"200": 1, "420": 1, "0": 1, "480": 1, "None": 3})");
+  // "0" counts as an indent; the hanging indent, the plain and the empty
+  // paragraph have none.
+  EXPECT_EQ(d.stats.body_total, 7);
+  EXPECT_EQ(d.stats.body_no_indent, 3);
+  EXPECT_EQ(d.stats.para_count, 7);
+}
+
+TEST(CollectStats, HeadingsByStyle) {
+  TempDir dir;
+  const std::string body = styled("Heading1", "第1章 绪论") + styled("1", "第2章 方法") +
+                           para("第3章 结论") + styled("Heading2", "这是正文而已") +
+                           "<w:tbl><w:tr><w:tc>" + para("单元格") + "</w:tc></w:tr></w:tbl>";
+  const Diagnosed d = diagnose(dir, DocxBuilder().body(body));
+  EXPECT_EQ(d.stats.heading_builtin, 1);
+  EXPECT_EQ(d.stats.heading_custom, 2);
+  // Neither the headings, the Heading-styled body text nor the table cell
+  // are body paragraphs.
+  EXPECT_EQ(d.stats.body_total, 0);
+}
+
+// The usual layout: a contents list that names the reference list, before
+// the body.
+TEST(CollectStats, ThesisWithAContentsListBeforeTheBody) {
+  TempDir dir;
+  const std::string styles =
+      "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading "
+      "1\"/></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"11\"><w:name w:val=\"toc 1\"/></w:style>";
+  const std::string indent = "<w:ind w:firstLineChars=\"200\"/>";
+  const std::string body =
+      para("目 录") + styled("11", "第一章 绪论") +  // a contents style, no page number
+      para("1.1 研究背景 1") +                       // contents residue
+      para("参考文献……45") + para("致谢\u300050") + styled("Heading1", "第一章 绪论") +
+      para("正文一。", indent) + para("正文二。", indent) + para("正文三。") +
+      styled("Heading1", "参考文献") + para("[1] 张三. 论文[D]. 2020.");
+  const Diagnosed d = diagnose(dir, DocxBuilder().styles(styles).body(body));
+
+  EXPECT_EQ(find_ref_start(d.paras, d.styles), 9u);
+  // Only the body heading is tallied, not its contents entries.
+  EXPECT_EQ(d.stats.heading_builtin, 1);
+  EXPECT_EQ(d.stats.heading_custom, 0);
+  // 目 录, 参考文献……45, 致谢 50 and the three body paragraphs.
+  EXPECT_EQ(d.stats.body_total, 6);
+  EXPECT_EQ(d.stats.body_no_indent, 4);
+}
+
+TEST(CollectStats, MarginsTablesAndMedia) {
+  TempDir dir;
+  const std::string body =
+      "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\"/><w:left "
+      "w:val=\"nil\"/></w:tblBorders></w:tblPr><w:tr><w:tc><w:tbl><w:tr><w:tc><w:p/></w:tc></"
+      "w:tr></w:tbl><w:p/></w:tc></w:tr></w:tbl>" +
+      para("x") +
+      "<w:sectPr><w:pgMar w:top=\"1440\" w:bottom=\"1440\" w:left=\"1800\" "
+      "w:right=\"1800\"/></w:sectPr>";
+  const Diagnosed d = diagnose(dir, DocxBuilder()
+                                        .body(body)
+                                        .entry("word/media/image1.png", "png")
+                                        .entry("word/media/", "")
+                                        .entry("word/media/image2.emf", "emf")
+                                        .entry("word/mediax/image3.png", "png"));
+  ASSERT_EQ(d.stats.tables.size(), 2u);
+  EXPECT_EQ(d.stats.tables[0].top, "single");
+  EXPECT_FALSE(d.stats.tables[0].left);
+  EXPECT_TRUE(d.stats.tables[1].empty());
+  EXPECT_EQ(d.stats.margins.top, "1440");
+  EXPECT_EQ(d.stats.margins.right, "1800");
+  EXPECT_EQ(d.stats.media, 2);
+}
+
+TEST(CollectStats, EmptyDocument) {
+  TempDir dir;
+  const Diagnosed d = diagnose(dir, DocxBuilder());
+  EXPECT_EQ(d.stats, DiagnosisStats{});
+}
+
+TEST(FindRefStart, FirstReferenceHeadingThatIsNoContentsLine) {
+  StyleMap styles;
+  docxutils::StyleEntry toc;
+  toc.name = "TOC 1";
+  styles.insert_or_assign("a7", toc);
+  const auto recs = [](const std::vector<std::pair<std::string, std::string>>& items) {
+    std::vector<ParagraphRecord> out;
+    for (const auto& [text, style] : items) {
+      ParagraphRecord p;
+      p.text = text;
+      if (!style.empty()) p.style = style;
+      out.push_back(p);
+    }
+    return out;
+  };
+  struct Case {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> paras;
+    std::optional<std::size_t> expected;
+  };
+  const std::vector<Case> cases = {
+      {"plain", {{"摘要", ""}, {"第1章 绪论", ""}, {"参考文献", ""}}, 2},
+      {"english with colon", {{"x", ""}, {"References:", ""}}, 1},
+      {"sentence starting with the keyword", {{"参考文献综述如下", ""}}, 0},
+      {"none", {{"摘要", ""}, {"正文", ""}}, std::nullopt},
+      {"contents entries passed over",
+       {{"参考文献……45", ""},
+        {"参考文献\t12", ""},
+        {"参考文献 12", ""},
+        {"参考文献12", ""},
+        {"参考文献", "a7"},
+        {"参考文献", "TOC2"},
+        {"正文", ""},
+        {" 参考文献 ", ""}},
+       7},
+      {"a year is no page number", {{"参考文献 2021", ""}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(find_ref_start(recs(c.paras), styles), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace dvn::format_checker
