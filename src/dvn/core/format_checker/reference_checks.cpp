@@ -1,0 +1,152 @@
+#include "dvn/core/format_checker/reference_checks.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "dvn/base/pynum.hpp"
+#include "dvn/base/regex.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/base/utf8.hpp"
+#include "dvn/core/format_checker/stats.hpp"
+
+namespace dvn::format_checker {
+namespace {
+
+using base::Regex;
+
+const Regex& chapter_line() {
+  static const Regex re("^第[0-9一二三四五六七八九十]+章");
+  return re;
+}
+
+const Regex& entry_number() {
+  static const Regex re(R"(\[(\d+)\])");
+  return re;
+}
+
+const Regex& year() {
+  static const Regex re(R"((19|20)\d{2})");
+  return re;
+}
+
+const Regex& table_caption() {
+  static const Regex re(R"(表\s*[0-9一二三四五六七八九十]+\s*[-\.]\s*[0-9一二三四五六七八九十]+)");
+  return re;
+}
+
+// Numeric order of decimal texts without leading zeros.
+bool num_less(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+// The next integer of a decimal text without leading zeros.
+std::string increment(std::string n) {
+  std::size_t i = n.size();
+  while (i > 0) {
+    --i;
+    if (n[i] != '9') {
+      ++n[i];
+      return n;
+    }
+    n[i] = '0';
+  }
+  return "1" + n;
+}
+
+std::string bracket_list(const std::vector<std::string>& nums) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < nums.size(); ++i) {
+    if (i) out += ", ";
+    out += nums[i];
+  }
+  return out + "]";
+}
+
+}  // namespace
+
+namespace detail {
+
+std::string decimal_digits(std::string_view digits) {
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < digits.size()) {
+    const int v = base::digit_value(base::decode_utf8(digits, pos));
+    if (v < 0) continue;
+    if (v == 0 && out.empty()) continue;  // leading zero
+    out.push_back(static_cast<char>('0' + v));
+  }
+  return out.empty() ? "0" : out;
+}
+
+std::vector<std::string> missing_numbers(std::vector<std::string> numbers, std::size_t limit) {
+  std::sort(numbers.begin(), numbers.end(), num_less);
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  std::vector<std::string> out;
+  for (std::size_t i = 1; i < numbers.size() && out.size() < limit; ++i) {
+    for (std::string n = increment(numbers[i - 1]); num_less(n, numbers[i]) && out.size() < limit;
+         n = increment(n)) {
+      out.push_back(n);
+    }
+  }
+  return out;
+}
+
+}  // namespace detail
+
+std::vector<Issue> check_references(const std::vector<docxutils::ParagraphRecord>& paras,
+                                    const docxutils::StyleMap& styles) {
+  std::vector<Issue> out;
+  const std::optional<std::size_t> ref_start = find_ref_start(paras, styles);
+  if (!ref_start) return out;
+
+  const std::size_t first = *ref_start + 1;
+  const std::size_t last = std::min(paras.size(), first + REF_SCAN_PARAGRAPHS);
+  std::vector<std::string> numbers;
+  std::size_t entries = 0;
+  std::size_t no_year = 0;
+  for (std::size_t i = first; i < last; ++i) {
+    const std::string_view t = base::strip(paras[i].text);
+    if (t.empty()) continue;
+    // A chapter after the list (an appendix chapter) ends it.
+    if (chapter_line().match(t)) break;
+    const std::optional<base::Match> num = entry_number().search(t);
+    if (!num) continue;
+    numbers.push_back(detail::decimal_digits(num->str(1)));
+    ++entries;
+    if (!year().search(t)) ++no_year;
+  }
+
+  if (!numbers.empty()) {
+    const std::vector<std::string> missing =
+        detail::missing_numbers(std::move(numbers), REF_MISSING_SHOWN);
+    if (!missing.empty()) {
+      out.push_back(
+          {std::string(SEV_MEDIUM), "参考文献编号不连续，缺 [n]：" + bracket_list(missing)});
+    }
+  }
+  if (no_year > 0) {
+    out.push_back(
+        {std::string(SEV_LOW), "有 " + std::to_string(no_year) + "/" + std::to_string(entries) +
+                                   " 条参考文献未检测到出版年（GB/T 7714 通常需含年份）"});
+  }
+  return out;
+}
+
+std::vector<Issue> check_captions(const std::vector<docxutils::ParagraphRecord>& paras,
+                                  const docxutils::TableBorders& tables) {
+  std::vector<Issue> out;
+  if (tables.empty()) return out;
+  std::size_t captions = 0;
+  for (const docxutils::ParagraphRecord& p : paras) {
+    if (table_caption().search(p.text)) ++captions;
+  }
+  if (captions < tables.size()) {
+    out.push_back({std::string(SEV_LOW), "检测到 " + std::to_string(tables.size()) +
+                                             " 个表格，但仅 " + std::to_string(captions) +
+                                             " 处\"表X-X\"题注，部分表可能缺题注或未按章编号。"});
+  }
+  return out;
+}
+
+}  // namespace dvn::format_checker

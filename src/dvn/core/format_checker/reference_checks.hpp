@@ -1,0 +1,51 @@
+// Two generic checks that need no format profile: gaps in the bracketed
+// numbering of the reference list and entries without a year of
+// publication, and fewer chapter-numbered table captions (表X-X) than
+// tables.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/format_checker/issue.hpp"
+
+namespace dvn::format_checker {
+
+// Paragraphs after the reference heading that are looked at (the heading
+// itself not counted).
+inline constexpr std::size_t REF_SCAN_PARAGRAPHS = 199;
+// Missing entry numbers named in the finding.
+inline constexpr std::size_t REF_MISSING_SHOWN = 10;
+
+// On the entries after the reference heading (find_ref_start with
+// `styles`, so a contents line never starts the list), up to a 第N章 line:
+// a "中" finding naming the first missing [n] numbers between the smallest
+// and the largest number found, then a "低" finding counting the entries
+// without a year (19xx or 20xx). A paragraph without a bracketed number is
+// no entry. Numbers of any length are compared by value.
+std::vector<Issue> check_references(const std::vector<docxutils::ParagraphRecord>& paras,
+                                    const docxutils::StyleMap& styles);
+
+// A "低" finding when fewer paragraphs carry a 表X-X caption (or mention
+// one in running text) than the document has tables.
+std::vector<Issue> check_captions(const std::vector<docxutils::ParagraphRecord>& paras,
+                                  const docxutils::TableBorders& tables);
+
+namespace detail {
+
+// The value of a run of decimal digits of any script as ASCII digits
+// without leading zeros ("0" for zero); "０７" gives "7". Characters that
+// are no decimal digit are skipped.
+std::string decimal_digits(std::string_view digits);
+
+// The first `limit` integers between the smallest and the largest of
+// `numbers` (decimal_digits forms, in any order, repeats allowed) that are
+// not among them, ascending. Work grows with the count of numbers and the
+// limit, never with the size of a gap.
+std::vector<std::string> missing_numbers(std::vector<std::string> numbers, std::size_t limit);
+
+}  // namespace detail
+}  // namespace dvn::format_checker

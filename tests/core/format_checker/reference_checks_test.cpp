@@ -1,0 +1,214 @@
+#include "dvn/core/format_checker/reference_checks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dvn::format_checker {
+namespace {
+
+using docxutils::ParagraphRecord;
+using docxutils::StyleMap;
+using docxutils::TableBorders;
+
+std::vector<ParagraphRecord> records(const std::vector<std::string>& texts) {
+  std::vector<ParagraphRecord> out;
+  for (const std::string& t : texts) {
+    ParagraphRecord r;
+    r.text = t;
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+Issue gap(const std::string& list) {
+  return {std::string(SEV_MEDIUM), "参考文献编号不连续，缺 [n]：" + list};
+}
+
+Issue no_year(int missing, int total) {
+  return {std::string(SEV_LOW), "有 " + std::to_string(missing) + "/" + std::to_string(total) +
+                                    " 条参考文献未检测到出版年（GB/T 7714 通常需含年份）"};
+}
+
+struct RefCase {
+  std::string name;
+  std::vector<std::string> texts;
+  std::vector<Issue> expected;
+};
+
+TEST(CheckReferences, Table) {
+  const std::vector<RefCase> cases = {
+      {"no reference heading", {"第1章 绪论", "[1] 张三. 论文[J]. 2020.", "[4] 李四."}, {}},
+      {"gaps",
+       {"参考文献", "[1] A, 2001.", "[2] B, 2002.", "[4] C, 2004.", "[7] D, 2007."},
+       {gap("[3, 5, 6]")}},
+      {"range starts at the smallest number",
+       {"参考文献", "[3] A 2001", "[4] B 2002", "[5] C 2003"},
+       {}},
+      {"repeated number", {"参考文献", "[1] A 2001", "[1] B 2002", "[2] C 2003"}, {}},
+      {"fifteen missing cut to ten",
+       {"参考文献", "[1] A 2001", "[17] B 2002"},
+       {gap("[2, 3, 4, 5, 6, 7, 8, 9, 10, 11]")}},
+      {"automatic numbering only", {"参考文献", "张三. 论文[J].", "李四. 专著[M]."}, {}},
+      {"year inside page range or identifier",
+       {"参考文献", "[1] 张三. 论文[J]. 期刊, 3: 2019-2030.", "[2] DOI:10.1/x120195"},
+       {}},
+      {"one entry without a year",
+       {"参考文献", "[1] A 2001", "[2] B 无年份", "[3] C 1999"},
+       {no_year(1, 3)}},
+      {"gap and missing year, in this order",
+       {"参考文献", "[1] A", "[3] B 2020"},
+       {gap("[2]"), no_year(1, 2)}},
+      {"unnumbered text is no entry",
+       {"参考文献", "[1] A 2001", "续上条，无年份", "[2] B 2002"},
+       {}},
+      {"first bracketed number counts",
+       {"参考文献", "[1] A 2001", "[2] B [5] 2002", "[3] C 2003"},
+       {}},
+      {"chapter line ends the list", {"参考文献", "[1] A 2001", "第5章 附加实验", "[9] B"}, {}},
+      {"chapter line with Chinese numeral ends the list",
+       {"参考文献", "[1] A 2001", "  第十二章 其他", "[9] B"},
+       {}},
+      {"appendix heading without chapter number does not end it",
+       {"参考文献", "[1] A 2001", "附录A 调查问卷", "[3] B"},
+       {gap("[2]"), no_year(1, 2)}},
+      {"a chapter mention inside a line does not end it",
+       {"参考文献", "[1] 见第3章 2001", "[3] B 2003"},
+       {gap("[2]")}},
+      {"empty and blank lines are skipped",
+       {"参考文献", "", "\u3000 ", "[1] A 2001", "", "[3] B 2003"},
+       {gap("[2]")}},
+      {"full-width digits and leading zeros read by value",
+       {"参考文献", "[０１] A 2001", "[３] B 2003"},
+       {gap("[2]")}},
+      {"numbers beyond 64 bits",
+       {"参考文献", "[99999999999999999999990] A 2001", "[99999999999999999999999] B 2002"},
+       {gap("[99999999999999999999991, 99999999999999999999992, 99999999999999999999993, "
+            "99999999999999999999994, 99999999999999999999995, 99999999999999999999996, "
+            "99999999999999999999997, 99999999999999999999998]")}},
+      {"a stray huge number does not make the walk long",
+       {"参考文献", "[1] A 2001", "[" + std::string(5000, '9') + "] B 2002"},
+       {gap("[2, 3, 4, 5, 6, 7, 8, 9, 10, 11]")}},
+      {"entries of the first heading only",
+       {"参考文献", "[1] A 2001", "[2] B 2002", "References", "[5] C 2005"},
+       {gap("[3, 4]")}},
+  };
+  for (const RefCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(check_references(records(c.texts), StyleMap{}), c.expected);
+  }
+}
+
+TEST(CheckReferences, ScansAtMost199ParagraphsAfterTheHeading) {
+  std::vector<std::string> texts(260, "");
+  texts[10] = "参考文献";
+  texts[11] = "[1] A 2001";
+  texts[10 + 199] = "[3] B 2003";  // the last paragraph looked at
+  texts[10 + 200] = "[6] C";       // never looked at
+  EXPECT_EQ(check_references(records(texts), StyleMap{}), (std::vector<Issue>{gap("[2]")}));
+}
+
+TEST(CheckReferences, HeadingAtTheEndOfTheDocument) {
+  EXPECT_TRUE(check_references(records({"[1] A", "[5] B", "参考文献"}), StyleMap{}).empty());
+}
+
+TEST(CheckReferences, ContentsLinesDoNotStartTheList) {
+  // A contents entry with its page number, and one in a contents style:
+  // neither is the reference heading, so the bracketed numbers in the body
+  // after them are not taken for entries.
+  StyleMap styles;
+  docxutils::StyleEntry toc;
+  toc.name = "toc 1";
+  styles.insert_or_assign("TOC1", toc);
+  std::vector<ParagraphRecord> paras = records({
+      "目录",
+      "参考文献……45",
+      "参考文献",
+      "如文献[1]所述，",
+      "文献[4]则指出",
+      "参考文献",
+      "[1] A 2001",
+      "[2] B 2002",
+  });
+  paras[2].style = "TOC1";
+  EXPECT_TRUE(check_references(paras, styles).empty());
+
+  // Without the contents style the third paragraph is the heading, and the
+  // body's [1] and [4] read as entries.
+  paras[2].style.reset();
+  EXPECT_EQ(check_references(paras, styles), (std::vector<Issue>{gap("[3]"), no_year(2, 4)}));
+}
+
+TEST(MissingNumbers, CarriesAndLimits) {
+  struct Case {
+    std::vector<std::string> numbers;
+    std::size_t limit;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {{}, 10, {}},
+      {{"5"}, 10, {}},
+      {{"11", "9"}, 10, {"10"}},
+      {{"99", "101"}, 10, {"100"}},
+      {{"998", "1001"}, 10, {"999", "1000"}},
+      {{"0", "2"}, 10, {"1"}},
+      {{"1", "4", "4", "8"}, 3, {"2", "3", "5"}},
+      {{"1", "100"}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(detail::missing_numbers(c.numbers, c.limit), c.expected);
+  }
+}
+
+TEST(DecimalDigits, ValueOfAnyScript) {
+  EXPECT_EQ(detail::decimal_digits("007"), "7");
+  EXPECT_EQ(detail::decimal_digits("000"), "0");
+  EXPECT_EQ(detail::decimal_digits("１２"), "12");
+  EXPECT_EQ(detail::decimal_digits("\u0663\u0660"), "30");  // Arabic-Indic digits
+}
+
+struct CaptionCase {
+  std::string name;
+  std::vector<std::string> texts;
+  std::size_t tables;
+  std::optional<std::size_t> counted;  // the count the finding reports; none: no finding
+};
+
+TEST(CheckCaptions, Table) {
+  const std::vector<CaptionCase> cases = {
+      {"as many captions as tables", {"表1-1 数据", "表1-2 参数", "表2-1 结果"}, 3, std::nullopt},
+      {"one caption short", {"表1-1 数据", "正文", "表2-1 结果"}, 3, 2},
+      {"dot and Chinese numerals count", {"表 2.1 数据", "表三-1 参数"}, 2, std::nullopt},
+      {"white space around the parts", {"表\u30001 - 2 数据", "表 3 . 4"}, 2, std::nullopt},
+      {"running-text mention counts", {"如表3-1所示，结果良好"}, 1, std::nullopt},
+      {"one number only, or a full-width hyphen, does not", {"表1 数据", "表1－1 参数"}, 2, 0},
+      {"a paragraph counts once", {"表1-1 与表1-2 对比"}, 2, 1},
+      {"no tables, no finding", {"正文"}, 0, std::nullopt},
+      {"more captions than tables", {"表1-1", "表1-2"}, 1, std::nullopt},
+  };
+  for (const CaptionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Issue> got = check_captions(records(c.texts), TableBorders(c.tables));
+    if (!c.counted) {
+      EXPECT_TRUE(got.empty());
+      continue;
+    }
+    const Issue want = {std::string(SEV_LOW),
+                        "检测到 " + std::to_string(c.tables) + " 个表格，但仅 " +
+                            std::to_string(*c.counted) +
+                            " 处\"表X-X\"题注，部分表可能缺题注或未按章编号。"};
+    EXPECT_EQ(got, std::vector<Issue>{want});
+  }
+}
+
+TEST(CheckCaptions, CaptionInsideATableCounts) {
+  std::vector<ParagraphRecord> paras = records({"表1-1 数据", "单元格"});
+  paras[0].in_table = true;
+  EXPECT_TRUE(check_captions(paras, TableBorders(1)).empty());
+}
+
+}  // namespace
+}  // namespace dvn::format_checker
