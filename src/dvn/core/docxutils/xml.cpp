@@ -70,6 +70,15 @@ bool is_name_char(char32_t c) noexcept {
          (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
+// Whether `s` begins with a character that may start a name: the local
+// part of a qualified name and a declared prefix must (a "3x" after the
+// colon of "w:3x" could not stand alone).
+bool starts_name(std::string_view s) noexcept {
+  if (s.empty()) return false;
+  std::size_t pos = 0;
+  return is_name_start(dvn::base::decode_utf8(s, pos));
+}
+
 struct SplitName {
   std::string_view prefix;
   std::string_view local;
@@ -772,7 +781,7 @@ class Canonicaliser {
         bind(prefix, id);
         continue;
       }
-      if (prefix.find(':') != npos)
+      if (prefix.find(':') != npos || !starts_name(prefix))
         err(el, "malformed namespace declaration '" + shown(a.name()) + "'");
       if (prefix == "xmlns") err(el, "the prefix xmlns cannot be declared");
       if (prefix == "xml") {
@@ -802,9 +811,12 @@ class Canonicaliser {
     }
   }
 
+  // A prefixed name needs a local part that could stand alone as a name
+  // ("w:3x" is an XML name but no qualified name: written without its
+  // prefix, as a default namespace does, it would not parse).
   static bool valid_qname(SplitName n, std::string_view whole) noexcept {
     if (n.prefix.empty()) return whole.find(':') == npos;
-    return !n.local.empty() && n.local.find(':') == npos;
+    return n.local.find(':') == npos && starts_name(n.local);
   }
 
   // First pass over one element: names resolve, declarations are sound,
@@ -1060,7 +1072,7 @@ class Canonicaliser {
 void append_text_escaped(std::string& out, const char* s) {
   for (;;) {
     const char* run = s;
-    while (*s && *s != '&' && *s != '<' && *s != '>') ++s;
+    while (*s && *s != '&' && *s != '<' && *s != '>' && *s != '\r') ++s;
     out.append(run, static_cast<std::size_t>(s - run));
     switch (*s) {
       case '\0':
@@ -1070,6 +1082,11 @@ void append_text_escaped(std::string& out, const char* s) {
         break;
       case '<':
         out += "&lt;";
+        break;
+      case '\r':
+        // A parser turns a literal carriage return into a line feed; the
+        // reference keeps it.
+        out += "&#13;";
         break;
       default:
         out += "&gt;";
@@ -1227,8 +1244,6 @@ class Writer {
         uses_default_ns_ = true;
         return;
       }
-    } else if (for_element && prefix.empty()) {
-      return;  // the default namespace stays the default
     }
     const std::size_t i = decl_index_.find(prefix);
     if (i != npos) used_[i] = true;

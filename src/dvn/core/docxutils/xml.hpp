@@ -201,8 +201,9 @@ void set_text(pugi::xml_node element, std::string_view text);
 // (for the document element: all of the tree's; for any other element:
 // those that its subtree's names and markup-compatibility values use), an
 // element without content in the short form "<x/>", text escaped for &, <
-// and >, attribute values for &, <, >, " and as character references for
-// line feed, carriage return and tab. When `default_ns` is not empty,
+// and > (a carriage return as "&#13;", which a parser keeps), attribute
+// values for &, <, >, " and as character references for line feed,
+// carriage return and tab. When `default_ns` is not empty,
 // elements of that namespace are written without prefix and it is declared
 // as the default namespace.
 std::string serialize(pugi::xml_node element, std::string_view default_ns = {});
