@@ -72,6 +72,12 @@ PageSpec PageSpec::from_json(const base::Json& value) {
 }
 
 PageSpec parse_page_spec(std::string_view text) {
+  // The patterns need valid UTF-8; a bad byte cannot be part of a margin.
+  std::string repaired;
+  if (!base::is_valid_utf8(text)) {
+    repaired = base::repair_utf8(text);
+    text = repaired;
+  }
   PageSpec spec;
   const auto& patterns = margin_patterns();
   for (std::size_t i = 0; i < patterns.size(); ++i) {
