@@ -1,0 +1,181 @@
+#include "dvn/core/format_checker/cli.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <system_error>
+
+#include "dvn/base/files.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/core/docxutils/profile_repair.hpp"
+#include "dvn/core/format_checker/diagnose.hpp"
+#include "dvn/core/format_checker/report.hpp"
+
+namespace dvn::format_checker {
+
+const std::string_view USAGE =
+    "\n"
+    "文档格式自动校验脚本（纯标准库，零第三方依赖，复用 docxutils 单一真源）\n"
+    "\n"
+    "用法：\n"
+    "  format-checker 论文.docx\n"
+    "  format-checker 论文.docx --json        # 输出 JSON，便于平台展示/计费\n"
+    "  format-checker 论文.docx -o report.md  # 报告写文件\n"
+    "\n"
+    "【通用规范体检】——不依赖学校模板，按学术通用红线检查。\n"
+    "  注意：通用检查只能覆盖\"各校普遍要求\"的规则（全角标点、标题层级、目录能力、\n"
+    "  三线表、文献格式、字体/字号/缩进/页边距的明显异常）。学校特有的精确数值\n"
+    "  （如上边距必须 2.5cm、正文必须宋体小四、行距固定 20 磅、指定标题字号）\n"
+    "  需【上传模板】做\"模板驱动诊断\"才能逐项核对。无模板时本报告对\"学校特有\n"
+    "  规则\"存在漏报可能，建议补传模板复检。\n"
+    "\n"
+    "检查维度（10 项）：\n"
+    "  1. 章节标题层级与编号连续性（第N章 / 1.1 / 1.1.1 缺章、跳号）\n"
+    "  2. 标题样式与\"一键出目录\"能力（内置 Heading vs 自定义样式）\n"
+    "  3. 三线表规范（仅 顶/底/栏目 三条横线）\n"
+    "  4. 中文字体分布（≥3 种疑似随意混用）\n"
+    "  5. 字号分布（正文与标题是否明显分层）\n"
+    "  6. 首行缩进（中文正文通常 2 字符 = firstLineChars 200）\n"
+    "  7. 页边距（上下/左右对称）\n"
+    "  8. 中文半角标点（排除参考文献区，降低误报）\n"
+    "  9. 参考文献 [n] 连续性 + GB/T 7714 出版年\n"
+    " 10. 图/表题编号与表格数匹配\n";
+
+namespace {
+
+std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
+struct Arguments {
+  std::string thesis;
+  bool json = false;
+  std::optional<std::string> output;
+  std::optional<std::string> profile;
+};
+
+// The argument after the first `flag`, nullopt without the flag.
+std::optional<std::string> flag_value(const std::vector<std::string>& args, std::string_view flag) {
+  const auto it = std::find(args.begin() + 1, args.end(), flag);
+  if (it == args.end()) return std::nullopt;
+  if (it + 1 == args.end()) {
+    throw std::runtime_error("\"" + std::string(flag) + "\" needs a file name after it");
+  }
+  return *(it + 1);
+}
+
+Arguments parse_arguments(const std::vector<std::string>& args) {
+  Arguments parsed;
+  parsed.thesis = args[1];
+  parsed.json = std::find(args.begin() + 1, args.end(), "--json") != args.end();
+  parsed.output = flag_value(args, "-o");
+  parsed.profile = flag_value(args, "--profile");
+  return parsed;
+}
+
+// The report must never replace the thesis or the profile.
+void refuse_input_as_output(const std::filesystem::path& output, const std::filesystem::path& input,
+                            std::string_view what) {
+  if (base::same_file(output, input)) {
+    throw std::runtime_error("output file " + quoted(output) + " is the " + std::string(what) +
+                             " " + quoted(input) + "; choose another name");
+  }
+}
+
+std::string text_mode(std::string text) {
+#ifdef _WIN32
+  return base::replace_all(text, "\n", "\r\n");
+#else
+  return text;
+#endif
+}
+
+// One line, whatever the message holds.
+std::string one_line(std::string_view message) {
+  std::string line(message);
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  std::replace(line.begin(), line.end(), '\r', ' ');
+  return line;
+}
+
+std::string summary_block(const base::Json& /*profile*/) {
+  throw std::runtime_error("no summary block");
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() < 2) {
+    out << USAGE << "\n";
+    return 1;
+  }
+  const Arguments parsed = parse_arguments(args);
+  base::Json profile = nullptr;
+  if (parsed.profile) profile = read_profile(*parsed.profile);
+  docxutils::normalize_heading_styles(profile);
+
+  const DiagnosisResult result = diagnose(parsed.thesis, profile);
+
+  if (parsed.json) {
+    out << base::dump_json(json_summary(parsed.thesis, result, profile), 2) << "\n";
+    return 0;
+  }
+  const std::string report = render_report(parsed.thesis, result, profile, summary_block);
+  if (parsed.output) {
+    refuse_input_as_output(*parsed.output, parsed.thesis, "thesis");
+    if (parsed.profile) refuse_input_as_output(*parsed.output, *parsed.profile, "profile");
+    base::write_file_atomic(*parsed.output, text_mode(report));
+    out << "已写入 " << *parsed.output << "\n";
+  } else {
+    out << report << "\n";
+  }
+  return 0;
+}
+
+}  // namespace
+
+base::Json read_profile(const std::filesystem::path& path) {
+  const std::string context = "profile " + quoted(path);
+  // A device or a pipe could feed text without end: only regular files
+  // are read, and only up to a bound.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) throw std::runtime_error(context + ": no such file");
+  if (!std::filesystem::is_regular_file(status)) {
+    throw std::runtime_error(context + ": not a regular file");
+  }
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > MAX_PROFILE_BYTES) {
+    throw std::runtime_error(context + ": " + std::to_string(size) +
+                             " bytes, more than a profile can hold");
+  }
+  const std::string text = base::read_file(path);
+  base::Json json;
+  try {
+    json = base::parse_json(text);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(context + ": " + e.what());
+  }
+  if (!json.is_object()) {
+    throw std::runtime_error(context + ": the top level is " + std::string(json.type_name()) +
+                             ", not a JSON object");
+  }
+  return json;
+}
+
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string name = "format-checker";
+  if (!args.empty()) {
+    const std::string_view program = args[0];
+    const std::string_view file_name = program.substr(program.find_last_of("/\\") + 1);
+    if (!file_name.empty()) name = file_name;
+  }
+  try {
+    return run(args, out);
+  } catch (const std::exception& e) {
+    err << name << ": " << one_line(e.what()) << "\n";
+  } catch (...) {
+    err << name << ": unexpected error\n";
+  }
+  return 1;
+}
+
+}  // namespace dvn::format_checker

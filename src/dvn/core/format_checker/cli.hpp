@@ -1,0 +1,48 @@
+// The command line of the diagnosis, "format-checker":
+//
+//   format-checker 论文.docx [--profile profile.json] [--json] [-o report.md]
+//
+// Diagnoses the thesis (against the profile when one is given) and prints
+// the Markdown check report, or with "--json" the JSON summary. With "-o"
+// the report goes into that file instead (atomically, UTF-8 without a
+// byte-order mark, no final line end) and only a confirmation is printed.
+// The thesis is only read.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dvn/base/json.hpp"
+
+namespace dvn::format_checker {
+
+// Printed, followed by a line end, when no thesis is named.
+extern const std::string_view USAGE;
+
+// Profile files larger than this are refused (real profiles are a few
+// kilobytes).
+inline constexpr std::uintmax_t MAX_PROFILE_BYTES = std::uintmax_t{64} << 20;
+
+// Reads a profile file: UTF-8 JSON whose top level is an object (a
+// byte-order mark counts as invalid JSON). Throws std::runtime_error naming
+// the file when it is missing, no regular file, unreadable, too large, not
+// valid JSON or not an object.
+base::Json read_profile(const std::filesystem::path& path);
+
+// The entry. `args[0]` is the program's name and `args[1]` the thesis,
+// whatever it holds; "--json", "--profile FILE" and "-o FILE" are
+// recognised as whole arguments anywhere after the name, the value being
+// the argument after the first occurrence of its flag. "-o" is ignored in
+// JSON mode. Returns the exit status: 1 with the usage text on `out` when
+// no thesis is named; 0 after the report; 1 with one error line on `err`
+// and nothing on `out` on any failure (a flag without its value, an
+// unreadable profile or thesis, an output file that cannot be written or
+// that is one of the inputs), in which case no output file is created or
+// changed. Never exits and never throws.
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace dvn::format_checker

@@ -1,0 +1,80 @@
+#include "dvn/core/format_checker/diagnose.hpp"
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+#include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/format_checker/manual_split.hpp"
+#include "dvn/core/format_checker/numbering_check.hpp"
+#include "dvn/core/format_checker/page_checks.hpp"
+#include "dvn/core/format_checker/reference_checks.hpp"
+#include "dvn/core/format_checker/structural_checks.hpp"
+#include "dvn/core/format_checker/style_checks.hpp"
+#include "dvn/core/format_checker/template_checks.hpp"
+#include "dvn/core/format_profile/profile.hpp"
+
+namespace dvn::format_checker {
+
+namespace {
+
+void append(std::vector<Issue>& to, std::vector<Issue> more) {
+  to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+}  // namespace
+
+bool has_profile(const base::Json& profile) noexcept {
+  return profile.is_object() && !profile.empty();
+}
+
+DiagnosisResult diagnose(const std::filesystem::path& path, const base::Json& profile) {
+  // One open package for the main part, the styles and the media count.
+  const docxutils::LoadedDocx docx = docxutils::load(path);
+  docxutils::StyleMap styles;
+  if (std::optional<docxutils::XmlDocument> part =
+          docxutils::read_part_xml(docx.package, docxutils::STYLES_PART)) {
+    styles = docxutils::style_map_from(part->root());
+  }
+  const std::vector<docxutils::ParagraphRecord> paras = docxutils::paragraphs(docx.root());
+
+  DiagnosisResult result;
+  result.st = collect_stats(docx.package, docx.root(), paras, styles);
+  const DiagnosisStats& st = result.st;
+  const bool templated = has_profile(profile);
+
+  std::vector<Issue>& issues = result.all_issues;
+  append(issues, check_headings(paras));
+  if (!templated) append(issues, check_heading_styles(st));
+  append(issues, check_three_line(st.tables));
+  if (!templated) {
+    append(issues, check_fonts(st.font_c));
+    append(issues, check_sizes(st.sz_c));
+    append(issues, check_indent(st.body_total, st.body_no_indent));
+    append(issues, check_margins(st.margins));
+  }
+  append(issues, check_punct(paras, styles));
+  append(issues, check_references(paras, styles));
+  append(issues, check_captions(paras, st.tables));
+
+  result.struct_issues = check_structural_pages(paras, st);
+
+  if (templated) {
+    append(issues,
+           template_driven_checks(paras, st, format_profile::FormatProfile(profile), styles));
+  }
+  sort_by_severity(issues);
+  return result;
+}
+
+std::vector<Issue> collect_manual_items(const std::filesystem::path& path,
+                                        const base::Json& profile) noexcept {
+  try {
+    return split_issues(diagnose(path, profile).all_issues).manual;
+  } catch (...) {
+    return {};
+  }
+}
+
+}  // namespace dvn::format_checker

@@ -1,0 +1,294 @@
+#include "dvn/core/format_checker/report.hpp"
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dvn/base/pynum.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/format_checker/manual_split.hpp"
+
+namespace dvn::format_checker {
+
+namespace {
+
+using base::Json;
+
+// The full-width vertical line between the figures of one line.
+constexpr std::string_view BAR = " ｜ ";
+
+std::int64_t count_severity(const std::vector<Issue>& issues, std::string_view severity) {
+  std::int64_t n = 0;
+  for (const Issue& issue : issues) n += issue.severity == severity ? 1 : 0;
+  return n;
+}
+
+// A profile value as the report shows it: text as it is, anything else in
+// its Python text form; `fallback` when the key is absent.
+std::string profile_text(const Json& profile, std::string_view key, std::string_view fallback) {
+  const Json* value = base::json_get(profile, key);
+  if (value == nullptr) return std::string(fallback);
+  return base::json_as_python_text(*value);
+}
+
+// The margins in map order (top, bottom, left, right, header, footer,
+// gutter), present ones only.
+std::vector<std::pair<std::string_view, const std::string*>> margin_items(
+    const docxutils::PageMargins& m) {
+  std::vector<std::pair<std::string_view, const std::string*>> items;
+  const std::pair<std::string_view, const std::optional<std::string>*> all[] = {
+      {"top", &m.top},       {"bottom", &m.bottom}, {"left", &m.left},     {"right", &m.right},
+      {"header", &m.header}, {"footer", &m.footer}, {"gutter", &m.gutter},
+  };
+  for (const auto& [key, value] : all) {
+    if (value->has_value()) items.emplace_back(key, &**value);
+  }
+  return items;
+}
+
+// The points of a size text: half-points read as a whole number, halved
+// with the remainder dropped; "?" for text that is no whole number.
+std::string size_points(std::string_view sz) {
+  const std::optional<std::int64_t> half_points = base::py_int(sz);
+  if (!half_points) return "?";
+  return std::to_string(base::floor_div(*half_points, 2));
+}
+
+void add_banner(std::vector<std::string>& lines, const Json& profile,
+                const SummaryBlockFn& summary_block) {
+  if (!has_profile(profile)) {
+    lines.emplace_back(
+        "> \u26A0\uFE0F 本报告为【通用规范体检】——未提供学校/单位格式模板，仅按学术通用红线检查。");
+    lines.emplace_back(
+        "> 学校特有的**精确数值**（如上边距必须 2.5cm、正文必须宋体小四、行距固定 20 "
+        "磅、指定标题字号）");
+    lines.emplace_back(
+        "> 需【上传模板】做\"模板驱动诊断\"才能逐项核对，否则可能漏报。建议补传模板复检。");
+    return;
+  }
+  if (summary_block) {
+    // The summary is a courtesy: a profile it cannot describe must not stop
+    // the report.
+    try {
+      std::string block(base::rstrip(summary_block(profile)));
+      lines.push_back(std::move(block));
+      lines.emplace_back();
+    } catch (const std::exception&) {
+    }
+  }
+  lines.emplace_back(
+      "> \u2705 本报告为【模板驱动诊断】——依据您上传的学校模板**批注**中的权威规范逐项核对");
+  lines.push_back("> （模板 `" + profile_text(profile, "source", "") + "` 共提取批注 " +
+                  profile_text(profile, "comment_count", "0") + " 条；用户要求以批注写明为准）。");
+  lines.emplace_back("> 以下\"与批注不符\"项即为需整改点；未列出的维度表示已符合模板要求。");
+}
+
+// {font, size, outline} of the headingStyles entry of one level.
+Json spec_heading(const Json& profile, std::string_view level) {
+  const Json* styles = base::json_get(profile, "headingStyles");
+  const Json* entry = styles != nullptr ? base::json_get(*styles, level) : nullptr;
+  const auto field = [&](std::string_view key) -> Json {
+    const Json* value = entry != nullptr ? base::json_get(*entry, key) : nullptr;
+    return value != nullptr ? *value : Json(nullptr);
+  };
+  Json out = Json::object();
+  out["font"] = field("font");
+  out["size"] = field("size");
+  out["outline"] = field("outline_level");
+  return out;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::string_view base_name(std::string_view path) noexcept {
+#ifdef _WIN32
+  const std::size_t cut = path.find_last_of("/\\");
+#else
+  const std::size_t cut = path.rfind('/');
+#endif
+  return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+std::string item_line(const Issue& issue) {
+  std::string line = "- ";
+  line += sev_icon(issue.severity);
+  line += " **[";
+  line += issue.severity;
+  line += "]** ";
+  line += issue.msg;
+  return line;
+}
+
+std::string margin_cm_text(std::string_view twips) {
+  const std::optional<std::int64_t> value = base::py_int(twips);
+  if (!value) return std::string(twips);
+  const double cm = static_cast<double>(*value) / 1440.0 * 2.54;
+  return base::float_repr(base::round_half_even(cm, 2)) + "cm";
+}
+
+std::vector<std::string> stats_lines(const DiagnosisStats& st) {
+  std::vector<std::string> lines;
+
+  if (!st.font_c.empty()) {
+    std::vector<std::string> parts;
+    for (const auto& [font, n] : st.font_c.most_common(8)) {
+      parts.push_back("`" + font + "`×" + std::to_string(n));
+    }
+    lines.push_back("- 中文字体分布：" + base::join(parts, "、"));
+  } else {
+    lines.emplace_back("- 中文字体：未提取到显式设置（可能继承自样式默认值）。");
+  }
+
+  if (!st.sz_c.empty()) {
+    std::vector<std::string> parts;
+    for (const auto& [sz, n] : st.sz_c.most_common(8)) {
+      parts.push_back(size_points(sz) + "pt(sz=" + sz + ")×" + std::to_string(n));
+    }
+    lines.push_back("- 字号分布：" + base::join(parts, "、"));
+  }
+
+  if (!st.firstline_c.empty()) {
+    std::vector<std::string> parts;
+    for (const auto& [indent, n] : st.firstline_c.most_common(6)) {
+      parts.push_back("firstLineChars=" + indent + "×" + std::to_string(n));
+    }
+    lines.push_back("- 首行缩进：" + base::join(parts, "、"));
+  }
+
+  const auto margins = margin_items(st.margins);
+  if (!margins.empty()) {
+    std::vector<std::string> parts;
+    for (const auto& [key, twips] : margins) {
+      parts.push_back(std::string(key) + "=" + margin_cm_text(*twips));
+    }
+    lines.push_back("- 页边距：" + base::join(parts, BAR));
+  } else {
+    lines.emplace_back("- 页边距：未提取到。");
+  }
+
+  lines.push_back("- 标题样式：内置 Heading **" + std::to_string(st.heading_builtin) +
+                  "** 处 / 自定义样式 **" + std::to_string(st.heading_custom) +
+                  "** 处（影响一键出目录）");
+  return lines;
+}
+
+}  // namespace detail
+
+std::string render_report(std::string_view path, const DiagnosisResult& result,
+                          const base::Json& profile, const SummaryBlockFn& summary_block) {
+  const std::vector<Issue>& all = result.all_issues;
+  const DiagnosisStats& st = result.st;
+  const IssueSplit split = split_issues(all);
+
+  std::vector<std::string> lines;
+  lines.push_back("# 论文格式校验报告：" + std::string(detail::base_name(path)));
+  lines.emplace_back();
+  add_banner(lines, profile, summary_block);
+  lines.emplace_back();
+
+  lines.push_back("- 正文段落：**" + std::to_string(st.para_count) + "**" + std::string(BAR) +
+                  "可选表格：**" + std::to_string(st.tables.size()) + "**" + std::string(BAR) +
+                  "图片：**" + std::to_string(st.media) + "**" + std::string(BAR) + "检出问题：**" +
+                  std::to_string(all.size()) + "**");
+  if (!all.empty()) {
+    lines.push_back("- 严重程度分布：🔴高危 **" + std::to_string(count_severity(all, SEV_HIGH)) +
+                    "** · 🟡中危 **" + std::to_string(count_severity(all, SEV_MEDIUM)) +
+                    "** · 🟢低危 **" + std::to_string(count_severity(all, SEV_LOW)) + "**");
+  }
+  lines.emplace_back();
+
+  lines.emplace_back("## 一、问题清单（按严重度）");
+  lines.emplace_back();
+  lines.emplace_back(
+      "> 本工具自动处理：标题样式、正文格式、题注、半角标点、页边距、参考文献重排（GB/T "
+      "7714）；暂不自动处理：表格三线化、结构页（封面/声明/目录/附录），需对照模板手动调整。");
+  lines.emplace_back();
+  lines.emplace_back(
+      "### （一）本工具可自动修正（一键修正会处理；仅做检查时尚未改动，请先执行一键修正）");
+  lines.emplace_back();
+  for (const Issue& issue : split.automatic) lines.push_back(detail::item_line(issue));
+  if (split.automatic.empty()) lines.emplace_back("\u2705 无（相关维度已符合模板要求）。");
+
+  lines.emplace_back();
+  lines.emplace_back("### （二）需手动处理（本工具暂不自动修正，建议对照模板）");
+  lines.emplace_back();
+  for (const Issue& issue : split.manual) lines.push_back(detail::item_line(issue));
+  if (split.manual.empty()) lines.emplace_back("\u2705 无。");
+
+  lines.emplace_back();
+  lines.emplace_back("## 二、当前格式画像（统计，供参考/复检）");
+  lines.emplace_back();
+  for (std::string& line : detail::stats_lines(st)) lines.push_back(std::move(line));
+
+  lines.emplace_back();
+  lines.emplace_back("## 三、结构页检查（只读诊断，不自动修改）");
+  lines.emplace_back();
+  for (const Issue& issue : result.struct_issues) lines.push_back(detail::item_line(issue));
+
+  lines.emplace_back();
+  lines.emplace_back(
+      "> 📌 结构页（封面/摘要/声明/目录）各校差异大，建议对照学校模板手动确认，技能暂不自动修正。");
+  lines.emplace_back();
+  lines.emplace_back("---");
+  lines.emplace_back("> 报告由 dorvane · 格式校验脚本生成（仅诊断不修改文档）。");
+  if (all.empty()) {
+    lines.emplace_back("> ✨ 格式已达标，无需修正。");
+  } else {
+    if (!split.manual.empty()) {
+      lines.emplace_back(
+          "> 💡 （二）\"需手动处理\"项为表格三线化、结构页（封面/声明/目录/"
+          "附录）等本工具暂不自动修正的类别，可对照学校模板手动调整。");
+    }
+    if (!split.automatic.empty()) {
+      lines.emplace_back(
+          "> \u2139\uFE0F （一）\"可自动修正\"项（标题样式、正文格式、题注、半角标点、页边距、"
+          "参考文献重排）已在一键修正中处理；若仍列出，说明本次未覆盖，可再次修正或反馈。");
+    }
+  }
+  return base::join(lines, "\n");
+}
+
+base::Json json_summary(std::string_view path, const DiagnosisResult& result,
+                        const base::Json& profile) {
+  const DiagnosisStats& st = result.st;
+  const bool templated = has_profile(profile);
+  Json out = Json::object();
+  // The path as passed; a name that is no UTF-8 (possible on POSIX) is
+  // shown with its bad bytes replaced, as JSON holds only Unicode.
+  out["file"] = base::is_valid_utf8(path) ? std::string(path) : base::repair_utf8(path);
+  out["table_count"] = st.tables.size();
+  out["image_count"] = st.media;
+  out["para_count"] = st.para_count;
+  out["margins"] = docxutils::to_json(st.margins);
+  out["heading_builtin"] = st.heading_builtin;
+  out["heading_custom"] = st.heading_custom;
+  out["font_count"] = to_json(st.font_c);
+  out["sz_count"] = to_json(st.sz_c);
+  out["template_driven"] = templated;
+  out["issues"] = to_json(result.all_issues);
+  out["issue_count"] = result.all_issues.size();
+  Json counts = Json::object();
+  for (const Issue& issue : result.all_issues) {
+    Json& n = counts[issue.severity];
+    n = n.is_null() ? 1 : n.get<std::int64_t>() + 1;
+  }
+  out["severity_counts"] = std::move(counts);
+  out["structural_pages"] = to_json(result.struct_issues);
+  if (templated) {
+    const Json* comment_count = base::json_get(profile, "comment_count");
+    out["spec_comment_count"] = comment_count != nullptr ? *comment_count : Json(nullptr);
+    Json headings = Json::object();
+    for (const char* level : {"1", "2", "3"}) headings[level] = spec_heading(profile, level);
+    out["spec_headings"] = std::move(headings);
+  }
+  return out;
+}
+
+}  // namespace dvn::format_checker
