@@ -1,0 +1,218 @@
+#include "dvn/core/format_checker/diagnose.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/format_checker/diagnosis_fixtures.hpp"
+#include "core/format_checker/print_issue.hpp"
+#include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/format_checker/manual_split.hpp"
+#include "dvn/core/format_checker/numbering_check.hpp"
+#include "dvn/core/format_checker/page_checks.hpp"
+#include "dvn/core/format_checker/reference_checks.hpp"
+#include "dvn/core/format_checker/structural_checks.hpp"
+#include "dvn/core/format_checker/style_checks.hpp"
+#include "dvn/core/format_checker/template_checks.hpp"
+#include "support/docx_builder.hpp"
+#include "support/temp_dir.hpp"
+
+namespace dvn::format_checker {
+namespace {
+
+namespace fs = std::filesystem;
+using base::Json;
+using dvn::testing::DocxBuilder;
+using dvn::testing::TempDir;
+
+fs::path write_thesis(const TempDir& dir, const std::string& body,
+                      std::string_view name = "thesis.docx") {
+  return DocxBuilder().body(body).styles(fixtures::STYLES).write(dir / name);
+}
+
+Json full_profile() { return base::parse_json(fixtures::FULL_PROFILE); }
+
+bool contains(const std::vector<Issue>& issues, std::string_view needle) {
+  return std::any_of(issues.begin(), issues.end(),
+                     [&](const Issue& i) { return i.msg.find(needle) != std::string::npos; });
+}
+
+void append(std::vector<Issue>& to, const std::vector<Issue>& more) {
+  to.insert(to.end(), more.begin(), more.end());
+}
+
+// The findings of the checks called one by one on the same records, in the
+// order the run applies them, sorted by severity.
+std::vector<Issue> expected_findings(const fs::path& path, const Json& profile) {
+  const docxutils::LoadedDocx docx = docxutils::load(path);
+  const docxutils::StyleMap styles = docxutils::load_styles(path);
+  const auto paras = docxutils::paragraphs(docx.root());
+  const DiagnosisStats st = collect_stats(docx.package, docx.root(), paras, styles);
+  const bool templated = profile.is_object() && !profile.empty();
+  std::vector<Issue> all;
+  append(all, check_headings(paras));
+  if (!templated) append(all, check_heading_styles(st));
+  append(all, check_three_line(st.tables));
+  if (!templated) {
+    append(all, check_fonts(st.font_c));
+    append(all, check_sizes(st.sz_c));
+    append(all, check_indent(st.body_total, st.body_no_indent));
+    append(all, check_margins(st.margins));
+  }
+  append(all, check_punct(paras, styles));
+  append(all, check_references(paras, styles));
+  append(all, check_captions(paras, st.tables));
+  if (templated) {
+    append(all, template_driven_checks(paras, st, format_profile::FormatProfile(profile), styles));
+  }
+  sort_by_severity(all);
+  return all;
+}
+
+TEST(Diagnose, WithoutAProfileTheGenericChecksRunInTheirOrder) {
+  TempDir dir;
+  const fs::path path = write_thesis(dir, fixtures::faulty_body());
+  const DiagnosisResult r = diagnose(path);
+  EXPECT_EQ(r.all_issues, expected_findings(path, nullptr));
+
+  // Every generic check has something to say about this thesis.
+  for (const char* word : {"第2章", "1.3", "Heading", "三线表", "4 种", "字号种类", "首行缩进",
+                           "页边距", "半角标点", "[2]", "年份", "题注"}) {
+    EXPECT_TRUE(contains(r.all_issues, word)) << word;
+  }
+  EXPECT_FALSE(contains(r.all_issues, "模板"));
+}
+
+TEST(Diagnose, AProfileReplacesTheFiveGenericChecksWithTheTemplateDrivenOnes) {
+  TempDir dir;
+  const fs::path path = write_thesis(dir, fixtures::faulty_body());
+  const Json profile = full_profile();
+  const DiagnosisResult r = diagnose(path, profile);
+  EXPECT_EQ(r.all_issues, expected_findings(path, profile));
+
+  const DiagnosisResult generic = diagnose(path);
+  const std::vector<Issue> styles = check_heading_styles(generic.st);
+  const std::vector<Issue> fonts = check_fonts(generic.st.font_c);
+  const std::vector<Issue> sizes = check_sizes(generic.st.sz_c);
+  const std::vector<Issue> indent = check_indent(generic.st.body_total, generic.st.body_no_indent);
+  const std::vector<Issue> margins = check_margins(generic.st.margins);
+  for (const auto* gone : {&styles, &fonts, &sizes, &indent, &margins}) {
+    ASSERT_EQ(gone->size(), 1u);
+    EXPECT_FALSE(contains(r.all_issues, gone->front().msg)) << gone->front().msg;
+  }
+  // Template findings: margins against the comments, the custom chapter
+  // style, body text against the body requirement.
+  EXPECT_TRUE(contains(r.all_issues, "批注要求"));
+  EXPECT_TRUE(contains(r.all_issues, "未使用学校指定样式"));
+  EXPECT_TRUE(contains(r.all_issues, "正文「"));
+  // The checks that run in both cases still do.
+  for (const char* word : {"第2章", "1.3", "三线表", "半角标点", "[2]", "年份", "题注"}) {
+    EXPECT_TRUE(contains(r.all_issues, word)) << word;
+  }
+  EXPECT_EQ(r.struct_issues, generic.struct_issues);
+  EXPECT_EQ(r.st, generic.st);
+}
+
+TEST(Diagnose, AnEmptyOrNonObjectProfileIsNoProfile) {
+  TempDir dir;
+  const fs::path path = write_thesis(dir, fixtures::faulty_body());
+  const DiagnosisResult none = diagnose(path);
+  for (const Json& profile : {Json::object(), Json(nullptr), Json::array()}) {
+    const DiagnosisResult r = diagnose(path, profile);
+    EXPECT_EQ(r.all_issues, none.all_issues) << profile.dump();
+    EXPECT_EQ(r.struct_issues, none.struct_issues);
+  }
+  EXPECT_FALSE(has_profile(Json::object()));
+  EXPECT_FALSE(has_profile(Json::array({1})));
+  EXPECT_TRUE(has_profile(Json{{"source", ""}}));
+}
+
+TEST(Diagnose, FindingsAreOrderedBySeverityStably) {
+  TempDir dir;
+  const DiagnosisResult r = diagnose(write_thesis(dir, fixtures::faulty_body()));
+  ASSERT_FALSE(r.all_issues.empty());
+  EXPECT_TRUE(std::is_sorted(
+      r.all_issues.begin(), r.all_issues.end(),
+      [](const Issue& a, const Issue& b) { return sev_rank(a.severity) < sev_rank(b.severity); }));
+  // check_headings runs first: its "低" section gap ends up after the "中"
+  // finding of check_fonts, and its "高" chapter finding first of all.
+  const auto at = [&](std::string_view needle) {
+    return std::find_if(r.all_issues.begin(), r.all_issues.end(),
+                        [&](const Issue& i) { return i.msg.find(needle) != std::string::npos; }) -
+           r.all_issues.begin();
+  };
+  EXPECT_EQ(r.all_issues.front().severity, "高");
+  EXPECT_NE(r.all_issues.front().msg.find("第2章"), std::string::npos);
+  EXPECT_LT(at("4 种"), at("1.3"));
+  // Two "中" findings keep the order of their checks: heading styles before
+  // fonts.
+  EXPECT_LT(at("Heading"), at("4 种"));
+}
+
+TEST(Diagnose, StructuralFindingsStayApart) {
+  TempDir dir;
+  const fs::path path = write_thesis(dir, fixtures::clean_body());
+  const DiagnosisResult r = diagnose(path);
+  EXPECT_TRUE(r.all_issues.empty()) << ::testing::PrintToString(r.all_issues);
+  EXPECT_TRUE(diagnose(path, full_profile()).all_issues.empty())
+      << ::testing::PrintToString(diagnose(path, full_profile()).all_issues);
+
+  const docxutils::LoadedDocx docx = docxutils::load(path);
+  const auto paras = docxutils::paragraphs(docx.root());
+  EXPECT_EQ(r.struct_issues, check_structural_pages(paras, r.st));
+  EXPECT_FALSE(r.struct_issues.empty());
+  EXPECT_EQ(r.st.para_count, static_cast<std::int64_t>(paras.size()));
+}
+
+TEST(Diagnose, UnreadableInputRaises) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    fs::path path;
+  };
+  const Case cases[] = {
+      {"missing", dir / "missing.docx"},
+      {"not a zip", testing::write_bytes(dir / "text.docx", "plain text, no archive")},
+      {"no main part", DocxBuilder().without("word/document.xml").write(dir / "nomain.docx")},
+      {"bad xml", DocxBuilder().document("<w:document><w:body>").write(dir / "badxml.docx")},
+      {"bad styles", DocxBuilder()
+                         .body(fixtures::para("x"))
+                         .styles_part("<w:styles")
+                         .write(dir / "badstyles.docx")},
+      {"truncated",
+       testing::write_bytes(dir / "cut.docx",
+                            DocxBuilder().body(fixtures::para("第1章")).bytes().substr(0, 60))},
+  };
+  for (const Case& c : cases) {
+    EXPECT_THROW(diagnose(c.path), std::exception) << c.name;
+    EXPECT_TRUE(collect_manual_items(c.path).empty()) << c.name;
+    EXPECT_TRUE(collect_manual_items(c.path, full_profile()).empty()) << c.name;
+  }
+}
+
+TEST(CollectManualItems, TheManualShareOfTheFindings) {
+  TempDir dir;
+  const fs::path faulty = write_thesis(dir, fixtures::faulty_body(), "faulty.docx");
+  for (const Json& profile : {Json(nullptr), full_profile()}) {
+    const DiagnosisResult r = diagnose(faulty, profile);
+    const std::vector<Issue> manual = collect_manual_items(faulty, profile);
+    EXPECT_EQ(manual, split_issues(r.all_issues).manual);
+    ASSERT_EQ(manual.size(), 1u);
+    EXPECT_NE(manual[0].msg.find("三线表"), std::string::npos);
+  }
+
+  // The structural-page findings speak of the cover and the appendix but
+  // are never manual items.
+  const fs::path clean = write_thesis(dir, fixtures::clean_body(), "clean.docx");
+  const DiagnosisResult r = diagnose(clean);
+  ASSERT_TRUE(contains(r.struct_issues, "封面"));
+  ASSERT_TRUE(contains(r.struct_issues, "附录"));
+  EXPECT_TRUE(collect_manual_items(clean).empty());
+}
+
+}  // namespace
+}  // namespace dvn::format_checker
