@@ -29,8 +29,8 @@ inline std::string para(std::string_view text, std::string_view style = "",
 
 inline std::string table(std::string_view borders, std::string_view cell_text) {
   return "<w:tbl><w:tblPr><w:tblBorders>" + std::string(borders) +
-         "</w:tblBorders></w:tblPr><w:tr><w:tc>" + para(cell_text) + "</w:tc><w:tc>" + para("2.5") +
-         "</w:tc></w:tr></w:tbl>";
+         "</w:tblBorders></w:tblPr><w:tr><w:tc>" + para(cell_text) + "</w:tc><w:tc>" +
+         para("合计") + "</w:tc></w:tr></w:tbl>";
 }
 
 inline std::string sect(std::string_view top, std::string_view bottom, std::string_view left,
