@@ -1,0 +1,333 @@
+#include "dvn/core/format_check/check.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "dvn/base/pynum.hpp"
+#include "dvn/base/regex.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/heuristics.hpp"
+#include "dvn/core/docxutils/package.hpp"
+
+namespace dvn::format_check {
+
+namespace {
+
+using base::Json;
+using base::Regex;
+using docxutils::BorderMap;
+using docxutils::PageMargins;
+using docxutils::ParagraphRecord;
+using docxutils::TableBorders;
+
+const Json& null_json() {
+  static const Json null_value = nullptr;
+  return null_value;
+}
+
+// The member `key` of `value`, or null when `value` is no map or lacks it.
+const Json& member(const Json& value, std::string_view key) {
+  const Json* found = base::json_get(value, key);
+  return found != nullptr ? *found : null_json();
+}
+
+// A profile value that is non-empty text; anything else counts as absent.
+std::optional<std::string> profile_text(const Json& map, std::string_view key) {
+  std::optional<std::string> text = base::json_text(map, key);
+  if (text && text->empty()) return std::nullopt;
+  return text;
+}
+
+bool non_empty(const base::Slot<std::string>& slot) { return slot.has_value() && !slot->empty(); }
+
+bool non_empty(const std::optional<std::string>& value) { return value && !value->empty(); }
+
+std::string prefix(std::string_view text, std::size_t n) {
+  return std::string(base::cp_prefix(text, n));
+}
+
+bool is_heading_style(const std::optional<std::string>& style) {
+  static const Regex pattern{HEADING_STYLE_PATTERN};
+  if (!style || style->empty()) return false;
+  for (std::string_view id : HEADING_STYLE_IDS) {
+    if (*style == id) return true;
+  }
+  return pattern.search(*style).has_value();
+}
+
+bool is_body_style(const std::optional<std::string>& style) {
+  return !style || style->empty() || *style == BODY_STYLE_ID;
+}
+
+// --- 1. headings -------------------------------------------------------------
+
+void check_headings(const std::vector<ParagraphRecord>& paras, const Json& profile,
+                    std::vector<TemplateCheckIssue>& out) {
+  const Json& headings = member(profile, "headings");
+  for (const ParagraphRecord& para : paras) {
+    const std::string_view txt = base::strip(para.text);
+    const docxutils::HeadingGuess guess = docxutils::detect_heading(txt);
+    if (!guess.level) continue;
+    const int level = *guess.level;
+    const std::string name(lvl_name(level));
+
+    if (!is_heading_style(para.style)) {
+      std::string msg = "疑似" + name + "未套标题样式：「" + prefix(txt, 24) + "」";
+      if (guess.confidence < 0.9) {
+        const auto percent = static_cast<std::int64_t>(guess.confidence * 100);
+        msg += "（置信度 " + std::to_string(percent) + "%）";
+      }
+      out.push_back({std::string(SEV_HIGH), std::string(CAT_HEADING_LEVEL), std::move(msg),
+                     "headings-fix 自动套 Heading" + std::to_string(level) +
+                         " 样式，使 Word 可一键生成目录"});
+      continue;
+    }
+
+    // Styled: compare with the template's style of the detected level.
+    const Json& spec = member(headings, std::to_string(level));
+    const std::optional<std::string> size = profile_text(spec, "size");
+    const std::optional<std::string> font = profile_text(spec, "font");
+    std::vector<std::string> diffs;
+    if (size && non_empty(para.rpr.sz) && *para.rpr.sz != *size) {
+      diffs.push_back("字号 " + *para.rpr.sz + "≠模板 " + *size);
+    }
+    if (font && non_empty(para.rpr.eastAsia) && *para.rpr.eastAsia != *font) {
+      diffs.push_back("中文字体 " + *para.rpr.eastAsia + "≠模板 " + *font);
+    }
+    if (diffs.empty()) continue;
+    out.push_back({std::string(SEV_MEDIUM), std::string(CAT_HEADING_STYLE),
+                   name + "「" + prefix(txt, 20) + "」与模板不符：" + base::join(diffs, "；"),
+                   "按模板标题样式修正字体/字号"});
+  }
+}
+
+// --- 2. body size ------------------------------------------------------------
+
+void check_body(const std::vector<ParagraphRecord>& paras, const Json& profile,
+                std::vector<TemplateCheckIssue>& out) {
+  const std::optional<std::string> size = profile_text(member(profile, "body"), "size");
+  if (!size) return;
+  std::size_t found = 0;
+  for (const ParagraphRecord& para : paras) {
+    if (!is_body_style(para.style) || base::is_blank(para.text) || !non_empty(para.rpr.sz)) {
+      continue;
+    }
+    if (*para.rpr.sz == *size) continue;
+    out.push_back({std::string(SEV_MEDIUM), std::string(CAT_BODY),
+                   "正文段落字号 " + *para.rpr.sz + "≠模板 " + *size, "按模板正文样式批量修正"});
+    if (++found == MAX_BODY_FINDINGS) break;
+  }
+}
+
+// --- 3. margins --------------------------------------------------------------
+
+void check_margins(const PageMargins& margins, const Json& profile,
+                   std::vector<TemplateCheckIssue>& out) {
+  const Json& page = member(profile, "page");
+  const std::array<std::pair<std::string_view, const std::optional<std::string>*>, 4> edges = {{
+      {"top", &margins.top},
+      {"bottom", &margins.bottom},
+      {"left", &margins.left},
+      {"right", &margins.right},
+  }};
+  for (const auto& [edge, actual] : edges) {
+    const std::optional<std::string> wanted = profile_text(page, edge);
+    if (!wanted || !non_empty(*actual) || **actual == *wanted) continue;
+    out.push_back({std::string(SEV_MEDIUM), std::string(CAT_MARGINS),
+                   "页边距 " + std::string(edge) + ": 实际 " + **actual + " ≠ 模板 " + *wanted,
+                   "按模板页边距调整"});
+  }
+}
+
+// --- 4. tables ---------------------------------------------------------------
+
+bool is_line(const std::optional<std::string>& edge) { return edge && *edge != "none"; }
+
+void check_tables(const TableBorders& tables, const Json& profile,
+                  std::vector<TemplateCheckIssue>& out) {
+  const Json& three_line = member(member(profile, "tables"), "threeLine");
+  if (!three_line.is_boolean() || !three_line.get<bool>()) return;
+  std::size_t number = 0;
+  for (const BorderMap& borders : tables) {
+    ++number;
+    if (!is_line(borders.insideV) && !is_line(borders.left) && !is_line(borders.right)) continue;
+    out.push_back({std::string(SEV_MEDIUM), std::string(CAT_TABLE),
+                   "表 " + std::to_string(number) + " 含竖线/左右边线，非标准三线表",
+                   "按三线表规范（仅顶/底/栏目线，无竖线）重设边框"});
+  }
+}
+
+// --- decimal texts of any length ---------------------------------------------
+
+// ASCII digits without leading zeros ("0" for zero) of a text of decimal
+// digits in any script.
+std::string normalize_digits(std::string_view digits) {
+  std::string out;
+  for (std::size_t pos = 0; pos < digits.size();) {
+    const int d = base::digit_value(base::decode_utf8(digits, pos));
+    if (d < 0 || (d == 0 && out.empty())) continue;
+    out.push_back(static_cast<char>('0' + d));
+  }
+  return out.empty() ? std::string("0") : out;
+}
+
+bool dec_less(const std::string& a, const std::string& b) {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+std::string dec_increment(std::string s) {
+  std::size_t i = s.size();
+  while (i > 0) {
+    --i;
+    if (s[i] != '9') {
+      ++s[i];
+      return s;
+    }
+    s[i] = '0';
+  }
+  s.insert(s.begin(), '1');
+  return s;
+}
+
+// a - b for a >= b.
+std::string dec_subtract(const std::string& a, const std::string& b) {
+  std::string out = a;
+  int borrow = 0;
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    const std::size_t i = out.size() - 1 - k;
+    int d = (out[i] - '0') - borrow - (k < b.size() ? b[b.size() - 1 - k] - '0' : 0);
+    borrow = d < 0 ? 1 : 0;
+    if (d < 0) d += 10;
+    out[i] = static_cast<char>('0' + d);
+  }
+  const std::size_t first = out.find_first_not_of('0');
+  return first == std::string::npos ? std::string("0") : out.substr(first);
+}
+
+}  // namespace
+
+namespace detail {
+
+MissingNumbers missing_numbers(const std::vector<std::string>& numbers, std::size_t limit) {
+  std::vector<std::string> values;
+  values.reserve(numbers.size());
+  for (const std::string& n : numbers) values.push_back(normalize_digits(n));
+  std::sort(values.begin(), values.end(), dec_less);
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+
+  MissingNumbers result{{}, "0"};
+  if (values.size() < 2) return result;
+  // Every value lies in [min, max], so the range holds max - min + 1
+  // numbers of which values.size() are present.
+  result.total =
+      dec_subtract(dec_subtract(values.back(), values.front()), std::to_string(values.size() - 1));
+  for (std::size_t i = 0; i + 1 < values.size() && result.first.size() < limit; ++i) {
+    for (std::string n = dec_increment(values[i]);
+         result.first.size() < limit && dec_less(n, values[i + 1]); n = dec_increment(n)) {
+      result.first.push_back(n);
+    }
+  }
+  return result;
+}
+
+}  // namespace detail
+
+// --- 5. references -------------------------------------------------------------
+
+std::vector<TemplateCheckIssue> check_refs(const std::vector<ParagraphRecord>& paras) {
+  static const Regex number_re(R"(\[(\d+)\])");
+  static const Regex year_re(R"((19|20)\d{2})");
+  static const Regex type_re(R"(\[[JMDCN]\])");
+
+  std::string joined;
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    if (i > 0) joined += '\n';
+    joined += paras[i].text;
+  }
+  const std::size_t at = joined.find("参考文献");
+  std::vector<TemplateCheckIssue> out;
+  if (at == std::string::npos) return out;
+  const std::string_view window =
+      base::cp_prefix(std::string_view(joined).substr(at), REFERENCE_WINDOW);
+
+  const std::vector<base::Match> marks = number_re.find_all(window);
+  std::vector<std::string> numbers;
+  numbers.reserve(marks.size());
+  for (const base::Match& m : marks) numbers.emplace_back(m.str(1));
+
+  const detail::MissingNumbers missing = detail::missing_numbers(numbers);
+  if (missing.total != "0") {
+    std::string list = "[" + base::join(missing.first, ", ");
+    const bool all_listed = missing.total == std::to_string(missing.first.size());
+    if (!all_listed) list += ", …";
+    list += "]";
+    if (!all_listed) list += "（共 " + missing.total + " 个）";
+    out.push_back({std::string(SEV_MEDIUM), std::string(CAT_REFERENCES),
+                   "参考文献编号不连续，缺 " + list, "ref-reformat 重排并补连续编号"});
+  }
+
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    const std::size_t begin = marks[i].start();
+    std::size_t end = std::min(window.find('\n', marks[i].end()), window.size());
+    if (i + 1 < marks.size()) end = std::min(end, marks[i + 1].start());
+    const std::string_view entry = window.substr(begin, end - begin);
+    const std::string shown = prefix(base::strip(entry), 30);
+    if (!year_re.search(entry)) {
+      out.push_back({std::string(SEV_LOW), std::string(CAT_REFERENCES),
+                     "条目缺出版年：「" + shown + "」", "ref-reformat 补全并规范"});
+    }
+    if (!type_re.search(entry)) {
+      out.push_back({std::string(SEV_LOW), std::string(CAT_REFERENCES),
+                     "条目缺文献类型标记 [J]/[M] 等：「" + shown + "」",
+                     "ref-reformat 按 GB/T 7714 标注类型"});
+    }
+  }
+  return out;
+}
+
+std::string_view lvl_name(int level) {
+  switch (level) {
+    case 1:
+      return "一级标题";
+    case 2:
+      return "二级标题";
+    case 3:
+      return "三级标题";
+    default:
+      return "标题";
+  }
+}
+
+std::vector<TemplateCheckIssue> check_records(const std::vector<ParagraphRecord>& paras,
+                                              const PageMargins& margins,
+                                              const TableBorders& tables, const Json& profile) {
+  std::vector<TemplateCheckIssue> out;
+  check_headings(paras, profile, out);
+  check_body(paras, profile, out);
+  check_margins(margins, profile, out);
+  check_tables(tables, profile, out);
+  std::vector<TemplateCheckIssue> refs = check_refs(paras);
+  out.insert(out.end(), std::make_move_iterator(refs.begin()), std::make_move_iterator(refs.end()));
+  return out;
+}
+
+std::vector<TemplateCheckIssue> check(const std::filesystem::path& client_path,
+                                      const Json& profile) {
+  std::vector<ParagraphRecord> paras;
+  PageMargins margins;
+  TableBorders tables;
+  {
+    // Only the records are kept; the package is closed before the checks.
+    const docxutils::LoadedDocx docx = docxutils::load(client_path);
+    paras = docxutils::paragraphs(docx.root());
+    margins = docxutils::margins(docx.root());
+    tables = docxutils::tables(docx.root());
+  }
+  return check_records(paras, margins, tables, profile);
+}
+
+}  // namespace dvn::format_check

@@ -1,0 +1,41 @@
+// The command line of "format-check":
+//
+//   format-check 客户论文.docx profile.json [-o 报告.md]
+//
+// Compares the thesis with the profile and prints the Markdown report on
+// `out`; with "-o" it also writes the report into that file (atomically,
+// UTF-8 without a byte-order mark) and says so.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dvn/base/json.hpp"
+
+namespace dvn::format_check {
+
+inline constexpr std::string_view USAGE =
+    "用法: format-check 客户论文.docx profile.json [-o 报告.md]";
+
+// Profile files larger than this are refused (real profiles are a few
+// kilobytes).
+inline constexpr std::uintmax_t MAX_PROFILE_BYTES = std::uintmax_t{64} << 20;
+
+// Reads a profile file: UTF-8 JSON whose top level is an object. A
+// byte-order mark at its start counts as invalid JSON. Throws
+// std::runtime_error naming the file when it is missing, unreadable, too
+// large, not valid JSON or not an object.
+base::Json read_profile(const std::filesystem::path& path);
+
+// The entry: `args[0]` is the program's name, then the thesis, the profile
+// and optionally "-o" with a report file (the argument after the first
+// "-o"). Returns the exit status: 0 on success; 1 with the usage line on
+// `out` when fewer than two arguments follow the name; 1 with one error
+// line on `err` on any failure. Never exits and never throws.
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace dvn::format_check

@@ -1,0 +1,22 @@
+// The Markdown report of "format-check".
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dvn/core/format_check/template_check_issue.hpp"
+
+namespace dvn::format_check {
+
+// The rank of a severity in the report: "高" 0, "中" 1, "低" 2, else 3.
+int severity_rank(std::string_view sev);
+
+// The report: a title, the thesis's file name (the last component of
+// `client_path`, after a slash or a backslash), then either the line that
+// says nothing was found (the report then ends without a line feed) or the
+// count and the numbered findings, sorted stably by severity rank, each
+// with its suggested correction and an empty line after it.
+std::string render(std::vector<TemplateCheckIssue> issues, std::string_view client_path);
+
+}  // namespace dvn::format_check
