@@ -29,9 +29,9 @@ ParagraphRecord para(std::string text, std::optional<std::string> style = std::n
   return p;
 }
 
-std::string repeat(std::string_view piece, int n) {
+std::string repeat(std::string_view unit, int n) {
   std::string out;
-  for (int i = 0; i < n; ++i) out += piece;
+  for (int i = 0; i < n; ++i) out += unit;
   return out;
 }
 

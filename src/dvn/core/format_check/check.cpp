@@ -88,9 +88,9 @@ void check_headings(const std::vector<ParagraphRecord>& paras, const Json& profi
     }
 
     // Styled: compare with the template's style of the detected level.
-    const Json& spec = member(headings, std::to_string(level));
-    const std::optional<std::string> size = profile_text(spec, "size");
-    const std::optional<std::string> font = profile_text(spec, "font");
+    const Json& style_def = member(headings, std::to_string(level));
+    const std::optional<std::string> size = profile_text(style_def, "size");
+    const std::optional<std::string> font = profile_text(style_def, "font");
     std::vector<std::string> diffs;
     if (size && non_empty(para.rpr.sz) && *para.rpr.sz != *size) {
       diffs.push_back("字号 " + *para.rpr.sz + "≠模板 " + *size);
