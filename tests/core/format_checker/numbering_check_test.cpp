@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/paragraph_records.hpp"
+
 #include <string>
 #include <vector>
 
@@ -12,15 +14,7 @@ namespace {
 
 using docxutils::ParagraphRecord;
 
-std::vector<ParagraphRecord> records(const std::vector<std::string>& texts) {
-  std::vector<ParagraphRecord> out;
-  for (const std::string& t : texts) {
-    ParagraphRecord p;
-    p.text = t;
-    out.push_back(p);
-  }
-  return out;
-}
+using testing::records;
 
 Issue high_missing(int c, const std::string& maxc) {
   return {"高", "缺少第" + std::to_string(c) + "章标题（检测到章节跨度 1–" + maxc + " 但有缺）"};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/paragraph_records.hpp"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,15 +74,7 @@ TEST(MarginCm, RoundsToTwoDecimals) {
   EXPECT_EQ(detail::margin_cm("12pt"), std::nullopt);
 }
 
-std::vector<ParagraphRecord> records(const std::vector<std::string>& texts) {
-  std::vector<ParagraphRecord> out;
-  for (const std::string& t : texts) {
-    ParagraphRecord p;
-    p.text = t;
-    out.push_back(p);
-  }
-  return out;
-}
+using testing::records;
 
 std::string punct_msg(int count, const std::string& examples) {
   return "中文正文检测到 " + std::to_string(count) +

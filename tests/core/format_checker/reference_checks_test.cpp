@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/paragraph_records.hpp"
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,15 +16,7 @@ using docxutils::ParagraphRecord;
 using docxutils::StyleMap;
 using docxutils::TableBorders;
 
-std::vector<ParagraphRecord> records(const std::vector<std::string>& texts) {
-  std::vector<ParagraphRecord> out;
-  for (const std::string& t : texts) {
-    ParagraphRecord r;
-    r.text = t;
-    out.push_back(std::move(r));
-  }
-  return out;
-}
+using testing::records;
 
 Issue gap(const std::string& list) {
   return {std::string(SEV_MEDIUM), "参考文献编号不连续，缺 [n]：" + list};

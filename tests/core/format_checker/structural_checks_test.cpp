@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/paragraph_records.hpp"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,15 +13,7 @@ namespace {
 
 using docxutils::ParagraphRecord;
 
-std::vector<ParagraphRecord> records(const std::vector<std::string>& texts) {
-  std::vector<ParagraphRecord> out;
-  for (const std::string& t : texts) {
-    ParagraphRecord r;
-    r.text = t;
-    out.push_back(std::move(r));
-  }
-  return out;
-}
+using testing::records;
 
 Issue info(std::string msg) { return {std::string(SEV_INFO), std::move(msg)}; }
 Issue low(std::string msg) { return {std::string(SEV_LOW), std::move(msg)}; }
