@@ -1,0 +1,209 @@
+#include "dvn/core/format_checker/cli.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/format_checker/diagnosis_fixtures.hpp"
+#include "dvn/base/json.hpp"
+#include "dvn/base/text.hpp"
+#include "support/docx_builder.hpp"
+#include "support/temp_dir.hpp"
+
+namespace dvn::format_checker {
+namespace {
+
+namespace fs = std::filesystem;
+using dvn::testing::DocxBuilder;
+using dvn::testing::read_bytes;
+using dvn::testing::TempDir;
+using dvn::testing::write_bytes;
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+CliRun run_cli(std::vector<std::string> args, std::string program = "format-checker") {
+  args.insert(args.begin(), std::move(program));
+  std::ostringstream out, err;
+  const int status = main(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+fs::path faulty_thesis(const TempDir& dir, std::string_view name = "论文.docx") {
+  return DocxBuilder().body(fixtures::faulty_body()).styles(fixtures::STYLES).write(dir / name);
+}
+
+TEST(FormatCheckerCli, UsageWithoutAThesis) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"format-checker"}, std::vector<std::string>{}}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(main(args, out, err), 1);
+    EXPECT_EQ(out.str(), std::string(USAGE) + "\n");
+    EXPECT_EQ(err.str(), "");
+  }
+  const std::vector<std::string_view> lines = base::split(USAGE, "\n");
+  ASSERT_EQ(lines.size(), 27u);
+  EXPECT_EQ(lines.front(), "");
+  EXPECT_EQ(lines.back(), "");
+  EXPECT_EQ(lines[3], "用法：");
+  EXPECT_EQ(lines[9],
+            "  注意：通用检查只能覆盖\"各校普遍要求\"的规则（全角标点、标题层级、目录能力、");
+  EXPECT_EQ(lines[13], "  规则\"存在漏报可能，建议补传模板复检。");
+  EXPECT_EQ(lines[25], " 10. 图/表题编号与表格数匹配");
+}
+
+TEST(FormatCheckerCli, ReportOnStandardOutput) {
+  TempDir dir;
+  const fs::path thesis = faulty_thesis(dir);
+  const CliRun r = run_cli({thesis.string()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  ASSERT_GE(r.out.size(), 2u);
+  EXPECT_TRUE(r.out.starts_with("# 论文格式校验报告：论文.docx\n\n"));
+  EXPECT_EQ(r.out.back(), '\n');
+  EXPECT_NE(r.out[r.out.size() - 2], '\n');
+}
+
+TEST(FormatCheckerCli, OutputFileHoldsTheReportWithoutAFinalLineEnd) {
+  TempDir dir;
+  const fs::path thesis = faulty_thesis(dir);
+  const std::string report = run_cli({thesis.string()}).out;
+  const std::string target = (dir / "report.md").string();
+  const CliRun r = run_cli({thesis.string(), "-o", target});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "已写入 " + target + "\n");
+  EXPECT_EQ(read_bytes(target), report.substr(0, report.size() - 1));
+
+  // An existing file is replaced.
+  write_bytes(target, "old");
+  EXPECT_EQ(run_cli({"-o", target}).status, 1);  // "-o" is the thesis here
+  EXPECT_EQ(read_bytes(target), "old");
+  EXPECT_EQ(run_cli({thesis.string(), "-o", target}).status, 0);
+  EXPECT_EQ(read_bytes(target), report.substr(0, report.size() - 1));
+}
+
+TEST(FormatCheckerCli, JsonModeIgnoresTheOutputFile) {
+  TempDir dir;
+  const fs::path thesis = faulty_thesis(dir);
+  const fs::path target = dir / "report.md";
+  const CliRun r = run_cli({thesis.string(), "-o", target.string(), "--json"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(fs::exists(target));
+  const base::Json j = base::parse_json(r.out);
+  EXPECT_EQ(j["file"], thesis.string());
+  EXPECT_EQ(j["template_driven"], false);
+  EXPECT_EQ(r.out, base::dump_json(j) + "\n");
+}
+
+TEST(FormatCheckerCli, FlagsAnywhereAndTheFirstValueCounts) {
+  TempDir dir;
+  const fs::path thesis = faulty_thesis(dir);
+  const std::string profile = write_bytes(dir / "p.json", fixtures::FULL_PROFILE).string();
+  const std::string other = write_bytes(dir / "q.json", "{\"source\": \"另一个\"}").string();
+  const CliRun a = run_cli({thesis.string(), "--json", "--profile", profile, "--profile", other});
+  const CliRun b = run_cli({thesis.string(), "--profile", profile, "--json"});
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+  const base::Json j = base::parse_json(a.out);
+  EXPECT_EQ(j["template_driven"], true);
+  EXPECT_EQ(j["spec_comment_count"], 21);
+  EXPECT_EQ(j["spec_headings"]["1"]["outline"], 1);
+}
+
+TEST(FormatCheckerCli, ProfileWithPlainStyleIds) {
+  TempDir dir;
+  const fs::path thesis = faulty_thesis(dir);
+  const std::string profile = write_bytes(dir / "p.json", fixtures::PLAIN_ID_PROFILE).string();
+  const CliRun r = run_cli({thesis.string(), "--profile", profile});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The custom-styled chapter is measured against the plain id "Heading1".
+  EXPECT_NE(r.out.find("未使用学校指定样式（应为 Heading1 / Heading1），当前样式 a1"),
+            std::string::npos)
+      << r.out;
+}
+
+// Every failure: status 1, one line on the error stream, nothing on the
+// output stream, and no output file created or changed.
+TEST(FormatCheckerCli, FailuresLeaveNoOutput) {
+  TempDir dir;
+  const fs::path thesis = faulty_thesis(dir);
+  const std::string good = thesis.string();
+  const std::string profile = write_bytes(dir / "p.json", fixtures::FULL_PROFILE).string();
+  const std::string docx_bytes = read_bytes(thesis);
+  fs::create_directory(dir / "folder.docx");
+
+  const auto file = [&](const char* name, std::string_view bytes) {
+    return write_bytes(dir / name, bytes).string();
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;  // "-o" and the output file are appended
+  };
+  const std::vector<Case> cases = {
+      {"missing thesis", {(dir / "missing.docx").string()}},
+      {"no zip", {file("text.docx", "just some text")}},
+      {"truncated", {file("cut.docx", docx_bytes.substr(0, docx_bytes.size() / 2))}},
+      {"no main part",
+       {DocxBuilder().without("word/document.xml").write(dir / "nomain.docx").string()}},
+      {"bad xml",
+       {DocxBuilder().document("<w:document><w:body><w:p>").write(dir / "badxml.docx").string()}},
+      {"folder as thesis", {(dir / "folder.docx").string()}},
+      {"missing profile", {good, "--profile", (dir / "missing.json").string()}},
+      {"invalid json", {good, "--profile", file("bad.json", "{\"source\": ")}},
+      {"byte-order mark", {good, "--profile", file("bom.json", "\xEF\xBB\xBF{}")}},
+      {"not utf-8", {good, "--profile", file("latin.json", "{\"source\": \"\xE9\"}")}},
+      {"list profile", {good, "--profile", file("list.json", "[1, 2]")}},
+      {"folder as profile", {good, "--profile", dir.path().string()}},
+      {"profile flag last", {good, "-o", (dir / "x.md").string(), "--profile"}},
+      {"output flag last", {good, "--profile", profile, "-o"}},
+      {"output into a missing folder", {good, "-o", (dir / "no" / "such" / "r.md").string()}},
+      {"output is the thesis", {good, "-o", good}},
+      {"output is the profile", {good, "--profile", profile, "-o", profile}},
+  };
+  const auto entries = [&] {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++n;
+    return n;
+  };
+  const std::size_t files_before = entries();
+  const std::string thesis_before = read_bytes(thesis);
+  const std::string profile_before = read_bytes(profile);
+  for (const Case& c : cases) {
+    for (const bool existing : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (existing ? ", existing output" : ", new output"));
+      const fs::path target = dir / "report.md";
+      fs::remove(target);
+      if (existing) write_bytes(target, "previous report");
+      std::vector<std::string> args = c.args;
+      args.insert(args.begin() + 1, {"-o", target.string()});
+      // Put the flag pair after the thesis; a later "-o" in the case
+      // itself is then ignored, so add those cases as they are.
+      if (std::count(c.args.begin(), c.args.end(), "-o") > 0) args = c.args;
+      const CliRun r = run_cli(args, "/usr/local/bin/format-checker");
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      ASSERT_FALSE(r.err.empty());
+      EXPECT_TRUE(r.err.starts_with("format-checker: ")) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      EXPECT_EQ(r.err.back(), '\n');
+      if (existing) {
+        EXPECT_EQ(read_bytes(target), "previous report");
+      } else {
+        EXPECT_FALSE(fs::exists(target));
+      }
+      EXPECT_EQ(read_bytes(thesis), thesis_before);
+      EXPECT_EQ(read_bytes(profile), profile_before);
+      // No temporary file is left behind either.
+      EXPECT_EQ(entries(), files_before + (existing ? 1 : 0));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dvn::format_checker
