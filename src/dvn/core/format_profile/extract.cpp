@@ -1,0 +1,386 @@
+#include "dvn/core/format_profile/extract.hpp"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "dvn/base/regex.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/heuristics.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/format_profile/template_specs.hpp"
+
+namespace dvn::format_profile {
+
+namespace {
+
+using base::Json;
+using base::Slot;
+using docxutils::ParagraphRecord;
+using docxutils::StyleEntry;
+using docxutils::StyleMap;
+
+constexpr std::array<std::string_view, 3> LEVEL_KEYS = {"1", "2", "3"};
+constexpr std::array<std::string_view, 3> HEADING_CATS = {"h1", "h2", "h3"};
+
+// The value of a slot, or the empty text when it is absent or null.
+std::string slot_text(const Slot<std::string>& slot) { return slot.value_or(std::string()); }
+
+// The value of a slot when it is a non-empty text.
+std::optional<std::string> non_empty(const Slot<std::string>& slot) {
+  if (!slot.has_value() || slot.value().empty()) return std::nullopt;
+  return slot.value();
+}
+
+// The font a style names: its East-Asian font, else its ASCII font.
+std::string style_font(const StyleEntry& entry) {
+  if (std::optional<std::string> font = non_empty(entry.rPr.eastAsia)) return *font;
+  if (std::optional<std::string> font = non_empty(entry.rPr.ascii)) return *font;
+  return {};
+}
+
+bool search(const base::Regex& pattern, std::string_view text) {
+  if (text.empty()) return false;
+  try {
+    return pattern.search(text).has_value();
+  } catch (const base::RegexError&) {
+    // The patterns here cannot backtrack; a search the matcher still gives
+    // up on (an absurdly long name) finds nothing.
+    return false;
+  }
+}
+
+bool starts_with(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// --- the styles part -------------------------------------------------------
+
+// The template's style map, and for each style whether it is a paragraph
+// style (w:type "paragraph", or no type at all). A later style of a
+// repeated id replaces the earlier one, as in the map.
+struct TemplateStyles {
+  StyleMap map;
+  std::unordered_map<std::string, bool> paragraph_kind;
+  bool null_key_paragraph = true;
+
+  bool is_paragraph_style(const StyleMap::Key& key) const {
+    if (!key) return null_key_paragraph;
+    const auto it = paragraph_kind.find(*key);
+    return it == paragraph_kind.end() || it->second;
+  }
+};
+
+TemplateStyles read_template_styles(const std::filesystem::path& path) {
+  TemplateStyles out;
+  const docxutils::OpenPackage package = docxutils::open_package(path);
+  const std::optional<docxutils::XmlDocument> part =
+      docxutils::read_part_xml(package, docxutils::STYLES_PART);
+  if (!part) return out;
+  const pugi::xml_node root = part->root();
+  out.map = docxutils::style_map_from(root);
+  for (pugi::xml_node s = root.child("w:style"); s; s = s.next_sibling("w:style")) {
+    const pugi::xml_attribute type = s.attribute("w:type");
+    const bool paragraph =
+        !type || type.value()[0] == '\0' || std::string_view(type.value()) == "paragraph";
+    const pugi::xml_attribute id = s.attribute("w:styleId");
+    if (id) {
+      out.paragraph_kind[id.value()] = paragraph;
+    } else {
+      out.null_key_paragraph = paragraph;
+    }
+  }
+  return out;
+}
+
+// --- style definition records ----------------------------------------------
+
+// A StyleDefRecord together with whether its style had no id (written as
+// null, as the style map keys it).
+struct StyleRecord {
+  StyleDefRecord record;
+  bool null_id = false;
+
+  Json to_json(const LevelSpec& level) const {
+    Json out = record.to_json(level);
+    if (null_id) out["styleId"] = nullptr;
+    return out;
+  }
+};
+
+StyleRecord style_record(const StyleMap::Key& sid, const std::string& name,
+                         const StyleEntry& entry) {
+  StyleRecord out;
+  out.record.style_id = sid.value_or(std::string());
+  out.null_id = !sid;
+  out.record.name = name;
+  out.record.font = style_font(entry);
+  out.record.size = slot_text(entry.rPr.sz);
+  out.record.first_line_chars = slot_text(entry.pPr.firstLineChars);
+  out.record.line = slot_text(entry.pPr.line);
+  return out;
+}
+
+bool names_heading_level(std::string_view sid, std::string_view name) {
+  static const base::Regex numbered(R"(标题\s*+\d)");
+  return sid == "Heading1" || sid == "Heading2" || sid == "Heading3" || search(numbered, name);
+}
+
+// A JSON map's entry as a LevelSpec (the empty map when missing or no map).
+LevelSpec level_of(const Json& map, std::string_view key) {
+  const Json* value = base::json_get(map, key);
+  return value != nullptr ? LevelSpec(*value) : LevelSpec();
+}
+
+// --- counting heading styles -----------------------------------------------
+
+// Paragraphs per style id, remembering the order in which ids were first
+// counted.
+class StyleCounter {
+ public:
+  void add(const std::string& sid) {
+    const auto [it, inserted] = index_.try_emplace(sid, counts_.size());
+    if (inserted) counts_.emplace_back(sid, 0);
+    ++counts_[it->second].second;
+  }
+  bool empty() const noexcept { return counts_.empty(); }
+  // The most counted id; on a tie, the first counted.
+  const std::string& most_common() const {
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < counts_.size(); ++i) {
+      if (counts_[i].second > counts_[best].second) best = i;
+    }
+    return counts_[best].first;
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::size_t>> counts_;
+  std::unordered_map<std::string, std::size_t> index_;
+};
+
+bool is_contents_style(std::string_view sid, std::string_view name) {
+  const std::string lower_name = base::lower(name);
+  const std::string lower_id = base::lower(sid);
+  return lower_name.find("toc") != std::string::npos || name.find("目录") != std::string::npos ||
+         starts_with(lower_id, "toc") || starts_with(lower_id, "contents");
+}
+
+}  // namespace
+
+// --- public ------------------------------------------------------------------
+
+Json build_spec(const docxutils::CommentSpecs& comment_specs) {
+  const Json page = comment_specs.page ? comment_specs.page->to_json() : Json(nullptr);
+  return make_spec_section(comment_specs.count, page, comment_specs.cats);
+}
+
+bool is_heading_style_id(std::string_view sid, const StyleEntry* info) {
+  static const base::Regex heading("heading|标题", {.ignore_case = true});
+  const std::string_view name = info != nullptr && info->name ? *info->name : std::string_view();
+  return search(heading, name) || sid == "Heading1" || sid == "Heading2" || sid == "Heading3";
+}
+
+HeadingStyleMap heading_style_map(const std::filesystem::path& path, const StyleMap& styles,
+                                  const docxutils::LoadedDocx& loaded) {
+  return detail::heading_style_map(path, styles, docxutils::paragraphs(loaded.root()));
+}
+
+namespace detail {
+
+HeadingStyleMap heading_style_map(const std::filesystem::path& path, const StyleMap& styles,
+                                  const std::vector<ParagraphRecord>& records) {
+  std::array<StyleCounter, 3> counters;
+  for (const ParagraphRecord& record : records) {
+    const std::string_view text = base::strip(record.text);
+    if (docxutils::is_toc_residue(text)) continue;
+    const std::optional<int> level = docxutils::detect_heading(text).level;
+    if (!level || *level < 1 || *level > 3) continue;
+    if (!record.style || record.style->empty()) continue;
+    const std::string& sid = *record.style;
+    const StyleEntry* entry = styles.find(sid);
+    const std::string_view name =
+        entry != nullptr && entry->name ? std::string_view(*entry->name) : std::string_view();
+    if (is_contents_style(sid, name)) continue;
+    counters[static_cast<std::size_t>(*level - 1)].add(sid);
+  }
+
+  HeadingStyleMap out;
+  for (std::size_t i = 0; i < counters.size(); ++i) {
+    if (counters[i].empty()) continue;
+    const std::string& sid = counters[i].most_common();
+    const StyleEntry* entry = styles.find(sid);
+    if (!is_heading_style_id(sid, entry)) continue;
+    HeadingStyleEntry hs;
+    hs.level = static_cast<std::int64_t>(i + 1);
+    hs.style_id = sid;
+    hs.name = entry != nullptr && entry->name && !entry->name->empty() ? *entry->name : sid;
+    hs.font = entry != nullptr ? style_font(*entry) : std::string();
+    hs.size = entry != nullptr ? slot_text(entry->rPr.sz) : std::string();
+    hs.xml = docxutils::style_xml(path, sid);
+    out.emplace(std::string(LEVEL_KEYS[i]), std::move(hs));
+  }
+  return out;
+}
+
+std::vector<std::string> ref_examples(const std::vector<ParagraphRecord>& records) {
+  static const base::Regex entry_number(R"(\[\d++\])");
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start < records.size() && !docxutils::is_reference_heading(records[start].text)) ++start;
+  if (start == records.size()) return out;
+
+  const std::size_t stop = std::min(records.size(), start + REF_EXAMPLE_WINDOW);
+  std::string joined;
+  for (std::size_t i = start; i < stop; ++i) {
+    if (i > start) joined += '\n';
+    joined += records[i].text;
+  }
+  for (std::string_view line : base::splitlines(joined)) {
+    line = base::strip(line);
+    bool is_entry = false;
+    try {
+      is_entry = entry_number.match(line).has_value();
+    } catch (const base::RegexError&) {
+      is_entry = false;
+    }
+    if (!is_entry) continue;
+    out.emplace_back(line);
+    if (out.size() == REF_EXAMPLE_MAX) break;
+  }
+  return out;
+}
+
+Json tables_verdict(const docxutils::TableBorders& tables) {
+  if (tables.empty()) return make_tables_verdict(std::nullopt);
+  // The border map holds only edges that are drawn (not "none" or "nil").
+  const docxutils::BorderMap& first = tables.front();
+  const bool vertical = first.insideV || first.left || first.right;
+  return make_tables_verdict(!vertical && first.top && first.bottom);
+}
+
+std::string source_name(std::string_view path) {
+  const std::size_t cut = path.find_last_of("/\\");
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+}  // namespace detail
+
+FormatProfile extract(const std::filesystem::path& path) {
+  // 1. Style records: the heading styles by level and the body style.
+  const TemplateStyles template_styles = read_template_styles(path);
+  const StyleMap& styles = template_styles.map;
+  std::vector<std::pair<std::string, StyleRecord>> headings;
+  std::optional<StyleRecord> body;
+  for (const auto& [key, entry] : styles) {
+    const std::string sid = key.value_or(std::string());
+    const std::string name = entry.name.value_or(std::string());
+    if (names_heading_level(sid, name)) {
+      const std::optional<int> level =
+          style_level(key ? std::optional<std::string_view>(*key) : std::nullopt,
+                      entry.name ? std::optional<std::string_view>(*entry.name) : std::nullopt);
+      if (level && *level >= 1 && *level <= 3) {
+        const std::string level_key(LEVEL_KEYS[static_cast<std::size_t>(*level - 1)]);
+        StyleRecord record = style_record(key, name, entry);
+        auto it = std::find_if(headings.begin(), headings.end(),
+                               [&](const auto& item) { return item.first == level_key; });
+        if (it != headings.end()) {
+          it->second = std::move(record);
+        } else {
+          headings.emplace_back(level_key, std::move(record));
+        }
+      }
+    }
+    // Only paragraph styles describe body text: the table style "Normal
+    // Table" and the character style "Default Paragraph Font" carry body
+    // names too, but not the body text's formatting.
+    if (template_styles.is_paragraph_style(key) &&
+        (docxutils::is_body_style_name(sid) || docxutils::is_body_style_name(name))) {
+      body = style_record(key, name, entry);
+    }
+  }
+
+  // 2. The document: margins and tables. Its tree is read, never changed,
+  // so the one parse serves every later step.
+  const docxutils::LoadedDocx loaded = docxutils::load(path);
+  const pugi::xml_node root = loaded.root();
+  Json page = docxutils::to_json(docxutils::margins(root));
+
+  // 3. The verdict on the first table.
+  Json tables = detail::tables_verdict(docxutils::tables(root));
+
+  // 4. Sample reference entries.
+  const std::vector<ParagraphRecord> records = docxutils::paragraphs(root);
+  std::vector<std::string> ref_example = detail::ref_examples(records);
+
+  // 5. and 6. The comments' requirements, completed from the structural
+  // sample pages where the comments left a category open.
+  docxutils::CommentSpecs comment_specs =
+      docxutils::extract_comment_specs(docxutils::comments(path));
+  if (!comment_specs.cats.is_object()) comment_specs.cats = Json::object();
+  extract_structural_dual_specs(root, comment_specs.cats, &styles);
+
+  // 7. The comment section.
+  Json spec = build_spec(comment_specs);
+  const Json& cats = spec["cats"];
+
+  // 8. and 9. The heading styles the sample headings use, with the level
+  // comments laid over them.
+  HeadingStyleMap hs = detail::heading_style_map(path, styles, records);
+  for (std::size_t i = 0; i < LEVEL_KEYS.size(); ++i) {
+    const auto it = hs.find(LEVEL_KEYS[i]);
+    if (it == hs.end()) continue;
+    const LevelSpec comment = level_of(cats, HEADING_CATS[i]);
+    if (!comment.empty()) it->second.apply_comment(comment);
+  }
+
+  // 10. Heading levels: the heading style's definition, overlaid by the
+  // level comment.
+  Json levels = Json::object();
+  for (std::size_t i = 0; i < LEVEL_KEYS.size(); ++i) {
+    LevelSpec base;
+    if (const auto it = hs.find(LEVEL_KEYS[i]); it != hs.end()) {
+      base = style_spec(styles.find(it->second.style_id));
+    }
+    const LevelSpec comment = level_of(cats, HEADING_CATS[i]);
+    levels[std::string(LEVEL_KEYS[i])] = merge_specs(&base, &comment).json();
+  }
+
+  // 11. Body text: the body style's definition (or Normal's), overlaid by
+  // the body comment.
+  const std::string body_id =
+      body && !body->null_id && !body->record.style_id.empty() ? body->record.style_id : "Normal";
+  const LevelSpec body_base = style_spec(styles.find(body_id));
+  const LevelSpec body_comment = level_of(cats, docxutils::category::BODY);
+  levels["body"] = merge_specs(&body_base, &body_comment).json();
+
+  // 12. Every other category, as the comments or the sample pages gave it.
+  for (const auto& [key, value] : cats.items()) {
+    if (key == "body" || key == "h1" || key == "h2" || key == "h3") continue;
+    levels[key] = value;
+  }
+
+  // 13. Back-fill of the style records from their level entries, and 14.
+  // the profile.
+  ExtractedProfile parts;
+  parts.source = base::repair_utf8(detail::source_name(path.string()));
+  for (const auto& [level_key, record] : headings) {
+    parts.headings[level_key] = record.to_json(level_of(levels, level_key));
+  }
+  for (const auto& [level_key, entry] : hs) {
+    parts.heading_styles[level_key] = entry.to_json(level_of(levels, level_key));
+  }
+  parts.body = body ? body->to_json(level_of(levels, "body")) : Json(nullptr);
+  parts.levels = std::move(levels);
+  parts.page = std::move(page);
+  parts.tables = std::move(tables);
+  parts.ref_example = std::move(ref_example);
+  parts.spec = std::move(spec);
+  parts.comment_count = comment_specs.count;
+  return FormatProfile::from_parts(std::move(parts));
+}
+
+}  // namespace dvn::format_profile

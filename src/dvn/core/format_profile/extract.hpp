@@ -1,0 +1,95 @@
+// Extraction of the format profile from a school's template (.docx).
+//
+// The template is only read. One call reads its styles part, its main part,
+// its comments part and, for each heading style found, that style's XML,
+// and assembles a FormatProfile from what they show:
+//   - `headings` and `body`: the definitions of the template's heading
+//     styles (by level) and of its body style;
+//   - `headingStyles`: for levels 1 to 3, the style that the template's own
+//     numbered sample headings use most, when it is a true heading style,
+//     with the size, font and outline level of the level's comment laid
+//     over it;
+//   - `levels`: the requirement of each heading level and of the body text
+//     (style definition overlaid key by key by the comment), followed by
+//     every other category the comments or the structural sample pages
+//     gave;
+//   - `page`, `tables`, `refExample`: the first section's margins, the
+//     verdict on the first table and up to 8 sample reference entries;
+//   - `spec`: the comment section; `comment_count`: the number of comments.
+// Comments win over styles; a structural category the comments describe is
+// never filled from a sample paragraph.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/comments.hpp"
+#include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/format_profile/profile.hpp"
+
+namespace dvn::format_profile {
+
+// At most this many paragraphs, the reference heading included, are read
+// for sample reference entries, and at most this many entries are kept.
+inline constexpr std::size_t REF_EXAMPLE_WINDOW = 60;
+inline constexpr std::size_t REF_EXAMPLE_MAX = 8;
+
+// The heading styles of a template by level text ("1", "2", "3"); levels
+// without an entry are absent.
+using HeadingStyleMap = std::map<std::string, HeadingStyleEntry, std::less<>>;
+
+// The profile of the template at `path`. Throws what the package reader
+// throws (docxutils::ZipError for a missing file, a file that is no ZIP
+// archive, a damaged one or one without "word/document.xml";
+// docxutils::XmlError for a part that is no well-formed UTF-8 XML). A
+// template without styles or comments gives a profile without what those
+// would have given.
+FormatProfile extract(const std::filesystem::path& path);
+
+// The comment section `spec` of a profile built from the requirements of a
+// template's comments (see make_spec_section).
+base::Json build_spec(const docxutils::CommentSpecs& comment_specs);
+
+// Whether the style `sid` (with its definition `info`, or nullptr) is a
+// heading style: its name contains "heading" (any case) or "标题", or its id
+// is exactly "Heading1", "Heading2" or "Heading3".
+bool is_heading_style_id(std::string_view sid, const docxutils::StyleEntry* info);
+
+// For levels 1 to 3, the paragraph style that the numbered headings of
+// that level in `loaded`'s document use most (on a tie, the one counted
+// first), contents lines and contents styles left out; a level whose most
+// used style is no heading style gets no entry. The entries carry the
+// style's own font and size and its XML read from `path`, before any
+// comment is laid over them.
+HeadingStyleMap heading_style_map(const std::filesystem::path& path,
+                                  const docxutils::StyleMap& styles,
+                                  const docxutils::LoadedDocx& loaded);
+
+namespace detail {
+
+// heading_style_map over paragraph records already read from the document.
+HeadingStyleMap heading_style_map(const std::filesystem::path& path,
+                                  const docxutils::StyleMap& styles,
+                                  const std::vector<docxutils::ParagraphRecord>& records);
+
+// The sample reference entries among paragraph texts: from the first text
+// that is a reference-list heading, REF_EXAMPLE_WINDOW texts joined and cut
+// into lines again, each line trimmed; a line that begins with "[digits]"
+// is an entry. At most REF_EXAMPLE_MAX, in order.
+std::vector<std::string> ref_examples(const std::vector<docxutils::ParagraphRecord>& records);
+
+// The `tables` verdict on the first of `tables` (none: no table).
+base::Json tables_verdict(const docxutils::TableBorders& tables);
+
+// What follows the last slash or backslash of `path`.
+std::string source_name(std::string_view path);
+
+}  // namespace detail
+
+}  // namespace dvn::format_profile

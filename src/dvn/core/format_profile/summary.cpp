@@ -1,0 +1,207 @@
+#include "dvn/core/format_profile/summary.hpp"
+
+#include <array>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dvn/base/pynum.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/core/docxutils/fonts.hpp"
+
+namespace dvn::format_profile {
+
+namespace {
+
+using base::Json;
+
+const Json& empty_map() {
+  static const Json empty = Json::object();
+  return empty;
+}
+
+// The member `key` of `map` when it is a map itself, else the empty map:
+// a section of the wrong kind reads as empty.
+const Json& map_at(const Json& map, std::string_view key) {
+  const Json* value = base::json_get(map, key);
+  return value != nullptr && value->is_object() ? *value : empty_map();
+}
+
+// The first of `values` that is set (present and truthy), or nullptr.
+const Json* first_set(std::initializer_list<const Json*> values) {
+  for (const Json* value : values) {
+    if (value != nullptr && base::truthy(*value)) return value;
+  }
+  return nullptr;
+}
+
+const Json* member(const Json& map, std::string_view key) { return base::json_get(map, key); }
+
+// A value as the block shows it: text unchanged, numbers in decimal.
+std::string shown(const Json& value) { return base::json_as_python_text(value); }
+
+std::string default_en_font() {
+  return std::string(docxutils::DEFAULT_EN_FONT) + "（默认，模板未指定）";
+}
+
+// The heading style of one level. An older profile may hold the bare style
+// id as text; it reads as an entry with only that id.
+struct HeadingShown {
+  const Json* style_id = nullptr;
+  const Json* font = nullptr;
+  const Json* size = nullptr;
+};
+
+HeadingShown heading_shown(const Json& heading_styles, std::string_view key) {
+  HeadingShown out;
+  const Json* entry = member(heading_styles, key);
+  if (entry == nullptr) return out;
+  if (entry->is_string()) {
+    out.style_id = entry;
+  } else if (entry->is_object()) {
+    out.style_id = member(*entry, "styleId");
+    out.font = member(*entry, "font");
+    out.size = member(*entry, "size");
+  }
+  return out;
+}
+
+std::string join(const std::vector<std::string>& parts) { return base::join(parts, " ｜ "); }
+
+// True when the profile carries no requirement: no heading style, and no
+// `levels` entry with anything in it.
+bool carries_no_requirements(const Json& heading_styles, const Json& levels) {
+  if (!heading_styles.empty()) return false;
+  for (const auto& item : levels.items()) {
+    if (base::truthy(item.value())) return false;
+  }
+  return true;
+}
+
+std::string block(const Json& profile) {
+  std::vector<std::string> lines;
+
+  const Json* source = first_set({member(profile, "source")});
+  const std::string src = source != nullptr ? shown(*source) : "（未知）";
+  // A missing or null count is no comment at all.
+  const Json* count = member(profile, "comment_count");
+  if (count != nullptr && count->is_null()) count = nullptr;
+  const std::string n = count != nullptr ? shown(*count) : "0";
+  const bool no_comments = count == nullptr || profile_number(*count) == 0.0;
+  const Json& hs = map_at(profile, "headingStyles");
+  const Json& levels = map_at(profile, "levels");
+
+  lines.push_back("### 学校模板画像摘要（来源：`" + src + "`）");
+  lines.push_back("> 批注 " + n + " 条 ｜ 标题样式 " + std::to_string(hs.size()) +
+                  " 级 ｜ per-level 要素 " + std::to_string(levels.size()) + " 组");
+
+  constexpr std::array<std::string_view, 3> keys = {"1", "2", "3"};
+  constexpr std::array<std::string_view, 3> names = {"一级标题", "二级标题", "三级标题"};
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const HeadingShown h = heading_shown(hs, keys[i]);
+    const Json& ls = map_at(levels, keys[i]);
+    const Json* sid = first_set({h.style_id});
+    const Json* font = first_set({member(ls, "zh_font"), member(ls, "font"), h.font});
+    const Json* size = first_set({member(ls, "size"), member(ls, "sz"), h.size});
+    const Json* align = first_set({member(ls, "align")});
+    const Json* en_font = first_set({member(ls, "en_font")});
+
+    std::vector<std::string> parts;
+    parts.push_back(sid != nullptr ? "样式 `" + shown(*sid) + "`" : "样式（未提取）");
+    parts.push_back("中文字体 " + (font != nullptr ? shown(*font) : "—"));
+    parts.push_back("英文字体 " + (en_font != nullptr ? shown(*en_font) : default_en_font()));
+    parts.push_back("字号 " + (size != nullptr ? detail::summary_pt(*size) : "—"));
+    if (align != nullptr) parts.push_back("对齐 " + shown(*align));
+    lines.push_back("- " + std::string(names[i]) + " L" + std::string(keys[i]) + "：" +
+                    join(parts));
+  }
+
+  const Json& b = map_at(levels, "body");
+  {
+    const Json* font = first_set({member(b, "zh_font"), member(b, "font")});
+    const Json* en_font = first_set({member(b, "en_font")});
+    const Json* size = first_set({member(b, "size"), member(b, "sz")});
+    const Json* indent = first_set({member(b, "indent_chars"), member(b, "firstLineChars")});
+    const Json* line = first_set({member(b, "line_val"), member(b, "line")});
+    std::vector<std::string> parts;
+    parts.push_back("中文字体 " + (font != nullptr ? shown(*font) : "—"));
+    parts.push_back("英文字体 " + (en_font != nullptr ? shown(*en_font) : default_en_font()));
+    parts.push_back("字号 " + (size != nullptr ? detail::summary_pt(*size) : "—"));
+    parts.push_back("首行缩进 " + (indent != nullptr ? shown(*indent) : "—"));
+    parts.push_back("行距 " + (line != nullptr ? shown(*line) : "—"));
+    lines.push_back("- 正文：" + join(parts));
+  }
+
+  const Json& page = map_at(profile, "page");
+  if (!page.empty()) {
+    lines.push_back("- 页边距：上 " + detail::summary_cm(member(page, "top")) + " ｜ 下 " +
+                    detail::summary_cm(member(page, "bottom")) + " ｜ 左 " +
+                    detail::summary_cm(member(page, "left")) + " ｜ 右 " +
+                    detail::summary_cm(member(page, "right")));
+  }
+
+  const Json* refs = member(profile, "refExample");
+  const std::size_t ref_count = refs != nullptr && refs->is_array() ? refs->size() : 0;
+  const Json& spec = map_at(profile, "spec");
+  const bool ref_extracted = ref_count > 0 || first_set({member(levels, "reference")}) != nullptr ||
+                             first_set({member(spec, "reference")}) != nullptr;
+  lines.push_back("- 参考文献格式：" + (ref_extracted
+                                            ? "已提取（" + std::to_string(ref_count) + " 条例）"
+                                            : std::string("未提取")));
+
+  if (carries_no_requirements(hs, levels)) {
+    lines.emplace_back();
+    lines.emplace_back(
+        "⚠️ "
+        "**该模板未提取到格式要求**（无标准标题样式，且批注未写明要求）。");
+    lines.emplace_back("> 本次修正/检查将退化为【通用规范】，可能无法满足学校精确要求。");
+    lines.emplace_back(
+        "> 建议：① 确认模板是 Word 文档且内含标题样式或批注；② 换用学校官方模板文件重试。");
+  } else if (no_comments) {
+    lines.emplace_back();
+    lines.emplace_back(
+        "⚠️ "
+        "该模板**未检测到批注**：以下要素来自模板样式定义，可能与学校要求有出入。");
+    lines.emplace_back(
+        "> 学校批注是最权威的格式要求；如学校有含批注的官方模板，请更换后重新提取。");
+  }
+
+  return base::join(lines, "\n") + "\n";
+}
+
+}  // namespace
+
+std::string profile_summary_block(const Json& profile) {
+  if (!profile.is_object() || profile.empty()) return std::string(NO_PROFILE_NOTICE);
+  return block(profile);
+}
+
+std::string profile_summary_block(const FormatProfile& profile) {
+  return profile_summary_block(profile.json());
+}
+
+namespace detail {
+
+std::string summary_pt(const Json& value) {
+  const std::optional<double> number = profile_number(value);
+  if (!number) return shown(value);
+  if (*number > 20) {
+    std::string text = base::format_fixed(*number / 2, 1);
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+  }
+  return base::format_g(*number, 6);
+}
+
+std::string summary_cm(const Json* value) {
+  if (value == nullptr || value->is_null()) return "—";
+  const std::optional<double> number = profile_number(*value);
+  if (!number) return shown(*value);
+  return base::format_fixed(*number / 567.0, 2) + "cm";
+}
+
+}  // namespace detail
+
+}  // namespace dvn::format_profile

@@ -1,0 +1,46 @@
+// The Markdown block that heads the diagnosis report and the fix run's
+// change list: what was taken from the school template (its name, the
+// number of its comments, the heading styles and the font and size of
+// heading levels 1 to 3, the body requirements, the page margins and the
+// reference format), followed by a warning when the profile rests on style
+// definitions alone or holds nothing.
+//
+// Every entry may be missing or hold a value of the wrong kind: the block
+// is always produced, and such values show as stored or as "—".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "dvn/base/json.hpp"
+#include "dvn/core/format_profile/profile.hpp"
+
+namespace dvn::format_profile {
+
+// The notice given for no profile at all (null, or anything but a non-empty
+// map), two lines each ending with a line break.
+inline constexpr std::string_view NO_PROFILE_NOTICE =
+    "⚠️ **未使用学校模板画像**：本次按【通用规范】处理。\n"
+    "> 如需按学校模板驱动，请在第①步选择学校模板并重新提取。\n";
+
+// The summary block of `profile`: Markdown lines joined by line breaks,
+// ending with one. Never throws for any profile content.
+std::string profile_summary_block(const base::Json& profile);
+std::string profile_summary_block(const FormatProfile& profile);
+
+namespace detail {
+
+// A font size for display: a value that reads as a number above 20 is
+// half-points and shows halved with at most one decimal (24 gives "12", 21
+// gives "10.5"); one of 20 or less is points in the "%g" form; anything
+// else (a size name such as "小四", "12pt") shows as stored.
+std::string summary_pt(const base::Json& value);
+
+// Twips as centimetres, 567 to the centimetre, "%.2fcm" ("1701" gives
+// "3.00cm"); a value that is no number shows as stored, a missing or null
+// one as "—".
+std::string summary_cm(const base::Json* value);
+
+}  // namespace detail
+
+}  // namespace dvn::format_profile

@@ -1,0 +1,353 @@
+#include "dvn/core/format_profile/extract.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dvn/base/files.hpp"
+#include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/docxutils/zip.hpp"
+#include "support/docx_builder.hpp"
+#include "support/temp_dir.hpp"
+
+namespace dvn::format_profile {
+namespace {
+
+using base::Json;
+using testing::DocxBuilder;
+using testing::TempDir;
+
+// One line of JSON: key order, integers against decimals and nulls show.
+std::string json_text(const Json& value) { return base::dump_json(value, -1); }
+
+// A paragraph with an optional paragraph style and one run of text.
+std::string para(std::string_view text, std::string_view style = {}) {
+  std::string xml = "<w:p>";
+  if (!style.empty()) xml += "<w:pPr><w:pStyle w:val=\"" + std::string(style) + "\"/></w:pPr>";
+  return xml + "<w:r><w:t xml:space=\"preserve\">" + std::string(text) + "</w:t></w:r></w:p>";
+}
+
+std::string comment(int id, std::string_view text) {
+  return "<w:comment w:id=\"" + std::to_string(id) + "\" w:author=\"教务处\"><w:p><w:r><w:t>" +
+         std::string(text) + "</w:t></w:r></w:p></w:comment>";
+}
+
+// A paragraph style with this rPr and pPr content.
+std::string style(std::string_view id, std::string_view name, std::string_view rpr = {},
+                  std::string_view ppr = {}, std::string_view type = "paragraph") {
+  std::string xml = "<w:style w:type=\"" + std::string(type) + "\" w:styleId=\"" + std::string(id) +
+                    "\"><w:name w:val=\"" + std::string(name) + "\"/>";
+  if (!ppr.empty()) xml += "<w:pPr>" + std::string(ppr) + "</w:pPr>";
+  if (!rpr.empty()) xml += "<w:rPr>" + std::string(rpr) + "</w:rPr>";
+  return xml + "</w:style>";
+}
+
+const std::string kHeadingStyles =
+    style("Heading1", "heading 1", "<w:rFonts w:eastAsia=\"黑体\"/><w:b/><w:sz w:val=\"32\"/>",
+          "<w:jc w:val=\"center\"/>") +
+    style("Heading2", "heading 2", "<w:rFonts w:ascii=\"Arial\"/><w:sz w:val=\"28\"/>") +
+    style("Normal", "Normal", "<w:rFonts w:eastAsia=\"宋体\"/><w:sz w:val=\"24\"/>",
+          "<w:ind w:firstLineChars=\"200\"/><w:spacing w:line=\"360\" w:lineRule=\"auto\"/>");
+
+class ExtractTest : public ::testing::Test {
+ protected:
+  FormatProfile extract_from(const DocxBuilder& builder) {
+    return extract(builder.write(dir_ / "模板.docx"));
+  }
+  const Json& at(const FormatProfile& profile, std::string_view key) {
+    return profile.json().at(std::string(key));
+  }
+  TempDir dir_;
+};
+
+TEST_F(ExtractTest, TemplateWithoutCommentsOrNumberedHeadings) {
+  const FormatProfile profile =
+      extract_from(DocxBuilder().styles(kHeadingStyles).body(para("说明文字") + para("正文示例")));
+  const Json& json = profile.json();
+  EXPECT_EQ(json_text(Json::array({"source", "headings", "headingStyles", "body", "levels", "page",
+                                   "tables", "refExample", "spec", "comment_count"})),
+            [&] {
+              Json keys = Json::array();
+              for (const auto& item : json.items()) keys.push_back(item.key());
+              return json_text(keys);
+            }());
+  EXPECT_EQ(json["source"], "模板.docx");
+  EXPECT_EQ(json_text(json["headingStyles"]), "{}");
+  // The heading style definitions are there by level, the sample headings
+  // are not.
+  EXPECT_EQ(json_text(json["headings"]["1"]),
+            R"({"styleId": "Heading1", "name": "heading 1", "font": "黑体", "size": "32", )"
+            R"("firstLineChars": "", "line": ""})");
+  EXPECT_EQ(json_text(json["headings"]["2"]["font"]), R"("Arial")");
+  EXPECT_EQ(json_text(json["levels"]),
+            R"({"1": {}, "2": {}, "3": {}, "body": {"zh_font": "宋体", "sz": 24, )"
+            R"("indent_type": "first", "indent_chars": 2, "line_rule": "auto", "line_val": 360}})");
+  EXPECT_EQ(json_text(json["body"]),
+            R"({"styleId": "Normal", "name": "Normal", "font": "宋体", "size": "24", )"
+            R"("firstLineChars": "200", "line": "360", "zh_font": "宋体", "sz": 24, )"
+            R"("indent_type": "first", "indent_chars": 2, "line_rule": "auto", "line_val": 360})");
+  EXPECT_EQ(json_text(json["tables"]), R"({"threeLine": null, "note": "模板未检测到表格样例"})");
+  EXPECT_EQ(json_text(json["refExample"]), "[]");
+  EXPECT_EQ(json_text(json["page"]), "{}");
+  EXPECT_EQ(json["comment_count"], 0);
+  EXPECT_EQ(json["spec"]["comment_count"], 0);
+  EXPECT_TRUE(json["spec"]["page"].is_null());
+  EXPECT_TRUE(json["spec"]["h1"].is_null());
+  EXPECT_EQ(json["spec"].size(), 5u + 21u);
+}
+
+TEST_F(ExtractTest, TemplateWithoutStylesOrCommentsParts) {
+  const FormatProfile profile =
+      extract_from(DocxBuilder().body(para("第1章 绪论", "Heading1") + para("正文")));
+  EXPECT_EQ(json_text(profile.json()["headings"]), "{}");
+  EXPECT_TRUE(profile.json()["body"].is_null());
+  // Heading1 is a heading style by its id even when the styles part lacks
+  // it; its entry then names it by its id and carries no style XML.
+  EXPECT_EQ(json_text(profile.json()["headingStyles"]),
+            R"({"1": {"level": 1, "styleId": "Heading1", "name": "Heading1", "font": "", )"
+            R"("size": "", "xml": ""}})");
+  EXPECT_EQ(json_text(profile.json()["levels"]), R"({"1": {}, "2": {}, "3": {}, "body": {}})");
+}
+
+TEST_F(ExtractTest, SampleHeadingsGiveHeadingStylesWithCommentOverrides) {
+  const FormatProfile profile =
+      extract_from(DocxBuilder()
+                       .styles(kHeadingStyles)
+                       .body(para("第1章 绪论", "Heading1") + para("正文示例") +
+                             para("1.1 研究背景", "Heading2"))
+                       .comments(comment(0, "一级标题：黑体，小三号，加粗，居中，大纲级别1级") +
+                                 comment(1, "二级标题：宋体，四号，大纲级别正文文本")));
+  const Json& json = profile.json();
+  const Json& h1 = json["headingStyles"]["1"];
+  EXPECT_EQ(h1["size"], "小三");  // the comment's size name replaces "32"
+  EXPECT_EQ(h1["font"], "黑体");
+  EXPECT_EQ(h1["from_comment"], true);
+  EXPECT_EQ(h1["outline_level"], 1);
+  EXPECT_EQ(h1["outline_from_comment"], true);
+  EXPECT_EQ(h1["xml"].get<std::string>().rfind("<w:style ", 0), 0u);
+  // Back-filled from levels.1 after the fixed keys.
+  EXPECT_EQ(h1["sz"], 30);
+  EXPECT_EQ(h1["bold"], true);
+  // The comment's keys win in the level entry, the style's stay.
+  EXPECT_EQ(json_text(json["levels"]["1"]),
+            R"({"zh_font": "黑体", "sz": 30, "bold": true, "align": "center", "size": "小三", )"
+            R"("outline_level": 1})");
+  // Body-text outline level 0 survives as a value.
+  const Json& h2 = json["headingStyles"]["2"];
+  EXPECT_EQ(h2["font"], "宋体");
+  EXPECT_EQ(h2["size"], "四号");
+  EXPECT_EQ(h2["outline_level"], 0);
+  EXPECT_EQ(h2["outline_from_comment"], true);
+  EXPECT_EQ(json["levels"]["2"]["outline_level"], 0);
+  // The style records keep their raw size, with the level's keys after.
+  EXPECT_EQ(json["headings"]["1"]["size"], "32");
+  EXPECT_EQ(json["headings"]["1"]["sz"], 30);
+  EXPECT_EQ(json["comment_count"], 2);
+}
+
+TEST_F(ExtractTest, SampleHeadingsInNormalGiveNoHeadingStyle) {
+  const FormatProfile profile =
+      extract_from(DocxBuilder()
+                       .styles(kHeadingStyles)
+                       .body(para("第1章 绪论", "Normal") + para("第2章 方法", "Normal") +
+                             para("第3章 结果", "Heading1"))
+                       .comments(comment(0, "一级标题：黑体，三号")));
+  const Json& json = profile.json();
+  // Normal is the most used style of level 1 and no heading style; the
+  // next one is not tried.
+  EXPECT_FALSE(json["headingStyles"].contains("1"));
+  EXPECT_EQ(json_text(json["levels"]["1"]), R"({"zh_font": "黑体", "size": "三号", "sz": 32})");
+}
+
+TEST_F(ExtractTest, TieBetweenStylesGoesToTheFirstCounted) {
+  const std::string styles = kHeadingStyles + style("ChapterB", "标题 1 备用");
+  const FormatProfile profile = extract_from(DocxBuilder().styles(styles).body(
+      para("前言") + para("第1章 绪论", "ChapterB") + para("第2章 方法", "Heading1") +
+      para("第3章 结果", "Heading1") + para("第4章 讨论", "ChapterB")));
+  EXPECT_EQ(profile.json()["headingStyles"]["1"]["styleId"], "ChapterB");
+  EXPECT_EQ(profile.json()["headingStyles"]["1"]["name"], "标题 1 备用");
+}
+
+TEST_F(ExtractTest, ContentsLinesAreNotCounted) {
+  const std::string styles = kHeadingStyles + style("TOC1", "toc 1") +
+                             style("Contents2", "内容 2") + style("MyToc", "目录条目");
+  const FormatProfile profile = extract_from(DocxBuilder().styles(styles).body(
+      para("第1章 绪论", "TOC1") + para("第2章 方法", "TOC1") + para("1.1 背景", "Contents2") +
+      para("1.2 意义", "Contents2") + para("第3章 结果", "MyToc") +
+      // A contents line copied as plain text, page number at its end.
+      para("第4章 讨论12", "Heading2") + para("第4章 讨论15", "Heading2") +
+      para("第1章 绪论", "Heading1") + para("1.1 背景", "Heading2")));
+  EXPECT_EQ(profile.json()["headingStyles"]["1"]["styleId"], "Heading1");
+  EXPECT_EQ(profile.json()["headingStyles"]["2"]["styleId"], "Heading2");
+}
+
+TEST_F(ExtractTest, BodyRecordComesFromTheLastParagraphStyleWithABodyName) {
+  const std::string normal = style("Normal", "Normal", "<w:rFonts w:eastAsia=\"宋体\"/>");
+  const std::string defaults =
+      style("DefaultParagraphFont", "Default Paragraph Font", "", "", "character") +
+      style("TableNormal", "Normal Table", "<w:sz w:val=\"18\"/>", "", "table");
+  {
+    const FormatProfile profile = extract_from(DocxBuilder().styles(normal + defaults));
+    EXPECT_EQ(profile.json()["body"]["styleId"], "Normal");
+    EXPECT_EQ(json_text(profile.json()["levels"]["body"]), R"({"zh_font": "宋体"})");
+  }
+  {
+    // A later paragraph style with a body name wins, and a style without
+    // a type counts as a paragraph style.
+    const std::string body_text =
+        "<w:style w:styleId=\"BodyText\"><w:name w:val=\"Body Text\"/><w:rPr><w:sz "
+        "w:val=\"21\"/></w:rPr></w:style>";
+    const FormatProfile profile = extract_from(DocxBuilder().styles(normal + body_text + defaults));
+    EXPECT_EQ(profile.json()["body"]["styleId"], "BodyText");
+    EXPECT_EQ(json_text(profile.json()["levels"]["body"]), R"({"sz": 21})");
+  }
+}
+
+TEST_F(ExtractTest, HeadingStyleRecordsNeedAHeadingIdOrANumberedName) {
+  const std::string styles = style("1", "heading 1", "<w:sz w:val=\"30\"/>") +
+                             style("a3", "标题 3", "<w:sz w:val=\"24\"/>") +
+                             style("Heading2", "Custom", "<w:sz w:val=\"26\"/>") +
+                             style("x", "标题 2 新", "<w:sz w:val=\"28\"/>") +
+                             style("Heading4", "heading 4");
+  const FormatProfile profile = extract_from(DocxBuilder().styles(styles));
+  const Json& headings = profile.json()["headings"];
+  // "heading 1" under id "1" fails the test; a later style of level 2
+  // replaces the earlier one in its place; level 4 is not kept.
+  EXPECT_EQ(json_text(Json::array({headings["3"]["styleId"], headings["2"]["styleId"]})),
+            R"(["a3", "x"])");
+  EXPECT_EQ(headings.size(), 2u);
+  EXPECT_EQ(headings.begin().key(), "3");
+}
+
+TEST_F(ExtractTest, ReferenceExamplesAreTakenFromSixtyParagraphs) {
+  std::string body = para("第1章 绪论") + para("[0] 不在参考文献之后") + para("参考文献");
+  for (int i = 1; i <= 70; ++i) body += para("  [" + std::to_string(i) + "] 作者. 题名[J]. 2020.");
+  const FormatProfile profile = extract_from(DocxBuilder().body(body));
+  const Json& refs = profile.json()["refExample"];
+  ASSERT_EQ(refs.size(), 8u);
+  EXPECT_EQ(refs[0], "[1] 作者. 题名[J]. 2020.");
+  EXPECT_EQ(refs[7], "[8] 作者. 题名[J]. 2020.");
+
+  // Only the heading and the 59 paragraphs after it are read.
+  std::string late = para("参考文献");
+  for (int i = 0; i < 56; ++i) late += para("说明");
+  for (int i = 1; i <= 10; ++i) late += para("[" + std::to_string(i) + "] 条目");
+  const FormatProfile window = extract_from(DocxBuilder().body(late));
+  EXPECT_EQ(json_text(window.json()["refExample"]), R"(["[1] 条目", "[2] 条目", "[3] 条目"])");
+}
+
+TEST(RefExamples, LinesInsideParagraphsAndNumbersInAnyScript) {
+  std::vector<docxutils::ParagraphRecord> records(3);
+  records[0].text = "参考文献";
+  records[1].text = "[1] 甲\n[2] 乙\r\n 说明 [3] 丙\u2028[４] 丁";
+  records[2].text = "[x] 戊";
+  EXPECT_EQ(json_text(Json(detail::ref_examples(records))), R"(["[1] 甲", "[2] 乙", "[４] 丁"])");
+  records[0].text = "目录";
+  EXPECT_TRUE(detail::ref_examples(records).empty());
+}
+
+TEST(TablesVerdict, FirstTableDecides) {
+  using docxutils::BorderMap;
+  struct Case {
+    std::vector<BorderMap> tables;
+    std::string expected;
+  };
+  const std::string three = R"({"threeLine": true, "note": "模板首表判定为三线表"})";
+  const std::string other =
+      R"({"threeLine": false, "note": "模板首表含竖线/左右边线（非标准三线表）"})";
+  BorderMap top_bottom;
+  top_bottom.top = "single";
+  top_bottom.bottom = "double";
+  BorderMap with_inside_h = top_bottom;
+  with_inside_h.insideH = "single";
+  BorderMap with_left = top_bottom;
+  with_left.left = "single";
+  BorderMap with_inside_v = top_bottom;
+  with_inside_v.insideV = "single";
+  BorderMap top_only;
+  top_only.top = "single";
+  const std::vector<Case> cases = {
+      {{top_bottom}, three},           {{with_inside_h}, three}, {{with_left}, other},
+      {{with_inside_v}, other},        {{top_only}, other},      {{BorderMap{}}, other},
+      {{top_only, top_bottom}, other},
+  };
+  for (const Case& c : cases) EXPECT_EQ(json_text(detail::tables_verdict(c.tables)), c.expected);
+}
+
+TEST_F(ExtractTest, FirstTableWithTopAndBottomBordersIsAThreeLineTable) {
+  const std::string table =
+      "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\"/><w:left w:val=\"none\"/>"
+      "<w:bottom w:val=\"single\"/><w:right w:val=\"nil\"/></w:tblBorders></w:tblPr>"
+      "<w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>";
+  const FormatProfile profile = extract_from(DocxBuilder().body(table));
+  EXPECT_EQ(profile.json()["tables"]["threeLine"], true);
+  EXPECT_EQ(profile.json()["tables"]["note"], "模板首表判定为三线表");
+}
+
+TEST_F(ExtractTest, StructuralCategoriesAndMarginsReachTheProfile) {
+  const FormatProfile profile = extract_from(
+      DocxBuilder()
+          .body(std::string(
+                    "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:t>摘  要</w:t></w:r></w:p>"
+                    "<w:p><w:r><w:rPr><w:sz "
+                    "w:val=\"24\"/></w:rPr><w:t>本文研究……</w:t></w:r></w:p>") +
+                "<w:sectPr><w:pgMar w:top=\"1701\" w:bottom=\"1417\"/></w:sectPr>")
+          .comments(comment(0, "页边距：上3cm，下2.5cm") + comment(1, "参考文献：宋体五号")));
+  const Json& json = profile.json();
+  EXPECT_EQ(json_text(json["page"]), R"({"top": "1701", "bottom": "1417"})");
+  EXPECT_EQ(json_text(json["spec"]["page"]), R"({"top_cm": 3.0, "bottom_cm": 2.5})");
+  // Comment categories first, then what the sample pages added; each also
+  // stands under its own key in `levels`, after the four fixed entries.
+  Json keys = Json::array();
+  for (const auto& item : json["levels"].items()) keys.push_back(item.key());
+  EXPECT_EQ(json_text(keys),
+            R"(["1", "2", "3", "body", "reference", "abstract_title", "abstract"])");
+  EXPECT_EQ(json["spec"]["reference"], json["levels"]["reference"]);
+  EXPECT_EQ(json_text(json["levels"]["abstract_title"]), R"({"align": "center"})");
+  EXPECT_EQ(json_text(json["spec"]["abstract"]), R"({"sz": 24})");
+  EXPECT_TRUE(json["spec"]["h1"].is_null());
+}
+
+TEST_F(ExtractTest, DamagedTemplatesFail) {
+  EXPECT_THROW(extract(dir_ / "missing.docx"), docxutils::ZipError);
+  EXPECT_THROW(extract(testing::write_bytes(dir_ / "plain.docx", "no archive")),
+               docxutils::ZipError);
+  EXPECT_THROW(extract(DocxBuilder().without("word/document.xml").write(dir_ / "empty.docx")),
+               docxutils::ZipError);
+  EXPECT_THROW(extract(DocxBuilder().document("<w:document").write(dir_ / "bad.docx")),
+               docxutils::XmlError);
+  EXPECT_THROW(extract(DocxBuilder().comments_part("<w:comments>").write(dir_ / "badc.docx")),
+               docxutils::XmlError);
+}
+
+TEST(SourceName, FileNamePartOfEitherSeparator) {
+  EXPECT_EQ(detail::source_name("/tmp/a/模板.docx"), "模板.docx");
+  EXPECT_EQ(detail::source_name("C:\\学校\\模板.docx"), "模板.docx");
+  EXPECT_EQ(detail::source_name("模板.docx"), "模板.docx");
+  EXPECT_EQ(detail::source_name("dir/"), "");
+}
+
+TEST(IsHeadingStyleId, NameOrOneOfThreeIds) {
+  const docxutils::StyleEntry named{std::string("HEADING custom"), std::nullopt, {}, {}};
+  const docxutils::StyleEntry chinese{std::string("我的标题"), std::nullopt, {}, {}};
+  const docxutils::StyleEntry plain{std::string("Normal"), std::nullopt, {}, {}};
+  EXPECT_TRUE(is_heading_style_id("x", &named));
+  EXPECT_TRUE(is_heading_style_id("x", &chinese));
+  EXPECT_FALSE(is_heading_style_id("x", &plain));
+  EXPECT_TRUE(is_heading_style_id("Heading3", nullptr));
+  EXPECT_FALSE(is_heading_style_id("heading1", nullptr));
+  EXPECT_FALSE(is_heading_style_id("Heading4", &plain));
+}
+
+// The sample template of examples/ gives exactly the checked-in profile.
+TEST(ExtractGolden, SampleTemplate) {
+  const std::filesystem::path root = DVN_SOURCE_DIR;
+  const FormatProfile profile = extract(root / "examples" / "template.docx");
+  EXPECT_EQ(profile.dump(), base::read_file(root / "tests" / "data" / "template_profile.json"));
+}
+
+}  // namespace
+}  // namespace dvn::format_profile
