@@ -1,0 +1,190 @@
+// format-checker on documents that another writer made: the sample thesis
+// in examples/, and a thesis built here and saved again by LibreOffice, so
+// that the package, its parts and their markup come from a real office
+// suite. Both must be diagnosed without error, and the planted faults must
+// be found.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/format_checker/diagnosis_fixtures.hpp"
+#include "dvn/base/json.hpp"
+#include "dvn/core/format_checker/cli.hpp"
+#include "support/docx_builder.hpp"
+#include "support/temp_dir.hpp"
+
+namespace dvn::format_checker {
+namespace {
+
+namespace fs = std::filesystem;
+using dvn::testing::DocxBuilder;
+using dvn::testing::TempDir;
+using fixtures::para;
+
+constexpr int SOFFICE_TIMEOUT_SECONDS = 240;
+
+// Runs `args` (searched on PATH) in a process group of its own, output to
+// `log`; kills the group after `seconds`. The exit status, or -1 on time-out.
+int run_with_timeout(const std::vector<std::string>& args, int seconds, const fs::path& log) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return -2;
+  if (pid == 0) {
+    setpgid(0, 0);
+    const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0) {
+      dup2(fd, 1);
+      dup2(fd, 2);
+      close(fd);
+    }
+    const int null = open("/dev/null", O_RDONLY);
+    if (null >= 0) dup2(null, 0);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  setpgid(pid, pid);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      kill(-pid, SIGKILL);  // helpers left behind in the group
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(-pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+bool on_path(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return false;
+  std::stringstream dirs(path);
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    if (access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+CliRun run_cli(std::vector<std::string> args) {
+  args.insert(args.begin(), "format-checker");
+  std::ostringstream out, err;
+  const int status = main(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+bool has(const std::string& text, std::string_view needle) {
+  return text.find(needle) != std::string::npos;
+}
+
+// The margins that the sample template's comments ask for.
+constexpr std::string_view TEMPLATE_MARGINS_PROFILE = R"({
+  "source": "template.docx",
+  "levels": {"1": {}, "2": {}, "3": {}, "body": {}},
+  "spec": {"page": {"top_cm": 2.5, "bottom_cm": 2.5, "left_cm": 3, "right_cm": 2.5}},
+  "comment_count": 21
+})";
+
+TEST(RealDocuments, SampleThesis) {
+  const fs::path thesis = fs::path(DVN_SOURCE_DIR) / "examples" / "thesis.docx";
+  ASSERT_TRUE(fs::exists(thesis)) << thesis;
+  const CliRun generic = run_cli({thesis.string()});
+  ASSERT_EQ(generic.status, 0) << generic.err;
+  // Section 3.3 is missing, and half-width punctuation follows Chinese text.
+  EXPECT_TRUE(has(generic.out, "未见 3.3")) << generic.out;
+  EXPECT_TRUE(has(generic.out, "半角标点")) << generic.out;
+  EXPECT_TRUE(has(generic.out, "三线表")) << generic.out;  // the table with all borders
+
+  // Against the template's margins, Word's defaults are wrong at the sides
+  // (2.54 cm at top and bottom lies within the tolerance of 2.5 cm).
+  TempDir dir;
+  const std::string profile =
+      dvn::testing::write_bytes(dir / "profile.json", TEMPLATE_MARGINS_PROFILE).string();
+  const CliRun templated = run_cli({thesis.string(), "--profile", profile});
+  ASSERT_EQ(templated.status, 0) << templated.err;
+  EXPECT_TRUE(has(templated.out, "页边距右边应为 2.5cm（批注要求），当前约 3.17cm"))
+      << templated.out;
+  EXPECT_TRUE(has(templated.out, "页边距左边应为 3cm（批注要求），当前约 3.17cm")) << templated.out;
+  EXPECT_TRUE(has(templated.out, "未见 3.3"));
+
+  const CliRun json = run_cli({thesis.string(), "--profile", profile, "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const base::Json summary = base::parse_json(json.out);
+  EXPECT_EQ(summary["table_count"], 4);
+  EXPECT_EQ(summary["image_count"], 3);
+  EXPECT_EQ(summary["template_driven"], true);
+}
+
+TEST(RealDocuments, ThesisSavedByLibreOffice) {
+  ASSERT_TRUE(on_path("soffice"))
+      << "soffice is not installed; scripts/install-deps installs libreoffice-writer";
+  TempDir dir;
+  fs::create_directory(dir / "src");
+  // Chapters 1, 2 and 4 (the third is missing), half-width punctuation after
+  // Chinese text, and a bottom margin twice the top one.
+  std::string body = fixtures::front_matter();
+  body += para("第1章 绪论", "Heading1");
+  body += fixtures::body_para("茶叶是重要的经济作物,病害会降低产量;识别方法(如卷积网络)很多。");
+  body += para("第2章 相关工作", "Heading1");
+  body += fixtures::body_para("已有研究使用卷积网络识别叶片病害。");
+  body += para("第4章 实验", "Heading1");
+  body += fixtures::body_para("本章给出实验结果。");
+  body += fixtures::sect("1440", "2880", "1800", "1800");
+  const fs::path src =
+      DocxBuilder().body(body).styles(fixtures::STYLES).write(dir / "src" / "thesis.docx");
+
+  const fs::path out = dir / "out";
+  const std::string lo_profile = "file://" + (dir / "lo-profile").string();
+  const int rc = run_with_timeout(
+      {"soffice", "-env:UserInstallation=" + lo_profile, "--headless", "--norestore",
+       "--convert-to", "docx:MS Word 2007 XML", "--outdir", out.string(), src.string()},
+      SOFFICE_TIMEOUT_SECONDS, dir / "soffice.log");
+  const fs::path converted = out / "thesis.docx";
+  ASSERT_EQ(rc, 0) << dvn::testing::read_bytes(dir / "soffice.log");
+  ASSERT_TRUE(fs::exists(converted)) << dvn::testing::read_bytes(dir / "soffice.log");
+  // It is LibreOffice's package now, not ours.
+  ASSERT_NE(dvn::testing::read_bytes(converted), dvn::testing::read_bytes(src));
+
+  const CliRun generic = run_cli({converted.string()});
+  ASSERT_EQ(generic.status, 0) << generic.err;
+  EXPECT_TRUE(has(generic.out, "第3章")) << generic.out;
+  EXPECT_TRUE(has(generic.out, "半角标点")) << generic.out;
+  EXPECT_TRUE(has(generic.out, "页边距上下不对称（上 2.54cm / 下 5.08cm）")) << generic.out;
+
+  const std::string profile =
+      dvn::testing::write_bytes(dir / "profile.json", TEMPLATE_MARGINS_PROFILE).string();
+  const CliRun templated = run_cli({converted.string(), "--profile", profile, "--json"});
+  ASSERT_EQ(templated.status, 0) << templated.err;
+  const base::Json summary = base::parse_json(templated.out);
+  std::string messages;
+  for (const base::Json& issue : summary["issues"])
+    messages += issue["msg"].get<std::string>() + "\n";
+  EXPECT_TRUE(has(messages, "页边距下边应为 2.5cm（批注要求），当前约 5.08cm")) << messages;
+  EXPECT_TRUE(has(messages, "第3章")) << messages;
+  EXPECT_TRUE(has(messages, "半角标点")) << messages;
+}
+
+}  // namespace
+}  // namespace dvn::format_checker
