@@ -20,6 +20,7 @@
 #include "core/format_checker/diagnosis_fixtures.hpp"
 #include "dvn/base/json.hpp"
 #include "dvn/core/format_checker/cli.hpp"
+#include "dvn/core/format_profile/extract.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
 
@@ -99,16 +100,17 @@ bool has(const std::string& text, std::string_view needle) {
   return text.find(needle) != std::string::npos;
 }
 
-// The margins that the sample template's comments ask for.
-constexpr std::string_view TEMPLATE_MARGINS_PROFILE = R"({
-  "source": "template.docx",
-  "levels": {"1": {}, "2": {}, "3": {}, "body": {}},
-  "spec": {"page": {"top_cm": 2.5, "bottom_cm": 2.5, "left_cm": 3, "right_cm": 2.5}},
-  "comment_count": 21
-})";
+fs::path examples() { return fs::path(DVN_SOURCE_DIR) / "examples"; }
+
+// The profile of the sample template, as format-profile writes it.
+std::string template_profile(const TempDir& dir) {
+  const fs::path path = dir / "template-profile.json";
+  dvn::testing::write_bytes(path, format_profile::extract(examples() / "template.docx").dump());
+  return path.string();
+}
 
 TEST(RealDocuments, SampleThesis) {
-  const fs::path thesis = fs::path(DVN_SOURCE_DIR) / "examples" / "thesis.docx";
+  const fs::path thesis = examples() / "thesis.docx";
   ASSERT_TRUE(fs::exists(thesis)) << thesis;
   const CliRun generic = run_cli({thesis.string()});
   ASSERT_EQ(generic.status, 0) << generic.err;
@@ -120,13 +122,13 @@ TEST(RealDocuments, SampleThesis) {
   // Against the template's margins, Word's defaults are wrong at the sides
   // (2.54 cm at top and bottom lies within the tolerance of 2.5 cm).
   TempDir dir;
-  const std::string profile =
-      dvn::testing::write_bytes(dir / "profile.json", TEMPLATE_MARGINS_PROFILE).string();
+  const std::string profile = template_profile(dir);
   const CliRun templated = run_cli({thesis.string(), "--profile", profile});
   ASSERT_EQ(templated.status, 0) << templated.err;
   EXPECT_TRUE(has(templated.out, "页边距右边应为 2.5cm（批注要求），当前约 3.17cm"))
       << templated.out;
-  EXPECT_TRUE(has(templated.out, "页边距左边应为 3cm（批注要求），当前约 3.17cm")) << templated.out;
+  EXPECT_TRUE(has(templated.out, "页边距左边应为 3.0cm（批注要求），当前约 3.17cm"))
+      << templated.out;
   EXPECT_TRUE(has(templated.out, "未见 3.3"));
 
   const CliRun json = run_cli({thesis.string(), "--profile", profile, "--json"});
@@ -135,6 +137,10 @@ TEST(RealDocuments, SampleThesis) {
   EXPECT_EQ(summary["table_count"], 4);
   EXPECT_EQ(summary["image_count"], 3);
   EXPECT_EQ(summary["template_driven"], true);
+  EXPECT_EQ(summary["spec_comment_count"], 21);
+  EXPECT_TRUE(templated.out.starts_with(
+      "# 论文格式校验报告：thesis.docx\n\n### 学校模板画像摘要（来源：`template.docx`）\n"))
+      << templated.out;
 }
 
 TEST(RealDocuments, ThesisSavedByLibreOffice) {
@@ -173,8 +179,7 @@ TEST(RealDocuments, ThesisSavedByLibreOffice) {
   EXPECT_TRUE(has(generic.out, "半角标点")) << generic.out;
   EXPECT_TRUE(has(generic.out, "页边距上下不对称（上 2.54cm / 下 5.08cm）")) << generic.out;
 
-  const std::string profile =
-      dvn::testing::write_bytes(dir / "profile.json", TEMPLATE_MARGINS_PROFILE).string();
+  const std::string profile = template_profile(dir);
   const CliRun templated = run_cli({converted.string(), "--profile", profile, "--json"});
   ASSERT_EQ(templated.status, 0) << templated.err;
   const base::Json summary = base::parse_json(templated.out);

@@ -12,6 +12,7 @@
 #include "dvn/core/docxutils/profile_repair.hpp"
 #include "dvn/core/format_checker/diagnose.hpp"
 #include "dvn/core/format_checker/report.hpp"
+#include "dvn/core/format_profile/summary.hpp"
 
 namespace dvn::format_checker {
 
@@ -98,10 +99,6 @@ std::string one_line(std::string_view message) {
   return line;
 }
 
-std::string summary_block(const base::Json& /*profile*/) {
-  throw std::runtime_error("no summary block");
-}
-
 int run(const std::vector<std::string>& args, std::ostream& out) {
   if (args.size() < 2) {
     out << USAGE << "\n";
@@ -118,7 +115,9 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
     out << base::dump_json(json_summary(parsed.thesis, result, profile), 2) << "\n";
     return 0;
   }
-  const std::string report = render_report(parsed.thesis, result, profile, summary_block);
+  const std::string report = render_report(parsed.thesis, result, profile, [](const base::Json& p) {
+    return format_profile::profile_summary_block(p);
+  });
   if (parsed.output) {
     refuse_input_as_output(*parsed.output, parsed.thesis, "thesis");
     if (parsed.profile) refuse_input_as_output(*parsed.output, *parsed.profile, "profile");
