@@ -316,5 +316,18 @@ TEST(Heuristics, LongHostileTexts) {
   }
 }
 
+TEST(KeywordTests, LongTextsAreJudgedByTheirHeadAndEdges) {
+  // Only the head of a paragraph decides a keyword prefix, however long the
+  // rest; spaces inside the head are passed over.
+  const std::string tail(100000, 'x');
+  EXPECT_TRUE(is_reference_heading("参　考 文献" + tail));
+  EXPECT_TRUE(is_reference_heading(" REFERENCES" + tail));
+  EXPECT_FALSE(is_reference_heading("参考" + tail));
+  // Edge marks of any length are stripped before a title is recognised.
+  EXPECT_EQ(classify_structural_title("摘要" + std::string(3000, ':')), "abstract");
+  EXPECT_EQ(classify_structural_title(" Acknowledgements："), "ack");
+  EXPECT_EQ(classify_structural_title("Acknowledgementss"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace dvn::docxutils

@@ -1,5 +1,7 @@
 #include "dvn/core/docxutils/heuristics.hpp"
 
+#include <algorithm>
+
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -81,10 +83,41 @@ std::vector<std::string> normalised(const std::array<std::string_view, N>& table
   return out;
 }
 
-bool hit_normalised(std::string_view text, const std::vector<std::string>& keys) {
-  const std::string t = normalise_keyword_text(text);
+// The normalised form of the first `limit` + 1 non-space characters of `s`:
+// all that a test for a normalised prefix of at most `limit` characters
+// needs, so that a long paragraph is not lower-cased whole. (Lower-casing
+// the head alone differs from lower-casing the whole text only in the
+// final-sigma rule, and no keyword holds a sigma.)
+std::string normalised_head(std::string_view s, std::size_t limit) {
+  const std::string_view stripped = base::strip(s);
+  std::string head;
+  std::size_t count = 0;
+  for (std::size_t pos = 0; pos < stripped.size() && count <= limit;) {
+    const std::size_t start = pos;
+    if (base::is_space(base::decode_utf8(stripped, pos))) continue;
+    head.append(stripped, start, pos - start);
+    ++count;
+  }
+  return base::lower(head);
+}
+
+// Normalised keywords with the length of the longest, in characters.
+struct KeywordTable {
+  std::vector<std::string> keys;
+  std::size_t longest = 0;
+};
+
+template <std::size_t N>
+KeywordTable keyword_table(const std::array<std::string_view, N>& table) {
+  KeywordTable out{normalised(table), 0};
+  for (const std::string& k : out.keys) out.longest = std::max(out.longest, base::cp_length(k));
+  return out;
+}
+
+bool hit_normalised(std::string_view text, const KeywordTable& table) {
+  const std::string t = normalised_head(text, table.longest);
   if (t.empty()) return false;
-  for (const std::string& k : keys) {
+  for (const std::string& k : table.keys) {
     if (starts_with(t, k)) return true;
   }
   return false;
@@ -225,25 +258,35 @@ bool kw_hit(std::string_view text, std::span<const std::string_view> keywords) {
 }
 
 bool is_reference_heading(std::string_view text) {
-  static const std::vector<std::string> keys = normalised(REFERENCE_KEYWORDS);
+  static const KeywordTable keys = keyword_table(REFERENCE_KEYWORDS);
   return hit_normalised(text, keys);
 }
 
 bool is_structural_title(std::string_view text) {
-  static const std::vector<std::string> keys = normalised(STRUCTURAL_KEYWORDS);
+  static const KeywordTable keys = keyword_table(STRUCTURAL_KEYWORDS);
   return hit_normalised(text, keys);
 }
 
 bool is_body_style_name(std::string_view name) {
-  static const std::vector<std::string> keys = normalised(BODY_STYLE_NAMES);
+  static const KeywordTable keys = keyword_table(BODY_STYLE_NAMES);
   return hit_normalised(name, keys);
 }
 
 std::optional<std::string_view> classify_structural_title(std::string_view text,
                                                           bool seen_en_abstract) {
   static const Regex appendix_numbered(R"(^附录[a-z0-9一二三四五六七八九十])");
+  static constexpr std::u32string_view edge_marks = U"：:；;,.，。";
+  // Every title below has at most 16 characters once white space and the
+  // edge marks are gone; a text with more other characters is none of them.
+  std::size_t others = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const char32_t cp = base::decode_utf8(text, pos);
+    if (!base::is_space(cp) && edge_marks.find(cp) == std::u32string_view::npos && ++others > 16) {
+      return std::nullopt;
+    }
+  }
   const std::string normal = normalise_keyword_text(text);
-  const std::string t = strip_chars(normal, U"：:；;,.，。");
+  const std::string t = strip_chars(normal, edge_marks);
   const std::size_t length = base::cp_length(t);
 
   if (t == "摘要" || (starts_with(t, "摘要") && length <= 8)) return "abstract";
