@@ -1,5 +1,8 @@
 #include "dvn/base/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 
 namespace dvn::base {
 namespace {
@@ -35,16 +38,36 @@ std::size_t sequence_length(std::string_view s, std::size_t pos) noexcept {
 }  // namespace
 
 std::size_t first_invalid_utf8(std::string_view s) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const std::size_t n = s.size();
   std::size_t pos = 0;
-  while (pos < s.size()) {
-    // Fast path over ASCII.
-    if (static_cast<unsigned char>(s[pos]) < 0x80) {
+  while (pos < n) {
+    // Eight ASCII bytes at a time.
+    if (pos + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, p + pos, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        pos += 8;
+        continue;
+      }
+    }
+    const unsigned char c = p[pos];
+    if (c < 0x80) {
       ++pos;
       continue;
     }
-    const std::size_t n = sequence_length(s, pos);
-    if (n == 0) return pos;
-    pos += n;
+    // The common three-byte form (CJK text) whose second byte has no
+    // further restriction.
+    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) {
+      if (pos + 2 < n && (p[pos + 1] & 0xC0) == 0x80 && (p[pos + 2] & 0xC0) == 0x80) {
+        pos += 3;
+        continue;
+      }
+      return pos;
+    }
+    const std::size_t len = sequence_length(s, pos);
+    if (len == 0) return pos;
+    pos += len;
   }
   return std::string_view::npos;
 }
