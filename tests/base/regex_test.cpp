@@ -376,3 +376,24 @@ TEST(RegexTest, SharedAcrossThreads) {
 
 }  // namespace
 }  // namespace dvn::base
+
+namespace dvn::base {
+namespace {
+
+TEST(CheckedUtf8Scope, SkipsOnlyTheCheckOfSlicesOfTheCheckedText) {
+  const Regex word(R"(\w+)");
+  const std::string text = "第1章 绪论";
+  {
+    const CheckedUtf8Scope checked(text);
+    EXPECT_EQ(word.search(std::string_view(text).substr(3))->str(), "1章");
+    // A text outside the scope is still checked.
+    EXPECT_THROW(word.search("a\xFF"), RegexError);
+    // A slice cut inside a character is not a slice of valid text.
+    EXPECT_THROW(word.search(std::string_view(text).substr(1)), RegexError);
+  }
+  EXPECT_THROW(CheckedUtf8Scope("\xE7\xAC"), RegexError);
+  EXPECT_EQ(word.search(text)->str(), "第1章");
+}
+
+}  // namespace
+}  // namespace dvn::base

@@ -354,6 +354,25 @@ const RegexCode& impl(const std::shared_ptr<const void>& code) {
   return *static_cast<const RegexCode*>(code.get());
 }
 
+// The text of the innermost CheckedUtf8Scope of this thread.
+thread_local const char* checked_begin = nullptr;
+thread_local const char* checked_end = nullptr;
+
+bool is_boundary(std::string_view text, const char* at) noexcept {
+  return at == text.data() + text.size() || (static_cast<unsigned char>(*at) & 0xC0) != 0x80;
+}
+
+// Whether `subject` is a boundary-aligned slice of the checked text, and so
+// valid UTF-8 itself.
+bool known_valid(std::string_view subject) noexcept {
+  if (checked_begin == nullptr || subject.empty()) return false;
+  const char* b = subject.data();
+  const char* e = b + subject.size();
+  if (b < checked_begin || e > checked_end) return false;
+  const std::string_view text(checked_begin, static_cast<std::size_t>(checked_end - checked_begin));
+  return is_boundary(text, b) && is_boundary(text, e);
+}
+
 // The state of one operation over one subject: the subject is checked as
 // UTF-8 once, so that every match after that can skip PCRE2's own check, and
 // the match data and limits are set up once.
@@ -361,7 +380,7 @@ class Matcher {
  public:
   Matcher(const std::shared_ptr<const void>& code, std::string_view subject)
       : holder_(code), code_(impl(code)), subject_(subject) {
-    const std::size_t bad = first_invalid_utf8(subject);
+    const std::size_t bad = known_valid(subject) ? std::string_view::npos : first_invalid_utf8(subject);
     if (bad != std::string_view::npos) {
       throw RegexError("regular expression \"" + code_.original() +
                        "\": the text is not valid UTF-8 (byte " + std::to_string(bad) + ")");
@@ -657,6 +676,21 @@ std::vector<std::string_view> Regex::split(std::string_view subject) const {
   });
   parts.push_back(subject.substr(last));
   return parts;
+}
+
+CheckedUtf8Scope::CheckedUtf8Scope(std::string_view text)
+    : saved_begin_(checked_begin), saved_end_(checked_end) {
+  const std::size_t bad = first_invalid_utf8(text);
+  if (bad != std::string_view::npos) {
+    throw RegexError("the text is not valid UTF-8 (byte " + std::to_string(bad) + ")");
+  }
+  checked_begin = text.data();
+  checked_end = text.data() + text.size();
+}
+
+CheckedUtf8Scope::~CheckedUtf8Scope() {
+  checked_begin = saved_begin_;
+  checked_end = saved_end_;
 }
 
 }  // namespace dvn::base

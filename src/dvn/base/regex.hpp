@@ -69,6 +69,24 @@ struct RegexFlags {
   bool dotall = false;       // . matches line breaks
 };
 
+// Marks a text as checked UTF-8 for the matches made on this thread while
+// the object lives: a function that runs many patterns over one text checks
+// it once here instead of once per match. Throws RegexError when the text
+// is not valid UTF-8. Subjects that lie inside the text and start and end
+// on character boundaries skip the check; the text must not change while
+// the object lives. Scopes nest.
+class CheckedUtf8Scope {
+ public:
+  explicit CheckedUtf8Scope(std::string_view text);
+  ~CheckedUtf8Scope();
+  CheckedUtf8Scope(const CheckedUtf8Scope&) = delete;
+  CheckedUtf8Scope& operator=(const CheckedUtf8Scope&) = delete;
+
+ private:
+  const char* saved_begin_;
+  const char* saved_end_;
+};
+
 class Regex {
  public:
   // Compiles `pattern`; throws RegexError naming the pattern and the offset.

@@ -167,6 +167,7 @@ HeadingGuess detect_heading(std::string_view text) {
 
   const std::string_view t = base::strip(text);
   if (t.empty()) return {};
+  const base::CheckedUtf8Scope checked(t);  // one check for the matches below
   if (chapter_start.match(t)) return decide_numbered(t, &chapter_enum, chapter_any, {1, 0.95});
   if (section_start.match(t)) return decide_numbered(t, &section_enum, section_any, {2, 0.9});
   if (ordinal_start.match(t)) return decide_numbered(t, nullptr, ordinal_any, {1, 0.85});
@@ -191,6 +192,7 @@ bool is_toc_residue(std::string_view text) {
   static const Regex level_switch(R"(\\l[\s"])");
   static const Regex plain_toc_line(R"(^(?:\d+(?:\.\d+)*|第[)" DVN_CN_ORD
                                     R"(\d]+[章篇节])\s+[^\d\s].*?(?<!\d)\d{1,3}\s*$)");
+  const base::CheckedUtf8Scope checked(text);  // one check for the matches below
   if (tc_field.search(text)) return true;
   if (text.find("Chapter ") != std::string_view::npos ||
       text.find("\"Chapter") != std::string_view::npos) {
