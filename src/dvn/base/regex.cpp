@@ -373,6 +373,59 @@ bool known_valid(std::string_view subject) noexcept {
   return is_boundary(text, b) && is_boundary(text, e);
 }
 
+// Match data and match context kept per thread, so that a match allocates
+// neither. Match data that grew large (the interpreter keeps its frames in
+// it) is released after the match.
+class ThreadMatchState {
+ public:
+  ThreadMatchState() = default;
+  ThreadMatchState(const ThreadMatchState&) = delete;
+  ThreadMatchState& operator=(const ThreadMatchState&) = delete;
+  ~ThreadMatchState() {
+    pcre2_match_data_free(data_);
+    pcre2_match_context_free(context_);
+  }
+
+  pcre2_match_context* context() {
+    if (context_ == nullptr) context_ = pcre2_match_context_create(nullptr);
+    if (context_ == nullptr) throw RegexError("out of memory matching a regular expression");
+    return context_;
+  }
+
+  pcre2_match_data* data(std::uint32_t pairs) {
+    if (data_ == nullptr || pairs_ < pairs) {
+      pcre2_match_data_free(data_);
+      pairs_ = std::max<std::uint32_t>(pairs, 16);
+      data_ = pcre2_match_data_create(pairs_, nullptr);
+      if (data_ == nullptr) {
+        pairs_ = 0;
+        throw RegexError("out of memory matching a regular expression");
+      }
+    }
+    return data_;
+  }
+
+  // The interpreter keeps its backtracking frames in the match data (up to
+  // the heap limit); after it ran, the data is released rather than kept.
+  void release_data() noexcept {
+    pcre2_match_data_free(data_);
+    data_ = nullptr;
+    pairs_ = 0;
+  }
+
+ private:
+  pcre2_match_data* data_ = nullptr;
+  pcre2_match_context* context_ = nullptr;
+  std::uint32_t pairs_ = 0;
+};
+
+thread_local ThreadMatchState tls_state;
+
+bool is_jit_compiled(const pcre2_code* re) noexcept {
+  std::size_t jit_size = 0;
+  return pcre2_pattern_info(re, PCRE2_INFO_JITSIZE, &jit_size) == 0 && jit_size > 0;
+}
+
 // The state of one operation over one subject: the subject is checked as
 // UTF-8 once, so that every match after that can skip PCRE2's own check, and
 // the match data and limits are set up once.
@@ -385,24 +438,14 @@ class Matcher {
       throw RegexError("regular expression \"" + code_.original() +
                        "\": the text is not valid UTF-8 (byte " + std::to_string(bad) + ")");
     }
-    data_ = pcre2_match_data_create(code_.captures() + 1, nullptr);
-    context_ = pcre2_match_context_create(nullptr);
-    if (data_ == nullptr || context_ == nullptr) {
-      free();
-      throw RegexError("out of memory matching a regular expression");
-    }
     // Scaled with the text, so that a linear search of a long text is not
     // cut short, and capped, so that no match runs for more than seconds.
     const std::size_t scaled =
         std::min<std::size_t>(subject.size() * detail::kMatchLimitPerByte, detail::kMaxMatchLimit);
-    const auto limit = std::max(detail::kMinMatchLimit, static_cast<std::uint32_t>(scaled));
-    pcre2_set_match_limit(context_, limit);
-    pcre2_set_depth_limit(context_, limit);
-    pcre2_set_heap_limit(context_, detail::kHeapLimitKiB);
+    limit_ = std::max(detail::kMinMatchLimit, static_cast<std::uint32_t>(scaled));
   }
   Matcher(const Matcher&) = delete;
   Matcher& operator=(const Matcher&) = delete;
-  ~Matcher() { free(); }
 
   // One match attempt of `re` from byte `pos`.
   std::optional<Match> exec(const pcre2_code* re, std::size_t pos, std::uint32_t options) {
@@ -413,16 +456,31 @@ class Matcher {
     }
     const auto* subject = reinterpret_cast<PCRE2_SPTR>(subject_.data());
     options |= PCRE2_NO_UTF_CHECK;
-    int rc = pcre2_match(re, subject, subject_.size(), pos, options, data_, context_);
+    // The thread's match state is fetched for each attempt and the limits are
+    // set each time, since a callback of sub_fn may run other matches between
+    // two attempts of this one.
+    pcre2_match_context* context = tls_state.context();
+    pcre2_set_match_limit(context, limit_);
+    pcre2_set_depth_limit(context, limit_);
+    pcre2_set_heap_limit(context, detail::kHeapLimitKiB);
+    pcre2_match_data* data = tls_state.data(code_.captures() + 1);
+    int rc = pcre2_match(re, subject, subject_.size(), pos, options, data, context);
+    bool interpreted = !is_jit_compiled(re);
     if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+      interpreted = true;
       // The JIT's small stack ran out on a long text: the interpreter, which
       // works on the heap under the heap limit, can still finish.
-      rc = pcre2_match(re, subject, subject_.size(), pos, options | PCRE2_NO_JIT, data_, context_);
+      rc = pcre2_match(re, subject, subject_.size(), pos, options | PCRE2_NO_JIT, data, context);
     }
+    std::optional<Match> result;
+    if (rc >= 0) {
+      result = detail::MatchAccess::make(subject_, holder_, re, data, code_.captures() + 1,
+                                         static_cast<std::size_t>(rc));
+    }
+    if (interpreted) tls_state.release_data();
     if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
     if (rc < 0) fail(rc);
-    return detail::MatchAccess::make(subject_, holder_, re, data_, code_.captures() + 1,
-                                     static_cast<std::size_t>(rc));
+    return result;
   }
 
  private:
@@ -441,18 +499,10 @@ class Matcher {
     throw RegexError("regular expression \"" + code_.original() + "\" " + what);
   }
 
-  void free() noexcept {
-    pcre2_match_data_free(data_);
-    pcre2_match_context_free(context_);
-    data_ = nullptr;
-    context_ = nullptr;
-  }
-
   const std::shared_ptr<const void>& holder_;
   const RegexCode& code_;
   std::string_view subject_;
-  pcre2_match_data* data_ = nullptr;
-  pcre2_match_context* context_ = nullptr;
+  std::uint32_t limit_ = 0;
 };
 
 // Python's iteration over matches: after an empty match the next one may not
