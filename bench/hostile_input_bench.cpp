@@ -1,0 +1,80 @@
+// The two hostile shapes too large for the sanitizer build of the tests:
+// a main part of a million paragraphs, and one paragraph of 10 million
+// characters with the judgements the engines make of a paragraph's text.
+// Both must stay linear: ten times the input, about ten times the time.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dvn/core/docxutils/heuristics.hpp"
+#include "dvn/core/docxutils/punctuation.hpp"
+#include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+
+namespace {
+
+using namespace dvn::docxutils;
+
+constexpr std::string_view OPEN =
+    "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+    "<w:body>";
+constexpr std::string_view CLOSE = "</w:body></w:document>";
+
+std::string many_paragraphs(std::int64_t count) {
+  std::string s(OPEN);
+  for (std::int64_t i = 0; i < count; ++i) s += "<w:p><w:r><w:t>x</w:t></w:r></w:p>";
+  s += CLOSE;
+  return s;
+}
+
+// "第1章 绪论" followed by 字, pairs up to `chars` characters.
+std::string long_text(std::int64_t chars) {
+  std::string s = "第1章 绪论";
+  for (std::int64_t i = 6; i + 2 <= chars; i += 2) s += "字,";
+  return s;
+}
+
+// Parse and records of 100,000 and 1,000,000 paragraphs.
+void BM_ManyParagraphs(benchmark::State& state) {
+  const std::string text = many_paragraphs(state.range(0));
+  for (auto _ : state) {
+    const XmlDocument doc = parse_xml(text);
+    const std::vector<ParagraphRecord> records = paragraphs(doc.root());
+    benchmark::DoNotOptimize(records.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ManyParagraphs)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Parse and records of one paragraph of 1 and 10 million characters.
+void BM_LongParagraph(benchmark::State& state) {
+  std::string text(OPEN);
+  text += "<w:p><w:r><w:t>" + long_text(state.range(0)) + "</w:t></w:r></w:p>";
+  text += CLOSE;
+  for (auto _ : state) {
+    const XmlDocument doc = parse_xml(text);
+    const std::vector<ParagraphRecord> records = paragraphs(doc.root());
+    benchmark::DoNotOptimize(records.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_LongParagraph)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+// Heading, contents residue and structural-title tests and the punctuation
+// normaliser on the text of such a paragraph.
+void BM_LongParagraphJudged(benchmark::State& state) {
+  const std::string text = long_text(state.range(0));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(detect_heading(text));
+    benchmark::DoNotOptimize(is_toc_residue(text));
+    benchmark::DoNotOptimize(is_structural_title(text));
+    const auto result = replace_punct_in_text(text);
+    benchmark::DoNotOptimize(result.first.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_LongParagraphJudged)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
