@@ -128,6 +128,20 @@ Issue contents_finding(const DiagnosisStats& stats) {
               " 处使用标题样式的段落，Word 可据此生成目录。");
 }
 
+// Whether `text` is short enough to be one of the acknowledgement or
+// appendix titles once white space and the title marks at its ends are gone
+// ("acknowledgements", the longest, has 16 characters); a paragraph of more
+// other characters needs no normalising.
+bool could_be_title(std::string_view text) noexcept {
+  constexpr std::size_t kLongestTitle = 16;
+  std::size_t others = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const char32_t cp = base::decode_utf8(text, pos);
+    if (!base::is_space(cp) && !is_title_mark(cp) && ++others > kLongestTitle) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace detail {
@@ -182,6 +196,7 @@ std::vector<Issue> check_structural_pages(const std::vector<docxutils::Paragraph
   bool appx_hit = false;
   for (const docxutils::ParagraphRecord& p : paras) {
     if (ack_hit && appx_hit) break;
+    if (!could_be_title(p.text)) continue;
     const std::string norm = detail::title_norm(p.text);
     ack_hit = ack_hit || equals_any(norm, detail::ACK_TITLES);
     appx_hit = appx_hit || detail::is_appendix_title(norm);
