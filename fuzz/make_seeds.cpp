@@ -9,7 +9,7 @@
 //   make_seeds SOURCE_DIR OUT_DIR
 //
 // OUT_DIR receives one folder per target (package, parts, xml,
-// comment_spec, page_spec); each seed is a file named by a hash of its
+// comment_spec, page_spec, engines); each seed is a file named by a hash of its
 // bytes, so equal seeds are written once.
 #include <algorithm>
 #include <cctype>
@@ -92,6 +92,7 @@ struct Corpora {
   Corpus xml;
   Corpus comment_spec;
   Corpus page_spec;
+  Corpus engines;
   std::size_t package_parts = 0;  // part sets also written as packages
 
   explicit Corpora(const fs::path& out)
@@ -99,12 +100,14 @@ struct Corpora {
         parts(out / "parts", MAX_SEEDS_PER_CORPUS),
         xml(out / "xml", MAX_SEEDS_PER_CORPUS),
         comment_spec(out / "comment_spec", MAX_SEEDS_PER_CORPUS),
-        page_spec(out / "page_spec", MAX_SEEDS_PER_CORPUS) {}
+        page_spec(out / "page_spec", MAX_SEEDS_PER_CORPUS),
+        engines(out / "engines", MAX_SEEDS_PER_CORPUS) {}
 
   // One set of part texts: document, styles, comments (empty: left out).
   void add_parts(const std::string& document, const std::string& styles,
                  const std::string& comments) {
     parts.add(dvn::fuzz::join_parts({document, styles, comments}));
+    engines.add(dvn::fuzz::join_parts({document, styles, comments}));
     for (const std::string* p : {&document, &styles, &comments}) {
       if (!p->empty()) xml.add(*p);
     }
@@ -357,6 +360,26 @@ void add_fixtures(Corpora& c) {
   for (const std::string_view t : TEMPLATE_TEXTS) c.add_text(t);
 }
 
+// The profiles among the test data, as the fourth text of the engines'
+// input, beside the fixture thesis.
+void harvest_profiles(Corpora& c, const fs::path& data) {
+  std::error_code ec;
+  if (!fs::is_directory(data, ec)) return;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::recursive_directory_iterator(data, ec)) {
+    const std::string name = e.path().filename().string();
+    if (e.is_regular_file() && e.path().extension() == ".json" &&
+        name.find("profile") != std::string::npos) {
+      files.push_back(e.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& f : files) {
+    c.engines.add(dvn::fuzz::join_parts({document_xml(THESIS_BODY), styles_xml(THESIS_STYLES),
+                                         comments_xml(TEMPLATE_COMMENTS), read_file(f)}));
+  }
+}
+
 // --- sample documents -------------------------------------------------------
 
 // The plain text of every w:comment of a comments part.
@@ -415,9 +438,12 @@ int main(int argc, char** argv) {
     add_fixtures(c);
     harvest_tests(c, source / "tests");
     harvest_examples(c, source / "examples");
-    std::printf("make_seeds: package %zu, parts %zu, xml %zu, comment_spec %zu, page_spec %zu\n",
-                c.package.size(), c.parts.size(), c.xml.size(), c.comment_spec.size(),
-                c.page_spec.size());
+    harvest_profiles(c, source / "tests" / "data");
+    std::printf(
+        "make_seeds: package %zu, parts %zu, xml %zu, comment_spec %zu, page_spec %zu, "
+        "engines %zu\n",
+        c.package.size(), c.parts.size(), c.xml.size(), c.comment_spec.size(), c.page_spec.size(),
+        c.engines.size());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_seeds: %s\n", e.what());
     return 1;

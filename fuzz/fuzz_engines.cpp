@@ -1,0 +1,125 @@
+// The engines "format-profile" and "format-checker" run in-process on a
+// package made from fuzzed part texts: word/document.xml, word/styles.xml
+// and word/comments.xml, and optionally a fourth text, a profile file. The
+// package is the template of format-profile and the thesis of
+// format-checker, which runs against the fourth text when there is one,
+// else against the profile just extracted, and once more by the general
+// rules with "--json".
+//
+// Each engine answers with status 0 and its output, or status 1, one error
+// line and nothing on standard output; it never throws. An error line that
+// names a failure of the program itself (a JSON type error, an index out of
+// range, ...) instead of a fault of the input is a finding too, because the
+// engines turn every exception into such a line. Errors about the input
+// name the file they concern (and may quote any text of it), so only lines
+// that name neither input are searched for such failures.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dvn/base/json.hpp"
+#include "dvn/core/format_checker/cli.hpp"
+#include "dvn/core/format_profile/cli.hpp"
+#include "fuzz_support.hpp"
+
+namespace {
+
+using dvn::fuzz::fault;
+
+// Texts of std::logic_error and other program failures, as libstdc++ and
+// the JSON library word them.
+constexpr std::string_view PROGRAM_FAILURES[] = {
+    "[json.exception.",    "_M_range_check",     "basic_string::", "vector::", "map::at",
+    "bad_optional_access", "bad_variant_access", "bad_alloc",      "std::",    "unexpected error",
+};
+
+struct Run {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+Run run(std::string_view engine,
+        int (*entry)(const std::vector<std::string>&, std::ostream&, std::ostream&),
+        const std::vector<std::string>& args, const std::vector<std::string>& inputs) {
+  std::ostringstream out;
+  std::ostringstream err;
+  Run r;
+  try {
+    r.status = entry(args, out, err);
+  } catch (...) {
+    dvn::fuzz::unexpected_exception(engine);
+  }
+  r.out = out.str();
+  r.err = err.str();
+  const std::string what(engine);
+  if (r.status == 0) {
+    if (r.out.empty()) fault(what + ": status 0 without output");
+  } else if (r.status == 1) {
+    if (!r.out.empty()) fault(what + ": status 1 with output: " + r.out);
+    if (r.err.empty() || r.err.back() != '\n' || r.err.find('\n') != r.err.size() - 1) {
+      fault(what + ": status 1 without exactly one error line: " + r.err);
+    }
+    bool names_input = false;
+    for (const std::string& input : inputs) {
+      names_input = names_input || r.err.find(input) != std::string::npos;
+    }
+    for (const std::string_view failure : PROGRAM_FAILURES) {
+      if (!names_input && r.err.find(failure) != std::string::npos) {
+        fault(what + ": program failure: " + r.err);
+      }
+    }
+  } else {
+    fault(what + ": status " + std::to_string(r.status));
+  }
+  return r;
+}
+
+dvn::base::Json parsed_output(std::string_view engine, const std::string& out) {
+  try {
+    return dvn::base::parse_json(out);
+  } catch (const std::exception& e) {
+    fault(std::string(engine) + ": the output is no JSON: " + e.what() + "\n" + out);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static constexpr const char* NAMES[] = {"word/document.xml", "word/styles.xml",
+                                          "word/comments.xml"};
+  const std::vector<std::string_view> parts = dvn::fuzz::split_parts(
+      std::string_view(reinterpret_cast<const char*>(data), size), std::size(NAMES) + 1);
+  std::vector<std::pair<std::string, std::string_view>> entries;
+  for (std::size_t i = 0; i < parts.size() && i < std::size(NAMES); ++i) {
+    if (!parts[i].empty()) entries.emplace_back(NAMES[i], parts[i]);
+  }
+  const std::string package = dvn::fuzz::scratch_path("engines.docx").string();
+  const std::string profile = dvn::fuzz::scratch_path("profile.json").string();
+  dvn::fuzz::write_package(package, entries);
+
+  const Run extracted =
+      run("format-profile", dvn::format_profile::main, {"format-profile", package}, {package});
+  if (extracted.status == 0) {
+    if (!parsed_output("format-profile", extracted.out).is_object()) {
+      fault("format-profile: the profile is no JSON object");
+    }
+  }
+  if (parts.size() > std::size(NAMES)) {
+    dvn::fuzz::write_bytes(profile, parts[std::size(NAMES)]);
+  } else if (extracted.status == 0) {
+    dvn::fuzz::write_bytes(profile, extracted.out);
+  }
+  if (parts.size() > std::size(NAMES) || extracted.status == 0) {
+    run("format-checker", dvn::format_checker::main,
+        {"format-checker", package, "--profile", profile}, {package, profile});
+  }
+  const Run summary = run("format-checker --json", dvn::format_checker::main,
+                          {"format-checker", package, "--json"}, {package});
+  if (summary.status == 0) (void)parsed_output("format-checker --json", summary.out);
+  return 0;
+}
