@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "dvn/base/cli.hpp"
 #include "dvn/base/files.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/format_check/check.hpp"
@@ -15,8 +16,6 @@
 namespace dvn::format_check {
 
 namespace {
-
-std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
 struct Arguments {
   std::string thesis;
@@ -34,31 +33,6 @@ Arguments parse_arguments(const std::vector<std::string>& args) {
   return parsed;
 }
 
-// The report must not replace one of the inputs.
-void refuse_input_as_report(const std::filesystem::path& report,
-                            const std::filesystem::path& input) {
-  if (base::same_file(report, input)) {
-    throw std::runtime_error("report file " + quoted(report) + " is the input file " +
-                             quoted(input) + "; choose another name");
-  }
-}
-
-std::string text_mode(std::string text) {
-#ifdef _WIN32
-  return base::replace_all(text, "\n", "\r\n");
-#else
-  return text;
-#endif
-}
-
-// One line, whatever the message holds.
-std::string one_line(std::string_view message) {
-  std::string line(message);
-  std::replace(line.begin(), line.end(), '\n', ' ');
-  std::replace(line.begin(), line.end(), '\r', ' ');
-  return line;
-}
-
 int run(const std::vector<std::string>& args, std::ostream& out) {
   if (args.size() < 3) {
     out << USAGE << "\n";
@@ -67,14 +41,14 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
   const Arguments parsed = parse_arguments(args);
   const bool write_report = parsed.report && !parsed.report->empty();
   if (write_report) {
-    refuse_input_as_report(*parsed.report, parsed.thesis);
-    refuse_input_as_report(*parsed.report, parsed.profile);
+    base::refuse_input_as_output(*parsed.report, "report file", parsed.thesis, "input file");
+    base::refuse_input_as_output(*parsed.report, "report file", parsed.profile, "input file");
   }
   const base::Json profile = read_profile(parsed.profile);
   const std::string report = render(check(parsed.thesis, profile), parsed.thesis);
   out << report << "\n";
   if (write_report) {
-    base::write_file_atomic(*parsed.report, text_mode(report));
+    base::write_file_atomic(*parsed.report, base::text_mode(report));
     out << "\n已写出报告 -> " << *parsed.report << "\n";
   }
   return 0;
@@ -82,50 +56,10 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
 
 }  // namespace
 
-base::Json read_profile(const std::filesystem::path& path) {
-  const std::string context = "profile " + quoted(path);
-  // A device or a pipe could feed text without end: only regular files
-  // are read, and only up to a bound.
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    throw std::runtime_error(context + ": not a regular file");
-  }
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size > MAX_PROFILE_BYTES) {
-    throw std::runtime_error(context + ": " + std::to_string(size) +
-                             " bytes, more than a profile can hold");
-  }
-  const std::string text = base::read_file(path);
-  base::Json json;
-  try {
-    json = base::parse_json(text);
-  } catch (const std::exception& e) {
-    throw std::runtime_error(context + ": " + e.what());
-  }
-  if (!json.is_object()) {
-    throw std::runtime_error(context + ": the top level is " + std::string(json.type_name()) +
-                             ", not a JSON object");
-  }
-  return json;
-}
+base::Json read_profile(const std::filesystem::path& path) { return base::read_profile_file(path); }
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  // Errors are prefixed with the program's file name.
-  std::string name = "format-check";
-  if (!args.empty()) {
-    const std::string_view program = args[0];
-    const std::string_view file_name = program.substr(program.find_last_of("/\\") + 1);
-    if (!file_name.empty()) name = file_name;
-  }
-  try {
-    return run(args, out);
-  } catch (const std::exception& e) {
-    err << name << ": " << one_line(e.what()) << "\n";
-  } catch (...) {
-    err << name << ": unexpected error\n";
-  }
-  return 1;
+  return base::run_command(args, err, "format-check", [&] { return run(args, out); });
 }
 
 }  // namespace dvn::format_check

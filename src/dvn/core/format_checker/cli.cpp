@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "dvn/base/cli.hpp"
 #include "dvn/base/files.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/profile_repair.hpp"
@@ -46,8 +47,6 @@ const std::string_view USAGE =
 
 namespace {
 
-std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
-
 struct Arguments {
   std::string thesis;
   bool json = false;
@@ -74,31 +73,6 @@ Arguments parse_arguments(const std::vector<std::string>& args) {
   return parsed;
 }
 
-// The report must never replace the thesis or the profile.
-void refuse_input_as_output(const std::filesystem::path& output, const std::filesystem::path& input,
-                            std::string_view what) {
-  if (base::same_file(output, input)) {
-    throw std::runtime_error("output file " + quoted(output) + " is the " + std::string(what) +
-                             " " + quoted(input) + "; choose another name");
-  }
-}
-
-std::string text_mode(std::string text) {
-#ifdef _WIN32
-  return base::replace_all(text, "\n", "\r\n");
-#else
-  return text;
-#endif
-}
-
-// One line, whatever the message holds.
-std::string one_line(std::string_view message) {
-  std::string line(message);
-  std::replace(line.begin(), line.end(), '\n', ' ');
-  std::replace(line.begin(), line.end(), '\r', ' ');
-  return line;
-}
-
 int run(const std::vector<std::string>& args, std::ostream& out) {
   if (args.size() < 2) {
     out << USAGE << "\n";
@@ -119,9 +93,11 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
     return format_profile::profile_summary_block(p);
   });
   if (parsed.output) {
-    refuse_input_as_output(*parsed.output, parsed.thesis, "thesis");
-    if (parsed.profile) refuse_input_as_output(*parsed.output, *parsed.profile, "profile");
-    base::write_file_atomic(*parsed.output, text_mode(report));
+    base::refuse_input_as_output(*parsed.output, "output file", parsed.thesis, "thesis");
+    if (parsed.profile) {
+      base::refuse_input_as_output(*parsed.output, "output file", *parsed.profile, "profile");
+    }
+    base::write_file_atomic(*parsed.output, base::text_mode(report));
     out << "已写入 " << *parsed.output << "\n";
   } else {
     out << report << "\n";
@@ -131,50 +107,10 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
 
 }  // namespace
 
-base::Json read_profile(const std::filesystem::path& path) {
-  const std::string context = "profile " + quoted(path);
-  // A device or a pipe could feed text without end: only regular files
-  // are read, and only up to a bound.
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (!std::filesystem::exists(status)) throw std::runtime_error(context + ": no such file");
-  if (!std::filesystem::is_regular_file(status)) {
-    throw std::runtime_error(context + ": not a regular file");
-  }
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size > MAX_PROFILE_BYTES) {
-    throw std::runtime_error(context + ": " + std::to_string(size) +
-                             " bytes, more than a profile can hold");
-  }
-  const std::string text = base::read_file(path);
-  base::Json json;
-  try {
-    json = base::parse_json(text);
-  } catch (const std::exception& e) {
-    throw std::runtime_error(context + ": " + e.what());
-  }
-  if (!json.is_object()) {
-    throw std::runtime_error(context + ": the top level is " + std::string(json.type_name()) +
-                             ", not a JSON object");
-  }
-  return json;
-}
+base::Json read_profile(const std::filesystem::path& path) { return base::read_profile_file(path); }
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string name = "format-checker";
-  if (!args.empty()) {
-    const std::string_view program = args[0];
-    const std::string_view file_name = program.substr(program.find_last_of("/\\") + 1);
-    if (!file_name.empty()) name = file_name;
-  }
-  try {
-    return run(args, out);
-  } catch (const std::exception& e) {
-    err << name << ": " << one_line(e.what()) << "\n";
-  } catch (...) {
-    err << name << ": unexpected error\n";
-  }
-  return 1;
+  return base::run_command(args, err, "format-checker", [&] { return run(args, out); });
 }
 
 }  // namespace dvn::format_checker

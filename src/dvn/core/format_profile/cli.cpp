@@ -7,6 +7,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "dvn/base/cli.hpp"
 #include "dvn/base/files.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/format_profile/extract.hpp"
@@ -14,25 +15,6 @@
 namespace dvn::format_profile {
 
 namespace {
-
-std::string in_quotes(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
-
-// Files are written with the platform's line ends.
-std::string text_mode(std::string text) {
-#ifdef _WIN32
-  return base::replace_all(text, "\n", "\r\n");
-#else
-  return text;
-#endif
-}
-
-// One line, whatever the message holds.
-std::string one_line(std::string_view message) {
-  std::string line(message);
-  std::replace(line.begin(), line.end(), '\n', ' ');
-  std::replace(line.begin(), line.end(), '\r', ' ');
-  return line;
-}
 
 int run(const std::vector<std::string>& args, std::ostream& out) {
   if (args.size() < 2) {
@@ -51,14 +33,11 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
   }
   const bool write_output = output && !output->empty();
   // Writing the profile over the template would destroy the user's file.
-  if (write_output && base::same_file(*output, template_path)) {
-    throw std::runtime_error("output file " + in_quotes(*output) + " is the template " +
-                             in_quotes(template_path) + "; choose another name");
-  }
+  if (write_output) base::refuse_input_as_output(*output, "output file", template_path, "template");
 
   const std::string text = extract(template_path).dump();
   if (write_output) {
-    base::write_file_atomic(*output, text_mode(text));
+    base::write_file_atomic(*output, base::text_mode(text));
     out << WRITTEN_PREFIX << *output << "\n";
   } else {
     out << text << "\n";
@@ -69,21 +48,7 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
 }  // namespace
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  // Errors are prefixed with the program's file name.
-  std::string name = "format-profile";
-  if (!args.empty()) {
-    const std::string_view program = args[0];
-    const std::string_view file_name = program.substr(program.find_last_of("/\\") + 1);
-    if (!file_name.empty()) name = file_name;
-  }
-  try {
-    return run(args, out);
-  } catch (const std::exception& e) {
-    err << name << ": " << one_line(e.what()) << "\n";
-  } catch (...) {
-    err << name << ": unexpected error\n";
-  }
-  return 1;
+  return base::run_command(args, err, "format-profile", [&] { return run(args, out); });
 }
 
 }  // namespace dvn::format_profile

@@ -1,0 +1,85 @@
+#include "dvn/base/cli.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+#include <system_error>
+
+#include "dvn/base/files.hpp"
+#include "dvn/base/text.hpp"
+
+namespace dvn::base {
+
+int run_command(const std::vector<std::string>& args, std::ostream& err,
+                std::string_view fallback_name, const std::function<int()>& body) {
+  std::string name(fallback_name);
+  if (!args.empty()) {
+    const std::string_view program = args[0];
+    const std::string_view file_name = program.substr(program.find_last_of("/\\") + 1);
+    if (!file_name.empty()) name = file_name;
+  }
+  try {
+    return body();
+  } catch (const std::exception& e) {
+    err << name << ": " << one_line(e.what()) << "\n";
+  } catch (...) {
+    err << name << ": unexpected error\n";
+  }
+  return 1;
+}
+
+std::string one_line(std::string_view message) {
+  std::string line(message);
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  std::replace(line.begin(), line.end(), '\r', ' ');
+  return line;
+}
+
+std::string text_mode(std::string text) {
+#ifdef _WIN32
+  return replace_all(text, "\n", "\r\n");
+#else
+  return text;
+#endif
+}
+
+std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
+void refuse_input_as_output(const std::filesystem::path& output, std::string_view output_what,
+                            const std::filesystem::path& input, std::string_view input_what) {
+  if (same_file(output, input)) {
+    throw std::runtime_error(std::string(output_what) + " " + quoted(output) + " is the " +
+                             std::string(input_what) + " " + quoted(input) +
+                             "; choose another name");
+  }
+}
+
+Json read_profile_file(const std::filesystem::path& path) {
+  const std::string context = "profile " + quoted(path);
+  // A device or a pipe could feed text without end: only regular files
+  // are read, and only up to a bound.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) throw std::runtime_error(context + ": no such file");
+  if (!std::filesystem::is_regular_file(status)) {
+    throw std::runtime_error(context + ": not a regular file");
+  }
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > MAX_PROFILE_BYTES) {
+    throw std::runtime_error(context + ": " + std::to_string(size) +
+                             " bytes, more than a profile can hold");
+  }
+  const std::string text = read_file(path);
+  Json json;
+  try {
+    json = parse_json(text);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(context + ": " + e.what());
+  }
+  if (!json.is_object()) {
+    throw std::runtime_error(context + ": the top level is " + std::string(json.type_name()) +
+                             ", not a JSON object");
+  }
+  return json;
+}
+
+}  // namespace dvn::base

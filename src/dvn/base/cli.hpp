@@ -1,0 +1,47 @@
+// What the engines' command lines share: the entry that turns every failure
+// into one error line and a status, the output-file guard, and the reading
+// of a profile file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dvn/base/json.hpp"
+
+namespace dvn::base {
+
+// Runs `body` and returns its status. An exception becomes one line
+// "<program>: <message>" on `err` and status 1; <program> is the file name
+// of args[0], or `fallback_name` when there is none. Never throws.
+int run_command(const std::vector<std::string>& args, std::ostream& err,
+                std::string_view fallback_name, const std::function<int()>& body);
+
+// `message` with its line breaks turned into blanks.
+std::string one_line(std::string_view message);
+
+// `text` with the platform's line ends, as files are written.
+std::string text_mode(std::string text);
+
+// The path in double quotes, for messages.
+std::string quoted(const std::filesystem::path& path);
+
+// Refuses an output file that is the same file on disk as an input, so that
+// a command never writes over the user's own file: "<output_what> "x" is the
+// <input_what> "y"; choose another name".
+void refuse_input_as_output(const std::filesystem::path& output, std::string_view output_what,
+                            const std::filesystem::path& input, std::string_view input_what);
+
+// The largest profile file read.
+inline constexpr std::uintmax_t MAX_PROFILE_BYTES = std::uintmax_t{64} << 20;
+
+// Reads a profile file: a regular file of at most MAX_PROFILE_BYTES whose
+// text (no byte-order mark) is a JSON object. Throws with a message that
+// names the file.
+Json read_profile_file(const std::filesystem::path& path);
+
+}  // namespace dvn::base
