@@ -1,0 +1,60 @@
+#include "dvn/base/cli.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <stdexcept>
+
+#include "dvn/base/files.hpp"
+#include "support/temp_dir.hpp"
+
+namespace dvn::base {
+namespace {
+
+TEST(RunCommand, EveryFailureIsOneLineNamedAfterTheProgram) {
+  const auto fails = []() -> int { throw std::runtime_error("bad\nprofile\r\n"); };
+  struct Case {
+    std::vector<std::string> args;
+    std::string want;
+  };
+  const Case cases[] = {
+      {{"/usr/bin/format-checker", "x.docx"}, "format-checker: bad profile  \n"},
+      {{"C:\\dvn\\format-check.exe"}, "format-check.exe: bad profile  \n"},
+      {{}, "fallback: bad profile  \n"},
+      {{"dir/"}, "fallback: bad profile  \n"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream err;
+    EXPECT_EQ(run_command(c.args, err, "fallback", fails), 1);
+    EXPECT_EQ(err.str(), c.want);
+  }
+  std::ostringstream err;
+  EXPECT_EQ(run_command({"p"}, err, "p", [] { return 0; }), 0);
+  EXPECT_EQ(run_command({"p"}, err, "p", []() -> int { throw 42; }), 1);
+  EXPECT_EQ(err.str(), "p: unexpected error\n");
+}
+
+TEST(RefuseInputAsOutput, ComparesFilesNotPathTexts) {
+  testing::TempDir dir;
+  write_file_atomic(dir / "t.docx", "x");
+  EXPECT_THROW(refuse_input_as_output(dir.path() / "." / "t.docx", "output file", dir / "t.docx",
+                                      "template"),
+               std::runtime_error);
+  EXPECT_NO_THROW(
+      refuse_input_as_output(dir / "new.json", "output file", dir / "t.docx", "template"));
+}
+
+TEST(ReadProfileFile, RefusesWhatIsNoProfileObject) {
+  testing::TempDir dir;
+  write_file_atomic(dir / "ok.json", R"({"source": "t.docx"})");
+  write_file_atomic(dir / "bom.json", "\xEF\xBB\xBF{}");
+  write_file_atomic(dir / "list.json", "[]");
+  EXPECT_EQ(read_profile_file(dir / "ok.json")["source"], "t.docx");
+  for (const char* name : {"bom.json", "list.json", "missing.json"}) {
+    EXPECT_THROW(read_profile_file(dir / name), std::runtime_error) << name;
+  }
+  EXPECT_THROW(read_profile_file(dir.path()), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace dvn::base
