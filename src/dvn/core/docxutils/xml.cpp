@@ -1151,6 +1151,28 @@ McKind mc_kind(pugi::xml_node el, pugi::xml_attribute a, std::string_view mc_pre
   return McKind::none;
 }
 
+// Calls `use(prefix, on_element)` for every prefix that `top` and its
+// descendants name: in element names (`on_element` true), in attribute
+// names and in the prefix lists of markup-compatibility values (false).
+template <class Use>
+void for_each_named_prefix(pugi::xml_node top, std::string_view mc_prefix, Use&& use) {
+  const auto visit = [&](pugi::xml_node el) {
+    use(split_name(el.name()).prefix, true);
+    for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
+      if (is_decl(a)) continue;
+      const SplitName s = split_name(a.name());
+      if (!s.prefix.empty()) use(s.prefix, false);
+      const McKind kind = mc_kind(el, a, mc_prefix);
+      if (kind != McKind::none) {
+        for_each_mc_prefix(a.value(), kind, [&](std::string_view p) { use(p, false); });
+      }
+    }
+    return true;
+  };
+  visit(top);
+  walk_elements(top, visit);
+}
+
 class Writer {
  public:
   Writer(pugi::xml_node top, std::string_view default_ns) : top_(top), default_ns_(default_ns) {
@@ -1252,21 +1274,9 @@ class Writer {
   // Which declarations the subtree needs.
   void collect() {
     used_.assign(decls_.size(), false);
-    const auto visit = [&](pugi::xml_node el) {
-      mark(split_name(el.name()).prefix, true);
-      for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
-        if (is_decl(a)) continue;
-        const SplitName s = split_name(a.name());
-        if (!s.prefix.empty()) mark(s.prefix, false);
-        const McKind kind = mc_kind(el, a, mc_prefix_);
-        if (kind != McKind::none) {
-          for_each_mc_prefix(a.value(), kind, [&](std::string_view p) { mark(p, false); });
-        }
-      }
-      return true;
-    };
-    visit(top_);
-    walk_elements(top_, visit);
+    for_each_named_prefix(top_, mc_prefix_, [&](std::string_view prefix, bool on_element) {
+      mark(prefix, on_element);
+    });
   }
 
   void write_name(std::string_view prefix, std::string_view local) {
@@ -1407,21 +1417,9 @@ class Importer {
   // declaring may move the target's default namespace to a prefix, which
   // would change names already chosen.
   void plan() {
-    const auto visit = [&](pugi::xml_node el) {
-      use(split_name(el.name()).prefix, false);
-      for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
-        if (is_decl(a)) continue;
-        const SplitName s = split_name(a.name());
-        if (!s.prefix.empty()) use(s.prefix, true);
-        const McKind kind = mc_kind(el, a, mc_prefix_);
-        if (kind != McKind::none) {
-          for_each_mc_prefix(a.value(), kind, [&](std::string_view p) { use(p, true); });
-        }
-      }
-      return true;
-    };
-    visit(src_);
-    walk_elements(src_, visit);
+    for_each_named_prefix(src_, mc_prefix_, [&](std::string_view prefix, bool on_element) {
+      use(prefix, !on_element);
+    });
     for (std::size_t i = 0; i < uses_.size(); ++i) {
       const std::string_view prefix = index_.key(i);
       if (const std::optional<std::string> uri = source_uri(prefix)) {
