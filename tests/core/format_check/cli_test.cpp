@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/docx_builder.hpp"
+#include "support/engine_run.hpp"
 #include "support/temp_dir.hpp"
 
 namespace dvn::format_check {
@@ -19,18 +20,10 @@ using testing::read_bytes;
 using testing::TempDir;
 using testing::write_bytes;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Outcome = testing::EngineRun;
 
 Outcome run(std::vector<std::string> args) {
-  args.insert(args.begin(), "format-check");
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = main(args, out, err);
-  return {status, out.str(), err.str()};
+  return testing::run_engine(main, "format-check", std::move(args));
 }
 
 // A small thesis: a styled heading that differs from the template, two

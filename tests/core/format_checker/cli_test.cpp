@@ -11,6 +11,7 @@
 #include "dvn/base/json.hpp"
 #include "dvn/base/text.hpp"
 #include "support/docx_builder.hpp"
+#include "support/engine_run.hpp"
 #include "support/temp_dir.hpp"
 
 namespace dvn::format_checker {
@@ -22,17 +23,10 @@ using dvn::testing::read_bytes;
 using dvn::testing::TempDir;
 using dvn::testing::write_bytes;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using CliRun = testing::EngineRun;
 
 CliRun run_cli(std::vector<std::string> args, std::string program = "format-checker") {
-  args.insert(args.begin(), std::move(program));
-  std::ostringstream out, err;
-  const int status = main(args, out, err);
-  return {status, out.str(), err.str()};
+  return testing::run_engine(main, std::move(program), std::move(args));
 }
 
 fs::path faulty_thesis(const TempDir& dir, std::string_view name = "论文.docx") {

@@ -22,6 +22,7 @@
 #include "dvn/core/format_checker/cli.hpp"
 #include "dvn/core/format_profile/extract.hpp"
 #include "support/docx_builder.hpp"
+#include "support/engine_run.hpp"
 #include "support/process.hpp"
 #include "support/temp_dir.hpp"
 
@@ -38,17 +39,10 @@ constexpr int SOFFICE_TIMEOUT_SECONDS = 240;
 using dvn::testing::on_path;
 using dvn::testing::run_with_timeout;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using CliRun = testing::EngineRun;
 
 CliRun run_cli(std::vector<std::string> args) {
-  args.insert(args.begin(), "format-checker");
-  std::ostringstream out, err;
-  const int status = main(args, out, err);
-  return {status, out.str(), err.str()};
+  return testing::run_engine(main, "format-checker", std::move(args));
 }
 
 bool has(const std::string& text, std::string_view needle) {

@@ -14,6 +14,7 @@
 #include "dvn/base/text.hpp"
 #include "dvn/core/format_checker/cli.hpp"
 #include "support/docx_builder.hpp"
+#include "support/engine_run.hpp"
 #include "support/temp_dir.hpp"
 
 namespace dvn::format_checker {
@@ -334,17 +335,10 @@ const Golden GOLDENS[] = {
     {"manual_profile", manual, fixtures::FULL_PROFILE},
 };
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using CliRun = testing::EngineRun;
 
 CliRun run_cli(std::vector<std::string> args) {
-  args.insert(args.begin(), "format-checker");
-  std::ostringstream out, err;
-  const int status = main(args, out, err);
-  return {status, out.str(), err.str()};
+  return testing::run_engine(main, "format-checker", std::move(args));
 }
 
 fs::path golden_dir() { return fs::path(DVN_SOURCE_DIR) / "tests" / "data" / "format_checker"; }

@@ -9,6 +9,7 @@
 
 #include "dvn/core/format_profile/extract.hpp"
 #include "support/docx_builder.hpp"
+#include "support/engine_run.hpp"
 #include "support/temp_dir.hpp"
 
 namespace dvn::format_profile {
@@ -19,18 +20,10 @@ using testing::read_bytes;
 using testing::TempDir;
 using testing::write_bytes;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Outcome = testing::EngineRun;
 
 Outcome run(std::vector<std::string> args) {
-  args.insert(args.begin(), "/opt/dvn/format-profile");
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = main(args, out, err);
-  return {status, out.str(), err.str()};
+  return testing::run_engine(main, "/opt/dvn/format-profile", std::move(args));
 }
 
 class FormatProfileCli : public ::testing::Test {
