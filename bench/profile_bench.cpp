@@ -193,7 +193,7 @@ BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMillisecond);
 void BM_Extract(benchmark::State& state) {
   const std::filesystem::path& path = template_path();
   for (auto _ : state) {
-    format_profile::FormatProfile profile = format_profile::extract(path);
+    profile::FormatProfile profile = format_profile::extract(path);
     benchmark::DoNotOptimize(profile);
   }
 }
@@ -208,7 +208,7 @@ void BM_ExtractOverParse(benchmark::State& state) {
     const Clock::time_point t0 = Clock::now();
     parse_floor(path);
     const Clock::time_point t1 = Clock::now();
-    format_profile::FormatProfile profile = format_profile::extract(path);
+    profile::FormatProfile profile = format_profile::extract(path);
     benchmark::DoNotOptimize(profile);
     const Clock::time_point t2 = Clock::now();
     parse += t1 - t0;

@@ -52,7 +52,7 @@ void check_finite(const dvn::base::Json& value, const std::string& key) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
-    const dvn::format_profile::LevelSpec spec = dvn::docxutils::parse_comment_spec(text);
+    const dvn::profile::LevelSpec spec = dvn::docxutils::parse_comment_spec(text);
     for (const auto& [key, value] : spec.json().items()) {
       if (!known_key(key)) dvn::fuzz::fault("parse_comment_spec: unknown key " + key);
       check_finite(value, key);

@@ -196,7 +196,7 @@ TEST(ParseCommentSpec, HostileTextNeverFails) {
 
   std::string long_text;
   for (int i = 0; i < 20000; ++i) long_text += "编号1-悬挂缩进 西文字体为Ab 中文字体：";
-  const format_profile::LevelSpec spec = parse_comment_spec(long_text);
+  const profile::LevelSpec spec = parse_comment_spec(long_text);
   EXPECT_FALSE(spec.contains("hanging_tiers"));
   EXPECT_FALSE(spec.contains("en_font"));
 }

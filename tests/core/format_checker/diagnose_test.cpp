@@ -67,7 +67,7 @@ std::vector<Issue> expected_findings(const fs::path& path, const Json& profile) 
   append(all, check_references(paras, styles));
   append(all, check_captions(paras, st.tables));
   if (templated) {
-    append(all, template_driven_checks(paras, st, format_profile::FormatProfile(profile), styles));
+    append(all, template_driven_checks(paras, st, profile::FormatProfile(profile), styles));
   }
   sort_by_severity(all);
   return all;

@@ -14,8 +14,8 @@ namespace {
 using base::Json;
 using base::Slot;
 using docxutils::ParagraphRecord;
-using format_profile::FormatProfile;
-using format_profile::LevelSpec;
+using profile::FormatProfile;
+using profile::LevelSpec;
 
 ParagraphRecord para(std::string text, std::optional<std::string> style = std::nullopt) {
   ParagraphRecord p;

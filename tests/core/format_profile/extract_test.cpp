@@ -17,6 +17,7 @@ namespace dvn::format_profile {
 namespace {
 
 using base::Json;
+using profile::FormatProfile;
 using testing::DocxBuilder;
 using testing::TempDir;
 

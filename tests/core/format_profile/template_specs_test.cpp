@@ -21,6 +21,7 @@ using docxutils::StyleEntry;
 using docxutils::StyleMap;
 using docxutils::WR;
 using docxutils::XmlDocument;
+using profile::LevelSpec;
 
 // The Python form of a value on one line: key order, integers against
 // decimals and nulls all show.

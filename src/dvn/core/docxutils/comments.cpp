@@ -13,7 +13,7 @@ namespace dvn::docxutils {
 namespace {
 
 using base::Json;
-using format_profile::LevelSpec;
+using profile::LevelSpec;
 
 // The words that end the separator of a reference comment, and the list
 // words that may stand before them.
@@ -157,7 +157,7 @@ CommentSpecs extract_comment_specs(const std::vector<CommentRecord>& comments_li
     const std::string_view text = record.text;
     const std::string_view cat = categorize_comment(text);
     if (cat == category::PAGE) {
-      specs.page = parse_page_spec(text);
+      specs.page = profile::parse_page_spec(text);
       continue;
     }
     if (cat == category::MISC) continue;

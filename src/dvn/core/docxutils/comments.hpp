@@ -21,8 +21,8 @@
 #include <pugixml.hpp>
 
 #include "dvn/base/json.hpp"
-#include "dvn/core/docxutils/page_spec.hpp"
-#include "dvn/core/format_profile/profile.hpp"
+#include "dvn/core/profile/page_spec.hpp"
+#include "dvn/core/profile/profile.hpp"
 
 namespace dvn::docxutils {
 
@@ -191,7 +191,7 @@ struct CommentSpecs {
   base::Json cats = base::Json::object();
   // The margins of the last page-margin comment (possibly empty); nullopt
   // when there is none.
-  std::optional<PageSpec> page;
+  std::optional<profile::PageSpec> page;
   // Every comment passed in, also those that yielded nothing.
   std::int64_t count = 0;
 

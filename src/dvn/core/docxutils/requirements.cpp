@@ -19,7 +19,7 @@ namespace {
 using base::Json;
 using base::Match;
 using base::Regex;
-using format_profile::LevelSpec;
+using profile::LevelSpec;
 
 // The known Chinese font names, tried in this order when a text names a
 // font without 中文字体.

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "dvn/core/format_profile/profile.hpp"
+#include "dvn/core/profile/profile.hpp"
 
 namespace dvn::docxutils {
 
@@ -31,6 +31,6 @@ inline constexpr std::int64_t MAX_COMMENT_NUMBER = 2147483647;
 // is recognised. Never fails;
 // text that is not valid UTF-8 is read with U+FFFD in place of the bad
 // bytes.
-format_profile::LevelSpec parse_comment_spec(std::string_view text);
+profile::LevelSpec parse_comment_spec(std::string_view text);
 
 }  // namespace dvn::docxutils

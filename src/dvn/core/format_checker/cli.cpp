@@ -10,10 +10,10 @@
 #include "dvn/base/cli.hpp"
 #include "dvn/base/files.hpp"
 #include "dvn/base/text.hpp"
-#include "dvn/core/docxutils/profile_repair.hpp"
 #include "dvn/core/format_checker/diagnose.hpp"
 #include "dvn/core/format_checker/report.hpp"
-#include "dvn/core/format_profile/summary.hpp"
+#include "dvn/core/profile/profile_repair.hpp"
+#include "dvn/core/profile/summary.hpp"
 
 namespace dvn::format_checker {
 
@@ -81,7 +81,7 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
   const Arguments parsed = parse_arguments(args);
   base::Json profile = nullptr;
   if (parsed.profile) profile = read_profile(*parsed.profile);
-  docxutils::normalize_heading_styles(profile);
+  profile::normalize_heading_styles(profile);
 
   const DiagnosisResult result = diagnose(parsed.thesis, profile);
 
@@ -90,7 +90,7 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
     return 0;
   }
   const std::string report = render_report(parsed.thesis, result, profile, [](const base::Json& p) {
-    return format_profile::profile_summary_block(p);
+    return profile::profile_summary_block(p);
   });
   if (parsed.output) {
     base::refuse_input_as_output(*parsed.output, "output file", parsed.thesis, "thesis");

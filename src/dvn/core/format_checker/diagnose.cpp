@@ -13,7 +13,7 @@
 #include "dvn/core/format_checker/structural_checks.hpp"
 #include "dvn/core/format_checker/style_checks.hpp"
 #include "dvn/core/format_checker/template_checks.hpp"
-#include "dvn/core/format_profile/profile.hpp"
+#include "dvn/core/profile/profile.hpp"
 
 namespace dvn::format_checker {
 
@@ -61,8 +61,7 @@ DiagnosisResult diagnose(const std::filesystem::path& path, const base::Json& pr
   result.struct_issues = check_structural_pages(paras, st);
 
   if (templated) {
-    append(issues,
-           template_driven_checks(paras, st, format_profile::FormatProfile(profile), styles));
+    append(issues, template_driven_checks(paras, st, profile::FormatProfile(profile), styles));
   }
   sort_by_severity(issues);
   return result;

@@ -19,7 +19,7 @@ namespace {
 using base::Json;
 using base::Slot;
 using docxutils::ParagraphRecord;
-using format_profile::LevelSpec;
+using profile::LevelSpec;
 
 // 0.12 cm in twips: margins closer than this to the requirement pass.
 constexpr std::int64_t kMarginToleranceTwips = 68;
@@ -190,7 +190,7 @@ class ElementChecks {
   std::vector<Issue>& out_;
 };
 
-void check_margins(const DiagnosisStats& stats, const format_profile::FormatProfile& profile,
+void check_margins(const DiagnosisStats& stats, const profile::FormatProfile& profile,
                    std::vector<Issue>& out) {
   const Json& page = profile.spec_page();
   if (page.empty()) return;
@@ -210,8 +210,8 @@ void check_margins(const DiagnosisStats& stats, const format_profile::FormatProf
 }
 
 void check_heading(const ParagraphRecord& p, int lvl, std::string_view excerpt,
-                   const format_profile::FormatProfile& profile, std::vector<Issue>& out) {
-  if (const std::optional<format_profile::HeadingStyleEntry> entry = profile.heading_style(lvl)) {
+                   const profile::FormatProfile& profile, std::vector<Issue>& out) {
+  if (const std::optional<profile::HeadingStyleEntry> entry = profile.heading_style(lvl)) {
     const std::string& want_id = entry->style_id;
     const std::string want_name = entry->name && !entry->name->empty() ? *entry->name : want_id;
     if (!want_id.empty() && p.style && !p.style->empty() && *p.style != want_id) {
@@ -260,7 +260,7 @@ std::optional<std::size_t> first_chapter(const std::vector<ParagraphRecord>& par
 namespace detail {
 
 std::optional<std::int64_t> cm_to_twips(const Json& cm) {
-  const std::optional<double> value = format_profile::profile_number(cm);
+  const std::optional<double> value = profile::profile_number(cm);
   if (!value) return std::nullopt;
   const double twips = *value * 1440.0 / 2.54;
   // Beyond this the result would not fit in 64 bits.
@@ -309,7 +309,7 @@ std::vector<std::size_t> demoted_chapter_indices(const std::vector<ParagraphReco
 
 std::vector<Issue> template_driven_checks(const std::vector<ParagraphRecord>& paras,
                                           const DiagnosisStats& stats,
-                                          const format_profile::FormatProfile& profile,
+                                          const profile::FormatProfile& profile,
                                           const docxutils::StyleMap& styles) {
   std::vector<Issue> out;
   check_margins(stats, profile, out);

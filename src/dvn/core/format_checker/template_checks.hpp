@@ -23,7 +23,7 @@
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/format_checker/issue.hpp"
 #include "dvn/core/format_checker/stats.hpp"
-#include "dvn/core/format_profile/profile.hpp"
+#include "dvn/core/profile/profile.hpp"
 
 namespace dvn::format_checker {
 
@@ -42,7 +42,7 @@ inline constexpr std::size_t K_CLUSTER = 3;
 // Only the margins of `stats` are read. Changes nothing.
 std::vector<Issue> template_driven_checks(const std::vector<docxutils::ParagraphRecord>& paras,
                                           const DiagnosisStats& stats,
-                                          const format_profile::FormatProfile& profile,
+                                          const profile::FormatProfile& profile,
                                           const docxutils::StyleMap& styles);
 
 namespace detail {
@@ -63,7 +63,7 @@ struct LineWant {
 
   bool operator==(const LineWant&) const = default;
 };
-LineWant want_line(const format_profile::LevelSpec& cs);
+LineWant want_line(const profile::LevelSpec& cs);
 
 // Indices, ascending, of the paragraphs whose stripped text starts like a
 // chapter (CHAP_CAND) and that have another such paragraph at most

@@ -23,6 +23,13 @@ using base::Slot;
 using docxutils::ParagraphRecord;
 using docxutils::StyleEntry;
 using docxutils::StyleMap;
+using profile::ExtractedProfile;
+using profile::FormatProfile;
+using profile::HeadingStyleEntry;
+using profile::LevelSpec;
+using profile::make_spec_section;
+using profile::make_tables_verdict;
+using profile::StyleDefRecord;
 
 constexpr std::array<std::string_view, 3> LEVEL_KEYS = {"1", "2", "3"};
 constexpr std::array<std::string_view, 3> HEADING_CATS = {"h1", "h2", "h3"};

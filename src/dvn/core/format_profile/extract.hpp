@@ -31,7 +31,7 @@
 #include "dvn/core/docxutils/comments.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/records.hpp"
-#include "dvn/core/format_profile/profile.hpp"
+#include "dvn/core/profile/profile.hpp"
 
 namespace dvn::format_profile {
 
@@ -42,7 +42,7 @@ inline constexpr std::size_t REF_EXAMPLE_MAX = 8;
 
 // The heading styles of a template by level text ("1", "2", "3"); levels
 // without an entry are absent.
-using HeadingStyleMap = std::map<std::string, HeadingStyleEntry, std::less<>>;
+using HeadingStyleMap = std::map<std::string, profile::HeadingStyleEntry, std::less<>>;
 
 // The profile of the template at `path`. Throws what the package reader
 // throws (docxutils::ZipError for a missing file, a file that is no ZIP
@@ -50,7 +50,7 @@ using HeadingStyleMap = std::map<std::string, HeadingStyleEntry, std::less<>>;
 // docxutils::XmlError for a part that is no well-formed UTF-8 XML). A
 // template without styles or comments gives a profile without what those
 // would have given.
-FormatProfile extract(const std::filesystem::path& path);
+profile::FormatProfile extract(const std::filesystem::path& path);
 
 // The comment section `spec` of a profile built from the requirements of a
 // template's comments (see make_spec_section).

@@ -23,6 +23,7 @@ using docxutils::ParaProps;
 using docxutils::RunProps;
 using docxutils::StyleEntry;
 using docxutils::WR;
+using profile::LevelSpec;
 
 // Present, not null and not the empty text ("0" counts).
 std::optional<std::string_view> non_empty(const Slot<std::string>& slot) {

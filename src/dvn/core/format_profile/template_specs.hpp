@@ -27,7 +27,7 @@
 
 #include "dvn/base/json.hpp"
 #include "dvn/core/docxutils/records.hpp"
-#include "dvn/core/format_profile/profile.hpp"
+#include "dvn/core/profile/profile.hpp"
 
 namespace dvn::format_profile {
 
@@ -56,15 +56,15 @@ std::optional<int> style_level(std::optional<std::string_view> sid,
 // "hanging" with hanging_chars or hanging_cm, else "first" with
 // indent_chars; indent_type stays when its number is unreadable),
 // line_rule with line_val, before_pt, after_pt.
-LevelSpec style_spec(const docxutils::StyleEntry* info);
-LevelSpec style_spec(const docxutils::StyleEntry& info);
+profile::LevelSpec style_spec(const docxutils::StyleEntry* info);
+profile::LevelSpec style_spec(const docxutils::StyleEntry& info);
 
 // Lays `override` over `base`: a copy of `base` in which every key of
 // `override` whose value is not null is written (empty text, 0, false and
 // empty lists do override); new keys follow in `override`'s order. Either
 // may be null.
-LevelSpec merge_specs(const LevelSpec* base, const LevelSpec* override);
-LevelSpec merge_specs(const LevelSpec& base, const LevelSpec& override);
+profile::LevelSpec merge_specs(const profile::LevelSpec* base, const profile::LevelSpec* override);
+profile::LevelSpec merge_specs(const profile::LevelSpec& base, const profile::LevelSpec& override);
 
 namespace detail {
 
@@ -82,7 +82,7 @@ bool is_hint_para(pugi::xml_node p);
 // The LevelSpec of a template paragraph: the run and paragraph properties
 // of its paragraph style (when `styles` holds it; no base styles, no
 // document defaults) overlaid key by key by its direct formatting.
-LevelSpec para_xml_spec(pugi::xml_node p, const docxutils::StyleMap* styles = nullptr);
+profile::LevelSpec para_xml_spec(pugi::xml_node p, const docxutils::StyleMap* styles = nullptr);
 
 }  // namespace detail
 

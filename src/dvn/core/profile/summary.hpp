@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "dvn/base/json.hpp"
-#include "dvn/core/format_profile/profile.hpp"
+#include "dvn/core/profile/profile.hpp"
 
-namespace dvn::format_profile {
+namespace dvn::profile {
 
 // The notice given for no profile at all (null, or anything but a non-empty
 // map), two lines each ending with a line break.
@@ -43,4 +43,4 @@ std::string summary_cm(const base::Json* value);
 
 }  // namespace detail
 
-}  // namespace dvn::format_profile
+}  // namespace dvn::profile

@@ -1,4 +1,4 @@
-#include "dvn/core/format_profile/summary.hpp"
+#include "dvn/core/profile/summary.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "dvn/base/json.hpp"
 
-namespace dvn::format_profile {
+namespace dvn::profile {
 namespace {
 
 using base::Json;
@@ -156,4 +156,4 @@ TEST(SummaryCm, TwipsAsCentimetres) {
 }
 
 }  // namespace
-}  // namespace dvn::format_profile
+}  // namespace dvn::profile

@@ -1,6 +1,6 @@
-#include "dvn/core/docxutils/profile_repair.hpp"
+#include "dvn/core/profile/profile_repair.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::profile {
 
 using dvn::base::Json;
 
@@ -19,4 +19,4 @@ Json& normalize_heading_styles(Json& profile) {
   return profile;
 }
 
-}  // namespace dvn::docxutils
+}  // namespace dvn::profile

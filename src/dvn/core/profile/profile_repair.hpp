@@ -3,7 +3,7 @@
 
 #include "dvn/base/json.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::profile {
 
 // Rewrites the old form of a profile's `headingStyles`, where a level maps
 // straight to a style id ("1": "Heading1"), into the entry form
@@ -13,4 +13,4 @@ namespace dvn::docxutils {
 // on the shape of the value. Returns `profile`.
 dvn::base::Json& normalize_heading_styles(dvn::base::Json& profile);
 
-}  // namespace dvn::docxutils
+}  // namespace dvn::profile

@@ -1,4 +1,4 @@
-#include "dvn/core/format_profile/profile.hpp"
+#include "dvn/core/profile/profile.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/utf8.hpp"
 
-namespace dvn::format_profile {
+namespace dvn::profile {
 
 namespace {
 
@@ -327,4 +327,4 @@ std::vector<std::string> FormatProfile::ref_examples() const {
   return out;
 }
 
-}  // namespace dvn::format_profile
+}  // namespace dvn::profile

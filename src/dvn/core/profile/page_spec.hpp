@@ -13,7 +13,7 @@
 
 #include "dvn/base/json.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::profile {
 
 // The keys of a PageSpec, in their fixed order.
 inline constexpr std::array<std::string_view, 6> PAGE_SPEC_KEYS = {
@@ -59,4 +59,4 @@ struct PageSpec {
 // their key unset; an empty text gives the empty record.
 PageSpec parse_page_spec(std::string_view text);
 
-}  // namespace dvn::docxutils
+}  // namespace dvn::profile

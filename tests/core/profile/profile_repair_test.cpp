@@ -1,8 +1,8 @@
-#include "dvn/core/docxutils/profile_repair.hpp"
+#include "dvn/core/profile/profile_repair.hpp"
 
 #include <gtest/gtest.h>
 
-namespace dvn::docxutils {
+namespace dvn::profile {
 namespace {
 
 using dvn::base::Json;
@@ -52,4 +52,4 @@ TEST(ProfileRepairTest, RepeatedRepairChangesNothing) {
 }
 
 }  // namespace
-}  // namespace dvn::docxutils
+}  // namespace dvn::profile

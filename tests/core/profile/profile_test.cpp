@@ -1,4 +1,4 @@
-#include "dvn/core/format_profile/profile.hpp"
+#include "dvn/core/profile/profile.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace dvn::format_profile {
+namespace dvn::profile {
 namespace {
 
 struct NumberCase {
@@ -453,4 +453,4 @@ TEST(ProfileSections, SpecSectionWithoutComments) {
 }
 
 }  // namespace
-}  // namespace dvn::format_profile
+}  // namespace dvn::profile

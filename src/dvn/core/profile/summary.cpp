@@ -1,4 +1,4 @@
-#include "dvn/core/format_profile/summary.hpp"
+#include "dvn/core/profile/summary.hpp"
 
 #include <array>
 #include <initializer_list>
@@ -10,7 +10,7 @@
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/fonts.hpp"
 
-namespace dvn::format_profile {
+namespace dvn::profile {
 
 namespace {
 
@@ -204,4 +204,4 @@ std::string summary_cm(const Json* value) {
 
 }  // namespace detail
 
-}  // namespace dvn::format_profile
+}  // namespace dvn::profile

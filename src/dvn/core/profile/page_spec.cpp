@@ -1,4 +1,4 @@
-#include "dvn/core/docxutils/page_spec.hpp"
+#include "dvn/core/profile/page_spec.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -8,7 +8,7 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/utf8.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::profile {
 namespace {
 
 using base::Regex;
@@ -34,7 +34,6 @@ const std::array<Regex, 6>& margin_patterns() {
   };
   return patterns;
 }
-
 
 }  // namespace
 
@@ -89,4 +88,4 @@ PageSpec parse_page_spec(std::string_view text) {
   return spec;
 }
 
-}  // namespace dvn::docxutils
+}  // namespace dvn::profile

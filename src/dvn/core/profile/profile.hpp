@@ -27,7 +27,7 @@
 
 #include "dvn/base/json.hpp"
 
-namespace dvn::format_profile {
+namespace dvn::profile {
 
 using base::Json;
 
@@ -293,4 +293,4 @@ class FormatProfile {
   Json json_ = Json::object();
 };
 
-}  // namespace dvn::format_profile
+}  // namespace dvn::profile

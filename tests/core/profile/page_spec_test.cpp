@@ -1,4 +1,4 @@
-#include "dvn/core/docxutils/page_spec.hpp"
+#include "dvn/core/profile/page_spec.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "dvn/base/json.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::profile {
 namespace {
 
 using base::Json;
@@ -113,4 +113,4 @@ TEST(PageSpecRecord, GetAndSetByKey) {
 }
 
 }  // namespace
-}  // namespace dvn::docxutils
+}  // namespace dvn::profile
