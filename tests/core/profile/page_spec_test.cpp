@@ -12,66 +12,9 @@ namespace {
 
 using base::Json;
 
-struct Margins {
-  std::optional<double> top, bottom, left, right, header, footer;
-};
-
-PageSpec make(const Margins& m) {
-  PageSpec spec;
-  spec.top_cm = m.top;
-  spec.bottom_cm = m.bottom;
-  spec.left_cm = m.left;
-  spec.right_cm = m.right;
-  spec.header_cm = m.header;
-  spec.footer_cm = m.footer;
-  return spec;
-}
-
-TEST(ParsePageSpec, MarginPhrases) {
-  const auto none = std::nullopt;
-  const struct {
-    std::string text;
-    Margins want;
-  } cases[] = {
-      {"页边距：上—2.8 cm，下—2.5 cm，左—3.0 cm，右—2.5 cm", {2.8, 2.5, 3.0, 2.5, none, none}},
-      {"页边距上2.5cm下2cm左3cm右2cm，页眉1.5cm，页脚1.75cm", {2.5, 2.0, 3.0, 2.0, 1.5, 1.75}},
-      {"页眉距1.5cm，页脚边2cm", {none, none, none, none, 1.5, 2.0}},
-      {"上-2cm 下~2.54 cm", {2.0, 2.54, none, none, none, none}},
-      {"上\u30002.5\u3000cm", {2.5, none, none, none, none, none}},
-      {"上２.５cm", {2.5, none, none, none, none, none}},  // full-width digits
-      {"上2.cm，下.5cm", {2.0, 0.5, none, none, none, none}},
-      // Nothing else may stand between the side word and the number.
-      {"上：2.5cm", {}},
-      {"上边距2.5cm", {}},
-      {"上——2cm", {}},
-      {"上 - 2cm", {}},
-      {"页眉边距1.5cm", {}},
-      {"页边距：上下各2.5cm", {}},
-      {"左右3cm", {none, none, none, 3.0, none, none}},
-      // Only the unit cm, in lower case.
-      {"上2.5厘米，下2.5CM，左25mm，右30 mm", {}},
-      // An unreadable number leaves its key out; the others are still read.
-      {"上..cm，下2cm", {none, 2.0, none, none, none, none}},
-      {"上1.2.3cm 左3cm", {none, none, 3.0, none, none, none}},
-      // Only the first match counts.
-      {"上2.5cm，上3cm", {2.5, none, none, none, none, none}},
-      {"上..cm，上3cm", {}},
-      {"上" + std::string(400, '9') + "cm，下2cm", {none, 2.0, none, none, none, none}},
-      {"", {}},
-      {"页边距：按学校要求", {}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE("text: [" + c.text + "]");
-    const PageSpec got = parse_page_spec(c.text);
-    const PageSpec want = make(c.want);
-    for (const std::string_view key : PAGE_SPEC_KEYS) {
-      EXPECT_EQ(got.get(key), want.get(key)) << key;
-    }
-  }
-}
-
 TEST(PageSpecRecord, JsonKeepsKeyOrderAndFloatForm) {
-  PageSpec spec = parse_page_spec("页脚1.75cm，右2.5cm，左3cm，上2.8cm");
+  const auto none = std::nullopt;
+  const PageSpec spec{2.8, none, 3.0, 2.5, none, 1.75};
   EXPECT_EQ(base::dump_json(spec.to_json()),
             "{\n"
             "  \"top_cm\": 2.8,\n"

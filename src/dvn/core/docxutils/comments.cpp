@@ -5,6 +5,7 @@
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/docxutils/page_spec.hpp"
 #include "dvn/core/docxutils/requirements.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 
@@ -157,7 +158,7 @@ CommentSpecs extract_comment_specs(const std::vector<CommentRecord>& comments_li
     const std::string_view text = record.text;
     const std::string_view cat = categorize_comment(text);
     if (cat == category::PAGE) {
-      specs.page = profile::parse_page_spec(text);
+      specs.page = parse_page_spec(text);
       continue;
     }
     if (cat == category::MISC) continue;

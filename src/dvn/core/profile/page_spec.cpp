@@ -1,17 +1,12 @@
 #include "dvn/core/profile/page_spec.hpp"
 
 #include <cmath>
-#include <cstddef>
 #include <string>
 
 #include "dvn/base/pynum.hpp"
-#include "dvn/base/regex.hpp"
-#include "dvn/base/utf8.hpp"
 
 namespace dvn::profile {
 namespace {
-
-using base::Regex;
 
 std::optional<double> PageSpec::*member_of(std::string_view key) noexcept {
   if (key == "top_cm") return &PageSpec::top_cm;
@@ -21,18 +16,6 @@ std::optional<double> PageSpec::*member_of(std::string_view key) noexcept {
   if (key == "header_cm") return &PageSpec::header_cm;
   if (key == "footer_cm") return &PageSpec::footer_cm;
   return nullptr;
-}
-
-// One pattern per key, in PAGE_SPEC_KEYS order: the side word, at most one
-// dash (em dash, hyphen-minus or tilde), the number and the unit "cm";
-// after 页眉 and 页脚 one of 边 or 距 may stand.
-const std::array<Regex, 6>& margin_patterns() {
-  static const std::array<Regex, 6> patterns = {
-      Regex(R"(上[—\-~]?\s*([\d.]+)\s*cm)"),   Regex(R"(下[—\-~]?\s*([\d.]+)\s*cm)"),
-      Regex(R"(左[—\-~]?\s*([\d.]+)\s*cm)"),   Regex(R"(右[—\-~]?\s*([\d.]+)\s*cm)"),
-      Regex(R"(页眉[边距]?\s*([\d.]+)\s*cm)"), Regex(R"(页脚[边距]?\s*([\d.]+)\s*cm)"),
-  };
-  return patterns;
 }
 
 }  // namespace
@@ -66,24 +49,6 @@ PageSpec PageSpec::from_json(const base::Json& value) {
     if (!item) continue;
     const std::optional<double> number = base::json_number(*item);
     if (number && std::isfinite(*number)) spec.set(key, *number);
-  }
-  return spec;
-}
-
-PageSpec parse_page_spec(std::string_view text) {
-  // The patterns need valid UTF-8; a bad byte cannot be part of a margin.
-  std::string repaired;
-  if (!base::is_valid_utf8(text)) {
-    repaired = base::repair_utf8(text);
-    text = repaired;
-  }
-  PageSpec spec;
-  const auto& patterns = margin_patterns();
-  for (std::size_t i = 0; i < patterns.size(); ++i) {
-    const std::optional<base::Match> m = patterns[i].search(text);
-    if (!m) continue;
-    // Only the first match counts; an unreadable number leaves the key out.
-    spec.set(PAGE_SPEC_KEYS[i], base::read_decimal(m->str(1)));
   }
   return spec;
 }

@@ -1,8 +1,5 @@
-// Page margins stated in a template comment, in centimetres.
-//
-// A school template writes its margins as prose, in the manner of
-// 「页边距：上—2.8 cm，下—2.5 cm，左—3 cm，右—2.5 cm」. parse_page_spec reads
-// the side margins and the header and footer distances from such a text.
+// Page margins required by a template, in centimetres: the record that
+// docxutils::parse_page_spec reads from the prose of a margin comment.
 // The record becomes `spec.page` of a format profile; the diagnosis compares
 // a thesis with it and the fix run sets a thesis's margins from it.
 #pragma once
@@ -53,10 +50,5 @@ struct PageSpec {
 
   bool operator==(const PageSpec&) const = default;
 };
-
-// Reads the margins from the text of a page-margin comment. Never fails:
-// phrases that are not recognised, and numbers that cannot be read, leave
-// their key unset; an empty text gives the empty record.
-PageSpec parse_page_spec(std::string_view text);
 
 }  // namespace dvn::profile
