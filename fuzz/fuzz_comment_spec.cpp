@@ -10,6 +10,7 @@
 #include "dvn/base/json.hpp"
 #include "dvn/core/docxutils/comments.hpp"
 #include "dvn/core/docxutils/requirements.hpp"
+#include "dvn/core/profile/categories.hpp"
 #include "fuzz_support.hpp"
 
 namespace {
@@ -75,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)spec.hanging_tiers();
 
     const std::string_view cat = dvn::docxutils::categorize_comment(text);
-    if (cat != dvn::docxutils::category::PAGE && cat != dvn::docxutils::category::MISC &&
-        !dvn::docxutils::is_category_key(cat)) {
+    if (cat != dvn::profile::category::PAGE && cat != dvn::profile::category::MISC &&
+        !dvn::profile::is_category_key(cat)) {
       dvn::fuzz::fault("categorize_comment: unknown category " + std::string(cat));
     }
     (void)dvn::docxutils::split_reference_comment(text);

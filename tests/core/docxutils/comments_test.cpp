@@ -11,6 +11,7 @@
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/zip.hpp"
+#include "dvn/core/profile/categories.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
 
@@ -218,11 +219,8 @@ TEST(CategorizeComment, TheHeadDecidesBeforeTheWholeText) {
 
 TEST(CategoryKeys, EveryTableRowNamesAKnownCategory) {
   for (const CommentCat& row : COMMENT_CATS) {
-    EXPECT_TRUE(is_category_key(row.key) || row.key == category::PAGE) << row.key;
+    EXPECT_TRUE(profile::is_category_key(row.key) || row.key == profile::category::PAGE) << row.key;
   }
-  EXPECT_FALSE(is_category_key("page"));
-  EXPECT_FALSE(is_category_key("misc"));
-  EXPECT_TRUE(is_category_key("en_keywords_title"));
 }
 
 // --- splitting a reference comment -------------------------------------------

@@ -97,10 +97,6 @@ Json CommentSpecs::to_json() const {
   return j;
 }
 
-bool is_category_key(std::string_view key) noexcept {
-  return std::find(CATEGORY_KEYS.begin(), CATEGORY_KEYS.end(), key) != CATEGORY_KEYS.end();
-}
-
 std::vector<CommentRecord> comments_from(pugi::xml_node comments_root) {
   std::vector<CommentRecord> out;
   for (pugi::xml_node c = comments_root.first_child(); c; c = c.next_sibling()) {
@@ -149,7 +145,7 @@ std::string_view categorize_comment(std::optional<std::string_view> text) {
   for (const CommentCat& row : COMMENT_CATS) {
     if (t.find(row.token) != std::string_view::npos) return row.key;
   }
-  return category::MISC;
+  return profile::category::MISC;
 }
 
 CommentSpecs extract_comment_specs(const std::vector<CommentRecord>& comments_list) {
@@ -157,16 +153,16 @@ CommentSpecs extract_comment_specs(const std::vector<CommentRecord>& comments_li
   for (const CommentRecord& record : comments_list) {
     const std::string_view text = record.text;
     const std::string_view cat = categorize_comment(text);
-    if (cat == category::PAGE) {
+    if (cat == profile::category::PAGE) {
       specs.page = parse_page_spec(text);
       continue;
     }
-    if (cat == category::MISC) continue;
-    if (cat == category::REFERENCE) {
+    if (cat == profile::category::MISC) continue;
+    if (cat == profile::category::REFERENCE) {
       const auto [heading, content] = split_reference_comment(text);
       if (heading && !heading->empty()) {
-        merge_parsed(specs.cats, category::REFERENCE_HEADING, *heading);
-        if (!content.empty()) merge_parsed(specs.cats, category::REFERENCE, content);
+        merge_parsed(specs.cats, profile::category::REFERENCE_HEADING, *heading);
+        if (!content.empty()) merge_parsed(specs.cats, profile::category::REFERENCE, content);
         continue;
       }
     }

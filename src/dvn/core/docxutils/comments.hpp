@@ -21,6 +21,7 @@
 #include <pugixml.hpp>
 
 #include "dvn/base/json.hpp"
+#include "dvn/core/profile/categories.hpp"
 #include "dvn/core/profile/page_spec.hpp"
 #include "dvn/core/profile/profile.hpp"
 
@@ -39,63 +40,7 @@ struct CommentRecord {
   bool operator==(const CommentRecord&) const = default;
 };
 
-// --- categories ------------------------------------------------------------
-
-// The names of the categories of requirements: the keys of the comment
-// categories map, of a profile's `levels` and of its `spec.cats`.
-namespace category {
-inline constexpr std::string_view H1 = "h1";
-inline constexpr std::string_view H2 = "h2";
-inline constexpr std::string_view H3 = "h3";
-inline constexpr std::string_view BODY = "body";
-inline constexpr std::string_view ABSTRACT = "abstract";
-inline constexpr std::string_view ABSTRACT_TITLE = "abstract_title";
-inline constexpr std::string_view KEYWORDS = "keywords";
-inline constexpr std::string_view KEYWORDS_TITLE = "keywords_title";
-inline constexpr std::string_view EN_ABSTRACT = "en_abstract";
-inline constexpr std::string_view EN_ABSTRACT_TITLE = "en_abstract_title";
-inline constexpr std::string_view EN_KEYWORDS = "en_keywords";
-inline constexpr std::string_view EN_KEYWORDS_TITLE = "en_keywords_title";
-inline constexpr std::string_view TOC = "toc";
-inline constexpr std::string_view FIGURE = "figure";
-inline constexpr std::string_view FIGURE_NOTE = "figure_note";
-inline constexpr std::string_view TABLE = "table";
-inline constexpr std::string_view TABLE_NOTE = "table_note";
-inline constexpr std::string_view FOOTNOTE = "footnote";
-inline constexpr std::string_view REFERENCE = "reference";
-inline constexpr std::string_view REFERENCE_HEADING = "reference_heading";
-inline constexpr std::string_view TITLE = "title";
-inline constexpr std::string_view CONCLUSION = "conclusion";
-inline constexpr std::string_view ACK = "ack";
-inline constexpr std::string_view ACK_TITLE = "ack_title";
-inline constexpr std::string_view APPENDIX = "appendix";
-inline constexpr std::string_view APPENDIX_TITLE = "appendix_title";
-
-// Results of categorize_comment that never become category keys: the
-// comment states page margins, or it names no category.
-inline constexpr std::string_view PAGE = "page";
-inline constexpr std::string_view MISC = "misc";
-}  // namespace category
-
-// Every category key, in the order above.
-inline constexpr std::array<std::string_view, 26> CATEGORY_KEYS = {
-    category::H1,          category::H2,
-    category::H3,          category::BODY,
-    category::ABSTRACT,    category::ABSTRACT_TITLE,
-    category::KEYWORDS,    category::KEYWORDS_TITLE,
-    category::EN_ABSTRACT, category::EN_ABSTRACT_TITLE,
-    category::EN_KEYWORDS, category::EN_KEYWORDS_TITLE,
-    category::TOC,         category::FIGURE,
-    category::FIGURE_NOTE, category::TABLE,
-    category::TABLE_NOTE,  category::FOOTNOTE,
-    category::REFERENCE,   category::REFERENCE_HEADING,
-    category::TITLE,       category::CONCLUSION,
-    category::ACK,         category::ACK_TITLE,
-    category::APPENDIX,    category::APPENDIX_TITLE,
-};
-
-// Whether `key` is one of CATEGORY_KEYS ("page" and "misc" are not).
-bool is_category_key(std::string_view key) noexcept;
+// --- sorting comments into categories --------------------------------------
 
 // One row of the token table: a comment that contains `token` belongs to
 // `key` (a category key or "page").
@@ -110,63 +55,63 @@ struct CommentCat {
 // before 致谢, 英文摘要 before 摘要). 图表标题 stands under figure and under
 // table; the figure row wins.
 inline constexpr std::array<CommentCat, 57> COMMENT_CATS = {{
-    {category::H1, "一级标题"},
-    {category::H1, "章节标题"},
-    {category::H1, "章标题"},
-    {category::H3, "二级节标题"},
-    {category::H3, "二级节"},
-    {category::H2, "一级节标题"},
-    {category::H2, "一级节"},
-    {category::H2, "二级标题"},
-    {category::H3, "小节标题"},
-    {category::H2, "节标题"},
-    {category::H3, "三级标题"},
-    {category::CONCLUSION, "结论标题"},
-    {category::ACK_TITLE, "致谢标题"},
-    {category::APPENDIX_TITLE, "附录标题"},
-    {category::ACK, "致谢"},
-    {category::ACK, "Acknowledgement"},
-    {category::ACK, "Acknowledgements"},
-    {category::ACK, "Acknowledgment"},
-    {category::ACK, "Acknowledgments"},
-    {category::APPENDIX, "附录"},
-    {category::APPENDIX, "Appendix"},
-    {category::APPENDIX, "Appendices"},
-    {category::TOC, "目录"},
-    {category::FIGURE_NOTE, "图注"},
-    {category::FIGURE_NOTE, "图片来源"},
-    {category::FIGURE_NOTE, "图源"},
-    {category::FIGURE_NOTE, "图下说明"},
-    {category::FIGURE, "图题"},
-    {category::FIGURE, "图名"},
-    {category::FIGURE, "图标题"},
-    {category::FIGURE, "图表标题"},
-    {category::FIGURE, "插图标题"},
-    {category::TABLE_NOTE, "表注"},
-    {category::TABLE_NOTE, "数据来源"},
-    {category::TABLE_NOTE, "资料来源"},
-    {category::TABLE_NOTE, "来源说明"},
-    {category::TABLE_NOTE, "注记"},
-    {category::TABLE, "表题"},
-    {category::TABLE, "表头"},
-    {category::TABLE, "表标题"},
-    {category::TABLE, "图表标题"},
-    {category::FOOTNOTE, "脚注"},
-    {category::REFERENCE, "参考文献"},
-    {category::REFERENCE, "参考资料"},
-    {category::REFERENCE, "引用文献"},
-    {category::REFERENCE, "References"},
-    {category::REFERENCE, "Bibliography"},
-    {category::REFERENCE_HEADING, "__REF_HEADING__"},
-    {category::EN_KEYWORDS, "Key words"},
-    {category::KEYWORDS, "关键词"},
-    {category::EN_ABSTRACT, "英文摘要"},
-    {category::ABSTRACT_TITLE, "摘要标题"},
-    {category::ABSTRACT, "摘要"},
-    {category::TITLE, "题目"},
-    {category::TITLE, "论文题目"},
-    {category::PAGE, "页边距"},
-    {category::BODY, "正文"},
+    {profile::category::H1, "一级标题"},
+    {profile::category::H1, "章节标题"},
+    {profile::category::H1, "章标题"},
+    {profile::category::H3, "二级节标题"},
+    {profile::category::H3, "二级节"},
+    {profile::category::H2, "一级节标题"},
+    {profile::category::H2, "一级节"},
+    {profile::category::H2, "二级标题"},
+    {profile::category::H3, "小节标题"},
+    {profile::category::H2, "节标题"},
+    {profile::category::H3, "三级标题"},
+    {profile::category::CONCLUSION, "结论标题"},
+    {profile::category::ACK_TITLE, "致谢标题"},
+    {profile::category::APPENDIX_TITLE, "附录标题"},
+    {profile::category::ACK, "致谢"},
+    {profile::category::ACK, "Acknowledgement"},
+    {profile::category::ACK, "Acknowledgements"},
+    {profile::category::ACK, "Acknowledgment"},
+    {profile::category::ACK, "Acknowledgments"},
+    {profile::category::APPENDIX, "附录"},
+    {profile::category::APPENDIX, "Appendix"},
+    {profile::category::APPENDIX, "Appendices"},
+    {profile::category::TOC, "目录"},
+    {profile::category::FIGURE_NOTE, "图注"},
+    {profile::category::FIGURE_NOTE, "图片来源"},
+    {profile::category::FIGURE_NOTE, "图源"},
+    {profile::category::FIGURE_NOTE, "图下说明"},
+    {profile::category::FIGURE, "图题"},
+    {profile::category::FIGURE, "图名"},
+    {profile::category::FIGURE, "图标题"},
+    {profile::category::FIGURE, "图表标题"},
+    {profile::category::FIGURE, "插图标题"},
+    {profile::category::TABLE_NOTE, "表注"},
+    {profile::category::TABLE_NOTE, "数据来源"},
+    {profile::category::TABLE_NOTE, "资料来源"},
+    {profile::category::TABLE_NOTE, "来源说明"},
+    {profile::category::TABLE_NOTE, "注记"},
+    {profile::category::TABLE, "表题"},
+    {profile::category::TABLE, "表头"},
+    {profile::category::TABLE, "表标题"},
+    {profile::category::TABLE, "图表标题"},
+    {profile::category::FOOTNOTE, "脚注"},
+    {profile::category::REFERENCE, "参考文献"},
+    {profile::category::REFERENCE, "参考资料"},
+    {profile::category::REFERENCE, "引用文献"},
+    {profile::category::REFERENCE, "References"},
+    {profile::category::REFERENCE, "Bibliography"},
+    {profile::category::REFERENCE_HEADING, "__REF_HEADING__"},
+    {profile::category::EN_KEYWORDS, "Key words"},
+    {profile::category::KEYWORDS, "关键词"},
+    {profile::category::EN_ABSTRACT, "英文摘要"},
+    {profile::category::ABSTRACT_TITLE, "摘要标题"},
+    {profile::category::ABSTRACT, "摘要"},
+    {profile::category::TITLE, "题目"},
+    {profile::category::TITLE, "论文题目"},
+    {profile::category::PAGE, "页边距"},
+    {profile::category::BODY, "正文"},
 }};
 
 // A comment's category is decided first by the tokens within its head,

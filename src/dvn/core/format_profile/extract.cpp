@@ -13,6 +13,7 @@
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/format_profile/template_specs.hpp"
+#include "dvn/core/profile/categories.hpp"
 
 namespace dvn::format_profile {
 
@@ -361,7 +362,7 @@ FormatProfile extract(const std::filesystem::path& path) {
   const std::string body_id =
       body && !body->null_id && !body->record.style_id.empty() ? body->record.style_id : "Normal";
   const LevelSpec body_base = style_spec(styles.find(body_id));
-  const LevelSpec body_comment = level_of(cats, docxutils::category::BODY);
+  const LevelSpec body_comment = level_of(cats, profile::category::BODY);
   levels["body"] = merge_specs(&body_base, &body_comment).json();
 
   // 12. Every other category, as the comments or the sample pages gave it.
