@@ -44,17 +44,5 @@ TEST(RefuseInputAsOutput, ComparesFilesNotPathTexts) {
       refuse_input_as_output(dir / "new.json", "output file", dir / "t.docx", "template"));
 }
 
-TEST(ReadProfileFile, RefusesWhatIsNoProfileObject) {
-  testing::TempDir dir;
-  write_file_atomic(dir / "ok.json", R"({"source": "t.docx"})");
-  write_file_atomic(dir / "bom.json", "\xEF\xBB\xBF{}");
-  write_file_atomic(dir / "list.json", "[]");
-  EXPECT_EQ(read_profile_file(dir / "ok.json")["source"], "t.docx");
-  for (const char* name : {"bom.json", "list.json", "missing.json"}) {
-    EXPECT_THROW(read_profile_file(dir / name), std::runtime_error) << name;
-  }
-  EXPECT_THROW(read_profile_file(dir.path()), std::runtime_error);
-}
-
 }  // namespace
 }  // namespace dvn::base

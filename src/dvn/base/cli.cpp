@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <system_error>
 
 #include "dvn/base/files.hpp"
 #include "dvn/base/text.hpp"
@@ -51,35 +50,6 @@ void refuse_input_as_output(const std::filesystem::path& output, std::string_vie
                              std::string(input_what) + " " + quoted(input) +
                              "; choose another name");
   }
-}
-
-Json read_profile_file(const std::filesystem::path& path) {
-  const std::string context = "profile " + quoted(path);
-  // A device or a pipe could feed text without end: only regular files
-  // are read, and only up to a bound.
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (!std::filesystem::exists(status)) throw std::runtime_error(context + ": no such file");
-  if (!std::filesystem::is_regular_file(status)) {
-    throw std::runtime_error(context + ": not a regular file");
-  }
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size > MAX_PROFILE_BYTES) {
-    throw std::runtime_error(context + ": " + std::to_string(size) +
-                             " bytes, more than a profile can hold");
-  }
-  const std::string text = read_file(path);
-  Json json;
-  try {
-    json = parse_json(text);
-  } catch (const std::exception& e) {
-    throw std::runtime_error(context + ": " + e.what());
-  }
-  if (!json.is_object()) {
-    throw std::runtime_error(context + ": the top level is " + std::string(json.type_name()) +
-                             ", not a JSON object");
-  }
-  return json;
 }
 
 }  // namespace dvn::base

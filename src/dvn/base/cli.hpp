@@ -1,17 +1,13 @@
 // What the engines' command lines share: the entry that turns every failure
-// into one error line and a status, the output-file guard, and the reading
-// of a profile file.
+// into one error line and a status, and the output-file guard.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "dvn/base/json.hpp"
 
 namespace dvn::base {
 
@@ -35,13 +31,5 @@ std::string quoted(const std::filesystem::path& path);
 // <input_what> "y"; choose another name".
 void refuse_input_as_output(const std::filesystem::path& output, std::string_view output_what,
                             const std::filesystem::path& input, std::string_view input_what);
-
-// The largest profile file read.
-inline constexpr std::uintmax_t MAX_PROFILE_BYTES = std::uintmax_t{64} << 20;
-
-// Reads a profile file: a regular file of at most MAX_PROFILE_BYTES whose
-// text (no byte-order mark) is a JSON object. Throws with a message that
-// names the file.
-Json read_profile_file(const std::filesystem::path& path);
 
 }  // namespace dvn::base

@@ -12,6 +12,7 @@
 #include "dvn/base/text.hpp"
 #include "dvn/core/format_check/check.hpp"
 #include "dvn/core/format_check/report.hpp"
+#include "dvn/core/profile/profile_file.hpp"
 
 namespace dvn::format_check {
 
@@ -56,7 +57,9 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
 
 }  // namespace
 
-base::Json read_profile(const std::filesystem::path& path) { return base::read_profile_file(path); }
+base::Json read_profile(const std::filesystem::path& path) {
+  return profile::read_profile_file(path);
+}
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return base::run_command(args, err, "format-check", [&] { return run(args, out); });

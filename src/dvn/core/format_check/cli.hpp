@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dvn/base/cli.hpp"
 #include "dvn/base/json.hpp"
+#include "dvn/core/profile/profile_file.hpp"
 
 namespace dvn::format_check {
 
@@ -24,7 +24,7 @@ inline constexpr std::string_view USAGE =
 
 // Profile files larger than this are refused (real profiles are a few
 // kilobytes).
-inline constexpr std::uintmax_t MAX_PROFILE_BYTES = base::MAX_PROFILE_BYTES;
+inline constexpr std::uintmax_t MAX_PROFILE_BYTES = profile::MAX_PROFILE_BYTES;
 
 // Reads a profile file: UTF-8 JSON whose top level is an object. A
 // byte-order mark at its start counts as invalid JSON. Throws

@@ -12,6 +12,7 @@
 #include "dvn/base/text.hpp"
 #include "dvn/core/format_checker/diagnose.hpp"
 #include "dvn/core/format_checker/report.hpp"
+#include "dvn/core/profile/profile_file.hpp"
 #include "dvn/core/profile/profile_repair.hpp"
 #include "dvn/core/profile/summary.hpp"
 
@@ -107,7 +108,9 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
 
 }  // namespace
 
-base::Json read_profile(const std::filesystem::path& path) { return base::read_profile_file(path); }
+base::Json read_profile(const std::filesystem::path& path) {
+  return profile::read_profile_file(path);
+}
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return base::run_command(args, err, "format-checker", [&] { return run(args, out); });
