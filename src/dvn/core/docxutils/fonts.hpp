@@ -1,5 +1,5 @@
-// Units of drawing sizes, the Western default font, the names of CJK fonts
-// and the Chinese names of font sizes, with the two font-name helpers.
+// Units of drawing sizes, the names of CJK fonts and the Chinese names of
+// font sizes, with the two font-name helpers.
 #pragma once
 
 #include <array>
@@ -20,9 +20,6 @@ inline constexpr std::int64_t EMU_PER_CM = 360000;
 inline constexpr std::int64_t DEFAULT_TEXT_WIDTH_EMU = 5277600;
 
 // --- fonts ---------------------------------------------------------------
-
-// The Western font used wherever a requirement names none.
-inline constexpr std::string_view DEFAULT_EN_FONT = "Times New Roman";
 
 // Names of CJK fonts, every Latin one in lower case (52: 25 Chinese, 27
 // Latin). Looked up after trimming and lower-casing a name.

@@ -59,6 +59,9 @@ std::optional<std::int64_t> profile_integer(const Json* value, NumberText text =
 
 // --- requirement records ---------------------------------------------------
 
+// The Western font used wherever a requirement names none.
+inline constexpr std::string_view DEFAULT_EN_FONT = "Times New Roman";
+
 // One row of `hanging_tiers`: the hanging indent of reference entries whose
 // number has `digits` decimal digits. Comments give `cm`, the manual form
 // gives `chars`; readers use `chars` when present, else `cm`.

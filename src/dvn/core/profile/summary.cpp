@@ -8,7 +8,6 @@
 
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
-#include "dvn/core/docxutils/fonts.hpp"
 
 namespace dvn::profile {
 
@@ -42,7 +41,7 @@ const Json* member(const Json& map, std::string_view key) { return base::json_ge
 std::string shown(const Json& value) { return base::json_as_python_text(value); }
 
 std::string default_en_font() {
-  return std::string(docxutils::DEFAULT_EN_FONT) + "（默认，模板未指定）";
+  return std::string(DEFAULT_EN_FONT) + "（默认，模板未指定）";
 }
 
 // The heading style of one level. An older profile may hold the bare style
