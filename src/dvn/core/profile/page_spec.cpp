@@ -1,9 +1,8 @@
 #include "dvn/core/profile/page_spec.hpp"
 
-#include <cmath>
 #include <string>
 
-#include "dvn/base/pynum.hpp"
+#include "dvn/core/profile/profile.hpp"
 
 namespace dvn::profile {
 namespace {
@@ -45,10 +44,9 @@ PageSpec PageSpec::from_json(const base::Json& value) {
   PageSpec spec;
   if (!value.is_object()) return spec;
   for (const std::string_view key : PAGE_SPEC_KEYS) {
-    const base::Json* item = base::json_get(value, key);
-    if (!item) continue;
-    const std::optional<double> number = base::json_number(*item);
-    if (number && std::isfinite(*number)) spec.set(key, *number);
+    if (const std::optional<double> number = profile_number(base::json_get(value, key))) {
+      spec.set(key, *number);
+    }
   }
   return spec;
 }
