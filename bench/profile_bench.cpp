@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -176,10 +175,10 @@ const std::filesystem::path& template_path() {
 
 // Opening the package and parsing each part the extraction reads, once.
 void parse_floor(const std::filesystem::path& path) {
-  const docxutils::OpenPackage package = docxutils::open_package(path);
+  const docxutils::Package package(path);
   for (std::string_view part :
        {docxutils::DOCUMENT_PART, docxutils::STYLES_PART, docxutils::COMMENTS_PART}) {
-    std::optional<docxutils::XmlDocument> doc = docxutils::read_part_xml(package, part);
+    const docxutils::XmlDocument* doc = package.part(part);
     benchmark::DoNotOptimize(doc);
   }
 }

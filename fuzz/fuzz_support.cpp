@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <fstream>
 #include <map>
@@ -34,6 +35,9 @@ constexpr std::uint64_t MAX_ENTRY_READ = 8 * 1024 * 1024;
 
 // Styles whose definition is serialised and parsed again, per package.
 constexpr std::size_t MAX_STYLES_CHECKED = 16;
+
+// The time stamped on the entries that a saved package adds.
+constexpr std::time_t SAVE_TIME = 1704164646;
 
 // The scratch files of this process, removed when it exits normally.
 class Scratch {
@@ -135,13 +139,20 @@ void read_styles(const fs::path& path) {
     return;
   }
   check_dumpable(dx::to_json(styles), "load_styles");
+  // One open package serves every definition, as in the extraction.
+  std::optional<dx::Package> package;
+  try {
+    package.emplace(path);
+  } catch (const std::runtime_error& e) {
+    fault("Package failed on a package that load_styles read: " + std::string(e.what()));
+  }
   std::size_t n = 0;
   for (const auto& [id, entry] : styles) {
     if (!id) continue;
     if (n++ == MAX_STYLES_CHECKED) break;
     std::string xml;
     try {
-      xml = dx::style_xml(path, *id);
+      xml = dx::style_xml(*package, *id);
     } catch (const std::runtime_error& e) {
       fault("style_xml failed on a package that load_styles read: " + std::string(e.what()));
     }
@@ -174,6 +185,42 @@ void read_comments(const fs::path& path) {
     fault("extract_comment_specs: count is not the number of comments");
   }
   check_dumpable(specs.to_json(), "extract_comment_specs");
+}
+
+// Edits the main part, adds the comments part and saves the package; the
+// saved package must read back with the same main part and the comments
+// part registered.
+void save_package(const fs::path& path) {
+  std::optional<dx::Package> package;
+  try {
+    package.emplace(path);
+  } catch (const dx::ZipError& e) {
+    check_message(e, "Package");
+    return;
+  }
+  try {
+    if (package->edit(dx::DOCUMENT_PART) == nullptr) return;
+    (void)package->add_part(dx::COMMENTS_KIND);
+  } catch (const std::runtime_error& e) {  // ZipError, XmlError
+    check_message(e, "Package::add_part");
+    return;
+  }
+  const fs::path& out = scratch_path("saved.docx");
+  try {
+    package->save(out, SAVE_TIME);
+  } catch (const std::runtime_error& e) {  // a damaged entry, a tree that cannot be written
+    check_message(e, "Package::save");
+    return;
+  }
+  try {
+    const dx::Package again(out);
+    if (dx::serialize(again.document().root()) != dx::serialize(package->document().root())) {
+      fault("Package::save: the main part reads back otherwise");
+    }
+    if (again.comments() == nullptr) fault("Package::save: no comments part in the saved package");
+  } catch (const std::runtime_error& e) {
+    fault("Package::save wrote a package that does not read back: " + std::string(e.what()));
+  }
 }
 
 }  // namespace
@@ -252,6 +299,7 @@ void read_package(const fs::path& path) {
     read_document(path);
     read_styles(path);
     read_comments(path);
+    save_package(path);
   } catch (...) {
     unexpected_exception("package reader");
   }

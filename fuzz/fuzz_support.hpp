@@ -50,7 +50,8 @@ void write_package(const std::filesystem::path& path,
 
 // Runs the package reader over the package at `path`: load, paragraphs,
 // margins, tables, load_styles, style_xml for the styles found, comments
-// and the requirements they state. Documented failures end the run
+// and the requirements they state; then a Package that edits the main
+// part, adds the comments part and saves, read back. Documented failures end the run
 // quietly; any other failure or a broken invariant is a fault().
 void read_package(const std::filesystem::path& path);
 

@@ -112,14 +112,14 @@ std::vector<CommentRecord> comments_from(pugi::xml_node comments_root) {
   return out;
 }
 
-std::vector<CommentRecord> comments(const std::filesystem::path& path) {
-  std::optional<XmlDocument> part;
-  {
-    const OpenPackage package = open_package(path);
-    part = read_part_xml(package, COMMENTS_PART);
-  }
-  if (!part) return {};
+std::vector<CommentRecord> comments(const Package& package) {
+  const XmlDocument* part = package.comments();
+  if (part == nullptr) return {};
   return comments_from(part->root());
+}
+
+std::vector<CommentRecord> comments(const std::filesystem::path& path) {
+  return comments(Package(path));
 }
 
 std::pair<std::optional<std::string>, std::string> split_reference_comment(

@@ -21,14 +21,14 @@
 #include <pugixml.hpp>
 
 #include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/profile/categories.hpp"
 #include "dvn/core/profile/page_spec.hpp"
 #include "dvn/core/profile/profile.hpp"
 
 namespace dvn::docxutils {
 
-// The entry that holds a package's comments (read by this exact name).
-inline constexpr std::string_view COMMENTS_PART = "word/comments.xml";
+class Package;
 
 // One Word comment. Key order of the JSON form: id, author, text.
 struct CommentRecord {
@@ -150,6 +150,10 @@ struct CommentSpecs {
 // archive, damaged, two entries of one name) or XmlError (not UTF-8, not
 // well-formed), naming the file.
 std::vector<CommentRecord> comments(const std::filesystem::path& path);
+
+// The comments of an open package, read as above; throws what
+// Package::part throws.
+std::vector<CommentRecord> comments(const Package& package);
 
 // The comments of an already parsed comments part (its w:comments root).
 std::vector<CommentRecord> comments_from(pugi::xml_node comments_root);

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "dvn/base/files.hpp"
+#include "dvn/core/docxutils/zip_writer.hpp"
+
 namespace dvn::docxutils {
 namespace {
 
@@ -10,13 +13,141 @@ std::string part_label(const ZipReader& package, std::string_view name) {
   return "\"" + package.path().string() + "\", part \"" + std::string(name) + "\"";
 }
 
-// The parsed style part of the package at `path`, or nullopt without one.
-std::optional<XmlDocument> read_styles(const std::filesystem::path& path) {
-  const OpenPackage package = open_package(path);
-  return read_part_xml(package, STYLES_PART);
+std::string quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
+
+ZipError no_main_part(const std::filesystem::path& path) {
+  return ZipError("ZIP archive \"" + path.string() + "\": no entry \"" +
+                  std::string(DOCUMENT_PART) + "\", so it is no Word document");
 }
 
 }  // namespace
+
+// --- Package -----------------------------------------------------------------
+
+Package::Package(const std::filesystem::path& path) : archive_(open_package(path)) {}
+Package::Package(Package&&) noexcept = default;
+Package& Package::operator=(Package&&) noexcept = default;
+Package::~Package() = default;
+
+Package::Slot* Package::slot(std::string_view name) const noexcept {
+  const auto it = slots_.find(name);
+  return it == slots_.end() ? nullptr : &it->second;
+}
+
+Package::Slot& Package::new_slot(std::string_view name) const {
+  return slots_.try_emplace(std::string(name)).first->second;
+}
+
+void Package::note_added(std::string_view name) {
+  if (archive_.has(name)) return;
+  for (const std::string& added : added_) {
+    if (added == name) return;
+  }
+  added_.emplace_back(name);
+}
+
+bool Package::has(std::string_view name) const noexcept {
+  if (archive_.has(name)) return true;
+  const Slot* s = slot(name);
+  return s != nullptr && (s->data || s->tree);
+}
+
+const XmlDocument* Package::part(std::string_view name) const {
+  Slot* s = slot(name);
+  if (s != nullptr && s->tree) return &*s->tree;
+  XmlDocument tree;
+  if (s != nullptr && s->data) {
+    tree = parse_xml(*s->data, part_label(archive_, name));
+  } else {
+    std::optional<XmlDocument> read = read_part_xml(archive_, name);
+    if (!read) return nullptr;
+    tree = std::move(*read);
+  }
+  Slot& kept = s != nullptr ? *s : new_slot(name);
+  kept.tree = std::move(tree);
+  return &*kept.tree;
+}
+
+XmlDocument* Package::edit(std::string_view name) {
+  const XmlDocument* tree = part(name);
+  if (tree == nullptr) return nullptr;
+  Slot* s = slot(name);
+  s->changed = true;
+  return &*s->tree;
+}
+
+const XmlDocument& Package::document() const {
+  const XmlDocument* tree = part(DOCUMENT_PART);
+  if (tree == nullptr) throw no_main_part(path());
+  return *tree;
+}
+
+std::optional<std::string> Package::bytes(std::string_view name, std::uint64_t max_size) const {
+  if (const Slot* s = slot(name); s != nullptr && s->data) return *s->data;
+  return archive_.read(name, max_size);
+}
+
+void Package::put(std::string_view name, std::string data) {
+  Slot& s = new_slot(name);
+  s.data = std::move(data);
+  s.tree.reset();
+  s.changed = false;
+  note_added(name);
+}
+
+Package::Slot& Package::tree_slot(std::string_view name, QName root) {
+  if (part(name) != nullptr) return *slot(name);
+  Slot& s = new_slot(name);
+  s.tree.emplace();
+  s.tree->create_root(root);
+  s.changed = true;
+  note_added(name);
+  return s;
+}
+
+XmlDocument& Package::add_part(const PartKind& kind) {
+  // The part is read first, so that a broken one fails before anything is
+  // registered; a new one is added after the two registry parts, whose
+  // entries come first when they are new too.
+  const bool existed = part(kind.name) != nullptr;
+
+  Slot& types = tree_slot(CONTENT_TYPES_PART, CONTENT_TYPES_ROOT);
+  if (ensure_override(types.tree->root(), kind.name, kind.content_type)) types.changed = true;
+  Slot& rels = tree_slot(DOC_RELS_PART, RELATIONSHIPS_ROOT);
+  if (ensure_relationship(rels.tree->root(), kind.relationship, target_from_main_part(kind.name))
+          .added) {
+    rels.changed = true;
+  }
+
+  if (existed) return *edit(kind.name);
+  Slot& s = tree_slot(kind.name, kind.root);
+  return *s.tree;
+}
+
+std::optional<std::string> Package::new_data(std::string_view name) const {
+  const Slot* s = slot(name);
+  if (s == nullptr) return std::nullopt;
+  if (s->changed && s->tree) return to_doc_xml(s->tree->root(), default_namespace_of(name));
+  return s->data;
+}
+
+void Package::save(const std::filesystem::path& dst, std::time_t now) const {
+  if (base::same_file(path(), dst)) {
+    throw ZipError("cannot write " + quoted(dst) + ": it is the source package itself");
+  }
+  ZipWriter out(dst);
+  for (const ZipEntryInfo& e : archive_.entries()) {
+    if (std::optional<std::string> data = new_data(e.name)) {
+      out.add_entry_like(e, std::move(*data));
+    } else {
+      out.copy_entry(archive_, e);
+    }
+  }
+  for (const std::string& name : added_) out.add_entry(name, *new_data(name), now);
+  out.commit();
+}
+
+// --- readers of a path ---------------------------------------------------------
 
 OpenPackage open_package(const std::filesystem::path& path) {
   ZipReader package(path);
@@ -36,26 +167,27 @@ std::optional<XmlDocument> read_part_xml(const ZipReader& package, std::string_v
 LoadedDocx load(const std::filesystem::path& path) {
   OpenPackage package = open_package(path);
   std::optional<XmlDocument> document = read_part_xml(package, DOCUMENT_PART);
-  if (!document) {
-    throw ZipError("ZIP archive \"" + path.string() + "\": no entry \"" +
-                   std::string(DOCUMENT_PART) + "\", so it is no Word document");
-  }
+  if (!document) throw no_main_part(path);
   return LoadedDocx{std::move(package), std::move(*document)};
 }
 
 StyleMap load_styles(const std::filesystem::path& path) {
-  const std::optional<XmlDocument> styles = read_styles(path);
-  if (!styles) return {};
+  const Package package(path);
+  const XmlDocument* styles = package.styles();
+  if (styles == nullptr) return {};
   return style_map_from(styles->root());
 }
 
-std::string style_xml(const std::filesystem::path& path, std::string_view sid) {
-  reg_ns();
-  const std::optional<XmlDocument> styles = read_styles(path);
-  if (!styles) return {};
+std::string style_xml(const Package& package, std::string_view sid) {
+  const XmlDocument* styles = package.styles();
+  if (styles == nullptr) return {};
   const pugi::xml_node style = find_style(styles->root(), sid);
   if (!style) return {};
   return serialize(style);
+}
+
+std::string style_xml(const std::filesystem::path& path, std::string_view sid) {
+  return style_xml(Package(path), sid);
 }
 
 }  // namespace dvn::docxutils

@@ -1,27 +1,12 @@
 #include "dvn/core/docxutils/writer.hpp"
 
-#include <set>
 #include <string>
 
-#include "dvn/base/files.hpp"
 #include "dvn/base/pynum.hpp"
-#include "dvn/core/docxutils/package.hpp"
-#include "dvn/core/docxutils/zip_writer.hpp"
 
 namespace dvn::docxutils {
 
 namespace {
-
-constexpr std::string_view COMMENTS_PART = "word/comments.xml";
-constexpr std::string_view CONTENT_TYPES_PART = "[Content_Types].xml";
-constexpr std::string_view DOC_RELS_PART = "word/_rels/document.xml.rels";
-constexpr std::string_view COMMENTS_PART_NAME = "/word/comments.xml";
-
-constexpr NsBrace CTR{CT_NS};
-constexpr NsBrace RELR{REL_NS};
-constexpr NsBrace NONE{""};
-
-std::string quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
 
 // Appends `v` as decimal digits, zero-padded to `width`.
 void append_padded(std::string& out, long v, int width) {
@@ -29,6 +14,27 @@ void append_padded(std::string& out, long v, int width) {
   if (v < 0) out += '-';
   for (int i = static_cast<int>(digits.size()); i < width; ++i) out += '0';
   out += digits;
+}
+
+// The largest integer `w:id` of the `w:comment` children of `comments`;
+// -1 without any.
+std::int64_t max_comment_id_of(const XmlDocument* comments) {
+  std::int64_t best = -1;
+  if (comments == nullptr) return best;
+  for (pugi::xml_node c : children(comments->root(), WR + "comment")) {
+    std::optional<std::string_view> id = attr(c, WR + "id");
+    if (!id) continue;
+    if (std::optional<std::int64_t> v = base::py_int(*id); v && *v > best) best = *v;
+  }
+  return best;
+}
+
+// The parsed entry `name` of `z`, or a new tree holding only `root`.
+XmlDocument read_or_create(const ZipReader& z, std::string_view name, QName root) {
+  if (std::optional<XmlDocument> doc = read_part_xml(z, name)) return std::move(*doc);
+  XmlDocument doc;
+  doc.create_root(root);
+  return doc;
 }
 
 }  // namespace
@@ -53,27 +59,13 @@ const std::string* Replacements::find(std::string_view name) const noexcept {
 // --- writing packages ------------------------------------------------------
 
 void write_docx_files(const std::filesystem::path& src_zip_path,
-                      const std::filesystem::path& dst_path, const Replacements& replacements) {
-  reg_ns();
-  // Refuses a source that names an entry twice: which of the two would be
-  // the part?
-  const ZipReader src = open_package(src_zip_path);
-  if (base::same_file(src_zip_path, dst_path)) {
-    throw ZipError("cannot write " + quoted(dst_path) + ": it is the source package itself");
-  }
-
-  ZipWriter out(dst_path);
-  for (const ZipEntryInfo& e : src.entries()) {
-    if (const std::string* text = replacements.find(e.name)) {
-      out.add_entry_like(e, *text);
-    } else {
-      out.copy_entry(src, e);
-    }
-  }
-  for (const auto& [name, text] : replacements) {
-    if (!src.has(name)) out.add_entry(name, text);
-  }
-  out.commit();
+                      const std::filesystem::path& dst_path, const Replacements& replacements,
+                      std::time_t now) {
+  // Opening refuses a source that names an entry twice: which of the two
+  // would be the part?
+  Package package(src_zip_path);
+  for (const auto& [name, text] : replacements) package.put(name, text);
+  package.save(dst_path, now);
 }
 
 void write_docx(const std::filesystem::path& src_zip_path, const std::filesystem::path& dst_path,
@@ -83,69 +75,30 @@ void write_docx(const std::filesystem::path& src_zip_path, const std::filesystem
   write_docx_files(src_zip_path, dst_path, parts);
 }
 
-std::string to_doc_xml(pugi::xml_node root, std::string_view default_ns) {
-  reg_ns();
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" +
-         serialize(root, default_ns);
-}
-
 // --- comments --------------------------------------------------------------
 
 std::int64_t max_comment_id(const ZipReader& z) {
-  std::optional<XmlDocument> doc = read_part_xml(z, COMMENTS_PART);
-  std::int64_t best = -1;
-  if (!doc) return best;
-  for (pugi::xml_node c : children(doc->root(), WR + "comment")) {
-    std::optional<std::string_view> id = attr(c, WR + "id");
-    if (!id) continue;
-    if (std::optional<std::int64_t> v = base::py_int(*id); v && *v > best) best = *v;
-  }
-  return best;
+  const std::optional<XmlDocument> doc = read_part_xml(z, COMMENTS_PART);
+  return max_comment_id_of(doc ? &*doc : nullptr);
+}
+
+std::int64_t max_comment_id(const Package& package) {
+  return max_comment_id_of(package.comments());
 }
 
 XmlDocument ensure_comments_xml(const ZipReader& z) {
-  reg_ns();
-  if (std::optional<XmlDocument> doc = read_part_xml(z, COMMENTS_PART)) return std::move(*doc);
-  XmlDocument doc;
-  doc.create_root(WR + "comments");
-  return doc;
+  return read_or_create(z, COMMENTS_PART, COMMENTS_KIND.root);
 }
 
 void ensure_content_types_comments(pugi::xml_node ct_root) {
-  for (pugi::xml_node o : children(ct_root, CTR + "Override")) {
-    if (attr(o, NONE + "PartName") == COMMENTS_PART_NAME) return;
-  }
-  pugi::xml_node o = append_element(ct_root, CTR + "Override");
-  set_attr(o, NONE + "PartName", COMMENTS_PART_NAME);
-  set_attr(o, NONE + "ContentType", COMMENTS_CT);
+  ensure_override(ct_root, COMMENTS_PART, COMMENTS_CT);
 }
 
 std::optional<std::string> ensure_doc_rels_comments(pugi::xml_node rels_root) {
-  std::set<std::string, std::less<>> ids;
-  bool without_id = false;
-  for (pugi::xml_node r : children(rels_root, RELR + "Relationship")) {
-    std::string_view id = attr(r, NONE + "Id").value_or("");
-    if (!id.empty()) ids.emplace(id);
-    if (attr(r, NONE + "Type") == COMMENTS_REL) {
-      if (!id.empty()) return std::string(id);
-      without_id = true;
-    }
-  }
-  if (without_id) return std::nullopt;
-  std::string id;
-  for (std::size_t n = 1;; ++n) {
-    id = "rId" + std::to_string(n);
-    if (!ids.contains(id)) break;
-  }
-  pugi::xml_node r = append_element(rels_root, RELR + "Relationship");
-  set_attr(r, NONE + "Id", id);
-  set_attr(r, NONE + "Type", COMMENTS_REL);
-  set_attr(r, NONE + "Target", "comments.xml");
-  return id;
+  return ensure_relationship(rels_root, COMMENTS_REL, target_from_main_part(COMMENTS_PART)).id;
 }
 
 XmlDocument ensure_comments_part(const ZipReader& z, Replacements& replacements) {
-  reg_ns();
   std::optional<XmlDocument> comments;
   if (const std::string* text = replacements.find(COMMENTS_PART)) {
     try {
@@ -157,21 +110,13 @@ XmlDocument ensure_comments_part(const ZipReader& z, Replacements& replacements)
   }
   if (!comments) comments = ensure_comments_xml(z);
 
-  std::optional<XmlDocument> ct = read_part_xml(z, CONTENT_TYPES_PART);
-  if (!ct) {
-    ct.emplace();
-    ct->create_root(CTR + "Types");
-  }
-  ensure_content_types_comments(ct->root());
-  replacements.set(CONTENT_TYPES_PART, to_doc_xml(ct->root(), CT_NS));
+  XmlDocument ct = read_or_create(z, CONTENT_TYPES_PART, CONTENT_TYPES_ROOT);
+  ensure_content_types_comments(ct.root());
+  replacements.set(CONTENT_TYPES_PART, to_doc_xml(ct.root(), CT_NS));
 
-  std::optional<XmlDocument> rels = read_part_xml(z, DOC_RELS_PART);
-  if (!rels) {
-    rels.emplace();
-    rels->create_root(RELR + "Relationships");
-  }
-  ensure_doc_rels_comments(rels->root());
-  replacements.set(DOC_RELS_PART, to_doc_xml(rels->root(), REL_NS));
+  XmlDocument rels = read_or_create(z, DOC_RELS_PART, RELATIONSHIPS_ROOT);
+  ensure_doc_rels_comments(rels.root());
+  replacements.set(DOC_RELS_PART, to_doc_xml(rels.root(), REL_NS));
 
   return std::move(*comments);
 }
@@ -201,8 +146,7 @@ std::string utc_stamp(std::time_t t) {
 
 void add_comment_marker(pugi::xml_node para, std::int64_t comment_id, std::string_view comment_text,
                         pugi::xml_node comments_root, std::string_view author,
-                        std::string_view initials) {
-  reg_ns();
+                        std::string_view initials, std::time_t date) {
   const std::string id = std::to_string(comment_id);
 
   pugi::xml_node ppr = child(para, WR + "pPr");
@@ -218,7 +162,7 @@ void add_comment_marker(pugi::xml_node para, std::int64_t comment_id, std::strin
   pugi::xml_node comment = append_element(comments_root, WR + "comment");
   set_attr(comment, WR + "id", id);
   set_attr(comment, WR + "author", author);
-  set_attr(comment, WR + "date", detail::utc_stamp(std::time(nullptr)));
+  set_attr(comment, WR + "date", detail::utc_stamp(date));
   set_attr(comment, WR + "initials", initials);
   pugi::xml_node t =
       append_element(append_element(append_element(comment, WR + "p"), WR + "r"), WR + "t");

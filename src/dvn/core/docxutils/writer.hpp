@@ -5,7 +5,15 @@
 // gets the map's text instead, and the map's parts that the source lacks
 // are appended in the map's order.
 //
-// Adding comments to one output package:
+// Adding comments to one output package through a Package:
+//   Package package(source_path);
+//   pugi::xml_node document_root = package.edit(DOCUMENT_PART)->root();
+//   std::int64_t id = max_comment_id(package) + 1;
+//   XmlDocument& comments = package.add_part(COMMENTS_KIND);
+//   for (each paragraph p) add_comment_marker(p, id++, text, comments.root(), author, initials);
+//   package.save(destination_path);
+//
+// The same through a Replacements map:
 //   Replacements parts;
 //   XmlDocument comments = ensure_comments_part(z, parts);
 //   std::int64_t id = max_comment_id(z) + 1;
@@ -13,6 +21,10 @@
 //   parts.set("word/comments.xml", to_doc_xml(comments.root()));
 //   parts.set("word/document.xml", to_doc_xml(document_root));
 //   write_docx_files(source_path, destination_path, parts);
+//
+// Every writer that stamps a time (the date of a comment, the timestamp of
+// a new entry) takes it as a parameter whose default is the current time,
+// so that written packages can be compared.
 #pragma once
 
 #include <cstddef>
@@ -29,23 +41,12 @@
 
 #include <pugixml.hpp>
 
+#include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/zip.hpp"
 
 namespace dvn::docxutils {
-
-// Namespace of `Types`, `Default` and `Override` in "[Content_Types].xml".
-inline constexpr std::string_view CT_NS =
-    "http://schemas.openxmlformats.org/package/2006/content-types";
-// Namespace of `Relationships` and `Relationship` in the relationship parts.
-inline constexpr std::string_view REL_NS =
-    "http://schemas.openxmlformats.org/package/2006/relationships";
-// Content type of the comments part.
-inline constexpr std::string_view COMMENTS_CT =
-    "application/vnd.openxmlformats-officedocument.wordprocessingml.comments+xml";
-// Relationship type of the comments part.
-inline constexpr std::string_view COMMENTS_REL =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
 
 // Default author and initials of the comments that add_comment_marker writes.
 inline constexpr std::string_view DEFAULT_COMMENT_AUTHOR = "Dorvane";
@@ -81,7 +82,8 @@ class Replacements {
 // record (name, timestamp, compression method, external attributes) and
 // either its own data or the text under its name in `replacements`; then
 // the remaining names of `replacements` in their order, as new DEFLATE
-// entries stamped with the current time. The archive comment is not kept.
+// entries stamped `now`. The archive comment is not kept. (Package::save
+// with the replacements given by Package::put.)
 //
 // Throws ZipError when the source is missing or no ZIP archive, names an
 // entry twice or holds a damaged entry, when the destination is the source
@@ -90,16 +92,12 @@ class Replacements {
 // beside the destination and renamed into place when complete, so a failure
 // leaves no new file at the destination and an existing one untouched.
 void write_docx_files(const std::filesystem::path& src_zip_path,
-                      const std::filesystem::path& dst_path, const Replacements& replacements);
+                      const std::filesystem::path& dst_path, const Replacements& replacements,
+                      std::time_t now = std::time(nullptr));
 
 // write_docx_files with only "word/document.xml" replaced.
 void write_docx(const std::filesystem::path& src_zip_path, const std::filesystem::path& dst_path,
                 std::string_view new_document_xml);
-
-// The complete text of a part made from the tree `root`: the XML
-// declaration with standalone="yes", a line feed, and the serialised tree.
-// Elements of `default_ns`, when given, are written without prefix.
-std::string to_doc_xml(pugi::xml_node root, std::string_view default_ns = {});
 
 // The largest integer `w:id` of the `w:comment` children of the root of the
 // source's "word/comments.xml" (read, like every part of `z` below, with
@@ -107,17 +105,22 @@ std::string to_doc_xml(pugi::xml_node root, std::string_view default_ns = {});
 // Ids that are not integers are skipped.
 std::int64_t max_comment_id(const ZipReader& z);
 
+// The same for the comments part of `package` as it stands (edits made to
+// its tree count).
+std::int64_t max_comment_id(const Package& package);
+
 // The parsed "word/comments.xml" of `z`, or a new empty `w:comments`.
 XmlDocument ensure_comments_xml(const ZipReader& z);
 
 // Appends an `Override` of "/word/comments.xml" to a `Types` tree unless a
-// direct `Override` child already names that part.
+// direct `Override` child already names that part (ensure_override).
 void ensure_content_types_comments(pugi::xml_node ct_root);
 
 // Makes sure that a `Relationships` tree holds a comments relationship;
 // returns its `Id` (the existing one or the new "rIdN", N the smallest
 // unused number), or nullopt when a comments relationship without `Id`
-// exists (nothing is added then).
+// exists (nothing is added then). (ensure_relationship with the target
+// "comments.xml".)
 std::optional<std::string> ensure_doc_rels_comments(pugi::xml_node rels_root);
 
 // The comments tree for one output package: the "word/comments.xml" text of
@@ -125,17 +128,19 @@ std::optional<std::string> ensure_doc_rels_comments(pugi::xml_node rels_root);
 // ensure_comments_xml(z). Stores in `replacements` the source's
 // "[Content_Types].xml" and "word/_rels/document.xml.rels" with the
 // comments part registered. The caller adds its comments to the returned
-// tree and stores its to_doc_xml under "word/comments.xml".
+// tree and stores its to_doc_xml under "word/comments.xml". (For a
+// Package: Package::add_part with COMMENTS_KIND.)
 XmlDocument ensure_comments_part(const ZipReader& z, Replacements& replacements);
 
 // Anchors comment `comment_id` on the whole paragraph `para` (range start
 // right after its `w:pPr`, or first; range end and reference run appended)
 // and appends the `w:comment` with `comment_text` to `comments_root`,
-// dated with the current time in UTC.
+// dated `date` (by default the current time) in UTC.
 void add_comment_marker(pugi::xml_node para, std::int64_t comment_id, std::string_view comment_text,
                         pugi::xml_node comments_root,
                         std::string_view author = DEFAULT_COMMENT_AUTHOR,
-                        std::string_view initials = DEFAULT_COMMENT_INITIALS);
+                        std::string_view initials = DEFAULT_COMMENT_INITIALS,
+                        std::time_t date = std::time(nullptr));
 
 namespace detail {
 // The stamp "%Y-%m-%dT%H:%M:%SZ" of `t` in UTC.

@@ -198,10 +198,10 @@ void ZipWriter::add_entry_like(const ZipEntryInfo& like, std::string data) {
   }
 }
 
-void ZipWriter::add_entry(std::string_view name, std::string data) {
+void ZipWriter::add_entry(std::string_view name, std::string data, std::time_t mtime) {
   std::uint64_t i = add_buffer(name, std::move(data));
   set_method(i, name, ZIP_CM_DEFLATE);
-  if (zip_file_set_mtime(za(archive_), i, std::time(nullptr), 0) != 0) {
+  if (zip_file_set_mtime(za(archive_), i, mtime, 0) != 0) {
     fail(std::string("cannot set the time of entry \"").append(name) +
          "\": " + zip_strerror(za(archive_)));
   }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -43,9 +44,9 @@ class ZipWriter {
   // libzip cannot write is replaced by DEFLATE.
   void add_entry_like(const ZipEntryInfo& like, std::string data);
 
-  // Adds `data` as a new DEFLATE entry named `name`, stamped with the
-  // current time.
-  void add_entry(std::string_view name, std::string data);
+  // Adds `data` as a new DEFLATE entry named `name`, stamped `mtime` (by
+  // default the current time).
+  void add_entry(std::string_view name, std::string data, std::time_t mtime = std::time(nullptr));
 
   // Writes the archive, flushes it to disk and renames it to the
   // destination. Throws ZipError; on failure nothing is left at the

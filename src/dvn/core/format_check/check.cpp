@@ -322,12 +322,19 @@ std::vector<TemplateCheckIssue> check(const std::filesystem::path& client_path,
   TableBorders tables;
   {
     // Only the records are kept; the package is closed before the checks.
-    const docxutils::LoadedDocx docx = docxutils::load(client_path);
-    paras = docxutils::paragraphs(docx.root());
-    margins = docxutils::margins(docx.root());
-    tables = docxutils::tables(docx.root());
+    const docxutils::Package package(client_path);
+    const pugi::xml_node root = package.document().root();
+    paras = docxutils::paragraphs(root);
+    margins = docxutils::margins(root);
+    tables = docxutils::tables(root);
   }
   return check_records(paras, margins, tables, profile);
+}
+
+std::vector<TemplateCheckIssue> check(const docxutils::Package& package, const Json& profile) {
+  const pugi::xml_node root = package.document().root();
+  return check_records(docxutils::paragraphs(root), docxutils::margins(root),
+                       docxutils::tables(root), profile);
 }
 
 }  // namespace dvn::format_check

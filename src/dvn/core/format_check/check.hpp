@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/format_check/template_check_issue.hpp"
 
@@ -48,6 +49,10 @@ std::string_view lvl_name(int level);
 // reads its paragraphs, first-section margins and table borders, and runs
 // check_records on them. The thesis is only read.
 std::vector<TemplateCheckIssue> check(const std::filesystem::path& client_path,
+                                      const base::Json& profile);
+
+// The same over the main part of an open package, as it stands.
+std::vector<TemplateCheckIssue> check(const docxutils::Package& package,
                                       const base::Json& profile);
 
 // The checks over a thesis's records: headings, body size, margins,

@@ -1,7 +1,6 @@
 #include "dvn/core/format_checker/diagnose.hpp"
 
 #include <exception>
-#include <optional>
 #include <utility>
 
 #include "dvn/core/docxutils/package.hpp"
@@ -30,17 +29,20 @@ bool has_profile(const base::Json& profile) noexcept {
 }
 
 DiagnosisResult diagnose(const std::filesystem::path& path, const base::Json& profile) {
+  return diagnose(docxutils::Package(path), profile);
+}
+
+DiagnosisResult diagnose(const docxutils::Package& package, const base::Json& profile) {
   // One open package for the main part, the styles and the media count.
-  const docxutils::LoadedDocx docx = docxutils::load(path);
+  const pugi::xml_node root = package.document().root();
   docxutils::StyleMap styles;
-  if (std::optional<docxutils::XmlDocument> part =
-          docxutils::read_part_xml(docx.package, docxutils::STYLES_PART)) {
+  if (const docxutils::XmlDocument* part = package.styles()) {
     styles = docxutils::style_map_from(part->root());
   }
-  const std::vector<docxutils::ParagraphRecord> paras = docxutils::paragraphs(docx.root());
+  const std::vector<docxutils::ParagraphRecord> paras = docxutils::paragraphs(root);
 
   DiagnosisResult result;
-  result.st = collect_stats(docx.package, docx.root(), paras, styles);
+  result.st = collect_stats(package.archive(), root, paras, styles);
   const DiagnosisStats& st = result.st;
   const bool templated = has_profile(profile);
 

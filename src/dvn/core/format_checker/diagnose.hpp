@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/format_checker/issue.hpp"
 #include "dvn/core/format_checker/stats.hpp"
 
@@ -37,6 +38,10 @@ bool has_profile(const base::Json& profile) noexcept;
 // a missing file, a file that is no ZIP archive or lacks its main part,
 // XML that does not parse and any error of a check reach the caller.
 DiagnosisResult diagnose(const std::filesystem::path& path, const base::Json& profile = nullptr);
+
+// The same over an open package: its main part and its style part as they
+// stand, its entry list for the media count.
+DiagnosisResult diagnose(const docxutils::Package& package, const base::Json& profile = nullptr);
 
 // The manual share (split_issues) of the findings of diagnose(path,
 // profile): what the user must handle by hand. Structural-page findings are

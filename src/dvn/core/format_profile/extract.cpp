@@ -83,12 +83,10 @@ struct TemplateStyles {
   }
 };
 
-TemplateStyles read_template_styles(const std::filesystem::path& path) {
+TemplateStyles read_template_styles(const docxutils::Package& package) {
   TemplateStyles out;
-  const docxutils::OpenPackage package = docxutils::open_package(path);
-  const std::optional<docxutils::XmlDocument> part =
-      docxutils::read_part_xml(package, docxutils::STYLES_PART);
-  if (!part) return out;
+  const docxutils::XmlDocument* part = package.styles();
+  if (part == nullptr) return out;
   const pugi::xml_node root = part->root();
   out.map = docxutils::style_map_from(root);
   for (pugi::xml_node s = root.child("w:style"); s; s = s.next_sibling("w:style")) {
@@ -194,12 +192,13 @@ bool is_heading_style_id(std::string_view sid, const StyleEntry* info) {
 
 HeadingStyleMap heading_style_map(const std::filesystem::path& path, const StyleMap& styles,
                                   const docxutils::LoadedDocx& loaded) {
-  return detail::heading_style_map(path, styles, docxutils::paragraphs(loaded.root()));
+  return detail::heading_style_map(docxutils::Package(path), styles,
+                                   docxutils::paragraphs(loaded.root()));
 }
 
 namespace detail {
 
-HeadingStyleMap heading_style_map(const std::filesystem::path& path, const StyleMap& styles,
+HeadingStyleMap heading_style_map(const docxutils::Package& package, const StyleMap& styles,
                                   const std::vector<ParagraphRecord>& records) {
   std::array<StyleCounter, 3> counters;
   for (const ParagraphRecord& record : records) {
@@ -228,7 +227,7 @@ HeadingStyleMap heading_style_map(const std::filesystem::path& path, const Style
     hs.name = entry != nullptr && entry->name && !entry->name->empty() ? *entry->name : sid;
     hs.font = entry != nullptr ? style_font(*entry) : std::string();
     hs.size = entry != nullptr ? slot_text(entry->rPr.sz) : std::string();
-    hs.xml = docxutils::style_xml(path, sid);
+    hs.xml = docxutils::style_xml(package, sid);
     out.emplace(std::string(LEVEL_KEYS[i]), std::move(hs));
   }
   return out;
@@ -278,8 +277,12 @@ std::string source_name(std::string_view path) {
 }  // namespace detail
 
 FormatProfile extract(const std::filesystem::path& path) {
+  return extract(docxutils::Package(path));
+}
+
+FormatProfile extract(const docxutils::Package& package) {
   // 1. Style records: the heading styles by level and the body style.
-  const TemplateStyles template_styles = read_template_styles(path);
+  const TemplateStyles template_styles = read_template_styles(package);
   const StyleMap& styles = template_styles.map;
   std::vector<std::pair<std::string, StyleRecord>> headings;
   std::optional<StyleRecord> body;
@@ -313,8 +316,7 @@ FormatProfile extract(const std::filesystem::path& path) {
 
   // 2. The document: margins and tables. Its tree is read, never changed,
   // so the one parse serves every later step.
-  const docxutils::LoadedDocx loaded = docxutils::load(path);
-  const pugi::xml_node root = loaded.root();
+  const pugi::xml_node root = package.document().root();
   Json page = docxutils::to_json(docxutils::margins(root));
 
   // 3. The verdict on the first table.
@@ -327,7 +329,7 @@ FormatProfile extract(const std::filesystem::path& path) {
   // 5. and 6. The comments' requirements, completed from the structural
   // sample pages where the comments left a category open.
   docxutils::CommentSpecs comment_specs =
-      docxutils::extract_comment_specs(docxutils::comments(path));
+      docxutils::extract_comment_specs(docxutils::comments(package));
   if (!comment_specs.cats.is_object()) comment_specs.cats = Json::object();
   extract_structural_dual_specs(root, comment_specs.cats, &styles);
 
@@ -337,7 +339,7 @@ FormatProfile extract(const std::filesystem::path& path) {
 
   // 8. and 9. The heading styles the sample headings use, with the level
   // comments laid over them.
-  HeadingStyleMap hs = detail::heading_style_map(path, styles, records);
+  HeadingStyleMap hs = detail::heading_style_map(package, styles, records);
   for (std::size_t i = 0; i < LEVEL_KEYS.size(); ++i) {
     const auto it = hs.find(LEVEL_KEYS[i]);
     if (it == hs.end()) continue;
@@ -374,7 +376,7 @@ FormatProfile extract(const std::filesystem::path& path) {
   // 13. Back-fill of the style records from their level entries, and 14.
   // the profile.
   ExtractedProfile parts;
-  parts.source = base::repair_utf8(detail::source_name(path.string()));
+  parts.source = base::repair_utf8(detail::source_name(package.path().string()));
   for (const auto& [level_key, record] : headings) {
     parts.headings[level_key] = record.to_json(level_of(levels, level_key));
   }

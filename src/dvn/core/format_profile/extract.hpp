@@ -1,8 +1,9 @@
 // Extraction of the format profile from a school's template (.docx).
 //
-// The template is only read. One call reads its styles part, its main part,
-// its comments part and, for each heading style found, that style's XML,
-// and assembles a FormatProfile from what they show:
+// The template is only read. One call opens it once, reads its styles part,
+// its main part and its comments part, each parsed once, and for each
+// heading style found that style's XML, and assembles a FormatProfile from
+// what they show:
 //   - `headings` and `body`: the definitions of the template's heading
 //     styles (by level) and of its body style;
 //   - `headingStyles`: for levels 1 to 3, the style that the template's own
@@ -52,6 +53,10 @@ using HeadingStyleMap = std::map<std::string, profile::HeadingStyleEntry, std::l
 // would have given.
 profile::FormatProfile extract(const std::filesystem::path& path);
 
+// The profile of an open template package (its `source` names the
+// package's file). Throws what reading its parts throws, as above.
+profile::FormatProfile extract(const docxutils::Package& package);
+
 // The comment section `spec` of a profile built from the requirements of a
 // template's comments (see make_spec_section).
 base::Json build_spec(const docxutils::CommentSpecs& comment_specs);
@@ -73,8 +78,9 @@ HeadingStyleMap heading_style_map(const std::filesystem::path& path,
 
 namespace detail {
 
-// heading_style_map over paragraph records already read from the document.
-HeadingStyleMap heading_style_map(const std::filesystem::path& path,
+// heading_style_map over paragraph records already read from the document
+// of `package`, the style XML read from its style part.
+HeadingStyleMap heading_style_map(const docxutils::Package& package,
                                   const docxutils::StyleMap& styles,
                                   const std::vector<docxutils::ParagraphRecord>& records);
 

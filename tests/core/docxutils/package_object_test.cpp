@@ -1,0 +1,389 @@
+// The Package: one open package read part by part, edited and saved.
+//
+// Trees are compared by the serialised text of the re-parsed part (the
+// canonical form makes that text depend on the structure alone).
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/docxutils/writer.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/docxutils/zip.hpp"
+#include "support/docx_builder.hpp"
+#include "support/temp_dir.hpp"
+
+namespace dvn::docxutils {
+namespace {
+
+namespace fs = std::filesystem;
+using dvn::testing::DocxBuilder;
+using dvn::testing::read_bytes;
+using dvn::testing::TempDir;
+using dvn::testing::ZipMethod;
+
+constexpr NsBrace RELR{REL_NS};
+constexpr NsBrace CTR{CT_NS};
+constexpr NsBrace NONE{""};
+
+// An even second (DOS times keep two seconds), far from the fixtures' own.
+constexpr std::time_t FIXED_TIME = 1718000000;
+
+std::string rels_part(std::string_view relationships) {
+  return "<Relationships xmlns=\"" + std::string(REL_NS) + "\">" + std::string(relationships) +
+         "</Relationships>";
+}
+
+std::string relationship(std::string_view id, std::string_view type, std::string_view target) {
+  return "<Relationship Id=\"" + std::string(id) + "\" Type=\"" + std::string(type) +
+         "\" Target=\"" + std::string(target) + "\"/>";
+}
+
+// An entry as the archive stores it: its record and its compressed bytes.
+struct StoredEntry {
+  std::string name;
+  std::int32_t method = 0;
+  std::time_t mtime = 0;
+  std::uint8_t opsys = 0;
+  std::uint32_t external_attributes = 0;
+  std::uint32_t crc = 0;
+  std::string compressed;
+
+  bool operator==(const StoredEntry&) const = default;
+};
+
+std::vector<StoredEntry> stored_entries(const fs::path& path) {
+  const ZipReader z(path);
+  zip_t* za = static_cast<zip_t*>(z.handle());
+  std::vector<StoredEntry> out;
+  for (const ZipEntryInfo& e : z.entries()) {
+    StoredEntry s{e.name, e.method, e.mtime, e.opsys, e.external_attributes, 0, {}};
+    zip_stat_t st;
+    zip_stat_init(&st);
+    EXPECT_EQ(zip_stat_index(za, e.index, ZIP_FL_ENC_RAW, &st), 0);
+    s.crc = st.crc;
+    s.compressed.resize(e.comp_size);
+    zip_file_t* f = zip_fopen_index(za, e.index, ZIP_FL_COMPRESSED);
+    EXPECT_NE(f, nullptr) << e.name;
+    if (f != nullptr) {
+      EXPECT_EQ(zip_fread(f, s.compressed.data(), s.compressed.size()),
+                static_cast<zip_int64_t>(s.compressed.size()));
+      zip_fclose(f);
+    }
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+const StoredEntry* find(const std::vector<StoredEntry>& entries, std::string_view name) {
+  for (const StoredEntry& e : entries) {
+    if (e.name == name) return &e;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> names(const std::vector<StoredEntry>& entries) {
+  std::vector<std::string> out;
+  for (const StoredEntry& e : entries) out.push_back(e.name);
+  return out;
+}
+
+// The serialised text of entry `name` of the package at `path`, re-parsed.
+std::string part_text(const fs::path& path, std::string_view name) {
+  const std::optional<XmlDocument> doc = read_part_xml(open_package(path), name);
+  return doc ? serialize(doc->root()) : "<absent>";
+}
+
+std::vector<std::pair<std::string, std::string>> relationships_of(const XmlDocument& rels) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (pugi::xml_node r : children(rels.root(), RELR + "Relationship")) {
+    out.emplace_back(attr(r, NONE + "Id").value_or(""), attr(r, NONE + "Type").value_or(""));
+  }
+  return out;
+}
+
+std::vector<std::string> overrides_of(const XmlDocument& types) {
+  std::vector<std::string> out;
+  for (pugi::xml_node o : children(types.root(), CTR + "Override")) {
+    out.emplace_back(attr(o, NONE + "PartName").value_or(""));
+  }
+  return out;
+}
+
+DocxBuilder sample() {
+  DocxBuilder b;
+  b.body("<w:p><w:r><w:t>第1章 绪论</w:t></w:r></w:p>")
+      .styles("<w:style w:type=\"paragraph\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/>"
+              "</w:style>")
+      .comments("<w:comment w:id=\"3\" w:author=\"教务处\"><w:p/></w:comment>")
+      .entry("word/media/image1.png", std::string(500, '\x89'), ZipMethod::stored)
+      .entry("word/settings.xml", "<w:settings " + std::string(dvn::testing::DOCX_NAMESPACES) +
+                                      "><w:zoom w:percent=\"100\"/></w:settings>")
+      .timestamp(1600000000);
+  return b;
+}
+
+TEST(Package, EditsTwoPartsAndSavesThemWithEveryOtherEntryCopiedAsStored) {
+  TempDir dir;
+  const fs::path src = sample().write(dir / "src.docx");
+  const fs::path dst = dir / "dst.docx";
+  std::string document_after;
+  std::string styles_after;
+  {
+    Package package(src);
+    // Reading first, then editing the same trees; a part only read stays
+    // as it is stored.
+    ASSERT_NE(package.comments(), nullptr);
+    ASSERT_NE(package.styles(), nullptr);
+    EXPECT_EQ(package.styles(), package.part(STYLES_PART));
+    EXPECT_EQ(text_of(first_descendant(package.document().root(), WR + "t")), "第1章 绪论");
+
+    XmlDocument* document = package.edit(DOCUMENT_PART);
+    ASSERT_EQ(document, &package.document());
+    pugi::xml_node body = child(document->root(), WR + "body");
+    set_text(append_element(append_element(append_element(body, WR + "p"), WR + "r"), WR + "t"),
+             "1.1 背景");
+    XmlDocument* styles = package.edit(STYLES_PART);
+    set_attr(append_element(styles->root(), WR + "style"), WR + "styleId", "Heading1");
+
+    document_after = serialize(document->root());
+    styles_after = serialize(styles->root());
+    package.save(dst);
+  }
+
+  EXPECT_EQ(part_text(dst, DOCUMENT_PART), document_after);
+  EXPECT_EQ(part_text(dst, STYLES_PART), styles_after);
+
+  const std::vector<StoredEntry> before = stored_entries(src);
+  const std::vector<StoredEntry> after = stored_entries(dst);
+  ASSERT_EQ(names(after), names(before));
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    SCOPED_TRACE(before[i].name);
+    if (before[i].name == DOCUMENT_PART || before[i].name == STYLES_PART) {
+      // Written anew, with the record of the source's entry.
+      EXPECT_EQ(after[i].method, before[i].method);
+      EXPECT_EQ(after[i].mtime, before[i].mtime);
+      EXPECT_EQ(after[i].external_attributes, before[i].external_attributes);
+      EXPECT_NE(after[i].crc, before[i].crc);
+    } else {
+      EXPECT_EQ(after[i], before[i]);
+    }
+  }
+}
+
+TEST(Package, ReadsEachPartOnceAndFailsOnlyWhenABrokenPartIsAskedFor) {
+  TempDir dir;
+  const fs::path src = sample().entry("word/footnotes.xml", "<w:footnotes").write(dir / "src.docx");
+  Package package(src);  // the broken part does not stop the opening
+  EXPECT_TRUE(package.has(FOOTNOTES_PART));
+  EXPECT_FALSE(package.has("word/endnotes.xml"));
+  EXPECT_EQ(package.part("word/endnotes.xml"), nullptr);
+  EXPECT_EQ(package.edit("word/endnotes.xml"), nullptr);
+  EXPECT_EQ(package.bytes(FOOTNOTES_PART), "<w:footnotes");
+  EXPECT_EQ(package.bytes("word/media/image1.png"), std::string(500, '\x89'));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    try {
+      (void)package.footnotes();
+      ADD_FAILURE() << "no XmlError";
+    } catch (const XmlError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(src.string()), std::string::npos) << what;
+      EXPECT_NE(what.find("word/footnotes.xml"), std::string::npos) << what;
+    }
+  }
+  const XmlDocument* comments = package.comments();
+  ASSERT_NE(comments, nullptr);
+  EXPECT_EQ(package.comments(), comments);
+  EXPECT_EQ(max_comment_id(package), 3);
+
+  // A package without its main part opens, and fails when the main part is
+  // asked for, as load() does.
+  const fs::path no_main = DocxBuilder().without("word/document.xml").write(dir / "nomain.docx");
+  const Package empty(no_main);
+  try {
+    (void)empty.document();
+    ADD_FAILURE() << "no ZipError";
+  } catch (const ZipError& e) {
+    EXPECT_NE(std::string(e.what()).find("no entry \"word/document.xml\""), std::string::npos);
+  }
+}
+
+TEST(Package, PutReplacesThePartAndAppendsNewEntriesInOrder) {
+  TempDir dir;
+  const fs::path src = sample().write(dir / "src.docx");
+  Package package(src);
+  ASSERT_NE(package.styles(), nullptr);
+  package.put(STYLES_PART, dvn::testing::styles_xml("<w:style w:styleId=\"Put\"/>"));
+  package.put("word/b.xml", "<b/>");
+  package.put("word/a.xml", "<a/>");
+  package.put("word/b.xml", "<b2/>");
+  // The tree read before is dropped; the new bytes are parsed.
+  EXPECT_EQ(attr(child(package.styles()->root(), WR + "style"), WR + "styleId"), "Put");
+  EXPECT_EQ(package.bytes("word/a.xml"), "<a/>");
+  EXPECT_TRUE(package.has("word/b.xml"));
+  const fs::path dst = dir / "dst.docx";
+  package.save(dst, FIXED_TIME);
+
+  const std::vector<StoredEntry> entries = stored_entries(dst);
+  std::vector<std::string> expected = names(stored_entries(src));
+  expected.push_back("word/b.xml");
+  expected.push_back("word/a.xml");
+  EXPECT_EQ(names(entries), expected);
+  const ZipReader out(dst);
+  EXPECT_EQ(out.read("word/b.xml"), "<b2/>");
+  EXPECT_EQ(out.find("word/a.xml")->method, ZIP_CM_DEFLATE);
+  EXPECT_EQ(out.find("word/a.xml")->mtime, FIXED_TIME);
+  EXPECT_EQ(part_text(dst, STYLES_PART), serialize(package.styles()->root()));
+}
+
+TEST(Package, ClockFixedSaveIsByteIdenticalTwice) {
+  TempDir dir;
+  const fs::path src = sample().without("word/comments.xml").write(dir / "src.docx");
+  std::vector<std::string> written;
+  for (const char* name : {"one.docx", "two.docx"}) {
+    Package package(src);
+    XmlDocument& comments = package.add_part(COMMENTS_KIND);
+    pugi::xml_node para = first_descendant(package.edit(DOCUMENT_PART)->root(), WR + "p");
+    add_comment_marker(para, max_comment_id(package) + 1, "标题已居中", comments.root(),
+                       DEFAULT_COMMENT_AUTHOR, DEFAULT_COMMENT_INITIALS, FIXED_TIME);
+    package.save(dir / name, FIXED_TIME);
+    written.push_back(read_bytes(dir / name));
+  }
+  EXPECT_EQ(written[0], written[1]);
+
+  const ZipReader out(dir / "one.docx");
+  ASSERT_NE(out.find(COMMENTS_PART), nullptr);
+  EXPECT_EQ(out.find(COMMENTS_PART)->mtime, FIXED_TIME);
+  const XmlDocument comments = parse_xml(*out.read(COMMENTS_PART));
+  const pugi::xml_node comment = child(comments.root(), WR + "comment");
+  EXPECT_EQ(attr(comment, WR + "id"), "0");
+  EXPECT_EQ(attr(comment, WR + "date"), detail::utc_stamp(FIXED_TIME));
+}
+
+TEST(Package, AddPartRegistersTheCommentsPartAsEnsureCommentsPartDoes) {
+  using Relationships = std::vector<std::pair<std::string, std::string>>;
+  const std::string other = "http://example.com/other";
+  const std::string comments_rel(COMMENTS_REL);
+  struct Case {
+    std::string label;
+    DocxBuilder source;
+    std::optional<Relationships> relationships;  // expected (Id, Type); nullopt: the source's
+    bool types_rewritten;
+    bool rels_rewritten;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"no comments part; ids in use are skipped",
+                   sample()
+                       .without("word/comments.xml")
+                       .entry(DOC_RELS_PART, rels_part(relationship("rId1", other, "a.xml") +
+                                                       relationship("rId3", other, "b.xml"))),
+                   Relationships{{"rId1", other}, {"rId3", other}, {"rId2", comments_rel}},
+                   true, true});
+  cases.push_back({"registered comments part", sample(), std::nullopt, false, false});
+  cases.push_back(
+      {"comments relationship of another id, no override",
+       sample()
+           .without("word/comments.xml")
+           .entry(DOC_RELS_PART, rels_part(relationship("c7", comments_rel, "comments.xml"))),
+       Relationships{{"c7", comments_rel}}, true, false});
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    const fs::path src = c.source.write(dir / "src.docx");
+
+    Replacements today;
+    const ZipReader z(src);
+    const XmlDocument expected_comments = ensure_comments_part(z, today);
+    const Relationships source_relationships =
+        relationships_of(*read_part_xml(z, DOC_RELS_PART));
+
+    Package package(src);
+    XmlDocument& comments = package.add_part(COMMENTS_KIND);
+    EXPECT_EQ(&package.add_part(COMMENTS_KIND), &comments);  // a second call adds nothing
+    EXPECT_EQ(serialize(comments.root()), serialize(expected_comments.root()));
+    for (std::string_view name : {CONTENT_TYPES_PART, DOC_RELS_PART}) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(serialize(package.part(name)->root()),
+                serialize(parse_xml(*today.find(name)).root()));
+    }
+    EXPECT_EQ(relationships_of(*package.part(DOC_RELS_PART)),
+              c.relationships.value_or(source_relationships));
+
+    const fs::path dst = dir / "dst.docx";
+    package.save(dst);
+    const std::vector<StoredEntry> before = stored_entries(src);
+    const std::vector<StoredEntry> after = stored_entries(dst);
+    EXPECT_EQ(*find(after, CONTENT_TYPES_PART) == *find(before, CONTENT_TYPES_PART),
+              !c.types_rewritten);
+    EXPECT_EQ(*find(after, DOC_RELS_PART) == *find(before, DOC_RELS_PART), !c.rels_rewritten);
+    for (std::string_view name : {CONTENT_TYPES_PART, DOC_RELS_PART}) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(part_text(dst, name), serialize(package.part(name)->root()));
+    }
+    EXPECT_NE(find(after, COMMENTS_PART), nullptr);
+  }
+}
+
+TEST(Package, AddPartCreatesMissingRegistryPartsInOrder) {
+  TempDir dir;
+  const fs::path src = DocxBuilder()
+                           .body("<w:p/>")
+                           .without(CONTENT_TYPES_PART)
+                           .without(DOC_RELS_PART)
+                           .write(dir / "src.docx");
+  Package package(src);
+  (void)package.add_part(COMMENTS_KIND);
+  const fs::path dst = dir / "dst.docx";
+  package.save(dst, FIXED_TIME);
+
+  std::vector<std::string> expected = names(stored_entries(src));
+  for (std::string_view name : {CONTENT_TYPES_PART, DOC_RELS_PART, COMMENTS_PART}) {
+    expected.emplace_back(name);
+  }
+  EXPECT_EQ(names(stored_entries(dst)), expected);
+  const Package out(dst);
+  EXPECT_EQ(overrides_of(*out.part(CONTENT_TYPES_PART)),
+            (std::vector<std::string>{"/word/comments.xml"}));
+  EXPECT_EQ(relationships_of(*out.part(DOC_RELS_PART)),
+            (std::vector<std::pair<std::string, std::string>>{{"rId1", std::string(COMMENTS_REL)}}));
+  // Written with their own namespace as the default, as Word writes them.
+  EXPECT_TRUE(out.bytes(CONTENT_TYPES_PART)
+                  ->starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                                "<Types xmlns=\"" +
+                                std::string(CT_NS) + "\">"));
+  EXPECT_TRUE(is(out.comments()->root(), WR + "comments"));
+}
+
+TEST(Package, SavingOverTheSourceIsRefused) {
+  TempDir dir;
+  const fs::path src = sample().write(dir / "src.docx");
+  const std::string bytes = read_bytes(src);
+  Package package(src);
+  (void)package.edit(DOCUMENT_PART);
+  fs::create_symlink(src, dir / "link.docx");
+  for (const fs::path& dst : {src, dir / "." / "src.docx", dir / "link.docx"}) {
+    SCOPED_TRACE(dst.string());
+    try {
+      package.save(dst);
+      ADD_FAILURE() << "no error";
+    } catch (const ZipError& e) {
+      EXPECT_NE(std::string(e.what()).find("source package itself"), std::string::npos)
+          << e.what();
+    }
+  }
+  EXPECT_EQ(read_bytes(src), bytes);
+  std::size_t files = 0;
+  for (auto it = fs::directory_iterator(dir.path()); it != fs::directory_iterator(); ++it) ++files;
+  EXPECT_EQ(files, 2u);
+}
+
+}  // namespace
+}  // namespace dvn::docxutils
