@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dvn/core/ref_reformat/fields.hpp"
@@ -376,6 +377,33 @@ TEST(Reformat, KeepsOrderAndNumbers) {
   EXPECT_EQ(results[1].new_text, "[1] x");
   EXPECT_EQ(results[2].new_text, "[3] y");
   EXPECT_TRUE(reformat({}).empty());
+}
+
+std::string repeated(std::string_view piece, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// Long runs of the characters the patterns look at end in time and
+// without a match error.
+TEST(Reformat, HostileEntries) {
+  const std::vector<std::string> raws = {
+      repeated(". ", 100000),
+      repeated(",.", 100000),
+      repeated("[J/AB", 50000),
+      repeated("A.", 100000) + "[J]" + repeated(" ", 100000),
+      "https://" + repeated("a.b", 100000),
+      repeated("10.1234/", 50000),
+      repeated("2.", 100000),
+      repeated("\u3000\n", 100000),
+  };
+  for (const std::string& raw : raws) {
+    SCOPED_TRACE(raw.substr(0, 12));
+    const std::vector<RefResult> results = reformat({{"1", raw, 0, {}}});
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].new_text.rfind("[1] ", 0), 0u);
+  }
 }
 
 struct CleanCase {
