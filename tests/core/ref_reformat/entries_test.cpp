@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dvn/core/docxutils/package.hpp"
@@ -25,9 +26,11 @@ using docxutils::ParagraphRecord;
 using docxutils::StyleMap;
 
 struct Para {
+  Para(std::string t, std::string s = "", bool table = false)
+      : text(std::move(t)), style(std::move(s)), in_table(table) {}
   std::string text;
   std::string style;  // none when empty
-  bool in_table = false;
+  bool in_table;
 };
 
 std::vector<ParagraphRecord> records(const std::vector<Para>& paras) {
