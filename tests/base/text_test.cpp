@@ -62,6 +62,18 @@ TEST(TextTest, StripDoesNotCutIntoAnIllFormedTail) {
   EXPECT_EQ(strip("\x80\xe3\x80\x80"sv), "\x80"sv);
 }
 
+TEST(TextTest, StripCharsRemovesTheGivenCodePointsOnly) {
+  EXPECT_EQ(strip_chars("。. 题名. 。"sv, U". 。"), "题名"sv);
+  EXPECT_EQ(lstrip_chars("。. 题名. 。"sv, U". 。"), "题名. 。"sv);
+  EXPECT_EQ(rstrip_chars("。. 题名. 。"sv, U". 。"), "。. 题名"sv);
+  EXPECT_EQ(strip_chars("\t题名\u3000"sv, U". "), "\t题名\u3000"sv);  // other white space stays
+  EXPECT_EQ(strip_chars("...."sv, U"."), ""sv);
+  EXPECT_EQ(strip_chars("a.b"sv, U""), "a.b"sv);
+  // A code point whose last byte is a listed character is not cut into.
+  EXPECT_EQ(rstrip_chars("a\xe3\x80\x82"sv, U"\x82"), "a\xe3\x80\x82"sv);
+  EXPECT_EQ(rstrip_chars("a \x80"sv, U" "), "a \x80"sv);
+}
+
 struct SplitWsCase {
   std::string_view s;
   Parts parts;

@@ -133,6 +133,34 @@ std::string_view rstrip(std::string_view s) noexcept {
 
 std::string_view strip(std::string_view s) noexcept { return rstrip(lstrip(s)); }
 
+std::string_view lstrip_chars(std::string_view s, std::u32string_view chars) noexcept {
+  std::size_t begin = 0;
+  while (begin < s.size()) {
+    std::size_t next = begin;
+    if (chars.find(decode_utf8(s, next)) == std::u32string_view::npos) break;
+    begin = next;
+  }
+  return s.substr(begin);
+}
+
+std::string_view rstrip_chars(std::string_view s, std::u32string_view chars) noexcept {
+  std::size_t end = s.size();
+  while (end > 0) {
+    std::size_t start = end - 1;
+    while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+    std::size_t pos = start;
+    const char32_t cp = decode_utf8(s, pos);
+    // An ill-formed tail decodes byte by byte; it is never one of `chars`.
+    if (pos != end || chars.find(cp) == std::u32string_view::npos) break;
+    end = start;
+  }
+  return s.substr(0, end);
+}
+
+std::string_view strip_chars(std::string_view s, std::u32string_view chars) noexcept {
+  return rstrip_chars(lstrip_chars(s, chars), chars);
+}
+
 std::vector<std::string_view> split_ws(std::string_view s) {
   std::vector<std::string_view> parts;
   std::size_t pos = 0;

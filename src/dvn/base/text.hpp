@@ -20,6 +20,12 @@ std::string_view strip(std::string_view s) noexcept;
 std::string_view lstrip(std::string_view s) noexcept;
 std::string_view rstrip(std::string_view s) noexcept;
 
+// str.strip(chars), str.lstrip(chars), str.rstrip(chars): every code point
+// of `chars` is removed from the ends (and nothing else).
+std::string_view strip_chars(std::string_view s, std::u32string_view chars) noexcept;
+std::string_view lstrip_chars(std::string_view s, std::u32string_view chars) noexcept;
+std::string_view rstrip_chars(std::string_view s, std::u32string_view chars) noexcept;
+
 // str.split() without arguments: runs of white space separate, no empty parts.
 std::vector<std::string_view> split_ws(std::string_view s);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,6 +101,49 @@ TEST(IsContentsLine, TableOfContentsStyles) {
     p.text = "第一章 绪论";
     p.style = style;
     EXPECT_EQ(is_contents_line(p, styles), expected);
+  }
+}
+
+TEST(FindRefStart, FirstReferenceHeadingThatIsNoContentsLine) {
+  StyleMap styles;
+  StyleEntry toc;
+  toc.name = "TOC 1";
+  styles.insert_or_assign("a7", toc);
+  const auto recs = [](const std::vector<std::pair<std::string, std::string>>& items) {
+    std::vector<ParagraphRecord> out;
+    for (const auto& [text, style] : items) {
+      ParagraphRecord p;
+      p.text = text;
+      if (!style.empty()) p.style = style;
+      out.push_back(p);
+    }
+    return out;
+  };
+  struct Case {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> paras;
+    std::optional<std::size_t> expected;
+  };
+  const std::vector<Case> cases = {
+      {"plain", {{"摘要", ""}, {"第1章 绪论", ""}, {"参考文献", ""}}, 2},
+      {"english with colon", {{"x", ""}, {"References:", ""}}, 1},
+      {"sentence starting with the keyword", {{"参考文献综述如下", ""}}, 0},
+      {"none", {{"摘要", ""}, {"正文", ""}}, std::nullopt},
+      {"contents entries passed over",
+       {{"参考文献……45", ""},
+        {"参考文献\t12", ""},
+        {"参考文献 12", ""},
+        {"参考文献12", ""},
+        {"参考文献", "a7"},
+        {"参考文献", "TOC2"},
+        {"正文", ""},
+        {" 参考文献 ", ""}},
+       7},
+      {"a year is no page number", {{"参考文献 2021", ""}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(find_ref_start(recs(c.paras), styles), c.expected);
   }
 }
 

@@ -157,13 +157,6 @@ TEST(MissingNumbers, CarriesAndLimits) {
   }
 }
 
-TEST(DecimalDigits, ValueOfAnyScript) {
-  EXPECT_EQ(detail::decimal_digits("007"), "7");
-  EXPECT_EQ(detail::decimal_digits("000"), "0");
-  EXPECT_EQ(detail::decimal_digits("１２"), "12");
-  EXPECT_EQ(detail::decimal_digits("\u0663\u0660"), "30");  // Arabic-Indic digits
-}
-
 struct CaptionCase {
   std::string name;
   std::vector<std::string> texts;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dvn/core/docxutils/contents_line.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
@@ -127,7 +128,7 @@ TEST(CollectStats, ThesisWithAContentsListBeforeTheBody) {
       styled("Heading1", "参考文献") + para("[1] 张三. 论文[D]. 2020.");
   const Diagnosed d = diagnose(dir, DocxBuilder().styles(styles).body(body));
 
-  EXPECT_EQ(find_ref_start(d.paras, d.styles), 9u);
+  EXPECT_EQ(docxutils::find_ref_start(d.paras, d.styles), 9u);
   // Only the body heading is tallied, not its contents entries.
   EXPECT_EQ(d.stats.heading_builtin, 1);
   EXPECT_EQ(d.stats.heading_custom, 0);
@@ -164,49 +165,6 @@ TEST(CollectStats, EmptyDocument) {
   TempDir dir;
   const Diagnosed d = diagnose(dir, DocxBuilder());
   EXPECT_EQ(d.stats, DiagnosisStats{});
-}
-
-TEST(FindRefStart, FirstReferenceHeadingThatIsNoContentsLine) {
-  StyleMap styles;
-  docxutils::StyleEntry toc;
-  toc.name = "TOC 1";
-  styles.insert_or_assign("a7", toc);
-  const auto recs = [](const std::vector<std::pair<std::string, std::string>>& items) {
-    std::vector<ParagraphRecord> out;
-    for (const auto& [text, style] : items) {
-      ParagraphRecord p;
-      p.text = text;
-      if (!style.empty()) p.style = style;
-      out.push_back(p);
-    }
-    return out;
-  };
-  struct Case {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> paras;
-    std::optional<std::size_t> expected;
-  };
-  const std::vector<Case> cases = {
-      {"plain", {{"摘要", ""}, {"第1章 绪论", ""}, {"参考文献", ""}}, 2},
-      {"english with colon", {{"x", ""}, {"References:", ""}}, 1},
-      {"sentence starting with the keyword", {{"参考文献综述如下", ""}}, 0},
-      {"none", {{"摘要", ""}, {"正文", ""}}, std::nullopt},
-      {"contents entries passed over",
-       {{"参考文献……45", ""},
-        {"参考文献\t12", ""},
-        {"参考文献 12", ""},
-        {"参考文献12", ""},
-        {"参考文献", "a7"},
-        {"参考文献", "TOC2"},
-        {"正文", ""},
-        {" 参考文献 ", ""}},
-       7},
-      {"a year is no page number", {{"参考文献 2021", ""}}, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(find_ref_start(recs(c.paras), styles), c.expected);
-  }
 }
 
 }  // namespace

@@ -77,4 +77,14 @@ bool is_contents_line(const ParagraphRecord& paragraph, const StyleMap& styles) 
   return is_contents_line(paragraph.text, style, styles);
 }
 
+std::optional<std::size_t> find_ref_start(const std::vector<ParagraphRecord>& paras,
+                                          const StyleMap& styles) {
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    if (!is_reference_heading(base::strip(paras[i].text))) continue;
+    if (is_contents_line(paras[i], styles)) continue;
+    return i;
+  }
+  return std::nullopt;
+}
+
 }  // namespace dvn::docxutils

@@ -8,8 +8,10 @@
 // question, so that they agree on which paragraphs are contents lines.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "dvn/core/docxutils/records.hpp"
 
@@ -36,5 +38,13 @@ bool is_contents_style(std::string_view style_id, const StyleMap& styles);
 bool is_contents_line(std::string_view text, std::optional<std::string_view> style_id,
                       const StyleMap& styles);
 bool is_contents_line(const ParagraphRecord& paragraph, const StyleMap& styles);
+
+// The index of the reference-list heading: the first record whose stripped
+// text is_reference_heading accepts and that is no contents line (with
+// `styles`, the document's style map), so that a contents entry
+// "参考文献……45" does not start the list before the body. nullopt when
+// there is none.
+std::optional<std::size_t> find_ref_start(const std::vector<ParagraphRecord>& paras,
+                                          const StyleMap& styles);
 
 }  // namespace dvn::docxutils

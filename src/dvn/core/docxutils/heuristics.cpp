@@ -123,17 +123,6 @@ bool hit_normalised(std::string_view text, const KeywordTable& table) {
   return false;
 }
 
-// Strips every character of `chars` from both ends of `s`, as Python's
-// str.strip(chars) does.
-std::string strip_chars(std::string_view s, std::u32string_view chars) {
-  const std::u32string cps = base::to_u32(s);
-  std::size_t begin = 0;
-  std::size_t end = cps.size();
-  while (begin < end && chars.find(cps[begin]) != std::u32string_view::npos) ++begin;
-  while (end > begin && chars.find(cps[end - 1]) != std::u32string_view::npos) --end;
-  return base::to_utf8(std::u32string_view(cps).substr(begin, end - begin));
-}
-
 // The last code point of a non-empty text.
 char32_t last_cp(std::string_view s) noexcept {
   std::size_t start = s.size() - 1;
@@ -288,7 +277,7 @@ std::optional<std::string_view> classify_structural_title(std::string_view text,
     }
   }
   const std::string normal = normalise_keyword_text(text);
-  const std::string t = strip_chars(normal, edge_marks);
+  const std::string_view t = base::strip_chars(normal, edge_marks);
   const std::size_t length = base::cp_length(t);
 
   if (t == "摘要" || (starts_with(t, "摘要") && length <= 8)) return "abstract";

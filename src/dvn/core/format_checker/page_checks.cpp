@@ -8,6 +8,7 @@
 
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/contents_line.hpp"
 #include "dvn/core/format_checker/stats.hpp"
 
 namespace dvn::format_checker {
@@ -63,7 +64,7 @@ std::vector<Issue> check_margins(const std::optional<docxutils::PageMargins>& ma
 
 std::vector<Issue> check_punct(const std::vector<docxutils::ParagraphRecord>& paras,
                                const docxutils::StyleMap& styles) {
-  return check_punct(paras, find_ref_start(paras, styles));
+  return check_punct(paras, docxutils::find_ref_start(paras, styles));
 }
 
 std::vector<Issue> check_punct(const std::vector<docxutils::ParagraphRecord>& paras,

@@ -6,7 +6,7 @@
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
-#include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/contents_line.hpp"
 #include "dvn/core/format_checker/stats.hpp"
 
 namespace dvn::format_checker {
@@ -67,18 +67,6 @@ std::string bracket_list(const std::vector<std::string>& nums) {
 
 namespace detail {
 
-std::string decimal_digits(std::string_view digits) {
-  std::string out;
-  std::size_t pos = 0;
-  while (pos < digits.size()) {
-    const int v = base::digit_value(base::decode_utf8(digits, pos));
-    if (v < 0) continue;
-    if (v == 0 && out.empty()) continue;  // leading zero
-    out.push_back(static_cast<char>('0' + v));
-  }
-  return out.empty() ? "0" : out;
-}
-
 std::vector<std::string> missing_numbers(std::vector<std::string> numbers, std::size_t limit) {
   std::sort(numbers.begin(), numbers.end(), num_less);
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
@@ -97,7 +85,7 @@ std::vector<std::string> missing_numbers(std::vector<std::string> numbers, std::
 std::vector<Issue> check_references(const std::vector<docxutils::ParagraphRecord>& paras,
                                     const docxutils::StyleMap& styles) {
   std::vector<Issue> out;
-  const std::optional<std::size_t> ref_start = find_ref_start(paras, styles);
+  const std::optional<std::size_t> ref_start = docxutils::find_ref_start(paras, styles);
   if (!ref_start) return out;
 
   const std::size_t first = *ref_start + 1;
@@ -112,7 +100,7 @@ std::vector<Issue> check_references(const std::vector<docxutils::ParagraphRecord
     if (chapter_line().match(t)) break;
     const std::optional<base::Match> num = entry_number().search(t);
     if (!num) continue;
-    numbers.push_back(detail::decimal_digits(num->str(1)));
+    numbers.push_back(base::decimal_digits(num->str(1)));
     ++entries;
     if (!year().search(t)) ++no_year;
   }

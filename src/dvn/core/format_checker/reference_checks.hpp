@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "dvn/core/docxutils/records.hpp"
@@ -36,13 +35,8 @@ std::vector<Issue> check_captions(const std::vector<docxutils::ParagraphRecord>&
 
 namespace detail {
 
-// The value of a run of decimal digits of any script as ASCII digits
-// without leading zeros ("0" for zero); "０７" gives "7". Characters that
-// are no decimal digit are skipped.
-std::string decimal_digits(std::string_view digits);
-
 // The first `limit` integers between the smallest and the largest of
-// `numbers` (decimal_digits forms, in any order, repeats allowed) that are
+// `numbers` (base::decimal_digits forms, in any order, repeats allowed) that are
 // not among them, ascending. Work grows with the count of numbers and the
 // limit, never with the size of a gap.
 std::vector<std::string> missing_numbers(std::vector<std::string> numbers, std::size_t limit);

@@ -93,23 +93,13 @@ base::Json to_json(const Tally& tally) {
 
 // --- statistics ------------------------------------------------------------
 
-std::optional<std::size_t> find_ref_start(const std::vector<ParagraphRecord>& paras,
-                                          const docxutils::StyleMap& styles) {
-  for (std::size_t i = 0; i < paras.size(); ++i) {
-    if (!docxutils::is_reference_heading(base::strip(paras[i].text))) continue;
-    if (docxutils::is_contents_line(paras[i], styles)) continue;
-    return i;
-  }
-  return std::nullopt;
-}
-
 DiagnosisStats collect_stats(const docxutils::OpenPackage& z, pugi::xml_node root,
                              const std::vector<ParagraphRecord>& paras,
                              const docxutils::StyleMap& styles) {
   DiagnosisStats stats;
   tally_runs(root, stats.font_c, stats.sz_c);
 
-  const std::optional<std::size_t> ref_start = find_ref_start(paras, styles);
+  const std::optional<std::size_t> ref_start = docxutils::find_ref_start(paras, styles);
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     const ParagraphRecord& p = paras[idx];
     const std::optional<std::string_view> fl = first_line_value(p.pPr);

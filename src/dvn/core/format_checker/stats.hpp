@@ -68,14 +68,6 @@ struct DiagnosisStats {
   friend bool operator==(const DiagnosisStats&, const DiagnosisStats&) = default;
 };
 
-// The index of the reference-list heading: the first record whose stripped
-// text is_reference_heading accepts and that is no contents line
-// (docxutils::is_contents_line with `styles`, the thesis's style map), so
-// that a contents entry "参考文献……45" does not start the list before the
-// body. nullopt when there is none.
-std::optional<std::size_t> find_ref_start(const std::vector<docxutils::ParagraphRecord>& paras,
-                                          const docxutils::StyleMap& styles);
-
 // One pass over the runs of `root` and over `paras` (the records of that
 // root), plus the margins, tables and media entries of the package.
 // `styles` is the thesis's style map; contents lines are not counted as

@@ -10,6 +10,7 @@
 #include "dvn/base/slot.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/contents_line.hpp"
 #include "dvn/core/docxutils/fonts.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 
@@ -314,7 +315,7 @@ std::vector<Issue> template_driven_checks(const std::vector<ParagraphRecord>& pa
   std::vector<Issue> out;
   check_margins(stats, profile, out);
 
-  const std::optional<std::size_t> ref_start = find_ref_start(paras, styles);
+  const std::optional<std::size_t> ref_start = docxutils::find_ref_start(paras, styles);
   const std::optional<std::size_t> first_chap = first_chapter(paras);
   if (!first_chap) return out;
   const std::size_t end = ref_start ? *ref_start : paras.size();
