@@ -1,0 +1,106 @@
+// Markup-compatibility values: the attributes whose values name prefixes
+// (mc:Ignorable, mc:ProcessContent, ..., Requires of mc:Choice), and walks
+// over the prefixes that a subtree names.
+//
+// Internal to the XML layer (xml*.cpp); the rest of the program includes
+// xml.hpp only.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/docxutils/xml_names.hpp"
+
+namespace dvn::docxutils::xml_detail {
+
+// The markup-compatibility attributes whose values name prefixes: a list of
+// prefixes, or a list of qualified names ("w14:foo", "w14:*").
+enum class McKind { none, prefixes, qnames };
+
+McKind mc_kind_of(std::string_view local) noexcept;
+
+// The kind of the attribute `a` of `el` in a tree whose markup-compatibility
+// prefix is `mc_prefix` (empty when the tree does not declare it).
+McKind mc_kind(pugi::xml_node el, pugi::xml_attribute a, std::string_view mc_prefix) noexcept;
+
+// Calls `f(prefix)` for every prefix that the value names.
+template <class F>
+void for_each_mc_prefix(std::string_view value, McKind kind, F&& f) {
+  std::size_t i = 0;
+  while (i < value.size()) {
+    while (i < value.size() && is_xml_space(value[i])) ++i;
+    std::size_t j = i;
+    while (j < value.size() && !is_xml_space(value[j])) ++j;
+    if (j > i) {
+      std::string_view tok = value.substr(i, j - i);
+      if (kind == McKind::qnames) {
+        const std::size_t colon = tok.find(':');
+        if (colon != npos) f(tok.substr(0, colon));
+      } else {
+        f(tok);
+      }
+    }
+    i = j;
+  }
+}
+
+// Rewrites the prefixes of a markup-compatibility value; `map(prefix)`
+// returns the new prefix or nullopt to keep it. Returns nullopt when
+// nothing changed.
+template <class F>
+std::optional<std::string> rewrite_mc(std::string_view value, McKind kind, F&& map) {
+  std::optional<std::string> out;
+  std::size_t copied = 0;
+  std::size_t i = 0;
+  while (i < value.size()) {
+    while (i < value.size() && is_xml_space(value[i])) ++i;
+    std::size_t j = i;
+    while (j < value.size() && !is_xml_space(value[j])) ++j;
+    if (j > i) {
+      std::string_view tok = value.substr(i, j - i);
+      std::size_t plen = tok.size();
+      if (kind == McKind::qnames) plen = tok.find(':');
+      if (plen != npos) {
+        std::optional<std::string_view> repl = map(tok.substr(0, plen));
+        if (repl && *repl != tok.substr(0, plen)) {
+          if (!out) out.emplace();
+          out->append(value.substr(copied, i - copied));
+          out->append(*repl);
+          copied = i + plen;
+        }
+      }
+    }
+    i = j;
+  }
+  if (out) out->append(value.substr(copied));
+  return out;
+}
+
+// Calls `use(prefix, on_element)` for every prefix that `top` and its
+// descendants name: in element names (`on_element` true), in attribute
+// names and in the prefix lists of markup-compatibility values (false).
+template <class Use>
+void for_each_named_prefix(pugi::xml_node top, std::string_view mc_prefix, Use&& use) {
+  const auto visit = [&](pugi::xml_node el) {
+    use(split_name(el.name()).prefix, true);
+    for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
+      if (is_decl(a)) continue;
+      const SplitName s = split_name(a.name());
+      if (!s.prefix.empty()) use(s.prefix, false);
+      const McKind kind = mc_kind(el, a, mc_prefix);
+      if (kind != McKind::none) {
+        for_each_mc_prefix(a.value(), kind, [&](std::string_view p) { use(p, false); });
+      }
+    }
+    return true;
+  };
+  visit(top);
+  walk_elements(top, visit);
+}
+
+}  // namespace dvn::docxutils::xml_detail
