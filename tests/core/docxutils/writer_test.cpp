@@ -392,6 +392,8 @@ TEST(AddCommentMarker, PlacesRangeAndReference) {
       {"<w:r><w:t>a</w:t></w:r>", {"start:4", "r", "end:4", "ref:4"}},
       {"<w:pPr/>", {"pPr", "start:4", "end:4", "ref:4"}},
       {"<w:pPr/><w:r><w:t>a</w:t></w:r>", {"pPr", "start:4", "r", "end:4", "ref:4"}},
+      {"\n  <w:pPr/>\n  <w:r><w:t>a</w:t></w:r>\n", {"pPr", "start:4", "r", "end:4", "ref:4"}},
+      {"<w:bookmarkStart/><w:r/>", {"start:4", "bookmarkStart", "r", "end:4", "ref:4"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.para);

@@ -50,7 +50,6 @@ StyleMap load_styles(const std::filesystem::path& path) {
 }
 
 std::string style_xml(const std::filesystem::path& path, std::string_view sid) {
-  reg_ns();
   const std::optional<XmlDocument> styles = read_styles(path);
   if (!styles) return {};
   const pugi::xml_node style = find_style(styles->root(), sid);

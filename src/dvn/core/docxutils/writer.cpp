@@ -54,7 +54,6 @@ const std::string* Replacements::find(std::string_view name) const noexcept {
 
 void write_docx_files(const std::filesystem::path& src_zip_path,
                       const std::filesystem::path& dst_path, const Replacements& replacements) {
-  reg_ns();
   // Refuses a source that names an entry twice: which of the two would be
   // the part?
   const ZipReader src = open_package(src_zip_path);
@@ -84,7 +83,6 @@ void write_docx(const std::filesystem::path& src_zip_path, const std::filesystem
 }
 
 std::string to_doc_xml(pugi::xml_node root, std::string_view default_ns) {
-  reg_ns();
   return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" +
          serialize(root, default_ns);
 }
@@ -104,7 +102,6 @@ std::int64_t max_comment_id(const ZipReader& z) {
 }
 
 XmlDocument ensure_comments_xml(const ZipReader& z) {
-  reg_ns();
   if (std::optional<XmlDocument> doc = read_part_xml(z, COMMENTS_PART)) return std::move(*doc);
   XmlDocument doc;
   doc.create_root(WR + "comments");
@@ -145,7 +142,6 @@ std::optional<std::string> ensure_doc_rels_comments(pugi::xml_node rels_root) {
 }
 
 XmlDocument ensure_comments_part(const ZipReader& z, Replacements& replacements) {
-  reg_ns();
   std::optional<XmlDocument> comments;
   if (const std::string* text = replacements.find(COMMENTS_PART)) {
     try {
@@ -202,12 +198,10 @@ std::string utc_stamp(std::time_t t) {
 void add_comment_marker(pugi::xml_node para, std::int64_t comment_id, std::string_view comment_text,
                         pugi::xml_node comments_root, std::string_view author,
                         std::string_view initials) {
-  reg_ns();
   const std::string id = std::to_string(comment_id);
 
-  pugi::xml_node ppr = child(para, WR + "pPr");
-  pugi::xml_node start = ppr ? insert_element_after(ppr, WR + "commentRangeStart")
-                             : insert_element(para, 0, WR + "commentRangeStart");
+  // Before all of the paragraph's content, right after its w:pPr.
+  pugi::xml_node start = insert_ordered(para, WR + "commentRangeStart", SamePlace::before);
   set_attr(start, WR + "id", id);
   set_attr(append_element(para, WR + "commentRangeEnd"), WR + "id", id);
   pugi::xml_node run = append_element(para, WR + "r");

@@ -32,8 +32,6 @@ std::string_view fixed_prefix(std::string_view ns) noexcept {
   return {};
 }
 
-void reg_ns() noexcept {}
-
 XmlDocument::XmlDocument() = default;
 XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
 XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
@@ -113,7 +111,7 @@ std::optional<std::string> prefix_of(pugi::xml_node node, std::string_view ns) {
   return std::string(*p);
 }
 
-std::string qualified(pugi::xml_node node, QName name) {
+std::string qualified_declaring(pugi::xml_node node, QName name) {
   return make_name(ensure_prefix(require_doc_element(node), name.ns, false), name.local);
 }
 
@@ -199,36 +197,15 @@ std::vector<pugi::xml_attribute> attributes(pugi::xml_node node) {
   return out;
 }
 
-namespace {
-
-void require_element(pugi::xml_node node, const char* fn) {
-  if (node.type() != pugi::node_element) {
-    throw XmlError(std::string("XML: ") + fn + " needs an element of a tree");
-  }
-}
-
-}  // namespace
-
 pugi::xml_node append_element(pugi::xml_node parent, QName name) {
   require_element(parent, "append_element");
-  const std::string q = qualified(parent, name);
-  return parent.append_child(q.c_str());
-}
-
-pugi::xml_node insert_element(pugi::xml_node parent, std::size_t index, QName name) {
-  require_element(parent, "insert_element");
-  const std::string q = qualified(parent, name);
-  std::size_t i = 0;
-  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element && !is_text_node(c)) continue;
-    if (i++ == index) return parent.insert_child_before(q.c_str(), c);
-  }
+  const std::string q = qualified_declaring(parent, name);
   return parent.append_child(q.c_str());
 }
 
 pugi::xml_node insert_element_after(pugi::xml_node sibling, QName name) {
   require_element(sibling.parent(), "insert_element_after");
-  const std::string q = qualified(sibling, name);
+  const std::string q = qualified_declaring(sibling, name);
   return sibling.parent().insert_child_after(q.c_str(), sibling);
 }
 

@@ -130,13 +130,6 @@ class Importer {
   }
 };
 
-bool is_ancestor_or_self(pugi::xml_node ancestor, pugi::xml_node node) noexcept {
-  for (; node; node = node.parent()) {
-    if (node == ancestor) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 pugi::xml_node import_copy(pugi::xml_node parent, pugi::xml_node element) {

@@ -32,4 +32,10 @@ std::string hex_cp(std::uint32_t cp) {
   return "U+" + out;
 }
 
+void require_element(pugi::xml_node node, const char* fn) {
+  if (node.type() != pugi::node_element) {
+    throw XmlError(std::string("XML: ") + fn + " needs an element of a tree");
+  }
+}
+
 }  // namespace dvn::docxutils::xml_detail

@@ -86,10 +86,6 @@ inline SplitName split_name(std::string_view name) noexcept {
   return {name.substr(0, colon), name.substr(colon + 1)};
 }
 
-inline bool is_text_node(pugi::xml_node n) noexcept {
-  return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
-}
-
 // Whether the attribute name is a namespace declaration; `prefix` receives
 // the declared prefix (empty for the default namespace).
 inline bool decl_prefix(const char* name, std::string_view& prefix) noexcept {
@@ -178,5 +174,22 @@ class NameIndex {
 inline bool is_reserved_prefix(std::string_view p) noexcept {
   return p == "w" || p == "wp" || p == "a" || p == "pic" || p == "xml" || p == "xmlns";
 }
+
+// --- nodes ---------------------------------------------------------------------
+
+inline bool is_text_node(pugi::xml_node n) noexcept {
+  return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
+}
+
+inline bool is_ancestor_or_self(pugi::xml_node ancestor, pugi::xml_node node) noexcept {
+  for (; node; node = node.parent()) {
+    if (node == ancestor) return true;
+  }
+  return false;
+}
+
+// Throws XmlError "XML: <fn> needs an element of a tree" unless `node` is
+// an element.
+void require_element(pugi::xml_node node, const char* fn);
 
 }  // namespace dvn::docxutils::xml_detail
