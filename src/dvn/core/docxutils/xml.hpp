@@ -24,7 +24,9 @@
 // default namespace), and unprefixed attributes are in no namespace.
 // Parsing refuses DTDs and entity declarations, undefined entity
 // references, unbound prefixes, invalid UTF-8 and characters that XML 1.0
-// does not allow; it keeps white-space-only text. Nothing here recurses over
+// does not allow, and parts of Strict Open XML (whose namespaces differ from
+// those of the form Word writes by default, so that the part would read as
+// empty); it keeps white-space-only text. Nothing here recurses over
 // the tree, so a deeply nested part cannot overflow the stack.
 #pragma once
 
@@ -180,7 +182,12 @@ pugi::xml_node insert_element_after(pugi::xml_node sibling, QName name);
 
 // Appends a deep copy of `element` (from any canonical tree) to `parent`,
 // re-declaring the namespaces it uses on the document element of the
-// target tree. Returns the copy.
+// target tree. The namespaces that the ancestors of `element` make
+// ignorable (mc:Ignorable) and the copy uses are listed in the target
+// root's mc:Ignorable too (declaring the markup-compatibility namespace when
+// needed): Word refuses a part in which such markup is not ignorable.
+// Returns the copy. Throws XmlError, adding nothing, when a name in the
+// subtree has a prefix that its tree does not declare.
 pugi::xml_node import_element(pugi::xml_node parent, pugi::xml_node element);
 
 // The element's text (its first text child, ElementTree's `.text`) and the
@@ -275,9 +282,14 @@ pugi::xml_node set_on_off(pugi::xml_node props, QName name, bool on);
 // element without content in the short form "<x/>", text escaped for &, <
 // and > (a carriage return as "&#13;", which a parser keeps), attribute
 // values for &, <, >, " and as character references for line feed,
-// carriage return and tab. When `default_ns` is not empty,
+// carriage return and tab. An element other than the document element
+// lists in its mc:Ignorable (after what it lists itself) the prefixes that
+// its ancestors make ignorable and its subtree uses, so that the text keeps
+// their meaning when it stands alone. When `default_ns` is not empty,
 // elements of that namespace are written without prefix and it is declared
-// as the default namespace.
+// as the default namespace. Throws XmlError when an element or attribute
+// name has a prefix that the tree does not declare (a name made past this
+// layer), which would make text that does not parse.
 std::string serialize(pugi::xml_node element, std::string_view default_ns = {});
 
 // ------------------------------------------------------------------------

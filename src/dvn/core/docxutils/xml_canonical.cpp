@@ -24,6 +24,9 @@ constexpr std::int32_t kDecl = -4;     // marks declarations in the duplicate ch
 // those lookups cheap on hostile input.
 constexpr std::size_t kMaxNamespaces = 1024;
 
+// The namespaces of Strict Open XML all begin with this.
+constexpr std::string_view STRICT_NS_BASE = "http://purl.oclc.org/ooxml/";
+
 // Resolves prefixes to namespaces while the tree is walked, then renames
 // every name to the prefixes chosen for the whole part.
 class Canonicaliser {
@@ -44,6 +47,7 @@ class Canonicaliser {
     std::vector<std::string_view> prefixes;  // as declared, in order
     bool needs_prefix = false;               // used by an attribute or an mc value
     std::string out;                         // the chosen prefix
+    bool strict = false;                     // a namespace of Strict Open XML
   };
   struct Binding {
     std::string_view prefix;
@@ -70,13 +74,24 @@ class Canonicaliser {
     fail(what_, msg, off >= 0 ? base_ + static_cast<std::size_t>(off) : npos);
   }
 
+  // Strict Open XML names everything in other namespaces than the
+  // transitional form that Word writes by default: read as that form, such a
+  // part would look empty, so it is refused with what helps.
+  void refuse_strict(const NsInfo& ns) const {
+    if (!ns.strict) return;
+    fail(what_, "the document is saved as Strict Open XML (namespace " + shown(ns.uri) +
+                    "), which is not supported; save it again in Word as a normal Word "
+                    "document (.docx) and try again");
+  }
+
   std::int32_t ns_id(pugi::xml_node el, std::string_view uri) {
     auto [it, added] = ns_ids_.try_emplace(uri, static_cast<std::int32_t>(ns_.size()));
     if (added) {
       if (ns_.size() >= kMaxNamespaces) {
         err(el, "more than " + std::to_string(kMaxNamespaces) + " namespaces in one part");
       }
-      ns_.push_back(NsInfo{uri, {}, false, {}});
+      ns_.push_back(
+          NsInfo{uri, {}, false, {}, uri.substr(0, STRICT_NS_BASE.size()) == STRICT_NS_BASE});
     }
     return it->second;
   }
@@ -169,6 +184,7 @@ class Canonicaliser {
       err(el, "unbound prefix '" + shown(n.prefix) + "' on element <" + shown(name) + ">");
     }
     if (id == kNoNs) no_ns_element_ = true;
+    if (id >= 0) refuse_strict(ns_[id]);
     const bool is_choice = id >= 0 && ns_[id].uri == MC_NS && n.local == "Choice";
 
     seen_.clear();
@@ -188,7 +204,10 @@ class Canonicaliser {
         err(el, "unbound prefix '" + shown(s.prefix) + "' on attribute '" + shown(an) +
                     "' of element <" + shown(name) + ">");
       }
-      if (aid >= 0) ns_[aid].needs_prefix = true;
+      if (aid >= 0) {
+        refuse_strict(ns_[aid]);
+        ns_[aid].needs_prefix = true;
+      }
       seen_.emplace_back(aid, s.local);
       McKind kind = McKind::none;
       if (aid >= 0 && ns_[aid].uri == MC_NS) kind = mc_kind_of(s.local);

@@ -22,6 +22,13 @@ class Importer {
 
   pugi::xml_node run() {
     plan();
+    const pugi::xml_node copy = copy_subtree();
+    keep_ignorable();
+    return copy;
+  }
+
+ private:
+  pugi::xml_node copy_subtree() {
     pugi::xml_node copy = make(parent_, src_);
     pugi::xml_node node = src_.first_child();
     if (!node) return copy;
@@ -46,10 +53,12 @@ class Importer {
     }
   }
 
- private:
   struct Use {
-    bool attr = false;        // used by an attribute or an mc value
+    bool attr = false;        // used by an attribute or an mc value, or ignorable
     bool mapped = false;      // the source declares the prefix
+    bool ignorable = false;   // an ancestor of the source element makes it ignorable
+    pugi::xml_node named_by;  // the first element that names it (not in an mc value)
+    PrefixUse how = PrefixUse::mc_value;
     std::string elem;         // target prefix for elements
     std::string attr_prefix;  // target prefix for attributes
   };
@@ -59,13 +68,19 @@ class Importer {
   pugi::xml_node src_doc_;
   pugi::xml_node dst_doc_;
   std::string_view mc_prefix_;
+  bool keeps_ignorable_ = false;
   NameIndex index_;  // source prefix -> index in uses_
   std::vector<Use> uses_;
 
-  void use(std::string_view prefix, bool attr) {
+  void use(std::string_view prefix, PrefixUse how, pugi::xml_node el) {
     const std::size_t i = index_.add(prefix);
     if (i == uses_.size()) uses_.emplace_back();
-    uses_[i].attr = uses_[i].attr || attr;
+    Use& u = uses_[i];
+    u.attr = u.attr || how != PrefixUse::element;
+    if (how != PrefixUse::mc_value && !u.named_by) {
+      u.named_by = el;
+      u.how = how;
+    }
   }
 
   std::optional<std::string> source_uri(std::string_view prefix) const {
@@ -79,15 +94,29 @@ class Importer {
   // declaring may move the target's default namespace to a prefix, which
   // would change names already chosen.
   void plan() {
-    for_each_named_prefix(src_, mc_prefix_, [&](std::string_view prefix, bool on_element) {
-      use(prefix, !on_element);
-    });
+    for_each_named_prefix(
+        src_, mc_prefix_,
+        [&](std::string_view prefix, PrefixUse how, pugi::xml_node el) { use(prefix, how, el); });
+    for (std::size_t i = 0; i < uses_.size(); ++i) {
+      if (uses_[i].named_by && !source_uri(index_.key(i))) {
+        // A name made past this layer: the copy could not be written.
+        undeclared_prefix("import_element", uses_[i].named_by, index_.key(i), uses_[i].how);
+      }
+    }
+    for (std::string_view p : ignorable_above(src_, mc_prefix_)) {
+      const std::size_t i = index_.find(p);
+      if (i == npos) continue;
+      uses_[i].attr = true;  // named in the target's mc:Ignorable
+      uses_[i].ignorable = true;
+      keeps_ignorable_ = true;
+    }
     for (std::size_t i = 0; i < uses_.size(); ++i) {
       const std::string_view prefix = index_.key(i);
       if (const std::optional<std::string> uri = source_uri(prefix)) {
         ensure_prefix(dst_doc_, *uri, uses_[i].attr, prefix);
       }
     }
+    if (keeps_ignorable_) ensure_prefix(dst_doc_, MC_NS, true, "mc");
     for (std::size_t i = 0; i < uses_.size(); ++i) {
       const std::string_view prefix = index_.key(i);
       const std::optional<std::string> uri = source_uri(prefix);
@@ -97,6 +126,22 @@ class Importer {
       u.elem = ensure_prefix(dst_doc_, *uri, false, prefix);
       if (u.attr) u.attr_prefix = ensure_prefix(dst_doc_, *uri, true, prefix);
     }
+  }
+
+  // The prefixes that the source made ignorable for the copied element are
+  // ignorable in the target too: a copy that names them where the target
+  // does not list them is a part that readers refuse.
+  void keep_ignorable() {
+    if (!keeps_ignorable_) return;
+    const QName ignorable{MC_NS, "Ignorable"};
+    std::string value(attr(dst_doc_, ignorable).value_or(""));
+    const std::size_t before = value.size();
+    for (const Use& u : uses_) {
+      if (!u.ignorable || !u.mapped || lists_prefix(value, u.attr_prefix)) continue;
+      if (!value.empty()) value += ' ';
+      value += u.attr_prefix;
+    }
+    if (value.size() != before) set_attr(dst_doc_, ignorable, value);
   }
 
   const Use* find(std::string_view prefix) const {

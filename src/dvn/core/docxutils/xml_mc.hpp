@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -81,20 +82,25 @@ std::optional<std::string> rewrite_mc(std::string_view value, McKind kind, F&& m
   return out;
 }
 
-// Calls `use(prefix, on_element)` for every prefix that `top` and its
-// descendants name: in element names (`on_element` true), in attribute
-// names and in the prefix lists of markup-compatibility values (false).
+// Where a subtree names a prefix.
+enum class PrefixUse { element, attribute, mc_value };
+
+// Calls `use(prefix, how, el)` for every prefix that `top` and its
+// descendants name: in element names (`how` element, the empty prefix
+// included), in attribute names (attribute) and in the prefix lists of
+// markup-compatibility values (mc_value); `el` is the element that names it.
 template <class Use>
 void for_each_named_prefix(pugi::xml_node top, std::string_view mc_prefix, Use&& use) {
   const auto visit = [&](pugi::xml_node el) {
-    use(split_name(el.name()).prefix, true);
+    use(split_name(el.name()).prefix, PrefixUse::element, el);
     for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
       if (is_decl(a)) continue;
       const SplitName s = split_name(a.name());
-      if (!s.prefix.empty()) use(s.prefix, false);
+      if (!s.prefix.empty()) use(s.prefix, PrefixUse::attribute, el);
       const McKind kind = mc_kind(el, a, mc_prefix);
       if (kind != McKind::none) {
-        for_each_mc_prefix(a.value(), kind, [&](std::string_view p) { use(p, false); });
+        for_each_mc_prefix(a.value(), kind,
+                           [&](std::string_view p) { use(p, PrefixUse::mc_value, el); });
       }
     }
     return true;
@@ -102,5 +108,21 @@ void for_each_named_prefix(pugi::xml_node top, std::string_view mc_prefix, Use&&
   visit(top);
   walk_elements(top, visit);
 }
+
+// Whether the prefix list `value` holds `prefix`.
+bool lists_prefix(std::string_view value, std::string_view prefix) noexcept;
+
+// The prefixes that the mc:Ignorable attributes of the ancestors of `el`
+// (not `el` itself) list, outermost first, each once: those that `el` and
+// its subtree may use without a reader having to understand them. Empty
+// when `mc_prefix` (the tree's prefix of the markup-compatibility
+// namespace) is empty.
+std::vector<std::string_view> ignorable_above(pugi::xml_node el, std::string_view mc_prefix);
+
+// Throws the XmlError for an element name (`how` element) or an attribute
+// name of `el` whose prefix the tree does not declare (a name made past this
+// layer); `fn` names the operation.
+[[noreturn]] void undeclared_prefix(const char* fn, pugi::xml_node el, std::string_view prefix,
+                                    PrefixUse how);
 
 }  // namespace dvn::docxutils::xml_detail

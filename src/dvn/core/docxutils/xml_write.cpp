@@ -151,6 +151,7 @@ class Writer {
   std::vector<bool> used_;                // per decl: used by the subtree
   bool uses_default_ns_ = false;
   bool uses_moved_ = false;
+  std::string extra_ignorable_;  // prefixes the top element must add to mc:Ignorable
   std::string out_;
 
   // The output prefix of an element's source prefix.
@@ -161,8 +162,8 @@ class Writer {
     return p;
   }
 
-  void mark(std::string_view prefix, bool for_element) {
-    if (for_element && !default_ns_.empty()) {
+  void mark(std::string_view prefix, PrefixUse how, pugi::xml_node el) {
+    if (how == PrefixUse::element && !default_ns_.empty()) {
       if (prefix.empty()) {
         if (!moved_default_.empty()) {
           uses_moved_ = true;
@@ -180,15 +181,31 @@ class Writer {
       }
     }
     const std::size_t i = decl_index_.find(prefix);
-    if (i != npos) used_[i] = true;
+    if (i != npos) {
+      used_[i] = true;
+    } else if (how != PrefixUse::mc_value && !prefix.empty() && prefix != "xml") {
+      // Written as it stands, the name would make text that does not parse.
+      undeclared_prefix("serialize", el, prefix, how);
+    }
   }
 
-  // Which declarations the subtree needs.
+  // Which declarations the subtree needs, and which prefixes it uses that
+  // its ancestors make ignorable: written alone, it must say so itself, or a
+  // reader that does not know them would refuse it.
   void collect() {
     used_.assign(decls_.size(), false);
-    for_each_named_prefix(top_, mc_prefix_, [&](std::string_view prefix, bool on_element) {
-      mark(prefix, on_element);
-    });
+    for_each_named_prefix(
+        top_, mc_prefix_,
+        [&](std::string_view prefix, PrefixUse how, pugi::xml_node el) { mark(prefix, how, el); });
+    if (top_ == doc_el_) return;
+    const std::optional<std::string_view> own = attr(top_, QName{MC_NS, "Ignorable"});
+    for (std::string_view p : ignorable_above(top_, mc_prefix_)) {
+      const std::size_t i = decl_index_.find(p);
+      if (i == npos || !used_[i] || (own && lists_prefix(*own, p))) continue;
+      if (!extra_ignorable_.empty()) extra_ignorable_ += ' ';
+      extra_ignorable_ += p;
+    }
+    if (!extra_ignorable_.empty()) used_[decl_index_.find(mc_prefix_)] = true;
   }
 
   void write_name(std::string_view prefix, std::string_view local) {
@@ -236,12 +253,25 @@ class Writer {
     out_ += '<';
     write_name(elem_prefix(n.prefix), n.local);
     if (is_top) write_decls(el == doc_el_);
+    bool ignorable_written = !is_top || extra_ignorable_.empty();
     for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
       if (is_decl(a)) continue;
       out_ += ' ';
       out_ += a.name();
       out_ += "=\"";
       append_attr_escaped(out_, a.value());
+      if (!ignorable_written && name_is(a.name(), mc_prefix_, "Ignorable")) {
+        if (*a.value() != '\0') out_ += ' ';
+        append_attr_escaped(out_, extra_ignorable_.c_str());
+        ignorable_written = true;
+      }
+      out_ += '"';
+    }
+    if (!ignorable_written) {
+      out_ += ' ';
+      write_name(mc_prefix_, "Ignorable");
+      out_ += "=\"";
+      append_attr_escaped(out_, extra_ignorable_.c_str());
       out_ += '"';
     }
     if (!has_content(el)) {
