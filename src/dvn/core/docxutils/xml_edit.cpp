@@ -31,10 +31,11 @@ bool in_namespace(pugi::xml_node el, SplitName n, std::string_view ns) noexcept 
   return namespace_uri(el) == ns;
 }
 
-// The place of the element `el` in `order` (slots marked `mixed` share the
-// place of the slot before them), or npos when the order has none for it.
-std::size_t place_of(const ChildOrder& order, pugi::xml_node el) noexcept {
-  const SplitName n = split_name(el.name());
+// The place in `order` of the slot whose name `matches` (slots marked
+// `mixed` share the place of the slot before them), else the place of
+// OTHER_CHILDREN, else npos.
+template <class Matches>
+std::size_t place_where(const ChildOrder& order, Matches&& matches) noexcept {
   std::size_t place = 0;
   std::size_t other = npos;
   for (std::size_t i = 0; i < order.slots.size(); ++i) {
@@ -42,27 +43,23 @@ std::size_t place_of(const ChildOrder& order, pugi::xml_node el) noexcept {
     if (i > 0 && !slot.mixed) ++place;
     if (slot.name.local.empty()) {
       other = place;
-    } else if (slot.name.local == n.local && in_namespace(el, n, slot.name.ns)) {
+    } else if (matches(slot.name)) {
       return place;
     }
   }
   return other;
 }
 
+// The place of the element `el` in `order`, or npos.
+std::size_t place_of(const ChildOrder& order, pugi::xml_node el) noexcept {
+  const SplitName n = split_name(el.name());
+  return place_where(order,
+                     [&](QName q) { return q.local == n.local && in_namespace(el, n, q.ns); });
+}
+
 // The place of a new element named `name` in `order`, or npos.
 std::size_t place_of(const ChildOrder& order, QName name) noexcept {
-  std::size_t place = 0;
-  std::size_t other = npos;
-  for (std::size_t i = 0; i < order.slots.size(); ++i) {
-    const ChildSlot& slot = order.slots[i];
-    if (i > 0 && !slot.mixed) ++place;
-    if (slot.name.local.empty()) {
-      other = place;
-    } else if (slot.name.local == name.local && slot.name.ns == name.ns) {
-      return place;
-    }
-  }
-  return other;
+  return place_where(order, [&](QName q) { return q.local == name.local && q.ns == name.ns; });
 }
 
 const ChildOrder& require_order(pugi::xml_node parent) {

@@ -29,25 +29,28 @@ McKind mc_kind_of(std::string_view local) noexcept;
 // prefix is `mc_prefix` (empty when the tree does not declare it).
 McKind mc_kind(pugi::xml_node el, pugi::xml_attribute a, std::string_view mc_prefix) noexcept;
 
-// Calls `f(prefix)` for every prefix that the value names.
+// Calls `f(at, prefix)` for every prefix that the value names, `at` its
+// offset in the value.
 template <class F>
-void for_each_mc_prefix(std::string_view value, McKind kind, F&& f) {
+void for_each_mc_prefix_at(std::string_view value, McKind kind, F&& f) {
   std::size_t i = 0;
   while (i < value.size()) {
     while (i < value.size() && is_xml_space(value[i])) ++i;
     std::size_t j = i;
     while (j < value.size() && !is_xml_space(value[j])) ++j;
     if (j > i) {
-      std::string_view tok = value.substr(i, j - i);
-      if (kind == McKind::qnames) {
-        const std::size_t colon = tok.find(':');
-        if (colon != npos) f(tok.substr(0, colon));
-      } else {
-        f(tok);
-      }
+      const std::string_view tok = value.substr(i, j - i);
+      const std::size_t plen = kind == McKind::qnames ? tok.find(':') : tok.size();
+      if (plen != npos) f(i, tok.substr(0, plen));
     }
     i = j;
   }
+}
+
+// Calls `f(prefix)` for every prefix that the value names.
+template <class F>
+void for_each_mc_prefix(std::string_view value, McKind kind, F&& f) {
+  for_each_mc_prefix_at(value, kind, [&](std::size_t, std::string_view p) { f(p); });
 }
 
 // Rewrites the prefixes of a markup-compatibility value; `map(prefix)`
@@ -57,27 +60,14 @@ template <class F>
 std::optional<std::string> rewrite_mc(std::string_view value, McKind kind, F&& map) {
   std::optional<std::string> out;
   std::size_t copied = 0;
-  std::size_t i = 0;
-  while (i < value.size()) {
-    while (i < value.size() && is_xml_space(value[i])) ++i;
-    std::size_t j = i;
-    while (j < value.size() && !is_xml_space(value[j])) ++j;
-    if (j > i) {
-      std::string_view tok = value.substr(i, j - i);
-      std::size_t plen = tok.size();
-      if (kind == McKind::qnames) plen = tok.find(':');
-      if (plen != npos) {
-        std::optional<std::string_view> repl = map(tok.substr(0, plen));
-        if (repl && *repl != tok.substr(0, plen)) {
-          if (!out) out.emplace();
-          out->append(value.substr(copied, i - copied));
-          out->append(*repl);
-          copied = i + plen;
-        }
-      }
-    }
-    i = j;
-  }
+  for_each_mc_prefix_at(value, kind, [&](std::size_t at, std::string_view prefix) {
+    const std::optional<std::string_view> repl = map(prefix);
+    if (!repl || *repl == prefix) return;
+    if (!out) out.emplace();
+    out->append(value.substr(copied, at - copied));
+    out->append(*repl);
+    copied = at + prefix.size();
+  });
   if (out) out->append(value.substr(copied));
   return out;
 }
