@@ -13,68 +13,56 @@
 namespace dvn::docxutils::xml_detail {
 namespace {
 
-void append_text_escaped(std::string& out, const char* s) {
+// The reference that replaces `c` in text, or null when `c` stands as it is.
+constexpr const char* text_reference(char c) noexcept {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '\r':
+      // A parser turns a literal carriage return into a line feed; the
+      // reference keeps it.
+      return "&#13;";
+    default:
+      return nullptr;
+  }
+}
+
+// The same in an attribute value, where a parser would turn line feeds and
+// tabs into spaces.
+constexpr const char* attr_reference(char c) noexcept {
+  switch (c) {
+    case '"':
+      return "&quot;";
+    case '\n':
+      return "&#10;";
+    case '\t':
+      return "&#09;";
+    default:
+      return text_reference(c);
+  }
+}
+
+template <const char* (*Reference)(char) noexcept>
+void append_escaped(std::string& out, const char* s) {
   for (;;) {
     const char* run = s;
-    while (*s && *s != '&' && *s != '<' && *s != '>' && *s != '\r') ++s;
+    while (*s && !Reference(*s)) ++s;
     out.append(run, static_cast<std::size_t>(s - run));
-    switch (*s) {
-      case '\0':
-        return;
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '\r':
-        // A parser turns a literal carriage return into a line feed; the
-        // reference keeps it.
-        out += "&#13;";
-        break;
-      default:
-        out += "&gt;";
-        break;
-    }
+    if (!*s) return;
+    out += Reference(*s);
     ++s;
   }
 }
 
+void append_text_escaped(std::string& out, const char* s) {
+  append_escaped<text_reference>(out, s);
+}
 void append_attr_escaped(std::string& out, const char* s) {
-  for (;;) {
-    const char* run = s;
-    while (*s && *s != '&' && *s != '<' && *s != '>' && *s != '"' && *s != '\n' && *s != '\r' &&
-           *s != '\t') {
-      ++s;
-    }
-    out.append(run, static_cast<std::size_t>(s - run));
-    switch (*s) {
-      case '\0':
-        return;
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\n':
-        out += "&#10;";
-        break;
-      case '\r':
-        out += "&#13;";
-        break;
-      default:
-        out += "&#09;";
-        break;
-    }
-    ++s;
-  }
+  append_escaped<attr_reference>(out, s);
 }
 
 bool has_content(pugi::xml_node el) noexcept {
