@@ -5,6 +5,7 @@
 // canonical form; single elements must serialise to texts that parse by
 // themselves; writing with WordprocessingML as the default namespace and
 // copying the tree into another one must keep it too.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -51,7 +52,10 @@ std::string local_of(std::string_view name) {
 // The tree below and including `top` written with expanded names, so that
 // two trees compare equal exactly when their names, attributes and texts
 // agree, whatever prefixes they use. Adjacent text nodes count as one text.
-std::string expanded(pugi::xml_node top) {
+// `skip_top_ignorable`: leaves out the mc:Ignorable of `top`, which a
+// subtree written alone extends by the prefixes its ancestors made
+// ignorable.
+std::string expanded(pugi::xml_node top, bool skip_top_ignorable = false) {
   pugi::xml_node doc_el = top.root().first_child();
   while (doc_el && doc_el.type() != pugi::node_element) doc_el = doc_el.next_sibling();
   std::string out;
@@ -72,7 +76,11 @@ std::string expanded(pugi::xml_node top) {
     out += dx::local_name(el);
     for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
       if (is_decl_name(a.name())) continue;
-      out += " {" + attr_ns(doc_el, a.name()) + "}" + local_of(a.name()) + "=";
+      const std::string ns = attr_ns(doc_el, a.name());
+      if (skip_top_ignorable && el == top && ns == dx::MC_NS && local_of(a.name()) == "Ignorable") {
+        continue;
+      }
+      out += " {" + ns + "}" + local_of(a.name()) + "=";
       out += std::to_string(std::strlen(a.value()));
       out += ":";
       out += a.value();
@@ -160,8 +168,22 @@ void check_round_trip(const dx::XmlDocument& first) {
   dx::walk_elements(first.root(), [&](pugi::xml_node el) {
     const std::string alone = dx::serialize(el);
     const dx::XmlDocument parsed = reparse(alone, "serialize of one element");
-    if (expanded(parsed.root()) != expanded(el)) {
+    if (expanded(parsed.root(), true) != expanded(el, true)) {
       fault("serialize of one element: the reparsed element differs\n" + alone);
+    }
+    // Its own mc:Ignorable prefixes stay listed.
+    const dx::QName ignorable{dx::MC_NS, "Ignorable"};
+    const std::string own(dx::attr(el, ignorable).value_or(""));
+    std::string now = " " + std::string(dx::attr(parsed.root(), ignorable).value_or("")) + " ";
+    std::replace_if(
+        now.begin(), now.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    std::size_t i = 0;
+    while (i < own.size()) {
+      const std::size_t j = std::min(own.find_first_of(" \t\r\n", i), own.size());
+      if (j > i && now.find(" " + own.substr(i, j - i) + " ") == std::string::npos) {
+        fault("serialize of one element: its mc:Ignorable lost a prefix\n" + alone);
+      }
+      i = j + 1;
     }
     return ++n < MAX_ELEMENTS_ALONE;
   });

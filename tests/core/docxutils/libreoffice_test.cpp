@@ -1,6 +1,6 @@
-// A package written with added comments, opened by a real client:
-// LibreOffice converts it in headless mode and the text and both comments
-// must be in its result.
+// Packages that the program writes, opened by a real client: LibreOffice
+// converts them in headless mode, and what was written must be in its
+// result.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,6 +20,7 @@
 #include "dvn/core/docxutils/zip.hpp"
 #include "support/docx_builder.hpp"
 #include "support/process.hpp"
+#include "support/read_back.hpp"
 #include "support/temp_dir.hpp"
 
 namespace dvn::docxutils {
@@ -31,6 +32,7 @@ using dvn::testing::TempDir;
 
 constexpr NsBrace OFFICE{"urn:oasis:names:tc:opendocument:xmlns:office:1.0"};
 constexpr NsBrace TEXT{"urn:oasis:names:tc:opendocument:xmlns:text:1.0"};
+constexpr NsBrace STYLE{"urn:oasis:names:tc:opendocument:xmlns:style:1.0"};
 constexpr int TIMEOUT_SECONDS = 240;
 
 using dvn::testing::on_path;
@@ -53,9 +55,24 @@ std::string all_text(pugi::xml_node node) {
   return out;
 }
 
-TEST(LibreOffice, OpensAWrittenPackageWithTwoComments) {
+// Converts `written` (in `dir`) to a flat OpenDocument text with
+// LibreOffice and parses it into `odt`.
+void convert_to_fodt(const TempDir& dir, const fs::path& written, XmlDocument& odt) {
   ASSERT_TRUE(on_path("soffice"))
       << "soffice is not installed; scripts/install-deps installs libreoffice-writer";
+  const fs::path out = dir / "out";
+  const std::string profile = "file://" + (dir / "lo-profile").string();
+  const int rc =
+      run_with_timeout({"soffice", "-env:UserInstallation=" + profile, "--headless", "--norestore",
+                        "--convert-to", "fodt", "--outdir", out.string(), written.string()},
+                       TIMEOUT_SECONDS, dir / "soffice.log");
+  const fs::path result = out / (written.stem().string() + ".fodt");
+  ASSERT_EQ(rc, 0) << dvn::testing::read_bytes(dir / "soffice.log");
+  ASSERT_TRUE(fs::exists(result)) << dvn::testing::read_bytes(dir / "soffice.log");
+  odt = parse_xml(dvn::testing::read_bytes(result), result.filename().string());
+}
+
+TEST(LibreOffice, OpensAWrittenPackageWithTwoComments) {
   TempDir dir;
   const fs::path src = DocxBuilder()
                            .body(
@@ -79,17 +96,8 @@ TEST(LibreOffice, OpensAWrittenPackageWithTwoComments) {
     write_docx_files(src, written, parts);
   }
 
-  const fs::path out = dir / "out";
-  const std::string profile = "file://" + (dir / "lo-profile").string();
-  const int rc =
-      run_with_timeout({"soffice", "-env:UserInstallation=" + profile, "--headless", "--norestore",
-                        "--convert-to", "fodt", "--outdir", out.string(), written.string()},
-                       TIMEOUT_SECONDS, dir / "soffice.log");
-  const fs::path result = out / "written.fodt";
-  ASSERT_EQ(rc, 0) << dvn::testing::read_bytes(dir / "soffice.log");
-  ASSERT_TRUE(fs::exists(result)) << dvn::testing::read_bytes(dir / "soffice.log");
-
-  XmlDocument odt = parse_xml(dvn::testing::read_bytes(result), "written.fodt");
+  XmlDocument odt;
+  ASSERT_NO_FATAL_FAILURE(convert_to_fodt(dir, written, odt));
   pugi::xml_node body = first_descendant(odt.root(), OFFICE + "text");
   ASSERT_TRUE(body);
   std::vector<std::string> paragraphs;
@@ -107,6 +115,59 @@ TEST(LibreOffice, OpensAWrittenPackageWithTwoComments) {
   EXPECT_NE(paragraphs[0].find("标题格式已修正"), std::string::npos);
   EXPECT_NE(paragraphs[1].find("Body text of the thesis."), std::string::npos);
   EXPECT_NE(paragraphs[1].find("First-line indent set"), std::string::npos);
+}
+
+// A template's style carrying Word 2010 markup, copied into a thesis whose
+// styles part declares w14 without making it ignorable: the copy keeps w14
+// ignorable, and the package opens with the style in use.
+TEST(LibreOffice, OpensAPackageWithAStyleCopiedFromATemplate) {
+  TempDir dir;
+  const std::string w = "xmlns:w=\"" + std::string(W) + "\"";
+  const std::string w14 = "xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\"";
+  const fs::path tpl =
+      DocxBuilder()
+          .styles(
+              "<w:style w:type=\"paragraph\" w:styleId=\"TplHeading\" w14:paraId=\"1A2B3C4D\">"
+              "<w:name w:val=\"Tpl Heading\"/><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:rPr><w:b/>"
+              "<w14:ligatures w14:val=\"standard\"/></w:rPr></w:style>")
+          .write(dir / "template.docx");
+  const fs::path src =
+      DocxBuilder()
+          .styles_part(
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+              "<w:styles " +
+              w + " " + w14 +
+              "><w:style w:type=\"paragraph\" "
+              "w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/>"
+              "</w:style></w:styles>")
+          .body(
+              "<w:p><w:pPr><w:pStyle w:val=\"TplHeading\"/></w:pPr><w:r><w:t>第一章 绪论"
+              "</w:t></w:r></w:p>")
+          .write(dir / "src.docx");
+  const fs::path written = dir / "written.docx";
+  {
+    XmlDocument styles = dvn::testing::read_part(src, "word/styles.xml");
+    const XmlDocument from = dvn::testing::read_part(tpl, "word/styles.xml");
+    import_element(styles.root(), child(from.root(), WR + "style"));
+    Replacements parts;
+    parts.set("word/styles.xml", to_doc_xml(styles.root()));
+    write_docx_files(src, written, parts);
+  }
+  const XmlDocument styles = dvn::testing::read_part(written, "word/styles.xml");
+  EXPECT_EQ(attr(styles.root(), QName{MC_NS, "Ignorable"}), "w14");
+
+  XmlDocument odt;
+  ASSERT_NO_FATAL_FAILURE(convert_to_fodt(dir, written, odt));
+  bool found = false;
+  for (pugi::xml_node s : descendants(odt.root(), STYLE + "style")) {
+    found = found || attr(s, STYLE + "display-name") == "Tpl Heading";
+  }
+  EXPECT_TRUE(found) << "the copied style is not in LibreOffice's result";
+  const pugi::xml_node body = first_descendant(odt.root(), OFFICE + "text");
+  ASSERT_TRUE(body);
+  const std::vector<pugi::xml_node> paras = descendants(body, TEXT + "p");
+  ASSERT_EQ(paras.size(), 1u);
+  EXPECT_EQ(all_text(paras[0]), "第一章 绪论");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "dvn/base/json.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "support/xml_compare.hpp"
 
 namespace dvn::docxutils {
 namespace {
@@ -129,12 +130,12 @@ TEST(ReplacePunctInParagraph, TextNodesAtAnyDepth) {
   const pugi::xml_node p = first_descendant(doc.root(), WR + "p");
   const PunctCounts counts = replace_punct_in_paragraph(p);
   EXPECT_EQ(dump(counts), R"({"comma": 1, "parenthesis": 2, "colon": 1})");
-  EXPECT_EQ(serialize(p),
-            R"(<w:p xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
-            R"(<w:r><w:rPr><w:b/></w:rPr><w:t>中文，</w:t></w:r>)"
-            R"(<w:hyperlink><w:r><w:t xml:space="preserve">链接（中） </w:t></w:r></w:hyperlink>)"
-            R"(<w:r><w:delText>删除,</w:delText><w:instrText>域:代码</w:instrText></w:r>)"
-            R"(<w:r><w:t>好：</w:t></w:r></w:p>)");
+  EXPECT_XML_EQ(
+      R"(<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>中文，</w:t></w:r>)"
+      R"(<w:hyperlink><w:r><w:t xml:space="preserve">链接（中） </w:t></w:r></w:hyperlink>)"
+      R"(<w:r><w:delText>删除,</w:delText><w:instrText>域:代码</w:instrText></w:r>)"
+      R"(<w:r><w:t>好：</w:t></w:r></w:p>)",
+      p);
 }
 
 TEST(ReplacePunctInParagraph, EachTextNodeIsJudgedAlone) {

@@ -18,6 +18,7 @@
 #include "dvn/core/docxutils/zip.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
+#include "support/xml_compare.hpp"
 
 namespace dvn::docxutils {
 namespace {
@@ -25,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using dvn::testing::DocxBuilder;
 using dvn::testing::TempDir;
+using dvn::testing::xml_equal;
 using dvn::testing::ZipMethod;
 
 constexpr std::string_view WNS =
@@ -299,12 +301,12 @@ TEST(EnsureContentTypesComments, AddsTheOverrideOnce) {
                 "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>");
   ensure_content_types_comments(ct.root());
   ensure_content_types_comments(ct.root());
-  EXPECT_EQ(to_doc_xml(ct.root(), CT_NS),
-            std::string(DECL) + head +
-                "<Override PartName=\"/word/Comments.xml\" ContentType=\"x\"/>"
-                "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+  const XmlDocument expected =
+      parse_xml(head + "<Override PartName=\"/word/Comments.xml\" ContentType=\"x\"/>" +
+                "<Default Extension=\"xml\" ContentType=\"application/xml\"/>" +
                 "<Override PartName=\"/word/comments.xml\" ContentType=\"" +
                 std::string(COMMENTS_CT) + "\"/></Types>");
+  EXPECT_TRUE(xml_equal(expected.root(), ct.root()));
 }
 
 // --- ensure_comments_part --------------------------------------------------------
@@ -322,9 +324,11 @@ TEST(EnsureCommentsPart, RegistersTheCommentsPartOfASourceWithoutOne) {
   ASSERT_TRUE(parts.contains("[Content_Types].xml"));
   const std::string& ct = *parts.find("[Content_Types].xml");
   EXPECT_EQ(ct.rfind(std::string(DECL) + "<Types xmlns=\"" + std::string(CT_NS) + "\">", 0), 0u);
-  EXPECT_NE(ct.find("<Override PartName=\"/word/comments.xml\" ContentType=\"" +
-                    std::string(COMMENTS_CT) + "\"/></Types>"),
-            std::string::npos);
+  const XmlDocument types = parse_xml(ct);
+  const XmlDocument added = parse_xml("<Override xmlns=\"" + std::string(CT_NS) +
+                                      "\" PartName=\"/word/comments.xml\" ContentType=\"" +
+                                      std::string(COMMENTS_CT) + "\"/>");
+  EXPECT_TRUE(xml_equal(added.root(), element_children(types.root()).back()));
 
   ASSERT_TRUE(parts.contains("word/_rels/document.xml.rels"));
   XmlDocument rels = parse_xml(*parts.find("word/_rels/document.xml.rels"));
@@ -349,7 +353,7 @@ TEST(EnsureCommentsPart, RegisteredSourceGetsNoSecondRegistration) {
     SCOPED_TRACE(name);
     XmlDocument before = parse_xml(*z.read(name));
     XmlDocument after = parse_xml(*parts.find(name));
-    EXPECT_EQ(serialize(after.root()), serialize(before.root()));
+    EXPECT_TRUE(xml_equal(before.root(), after.root()));
   }
 }
 
@@ -392,6 +396,8 @@ TEST(AddCommentMarker, PlacesRangeAndReference) {
       {"<w:r><w:t>a</w:t></w:r>", {"start:4", "r", "end:4", "ref:4"}},
       {"<w:pPr/>", {"pPr", "start:4", "end:4", "ref:4"}},
       {"<w:pPr/><w:r><w:t>a</w:t></w:r>", {"pPr", "start:4", "r", "end:4", "ref:4"}},
+      {"\n  <w:pPr/>\n  <w:r><w:t>a</w:t></w:r>\n", {"pPr", "start:4", "r", "end:4", "ref:4"}},
+      {"<w:bookmarkStart/><w:r/>", {"start:4", "bookmarkStart", "r", "end:4", "ref:4"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.para);

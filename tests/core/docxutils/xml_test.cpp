@@ -359,15 +359,11 @@ TEST(XmlBuild, NoNamespaceElementMovesTheDefault) {
   EXPECT_EQ(serialize(d2.root()), "<ns0:r xmlns:ns0=\"urn:u\" ns0:a=\"1\"/>");
 }
 
-TEST(XmlBuild, InsertAndText) {
+TEST(XmlBuild, InsertAfterAndText) {
   XmlDocument doc = parse_xml("<w:p xmlns:w=\"" + kW + "\"><w:pPr/>t<w:r/></w:p>");
   pugi::xml_node p = doc.root();
-  insert_element(p, 0, WR + "a");
-  insert_element(p, 3, WR + "b");  // after the text
-  insert_element(p, 99, WR + "z");
   insert_element_after(child(p, WR + "pPr"), WR + "c");
-  EXPECT_EQ(serialize(p),
-            "<w:p xmlns:w=\"" + kW + "\"><w:a/><w:pPr/><w:c/>t<w:b/><w:r/><w:z/></w:p>");
+  EXPECT_EQ(serialize(p), "<w:p xmlns:w=\"" + kW + "\"><w:pPr/><w:c/>t<w:r/></w:p>");
   pugi::xml_node r = child(p, WR + "r");
   set_text(r, "x");
   set_text(r, "y");
@@ -384,16 +380,16 @@ TEST(XmlBuild, InsertAndText) {
   EXPECT_TRUE(attributes(doc.root()).empty());  // declarations are not attributes
 }
 
-TEST(XmlBuild, QualifiedAndPrefixOf) {
+TEST(XmlBuild, QualifiedDeclaringAndPrefixOf) {
   XmlDocument doc = parse_xml("<r xmlns:x=\"urn:x\"/>");
   pugi::xml_node r = doc.root();
   EXPECT_EQ(prefix_of(r, "urn:x"), "x");
   EXPECT_EQ(prefix_of(r, W), std::nullopt);
   EXPECT_EQ(prefix_of(r, XML_NS), "xml");
-  EXPECT_EQ(qualified(r, WR + "p"), "w:p");
+  EXPECT_EQ(qualified_declaring(r, WR + "p"), "w:p");
   EXPECT_EQ(prefix_of(r, W), "w");
-  EXPECT_EQ(qualified(r, QName{"urn:x", "y"}), "x:y");
-  EXPECT_EQ(qualified(r, QName{"urn:new", "y"}), "ns0:y");
+  EXPECT_EQ(qualified_declaring(r, QName{"urn:x", "y"}), "x:y");
+  EXPECT_EQ(qualified_declaring(r, QName{"urn:new", "y"}), "ns0:y");
   EXPECT_EQ(serialize(r), "<r xmlns:ns0=\"urn:new\" xmlns:w=\"" + kW + "\" xmlns:x=\"urn:x\"/>");
   EXPECT_EQ(fixed_prefix(PIC), "pic");
   EXPECT_EQ(fixed_prefix("urn:x"), "");

@@ -149,9 +149,8 @@ void add_comment_marker(pugi::xml_node para, std::int64_t comment_id, std::strin
                         std::string_view initials, std::time_t date) {
   const std::string id = std::to_string(comment_id);
 
-  pugi::xml_node ppr = child(para, WR + "pPr");
-  pugi::xml_node start = ppr ? insert_element_after(ppr, WR + "commentRangeStart")
-                             : insert_element(para, 0, WR + "commentRangeStart");
+  // Before all of the paragraph's content, right after its w:pPr.
+  pugi::xml_node start = insert_ordered(para, WR + "commentRangeStart", SamePlace::before);
   set_attr(start, WR + "id", id);
   set_attr(append_element(para, WR + "commentRangeEnd"), WR + "id", id);
   pugi::xml_node run = append_element(para, WR + "r");

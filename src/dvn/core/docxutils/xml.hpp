@@ -24,7 +24,9 @@
 // default namespace), and unprefixed attributes are in no namespace.
 // Parsing refuses DTDs and entity declarations, undefined entity
 // references, unbound prefixes, invalid UTF-8 and characters that XML 1.0
-// does not allow; it keeps white-space-only text. Nothing here recurses over
+// does not allow, and parts of Strict Open XML (whose namespaces differ from
+// those of the form Word writes by default, so that the part would read as
+// empty); it keeps white-space-only text. Nothing here recurses over
 // the tree, so a deeply nested part cannot overflow the stack.
 #pragma once
 
@@ -78,11 +80,6 @@ inline constexpr NsBrace XMLR{XML_NS};
 // when the namespace has none.
 std::string_view fixed_prefix(std::string_view ns) noexcept;
 
-// Fixes the output prefixes of the four namespaces. They are fixed at build
-// time here, so this does nothing; it is kept so that callers can state the
-// order the writers rely on.
-void reg_ns() noexcept;
-
 // An owned, canonical element tree.
 class XmlDocument {
  public:
@@ -129,8 +126,10 @@ bool is(pugi::xml_node node, QName name) noexcept;
 std::optional<std::string> prefix_of(pugi::xml_node node, std::string_view ns);
 
 // The qualified name ("w:p") of `name` in the tree that holds `node`,
-// declaring the namespace on the document element when it is new there.
-std::string qualified(pugi::xml_node node, QName name);
+// declaring the namespace on the document element when it is new there
+// (which may move the tree's default namespace to a prefix, renaming the
+// unprefixed elements). Throws XmlError when `node` belongs to no tree.
+std::string qualified_declaring(pugi::xml_node node, QName name);
 
 // --- navigation ----------------------------------------------------------
 
@@ -173,19 +172,22 @@ std::vector<pugi::xml_attribute> attributes(pugi::xml_node node);
 
 // --- building ------------------------------------------------------------
 
-// Appends a new element named `name` as the last child of `parent`.
+// Appends a new element named `name` as the last child of `parent`. For a
+// container with a declared child order (schema_order.hpp) use
+// insert_ordered() or get_or_add() instead.
 pugi::xml_node append_element(pugi::xml_node parent, QName name);
-
-// Inserts a new element named `name` as child number `index` of `parent`
-// (counting element and text children; past the end appends).
-pugi::xml_node insert_element(pugi::xml_node parent, std::size_t index, QName name);
 
 // Inserts a new element named `name` right after `sibling`.
 pugi::xml_node insert_element_after(pugi::xml_node sibling, QName name);
 
 // Appends a deep copy of `element` (from any canonical tree) to `parent`,
 // re-declaring the namespaces it uses on the document element of the
-// target tree. Returns the copy.
+// target tree. The namespaces that the ancestors of `element` make
+// ignorable (mc:Ignorable) and the copy uses are listed in the target
+// root's mc:Ignorable too (declaring the markup-compatibility namespace when
+// needed): Word refuses a part in which such markup is not ignorable.
+// Returns the copy. Throws XmlError, adding nothing, when a name in the
+// subtree has a prefix that its tree does not declare.
 pugi::xml_node import_element(pugi::xml_node parent, pugi::xml_node element);
 
 // The element's text (its first text child, ElementTree's `.text`) and the
@@ -193,6 +195,83 @@ pugi::xml_node import_element(pugi::xml_node parent, pugi::xml_node element);
 std::string_view text_of(pugi::xml_node element) noexcept;
 std::string_view tail_of(pugi::xml_node element) noexcept;
 void set_text(pugi::xml_node element, std::string_view text);
+
+// --- editing -------------------------------------------------------------
+//
+// Edits of one tree in place. A child of a container whose order
+// schema_order.hpp declares is added at its declared place; everything the
+// program does not model (unknown elements, their attributes, white space)
+// stays where it is. Each function throws XmlError, before it changes
+// anything, when it is given what it cannot do.
+
+// Where a new child goes among the present children that share its place
+// in the order (several w:style in w:styles, the content of w:p after its
+// w:pPr): after them, or before them.
+enum class SamePlace { after, before };
+
+// Adds a new element named `name` to `parent` at its place in the child
+// order declared for `parent`: right before the first present child that
+// the order puts after it (with SamePlace::before: after it or beside it),
+// else right after the last present child that the order puts before it
+// (or beside it), else before the first element child, else as the only
+// child. Children that the order does not name, and text, never decide the
+// position and keep theirs. Returns the new element. Throws XmlError when
+// `parent` is no element of a tree, when no order is declared for it, or
+// when its order has no place for `name`.
+pugi::xml_node insert_ordered(pugi::xml_node parent, QName name,
+                              SamePlace same = SamePlace::after);
+
+// The first child of `parent` named `name`, or a new one added as
+// insert_ordered() adds it. Throws as insert_ordered() does (only when it
+// has to add).
+pugi::xml_node get_or_add(pugi::xml_node parent, QName name);
+
+// Removes `node` (an element, or a text node) with its subtree from its
+// parent element; handles to it and its descendants become invalid. Throws
+// XmlError for a null node and for the document element.
+void remove(pugi::xml_node node);
+
+// Removes every direct child element of `parent` named `name`; returns how
+// many there were.
+std::size_t remove_children(pugi::xml_node parent, QName name);
+
+// Moves the element `node` with its subtree right before, or right after,
+// the node `sibling`, or into `parent` at its place in the child order
+// declared for `parent` (as insert_ordered() places a new child; as the
+// last child when no order is declared for `parent`). Handles stay valid.
+// Returns `node`. Throws XmlError, leaving the tree as it was, when `node`
+// is no element or is the document element, when the target is in another
+// tree (import_element() copies across trees) or inside `node` itself, or
+// when the order of `parent` has no place for `node`. Moving a node next to
+// itself changes nothing.
+pugi::xml_node move_before(pugi::xml_node node, pugi::xml_node sibling);
+pugi::xml_node move_after(pugi::xml_node node, pugi::xml_node sibling);
+pugi::xml_node move_into(pugi::xml_node node, pugi::xml_node parent,
+                         SamePlace same = SamePlace::after);
+
+// Renames the element `node` to `name`, declaring its namespace as
+// qualified_declaring() does; attributes and children stay. Throws XmlError
+// when `node` is no element of a tree.
+void rename(pugi::xml_node node, QName name);
+
+// --- on/off properties -----------------------------------------------------
+
+// The state that a WordprocessingML property element (w:b, w:keepNext,
+// w:vanish, ...) gives through its w:val: nullopt for a null element; true
+// without w:val and for "1", "true" and "on"; false for "0", "false" and
+// "off". The elements whose value names a kind with "none" for off (w:u,
+// w:em, w:highlight, w:effect): false for "none", true for any other kind.
+// nullopt for a value that the element's type does not allow ("none" or
+// "yes" on w:b), which the caller treats like an unstated property.
+std::optional<bool> on_off(pugi::xml_node property) noexcept;
+
+// Sets the property `name` in the properties element `props` (w:rPr,
+// w:pPr, ...), adding it at its declared place when absent: on as the
+// element without w:val (as Word writes it), off as w:val="0" (w:val="none"
+// for the elements with a "none" kind). Returns the property element.
+// Throws XmlError as get_or_add() does, and for on with an element with a
+// "none" kind (only a kind turns those on).
+pugi::xml_node set_on_off(pugi::xml_node props, QName name, bool on);
 
 // --- serialisation -------------------------------------------------------
 
@@ -203,9 +282,14 @@ void set_text(pugi::xml_node element, std::string_view text);
 // element without content in the short form "<x/>", text escaped for &, <
 // and > (a carriage return as "&#13;", which a parser keeps), attribute
 // values for &, <, >, " and as character references for line feed,
-// carriage return and tab. When `default_ns` is not empty,
+// carriage return and tab. An element other than the document element
+// lists in its mc:Ignorable (after what it lists itself) the prefixes that
+// its ancestors make ignorable and its subtree uses, so that the text keeps
+// their meaning when it stands alone. When `default_ns` is not empty,
 // elements of that namespace are written without prefix and it is declared
-// as the default namespace.
+// as the default namespace. Throws XmlError when an element or attribute
+// name has a prefix that the tree does not declare (a name made past this
+// layer), which would make text that does not parse.
 std::string serialize(pugi::xml_node element, std::string_view default_ns = {});
 
 // ------------------------------------------------------------------------

@@ -1,0 +1,235 @@
+#include <optional>
+#include <string>
+
+#include "dvn/core/docxutils/schema_order.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/docxutils/xml_decls.hpp"
+#include "dvn/core/docxutils/xml_names.hpp"
+
+namespace dvn::docxutils {
+
+using namespace xml_detail;
+
+namespace {
+
+// The properties whose value names a kind, "none" for off; every other
+// property that on_off() reads takes the on/off values.
+constexpr QName NONE_MEANS_OFF[] = {WR + "u", WR + "em", WR + "highlight", WR + "effect"};
+
+// `name` as a message shows it: "w:jc", or "{urn:x}y" for a namespace
+// without a fixed prefix.
+std::string shown_name(QName name) {
+  const std::string_view fp = fixed_prefix(name.ns);
+  if (!fp.empty() || name.ns.empty()) return make_name(fp, name.local);
+  return "{" + std::string(name.ns) + "}" + std::string(name.local);
+}
+
+// Whether the element `el`, whose name splits into `n`, is in `ns`.
+bool in_namespace(pugi::xml_node el, SplitName n, std::string_view ns) noexcept {
+  const std::string_view fp = fixed_prefix(ns);
+  if (!fp.empty()) return n.prefix == fp;
+  return namespace_uri(el) == ns;
+}
+
+// The place in `order` of the slot whose name `matches` (slots marked
+// `mixed` share the place of the slot before them), else the place of
+// OTHER_CHILDREN, else npos.
+template <class Matches>
+std::size_t place_where(const ChildOrder& order, Matches&& matches) noexcept {
+  std::size_t place = 0;
+  std::size_t other = npos;
+  for (std::size_t i = 0; i < order.slots.size(); ++i) {
+    const ChildSlot& slot = order.slots[i];
+    if (i > 0 && !slot.mixed) ++place;
+    if (slot.name.local.empty()) {
+      other = place;
+    } else if (matches(slot.name)) {
+      return place;
+    }
+  }
+  return other;
+}
+
+// The place of the element `el` in `order`, or npos.
+std::size_t place_of(const ChildOrder& order, pugi::xml_node el) noexcept {
+  const SplitName n = split_name(el.name());
+  return place_where(order,
+                     [&](QName q) { return q.local == n.local && in_namespace(el, n, q.ns); });
+}
+
+// The place of a new element named `name` in `order`, or npos.
+std::size_t place_of(const ChildOrder& order, QName name) noexcept {
+  return place_where(order, [&](QName q) { return q.local == name.local && q.ns == name.ns; });
+}
+
+const ChildOrder& require_order(pugi::xml_node parent) {
+  const ChildOrder* order = child_order(parent);
+  if (!order) {
+    throw XmlError("XML: no child order is declared for <" + std::string(parent.name()) + ">");
+  }
+  return *order;
+}
+
+[[noreturn]] void no_place(pugi::xml_node parent, const std::string& name) {
+  throw XmlError("XML: <" + name + "> has no place among the children of <" +
+                 std::string(parent.name()) + ">");
+}
+
+// Where a child at `place` goes in `parent`: before `before`, else after
+// `after`, else as the only child. `skip` (the element being moved) does
+// not count.
+struct Position {
+  pugi::xml_node before;
+  pugi::xml_node after;
+};
+
+Position find_position(pugi::xml_node parent, const ChildOrder& order, std::size_t place,
+                       SamePlace same, pugi::xml_node skip) noexcept {
+  pugi::xml_node last_before;
+  pugi::xml_node first_element;
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element || c == skip) continue;
+    if (!first_element) first_element = c;
+    const std::size_t p = place_of(order, c);
+    if (p == npos) continue;
+    if (p > place || (p == place && same == SamePlace::before)) return {c, {}};
+    last_before = c;
+  }
+  if (last_before) return {{}, last_before};
+  return {first_element, {}};
+}
+
+// Checks a move of `node` into `target` (the new parent) before anything
+// changes.
+void check_move(pugi::xml_node node, pugi::xml_node target, const char* fn) {
+  require_element(node, fn);
+  require_element(target, fn);
+  if (node == doc_element_of(node)) {
+    throw XmlError(std::string("XML: ") + fn + " cannot move the document element");
+  }
+  if (node.root() != target.root()) {
+    throw XmlError(std::string("XML: ") + fn +
+                   " cannot move an element into another tree (import_element copies one)");
+  }
+  if (is_ancestor_or_self(node, target)) {
+    throw XmlError(std::string("XML: ") + fn + " cannot move an element into its own subtree");
+  }
+}
+
+bool none_means_off(pugi::xml_node property) noexcept {
+  for (const QName& q : NONE_MEANS_OFF) {
+    if (is(property, q)) return true;
+  }
+  return false;
+}
+
+bool none_means_off(QName name) noexcept {
+  for (const QName& q : NONE_MEANS_OFF) {
+    if (q.ns == name.ns && q.local == name.local) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+pugi::xml_node insert_ordered(pugi::xml_node parent, QName name, SamePlace same) {
+  require_element(parent, "insert_ordered");
+  const ChildOrder& order = require_order(parent);
+  const std::size_t place = place_of(order, name);
+  if (place == npos) no_place(parent, shown_name(name));
+  const std::string q = qualified_declaring(parent, name);
+  const Position pos = find_position(parent, order, place, same, {});
+  if (pos.before) return parent.insert_child_before(q.c_str(), pos.before);
+  if (pos.after) return parent.insert_child_after(q.c_str(), pos.after);
+  return parent.append_child(q.c_str());
+}
+
+pugi::xml_node get_or_add(pugi::xml_node parent, QName name) {
+  if (pugi::xml_node existing = child(parent, name)) return existing;
+  return insert_ordered(parent, name);
+}
+
+void remove(pugi::xml_node node) {
+  pugi::xml_node parent = node.parent();
+  if (!node || parent.type() != pugi::node_element) {
+    throw XmlError("XML: remove needs a node inside an element (the document element stays)");
+  }
+  parent.remove_child(node);
+}
+
+std::size_t remove_children(pugi::xml_node parent, QName name) {
+  std::size_t removed = 0;
+  for (pugi::xml_node c : children(parent, name)) {
+    parent.remove_child(c);
+    ++removed;
+  }
+  return removed;
+}
+
+pugi::xml_node move_before(pugi::xml_node node, pugi::xml_node sibling) {
+  check_move(node, sibling.parent(), "move_before");
+  if (sibling == node) return node;
+  sibling.parent().insert_move_before(node, sibling);
+  return node;
+}
+
+pugi::xml_node move_after(pugi::xml_node node, pugi::xml_node sibling) {
+  check_move(node, sibling.parent(), "move_after");
+  if (sibling == node) return node;
+  sibling.parent().insert_move_after(node, sibling);
+  return node;
+}
+
+pugi::xml_node move_into(pugi::xml_node node, pugi::xml_node parent, SamePlace same) {
+  check_move(node, parent, "move_into");
+  const ChildOrder* order = child_order(parent);
+  if (!order) {
+    parent.append_move(node);
+    return node;
+  }
+  const std::size_t place = place_of(*order, node);
+  if (place == npos) no_place(parent, node.name());
+  const Position pos = find_position(parent, *order, place, same, node);
+  if (pos.before) {
+    parent.insert_move_before(node, pos.before);
+  } else if (pos.after) {
+    parent.insert_move_after(node, pos.after);
+  } else {
+    parent.append_move(node);
+  }
+  return node;
+}
+
+void rename(pugi::xml_node node, QName name) {
+  require_element(node, "rename");
+  const std::string q = qualified_declaring(node, name);
+  node.set_name(q.c_str());
+}
+
+std::optional<bool> on_off(pugi::xml_node property) noexcept {
+  if (property.type() != pugi::node_element) return std::nullopt;
+  const std::optional<std::string_view> val = attr(property, WR + "val");
+  if (none_means_off(property)) {
+    if (!val) return true;
+    return *val != "none";
+  }
+  if (!val || *val == "1" || *val == "true" || *val == "on") return true;
+  if (*val == "0" || *val == "false" || *val == "off") return false;
+  return std::nullopt;
+}
+
+pugi::xml_node set_on_off(pugi::xml_node props, QName name, bool on) {
+  const bool has_kinds = none_means_off(name);
+  if (on && has_kinds) {
+    throw XmlError("XML: <" + shown_name(name) + "> is turned on by a kind, not by on/off");
+  }
+  pugi::xml_node property = get_or_add(props, name);
+  if (on) {
+    remove_attr(property, WR + "val");
+  } else {
+    set_attr(property, WR + "val", has_kinds ? "none" : "0");
+  }
+  return property;
+}
+
+}  // namespace dvn::docxutils

@@ -1,0 +1,287 @@
+#include "dvn/core/docxutils/xml_write.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/docxutils/xml_decls.hpp"
+#include "dvn/core/docxutils/xml_mc.hpp"
+#include "dvn/core/docxutils/xml_names.hpp"
+
+namespace dvn::docxutils::xml_detail {
+namespace {
+
+// The reference that replaces `c` in text, or null when `c` stands as it is.
+constexpr const char* text_reference(char c) noexcept {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '\r':
+      // A parser turns a literal carriage return into a line feed; the
+      // reference keeps it.
+      return "&#13;";
+    default:
+      return nullptr;
+  }
+}
+
+// The same in an attribute value, where a parser would turn line feeds and
+// tabs into spaces.
+constexpr const char* attr_reference(char c) noexcept {
+  switch (c) {
+    case '"':
+      return "&quot;";
+    case '\n':
+      return "&#10;";
+    case '\t':
+      return "&#09;";
+    default:
+      return text_reference(c);
+  }
+}
+
+template <const char* (*Reference)(char) noexcept>
+void append_escaped(std::string& out, const char* s) {
+  for (;;) {
+    const char* run = s;
+    while (*s && !Reference(*s)) ++s;
+    out.append(run, static_cast<std::size_t>(s - run));
+    if (!*s) return;
+    out += Reference(*s);
+    ++s;
+  }
+}
+
+void append_text_escaped(std::string& out, const char* s) {
+  append_escaped<text_reference>(out, s);
+}
+void append_attr_escaped(std::string& out, const char* s) {
+  append_escaped<attr_reference>(out, s);
+}
+
+bool has_content(pugi::xml_node el) noexcept {
+  for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling()) {
+    if (c.type() == pugi::node_element) return true;
+    if (is_text_node(c) && *c.value() != '\0') return true;
+  }
+  return false;
+}
+
+class Writer {
+ public:
+  Writer(pugi::xml_node top, std::string_view default_ns) : top_(top), default_ns_(default_ns) {
+    doc_el_ = doc_element_of(top);
+    for (pugi::xml_attribute a = doc_el_.first_attribute(); a; a = a.next_attribute()) {
+      std::string_view p;
+      if (decl_prefix(a.name(), p) && decl_index_.find(p) == npos) {
+        decl_index_.add(p);
+        decls_.push_back({p, a.value()});
+      }
+    }
+    if (std::optional<std::string_view> mc = prefix_of_uri(doc_el_, MC_NS)) mc_prefix_ = *mc;
+    if (!default_ns_.empty()) {
+      // Elements of `default_ns` lose their prefix; elements of another
+      // default namespace of the tree need one.
+      if (std::optional<std::string_view> p = prefix_of_uri(doc_el_, default_ns_)) {
+        elem_default_prefix_ = *p;
+      }
+      if (std::optional<std::string_view> d = uri_of_prefix(doc_el_, {}); d && *d != default_ns_) {
+        moved_default_ = fresh_prefix([&](std::string_view p) {
+          return is_reserved_prefix(p) || decl_index_.find(p) != npos;
+        });
+      }
+    }
+  }
+
+  std::string run() {
+    collect();
+    out_.reserve(4096);
+    if (!start(top_, true)) return std::move(out_);
+    pugi::xml_node node = top_.first_child();
+    for (;;) {
+      if (node.type() == pugi::node_element) {
+        if (start(node, false)) {
+          node = node.first_child();
+          continue;
+        }
+      } else if (is_text_node(node)) {
+        append_text_escaped(out_, node.value());
+      }
+      while (!node.next_sibling()) {
+        node = node.parent();
+        end(node);
+        if (node == top_) return std::move(out_);
+      }
+      node = node.next_sibling();
+    }
+  }
+
+ private:
+  struct Decl {
+    std::string_view prefix;
+    std::string_view uri;
+  };
+
+  pugi::xml_node top_;
+  pugi::xml_node doc_el_;
+  std::string_view default_ns_;
+  std::vector<Decl> decls_;
+  NameIndex decl_index_;  // prefix -> index in decls_
+  std::string_view mc_prefix_;
+  std::string_view elem_default_prefix_;  // source prefix written unprefixed
+  std::string moved_default_;             // output prefix of the old default
+  std::vector<bool> used_;                // per decl: used by the subtree
+  bool uses_default_ns_ = false;
+  bool uses_moved_ = false;
+  std::string extra_ignorable_;  // prefixes the top element must add to mc:Ignorable
+  std::string out_;
+
+  // The output prefix of an element's source prefix.
+  std::string_view elem_prefix(std::string_view p) const noexcept {
+    if (default_ns_.empty()) return p;
+    if (p.empty()) return moved_default_;  // empty when the default stays
+    if (p == elem_default_prefix_) return {};
+    return p;
+  }
+
+  void mark(std::string_view prefix, PrefixUse how, pugi::xml_node el) {
+    if (how == PrefixUse::element && !default_ns_.empty()) {
+      if (prefix.empty()) {
+        if (!moved_default_.empty()) {
+          uses_moved_ = true;
+        } else if (uri_of_prefix(doc_el_, {})) {
+          uses_default_ns_ = true;  // the tree's default is `default_ns`
+        } else {
+          throw XmlError(
+              "XML: an element in no namespace cannot be written with a default namespace");
+        }
+        return;
+      }
+      if (prefix == elem_default_prefix_) {
+        uses_default_ns_ = true;
+        return;
+      }
+    }
+    const std::size_t i = decl_index_.find(prefix);
+    if (i != npos) {
+      used_[i] = true;
+    } else if (how != PrefixUse::mc_value && !prefix.empty() && prefix != "xml") {
+      // Written as it stands, the name would make text that does not parse.
+      undeclared_prefix("serialize", el, prefix, how);
+    }
+  }
+
+  // Which declarations the subtree needs, and which prefixes it uses that
+  // its ancestors make ignorable: written alone, it must say so itself, or a
+  // reader that does not know them would refuse it.
+  void collect() {
+    used_.assign(decls_.size(), false);
+    for_each_named_prefix(
+        top_, mc_prefix_,
+        [&](std::string_view prefix, PrefixUse how, pugi::xml_node el) { mark(prefix, how, el); });
+    if (top_ == doc_el_) return;
+    const std::optional<std::string_view> own = attr(top_, QName{MC_NS, "Ignorable"});
+    for (std::string_view p : ignorable_above(top_, mc_prefix_)) {
+      const std::size_t i = decl_index_.find(p);
+      if (i == npos || !used_[i] || (own && lists_prefix(*own, p))) continue;
+      if (!extra_ignorable_.empty()) extra_ignorable_ += ' ';
+      extra_ignorable_ += p;
+    }
+    if (!extra_ignorable_.empty()) used_[decl_index_.find(mc_prefix_)] = true;
+  }
+
+  void write_name(std::string_view prefix, std::string_view local) {
+    if (!prefix.empty()) {
+      out_ += prefix;
+      out_ += ':';
+    }
+    out_ += local;
+  }
+
+  void write_decl(std::string_view prefix, std::string_view uri) {
+    out_ += prefix.empty() ? " xmlns" : " xmlns:";
+    out_ += prefix;
+    out_ += "=\"";
+    append_attr_escaped(out_, std::string(uri).c_str());
+    out_ += '"';
+  }
+
+  // Declarations are written sorted by prefix (the default namespace
+  // first), as ElementTree writes them, whatever order the tree holds.
+  void write_decls(bool whole_tree) {
+    std::vector<Decl> out;
+    if (!default_ns_.empty() && (whole_tree || uses_default_ns_)) out.push_back({{}, default_ns_});
+    for (std::size_t i = 0; i < decls_.size(); ++i) {
+      const Decl& d = decls_[i];
+      if (!default_ns_.empty()) {
+        if (d.prefix.empty()) {
+          if (d.uri == default_ns_) continue;  // already listed
+          if (whole_tree || uses_moved_) out.push_back({moved_default_, d.uri});
+          continue;
+        }
+        if (d.prefix == elem_default_prefix_ && !used_[i]) continue;
+      }
+      if (whole_tree || used_[i]) out.push_back(d);
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Decl& a, const Decl& b) { return a.prefix < b.prefix; });
+    for (const Decl& d : out) write_decl(d.prefix, d.uri);
+  }
+
+  // Writes the start tag; returns whether the element has content (else it
+  // was closed in the short form).
+  bool start(pugi::xml_node el, bool is_top) {
+    const SplitName n = split_name(el.name());
+    out_ += '<';
+    write_name(elem_prefix(n.prefix), n.local);
+    if (is_top) write_decls(el == doc_el_);
+    bool ignorable_written = !is_top || extra_ignorable_.empty();
+    for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
+      if (is_decl(a)) continue;
+      out_ += ' ';
+      out_ += a.name();
+      out_ += "=\"";
+      append_attr_escaped(out_, a.value());
+      if (!ignorable_written && name_is(a.name(), mc_prefix_, "Ignorable")) {
+        if (*a.value() != '\0') out_ += ' ';
+        append_attr_escaped(out_, extra_ignorable_.c_str());
+        ignorable_written = true;
+      }
+      out_ += '"';
+    }
+    if (!ignorable_written) {
+      out_ += ' ';
+      write_name(mc_prefix_, "Ignorable");
+      out_ += "=\"";
+      append_attr_escaped(out_, extra_ignorable_.c_str());
+      out_ += '"';
+    }
+    if (!has_content(el)) {
+      out_ += "/>";
+      return false;
+    }
+    out_ += '>';
+    return true;
+  }
+
+  void end(pugi::xml_node el) {
+    const SplitName n = split_name(el.name());
+    out_ += "</";
+    write_name(elem_prefix(n.prefix), n.local);
+    out_ += '>';
+  }
+};
+
+}  // namespace
+
+std::string write_xml(pugi::xml_node element, std::string_view default_ns) {
+  return Writer(element, default_ns).run();
+}
+
+}  // namespace dvn::docxutils::xml_detail
