@@ -8,14 +8,15 @@
 
 namespace dvn::testing {
 
-// Runs `args` (the program searched on PATH) in a process group of its own,
-// standard output and error to `log`, standard input from /dev/null; kills
-// the group after `seconds`. The exit status, -1 on time-out, -2 when no
-// process could be started.
+// Runs `args` (the program searched on PATH) through base::run_process:
+// in a process group of its own, standard input from /dev/null, the group
+// killed after `seconds`; its standard output and then its standard error
+// are written to `log`. The exit status, -1 on time-out, -2 when no process
+// could be started.
 int run_with_timeout(const std::vector<std::string>& args, int seconds,
                      const std::filesystem::path& log);
 
-// Whether an executable named `program` is on PATH.
+// Whether an executable named `program` is in an absolute folder of PATH.
 bool on_path(const std::string& program);
 
 }  // namespace dvn::testing
