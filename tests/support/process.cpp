@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "dvn/base/process.hpp"
 
@@ -33,6 +34,20 @@ int run_with_timeout(const std::vector<std::string>& args, int seconds,
   } catch (const base::ProcessError&) {
     return -2;
   }
+}
+
+int soffice_convert(const std::filesystem::path& src, const std::string& format,
+                    const std::filesystem::path& work, int seconds) {
+  const std::string profile = "file://" + (work / "lo-profile").string();
+  return run_with_timeout({"soffice", "-env:UserInstallation=" + profile, "--headless",
+                           "--norestore", "--convert-to", format, "--outdir",
+                           (work / "out").string(), src.string()},
+                          seconds, work / "soffice.log");
+}
+
+std::string soffice_log(const std::filesystem::path& work) {
+  std::ifstream in(work / "soffice.log", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool on_path(const std::string& program) {

@@ -16,6 +16,16 @@ namespace dvn::testing {
 int run_with_timeout(const std::vector<std::string>& args, int seconds,
                      const std::filesystem::path& log);
 
+// Converts `src` with LibreOffice ("soffice" on PATH, headless, a user
+// profile of its own in work/"lo-profile") to `format` ("fodt", "doc",
+// "docx:MS Word 2007 XML", ...) into the folder work/"out", its output in
+// work/"soffice.log". Returns what run_with_timeout returns.
+int soffice_convert(const std::filesystem::path& src, const std::string& format,
+                    const std::filesystem::path& work, int seconds = 240);
+
+// The text of the log that soffice_convert wrote, for failure messages.
+std::string soffice_log(const std::filesystem::path& work);
+
 // Whether an executable named `program` is in an absolute folder of PATH.
 bool on_path(const std::string& program);
 

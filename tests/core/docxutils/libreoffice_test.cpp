@@ -20,6 +20,7 @@
 #include "dvn/core/docxutils/zip.hpp"
 #include "support/docx_builder.hpp"
 #include "support/process.hpp"
+#include "support/xml_text.hpp"
 #include "support/temp_dir.hpp"
 
 namespace dvn::docxutils {
@@ -31,27 +32,10 @@ using dvn::testing::TempDir;
 
 constexpr NsBrace OFFICE{"urn:oasis:names:tc:opendocument:xmlns:office:1.0"};
 constexpr NsBrace TEXT{"urn:oasis:names:tc:opendocument:xmlns:text:1.0"};
-constexpr int TIMEOUT_SECONDS = 240;
 
 using dvn::testing::on_path;
-using dvn::testing::run_with_timeout;
 
-// All text below `node`, in document order.
-std::string all_text(pugi::xml_node node) {
-  std::string out;
-  pugi::xml_node cur = node.first_child();
-  while (cur && cur != node) {
-    if (cur.type() == pugi::node_pcdata || cur.type() == pugi::node_cdata) out += cur.value();
-    if (cur.first_child()) {
-      cur = cur.first_child();
-      continue;
-    }
-    while (cur != node && !cur.next_sibling()) cur = cur.parent();
-    if (cur == node) break;
-    cur = cur.next_sibling();
-  }
-  return out;
-}
+using dvn::testing::all_text;
 
 TEST(LibreOffice, OpensAWrittenPackageWithTwoComments) {
   ASSERT_TRUE(on_path("soffice"))
@@ -79,15 +63,10 @@ TEST(LibreOffice, OpensAWrittenPackageWithTwoComments) {
     write_docx_files(src, written, parts);
   }
 
-  const fs::path out = dir / "out";
-  const std::string profile = "file://" + (dir / "lo-profile").string();
-  const int rc =
-      run_with_timeout({"soffice", "-env:UserInstallation=" + profile, "--headless", "--norestore",
-                        "--convert-to", "fodt", "--outdir", out.string(), written.string()},
-                       TIMEOUT_SECONDS, dir / "soffice.log");
-  const fs::path result = out / "written.fodt";
-  ASSERT_EQ(rc, 0) << dvn::testing::read_bytes(dir / "soffice.log");
-  ASSERT_TRUE(fs::exists(result)) << dvn::testing::read_bytes(dir / "soffice.log");
+  const int rc = dvn::testing::soffice_convert(written, "fodt", dir.path());
+  const fs::path result = dir / "out" / "written.fodt";
+  ASSERT_EQ(rc, 0) << dvn::testing::soffice_log(dir.path());
+  ASSERT_TRUE(fs::exists(result)) << dvn::testing::soffice_log(dir.path());
 
   XmlDocument odt = parse_xml(dvn::testing::read_bytes(result), "written.fodt");
   pugi::xml_node body = first_descendant(odt.root(), OFFICE + "text");
