@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/docx_builder.hpp"
@@ -70,29 +69,8 @@ TEST(RunProcess, LargeOutputOnBothStreamsIsDrainedAndCapped) {
   EXPECT_EQ(r.err, std::string(300000, 'b'));
 }
 
-// True once `pid` has ended (gone, or a zombie that nobody reaped yet).
-bool gone(const std::string& pid) {
-  for (int i = 0; i < 100; ++i) {
-    std::ifstream stat("/proc/" + pid + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return true;
-    const std::size_t close = line.rfind(')');
-    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') {
-      return true;
-    }
-    std::this_thread::sleep_for(50ms);
-  }
-  return false;
-}
-
-std::string read_pid(const fs::path& file) {
-  std::string pid;
-  for (int i = 0; i < 100 && pid.empty(); ++i) {
-    std::ifstream(file) >> pid;
-    if (pid.empty()) std::this_thread::sleep_for(50ms);
-  }
-  return pid;
-}
+using dvn::testing::process_ended;
+using dvn::testing::read_pid;
 
 TEST(RunProcess, TimeOutKillsTheWholeGroup) {
   TempDir dir;
@@ -107,7 +85,7 @@ TEST(RunProcess, TimeOutKillsTheWholeGroup) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
   const std::string helper = read_pid(pid_file);
   ASSERT_FALSE(helper.empty());
-  EXPECT_TRUE(gone(helper)) << helper;
+  EXPECT_TRUE(process_ended(helper)) << helper;
 }
 
 // A helper left running would keep the pipes open, so the call could not
@@ -122,7 +100,7 @@ TEST(RunProcess, HelpersLeftBehindAreKilledWhenTheChildEnds) {
   EXPECT_EQ(r.out, "done\n");
   const std::string helper = read_pid(pid_file);
   ASSERT_FALSE(helper.empty());
-  EXPECT_TRUE(gone(helper)) << helper;
+  EXPECT_TRUE(process_ended(helper)) << helper;
 }
 
 TEST(RunProcess, AProgramThatCannotStartIsAProcessErrorNotATimeOut) {

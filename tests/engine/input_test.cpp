@@ -11,13 +11,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "dvn/base/files.hpp"
 #include "dvn/engine/docx_probe.hpp"
 #include "dvn/engine/errors.hpp"
 #include "support/docx_builder.hpp"
+#include "support/process.hpp"
 #include "support/temp_dir.hpp"
 
 namespace dvn::engine {
@@ -253,21 +253,6 @@ TEST_F(NormalizeInput, LibreOfficeFailuresAreFinalAndNamed) {
   }
 }
 
-// True once `pid` has ended (gone, or a zombie that nobody reaped yet).
-bool ended(const std::string& pid) {
-  for (int i = 0; i < 100; ++i) {
-    std::ifstream stat("/proc/" + pid + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return true;
-    const std::size_t close = line.rfind(')');
-    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') {
-      return true;
-    }
-    std::this_thread::sleep_for(50ms);
-  }
-  return false;
-}
-
 TEST_F(NormalizeInput, LibreOfficePastItsTimeOutIsStoppedWithItsGroup) {
   const fs::path pid_file = dir_ / "helper.pid";
   fakes_.add("soffice", "sleep 60 & echo $! > '" + pid_file.string() + "'; sleep 60");
@@ -278,10 +263,9 @@ TEST_F(NormalizeInput, LibreOfficePastItsTimeOutIsStoppedWithItsGroup) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
   EXPECT_TRUE(message.starts_with("调用 LibreOffice 失败：")) << message;
   EXPECT_NE(message.find("500 ms"), std::string::npos) << message;
-  std::string helper;
-  std::ifstream(pid_file) >> helper;
+  const std::string helper = dvn::testing::read_pid(pid_file);
   ASSERT_FALSE(helper.empty());
-  EXPECT_TRUE(ended(helper)) << helper;
+  EXPECT_TRUE(dvn::testing::process_ended(helper)) << helper;
   EXPECT_EQ(inputs.conv_dirs().size(), 1u);
   inputs.cleanup_conv_dirs();
 }

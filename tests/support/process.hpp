@@ -26,6 +26,14 @@ int soffice_convert(const std::filesystem::path& src, const std::string& format,
 // The text of the log that soffice_convert wrote, for failure messages.
 std::string soffice_log(const std::filesystem::path& work);
 
+// The process id that a child wrote into `file` (waiting up to five
+// seconds for it to appear); empty when none came.
+std::string read_pid(const std::filesystem::path& file);
+
+// True once the process `pid` has ended, within five seconds: gone, or a
+// zombie that nobody reaped yet.
+bool process_ended(const std::string& pid);
+
 // Whether an executable named `program` is in an absolute folder of PATH.
 bool on_path(const std::string& program);
 
