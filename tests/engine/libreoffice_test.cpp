@@ -56,6 +56,11 @@ TEST(EngineWithLibreOffice, ALegacyDocumentComesBackWithItsParagraphs) {
   const std::string doc_bytes = read_bytes(doc);
 
   InputNormalizer inputs(conversion_settings_from_environment(), platform_office_automation());
+  // The folders go even when an assertion ends the test early.
+  struct CleanUp {
+    InputNormalizer& inputs;
+    ~CleanUp() { inputs.cleanup_conv_dirs(); }
+  } clean_up{inputs};
   for (const fs::path& legacy : {doc, unnamed}) {
     SCOPED_TRACE(legacy);
     const NormalizedInput in = inputs.normalize_input(legacy);
@@ -65,7 +70,6 @@ TEST(EngineWithLibreOffice, ALegacyDocumentComesBackWithItsParagraphs) {
     EXPECT_EQ(read_bytes(legacy), doc_bytes);
   }
   EXPECT_EQ(inputs.conv_dirs().size(), 2u);
-  inputs.cleanup_conv_dirs();
 }
 
 TEST(EngineWithLibreOffice, AReportDocumentOpensWithItsHeadings) {
