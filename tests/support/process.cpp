@@ -1,63 +1,82 @@
 #include "support/process.hpp"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
-#include <sstream>
+#include <fstream>
+#include <iterator>
 #include <thread>
+
+#include "dvn/base/process.hpp"
 
 namespace dvn::testing {
 
+namespace {
+
+std::string search_path() {
+  const char* path = std::getenv("PATH");
+  return path != nullptr ? path : "";
+}
+
+}  // namespace
+
 int run_with_timeout(const std::vector<std::string>& args, int seconds,
                      const std::filesystem::path& log) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid < 0) return -2;
-  if (pid == 0) {
-    setpgid(0, 0);
-    const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd >= 0) {
-      dup2(fd, 1);
-      dup2(fd, 2);
-      close(fd);
-    }
-    const int null = open("/dev/null", O_RDONLY);
-    if (null >= 0) dup2(null, 0);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  setpgid(pid, pid);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  for (;;) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      kill(-pid, SIGKILL);  // helpers left behind in the group
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(-pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  if (args.empty()) return -2;
+  const auto program = base::find_program(args[0], search_path());
+  if (!program) return -2;
+  std::vector<std::string> argv = args;
+  argv[0] = program->string();
+  try {
+    const base::ProcessResult result = base::run_process(argv, std::chrono::seconds(seconds));
+    std::ofstream(log, std::ios::binary) << result.out << result.err;
+    return result.status;
+  } catch (const base::ProcessTimeout&) {
+    return -1;
+  } catch (const base::ProcessError&) {
+    return -2;
   }
 }
 
-bool on_path(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return false;
-  std::stringstream dirs(path);
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    if (access((std::filesystem::path(dir) / program).c_str(), X_OK) == 0) return true;
+int soffice_convert(const std::filesystem::path& src, const std::string& format,
+                    const std::filesystem::path& work, int seconds) {
+  const std::string profile = "file://" + (work / "lo-profile").string();
+  return run_with_timeout({"soffice", "-env:UserInstallation=" + profile, "--headless",
+                           "--norestore", "--convert-to", format, "--outdir",
+                           (work / "out").string(), src.string()},
+                          seconds, work / "soffice.log");
+}
+
+std::string soffice_log(const std::filesystem::path& work) {
+  std::ifstream in(work / "soffice.log", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string read_pid(const std::filesystem::path& file) {
+  std::string pid;
+  for (int i = 0; i < 100 && pid.empty(); ++i) {
+    std::ifstream(file) >> pid;
+    if (pid.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return pid;
+}
+
+bool process_ended(const std::string& pid) {
+  for (int i = 0; i < 100; ++i) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    // The state follows the command name in parentheses.
+    const std::size_t close = line.rfind(')');
+    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
+}
+
+bool on_path(const std::string& program) {
+  return base::find_program(program, search_path()).has_value();
 }
 
 }  // namespace dvn::testing

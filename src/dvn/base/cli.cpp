@@ -1,12 +1,20 @@
 #include "dvn/base/cli.hpp"
 
 #include <algorithm>
+#include <sstream>
 #include <stdexcept>
 
 #include "dvn/base/files.hpp"
 #include "dvn/base/text.hpp"
 
 namespace dvn::base {
+
+EngineRun call_entry(const EngineMain& entry, const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = entry(args, out, err);
+  return {status, std::move(out).str(), std::move(err).str()};
+}
 
 int run_command(const std::vector<std::string>& args, std::ostream& err,
                 std::string_view fallback_name, const std::function<int()>& body) {

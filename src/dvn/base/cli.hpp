@@ -11,6 +11,23 @@
 
 namespace dvn::base {
 
+// An engine's command-line entry: `args[0]` is the program's name, the
+// result goes to `out`, notices and error lines to `err`; returns the exit
+// status.
+using EngineMain =
+    std::function<int(const std::vector<std::string>&, std::ostream&, std::ostream&)>;
+
+// What one call of an entry gave.
+struct EngineRun {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+// Calls `entry` with `args` and two string streams, in this process and on
+// this thread; what the entry throws passes through.
+EngineRun call_entry(const EngineMain& entry, const std::vector<std::string>& args);
+
 // Runs `body` and returns its status. An exception becomes one line
 // "<program>: <message>" on `err` and status 1; <program> is the file name
 // of args[0], or `fallback_name` when there is none. Never throws.

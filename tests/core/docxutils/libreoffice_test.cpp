@@ -21,6 +21,7 @@
 #include "support/docx_builder.hpp"
 #include "support/process.hpp"
 #include "support/read_back.hpp"
+#include "support/xml_text.hpp"
 #include "support/temp_dir.hpp"
 
 namespace dvn::docxutils {
@@ -33,42 +34,20 @@ using dvn::testing::TempDir;
 constexpr NsBrace OFFICE{"urn:oasis:names:tc:opendocument:xmlns:office:1.0"};
 constexpr NsBrace TEXT{"urn:oasis:names:tc:opendocument:xmlns:text:1.0"};
 constexpr NsBrace STYLE{"urn:oasis:names:tc:opendocument:xmlns:style:1.0"};
-constexpr int TIMEOUT_SECONDS = 240;
 
 using dvn::testing::on_path;
-using dvn::testing::run_with_timeout;
 
-// All text below `node`, in document order.
-std::string all_text(pugi::xml_node node) {
-  std::string out;
-  pugi::xml_node cur = node.first_child();
-  while (cur && cur != node) {
-    if (cur.type() == pugi::node_pcdata || cur.type() == pugi::node_cdata) out += cur.value();
-    if (cur.first_child()) {
-      cur = cur.first_child();
-      continue;
-    }
-    while (cur != node && !cur.next_sibling()) cur = cur.parent();
-    if (cur == node) break;
-    cur = cur.next_sibling();
-  }
-  return out;
-}
+using dvn::testing::all_text;
 
 // Converts `written` (in `dir`) to a flat OpenDocument text with
 // LibreOffice and parses it into `odt`.
 void convert_to_fodt(const TempDir& dir, const fs::path& written, XmlDocument& odt) {
   ASSERT_TRUE(on_path("soffice"))
       << "soffice is not installed; scripts/install-deps installs libreoffice-writer";
-  const fs::path out = dir / "out";
-  const std::string profile = "file://" + (dir / "lo-profile").string();
-  const int rc =
-      run_with_timeout({"soffice", "-env:UserInstallation=" + profile, "--headless", "--norestore",
-                        "--convert-to", "fodt", "--outdir", out.string(), written.string()},
-                       TIMEOUT_SECONDS, dir / "soffice.log");
-  const fs::path result = out / (written.stem().string() + ".fodt");
-  ASSERT_EQ(rc, 0) << dvn::testing::read_bytes(dir / "soffice.log");
-  ASSERT_TRUE(fs::exists(result)) << dvn::testing::read_bytes(dir / "soffice.log");
+  const int rc = dvn::testing::soffice_convert(written, "fodt", dir.path());
+  const fs::path result = dir / "out" / (written.stem().string() + ".fodt");
+  ASSERT_EQ(rc, 0) << dvn::testing::soffice_log(dir.path());
+  ASSERT_TRUE(fs::exists(result)) << dvn::testing::soffice_log(dir.path());
   odt = parse_xml(dvn::testing::read_bytes(result), result.filename().string());
 }
 

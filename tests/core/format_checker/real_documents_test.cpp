@@ -34,10 +34,7 @@ using dvn::testing::DocxBuilder;
 using dvn::testing::TempDir;
 using fixtures::para;
 
-constexpr int SOFFICE_TIMEOUT_SECONDS = 240;
-
 using dvn::testing::on_path;
-using dvn::testing::run_with_timeout;
 
 using CliRun = testing::EngineRun;
 
@@ -110,13 +107,8 @@ TEST(RealDocuments, ThesisSavedByLibreOffice) {
   const fs::path src =
       DocxBuilder().body(body).styles(fixtures::STYLES).write(dir / "src" / "thesis.docx");
 
-  const fs::path out = dir / "out";
-  const std::string lo_profile = "file://" + (dir / "lo-profile").string();
-  const int rc = run_with_timeout(
-      {"soffice", "-env:UserInstallation=" + lo_profile, "--headless", "--norestore",
-       "--convert-to", "docx:MS Word 2007 XML", "--outdir", out.string(), src.string()},
-      SOFFICE_TIMEOUT_SECONDS, dir / "soffice.log");
-  const fs::path converted = out / "thesis.docx";
+  const int rc = dvn::testing::soffice_convert(src, "docx:MS Word 2007 XML", dir.path());
+  const fs::path converted = dir / "out" / "thesis.docx";
   ASSERT_EQ(rc, 0) << dvn::testing::read_bytes(dir / "soffice.log");
   ASSERT_TRUE(fs::exists(converted)) << dvn::testing::read_bytes(dir / "soffice.log");
   // It is LibreOffice's package now, not ours.

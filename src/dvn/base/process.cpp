@@ -1,0 +1,234 @@
+#include "dvn/base/process.hpp"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+extern char** environ;
+
+namespace dvn::base {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+namespace {
+
+// How long one look at the pipes waits while the child runs: the longest
+// delay between the child's end and our noticing it.
+constexpr milliseconds POLL_STEP{50};
+// How long the pipes are still read after the child has ended.
+constexpr milliseconds FINAL_DRAIN{200};
+
+std::string program_name(const std::vector<std::string>& args) { return "'" + args[0] + "'"; }
+
+// "240 s", or "1500 ms" for a time-out that is no whole number of seconds.
+std::string duration_text(milliseconds d) {
+  if (d.count() % 1000 == 0) return std::to_string(d.count() / 1000) + " s";
+  return std::to_string(d.count()) + " ms";
+}
+
+// Closes a file descriptor when it goes out of scope.
+class Fd {
+ public:
+  Fd() = default;
+  ~Fd() { reset(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const noexcept { return fd_; }
+  bool is_open() const noexcept { return fd_ >= 0; }
+  void reset(int fd = -1) noexcept {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// A pipe whose ends are both closed at exec; its read end non-blocking.
+bool make_pipe(Fd& read_end, Fd& write_end) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+  read_end.reset(fds[0]);
+  write_end.reset(fds[1]);
+  return ::fcntl(fds[0], F_SETFL, O_NONBLOCK) == 0;
+}
+
+// The read end of a pipe and what has been kept of what came through it.
+struct Stream {
+  Fd fd;
+  std::string text;
+};
+
+// Reads what is available; closes the stream at its end or on an error.
+void read_some(Stream& s) {
+  char buf[16384];
+  for (;;) {
+    const ssize_t n = ::read(s.fd.get(), buf, sizeof buf);
+    if (n > 0) {
+      const std::size_t room = MAX_CAPTURED_OUTPUT - std::min(MAX_CAPTURED_OUTPUT, s.text.size());
+      s.text.append(buf, std::min(room, static_cast<std::size_t>(n)));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    s.fd.reset();
+    return;
+  }
+}
+
+// Waits at most `wait` for output on the open streams and reads it.
+void pump(Stream (&streams)[2], milliseconds wait) {
+  pollfd fds[2];
+  Stream* owner[2];
+  nfds_t count = 0;
+  for (Stream& s : streams) {
+    if (!s.fd.is_open()) continue;
+    fds[count] = {s.fd.get(), POLLIN, 0};
+    owner[count++] = &s;
+  }
+  if (::poll(count > 0 ? fds : nullptr, count, static_cast<int>(wait.count())) <= 0) return;
+  for (nfds_t i = 0; i < count; ++i) {
+    if (fds[i].revents != 0) read_some(*owner[i]);
+  }
+}
+
+// Whether the child has ended, without reaping it: while it is not reaped
+// its pid, which is also its group's id, cannot be given to another
+// process, so the group can still be killed safely.
+bool has_ended(pid_t pid) {
+  siginfo_t info{};
+  for (;;) {
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
+      return info.si_pid == pid;
+    }
+    if (errno != EINTR) return true;  // no such child: nothing to wait for
+  }
+}
+
+// Kills the child's group and reaps the child; returns its status.
+int end_group(pid_t pid) {
+  ::kill(-pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+// Starts the child in a group of its own; returns its pid or throws.
+pid_t spawn(const std::vector<std::string>& args, const Fd& out, const Fd& err) {
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attr);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out.get(), 1);
+  posix_spawn_file_actions_adddup2(&actions, err.get(), 2);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+  // Nothing of ours but the three streams reaches the child.
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+#endif
+  // Signal dispositions and mask as a new program expects them, whatever
+  // this process ignores or blocks.
+  sigset_t all;
+  sigset_t none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  pid_t pid = -1;
+  const int rc = ::posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) {
+    throw ProcessError("cannot start " + program_name(args) + ": " + std::strerror(rc));
+  }
+  return pid;
+}
+
+}  // namespace
+
+ProcessResult run_process(const std::vector<std::string>& args, milliseconds timeout) {
+  if (args.empty()) throw std::invalid_argument("run_process: no program given");
+  Stream streams[2];
+  Fd out_write;
+  Fd err_write;
+  if (!make_pipe(streams[0].fd, out_write) || !make_pipe(streams[1].fd, err_write)) {
+    throw ProcessError("cannot start " + program_name(args) + ": " + std::strerror(errno));
+  }
+  const pid_t pid = spawn(args, out_write, err_write);
+  out_write.reset();
+  err_write.reset();
+
+  ProcessResult result;
+  try {
+    const auto deadline = Clock::now() + timeout;
+    while (!has_ended(pid)) {
+      const auto now = Clock::now();
+      if (now >= deadline) {
+        end_group(pid);
+        throw ProcessTimeout(program_name(args) + " did not finish within " +
+                             duration_text(timeout) + " and was stopped");
+      }
+      const auto left = std::chrono::ceil<milliseconds>(deadline - now);
+      pump(streams, std::min(left, POLL_STEP));
+    }
+  } catch (const ProcessTimeout&) {
+    throw;
+  } catch (...) {
+    end_group(pid);
+    throw;
+  }
+  // Helpers that the child left running in its group would hold the pipes
+  // open and outlive the call.
+  result.status = end_group(pid);
+  const auto drain_until = Clock::now() + FINAL_DRAIN;
+  while ((streams[0].fd.is_open() || streams[1].fd.is_open()) && Clock::now() < drain_until) {
+    pump(streams, milliseconds(20));
+  }
+  result.out = std::move(streams[0].text);
+  result.err = std::move(streams[1].text);
+  return result;
+}
+
+std::optional<fs::path> find_program(std::string_view name, std::string_view search_path) {
+  if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
+  std::size_t start = 0;
+  while (start <= search_path.size()) {
+    std::size_t end = search_path.find(':', start);
+    if (end == std::string_view::npos) end = search_path.size();
+    const std::string_view dir = search_path.substr(start, end - start);
+    start = end + 1;
+    if (dir.empty() || dir.front() != '/') continue;
+    const fs::path candidate = (fs::path(dir) / fs::path(name)).lexically_normal();
+    struct stat st {};
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace dvn::base

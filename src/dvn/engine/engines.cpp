@@ -1,0 +1,52 @@
+#include "dvn/engine/engines.hpp"
+
+#include <vector>
+
+#include "dvn/base/cli.hpp"
+#include "dvn/base/files.hpp"
+#include "dvn/core/format_checker/cli.hpp"
+#include "dvn/core/format_profile/cli.hpp"
+#include "dvn/engine/runner.hpp"
+
+namespace dvn::engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string arg(const fs::path& path) { return fs::absolute(path).lexically_normal().string(); }
+
+void write_text(const fs::path& path, const std::string& text) {
+  base::write_file_atomic(path, base::text_mode(text));
+}
+
+}  // namespace
+
+std::string run_build_profile(const fs::path& template_path, const fs::path& out_json,
+                              std::ostream& diagnostics) {
+  base::refuse_input_as_output(out_json, "profile file", template_path, "template");
+  std::string text =
+      run_engine(format_profile::main, {"format-profile", arg(template_path)}, diagnostics);
+  write_text(out_json, text);
+  return text;
+}
+
+std::string run_check(const fs::path& path, const fs::path& profile_path, const fs::path& out_md,
+                      std::ostream& diagnostics) {
+  std::vector<std::string> args = {"format_checker", arg(path)};
+  if (!profile_path.empty()) {
+    args.push_back("--profile");
+    args.push_back(arg(profile_path));
+  }
+  if (!out_md.empty()) {
+    base::refuse_input_as_output(out_md, "report file", path, "thesis");
+    if (!profile_path.empty()) {
+      base::refuse_input_as_output(out_md, "report file", profile_path, "profile");
+    }
+  }
+  std::string text = run_engine(format_checker::main, args, diagnostics);
+  if (!out_md.empty()) write_text(out_md, text);
+  return text;
+}
+
+}  // namespace dvn::engine

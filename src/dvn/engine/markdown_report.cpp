@@ -1,0 +1,183 @@
+#include "dvn/engine/markdown_report.hpp"
+
+#include "dvn/base/text.hpp"
+#include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/zip_writer.hpp"
+
+namespace dvn::engine {
+
+namespace {
+
+constexpr std::string_view DECLARATION =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+
+constexpr std::string_view CONTENT_TYPES =
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" "
+    "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Override PartName=\"/word/document.xml\" "
+    "ContentType=\"application/"
+    "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+    "<Override PartName=\"/word/styles.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+    "</Types>";
+
+constexpr std::string_view PACKAGE_RELS =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+    "Target=\"word/document.xml\"/>"
+    "</Relationships>";
+
+constexpr std::string_view DOCUMENT_RELS =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+    "Target=\"styles.xml\"/>"
+    "</Relationships>";
+
+constexpr std::string_view W_DECL =
+    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+
+constexpr std::string_view STYLES_BODY =
+    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">"
+    "<w:name w:val=\"Normal\"/>"
+    "<w:rPr><w:rFonts w:ascii=\"Calibri\" w:eastAsia=\"宋体\"/><w:sz w:val=\"21\"/></w:rPr>"
+    "</w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\">"
+    "<w:name w:val=\"heading 1\"/><w:basedOn w:val=\"Normal\"/>"
+    "<w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr>"
+    "<w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr>"
+    "</w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Heading2\">"
+    "<w:name w:val=\"heading 2\"/><w:basedOn w:val=\"Normal\"/>"
+    "<w:pPr><w:outlineLvl w:val=\"1\"/></w:pPr>"
+    "<w:rPr><w:b/><w:sz w:val=\"26\"/></w:rPr>"
+    "</w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Heading3\">"
+    "<w:name w:val=\"heading 3\"/><w:basedOn w:val=\"Normal\"/>"
+    "<w:pPr><w:outlineLvl w:val=\"2\"/></w:pPr>"
+    "<w:rPr><w:b/><w:sz w:val=\"22\"/></w:rPr>"
+    "</w:style>";
+
+// A4 portrait, one-inch margins.
+constexpr std::string_view SECTION =
+    "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+    "<w:pgMar w:top=\"1440\" w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\" "
+    "w:header=\"720\" w:footer=\"720\" w:gutter=\"0\"/></w:sectPr>";
+
+struct HeadingMarker {
+  std::string_view marker;
+  std::string_view style;
+};
+constexpr HeadingMarker HEADING_MARKERS[] = {
+    {"### ", "Heading3"}, {"## ", "Heading2"}, {"# ", "Heading1"}};
+
+bool xml_char(char32_t cp) {
+  if (cp < 0x20) return cp == 0x09 || cp == 0x0A || cp == 0x0D;
+  return cp != 0xFFFE && cp != 0xFFFF;
+}
+
+// `line` (well-formed UTF-8) with the characters that XML does not allow
+// replaced.
+std::string xml_safe(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    const char32_t cp = base::decode_utf8(line, pos);
+    base::append_utf8(out, xml_char(cp) ? cp : U'\uFFFD');
+  }
+  return out;
+}
+
+std::string without_marks(std::string_view text) {
+  return base::replace_all(base::replace_all(text, "**", ""), "`", "");
+}
+
+std::string escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string document_xml(const std::vector<ReportParagraph>& paragraphs) {
+  std::string xml(DECLARATION);
+  xml += "<w:document ";
+  xml += W_DECL;
+  xml += "><w:body>";
+  for (const ReportParagraph& p : paragraphs) {
+    xml += "<w:p>";
+    if (!p.style.empty()) xml += "<w:pPr><w:pStyle w:val=\"" + p.style + "\"/></w:pPr>";
+    xml += "<w:r><w:t xml:space=\"preserve\">" + escape(p.text) + "</w:t></w:r></w:p>";
+  }
+  xml += SECTION;
+  xml += "</w:body></w:document>";
+  return xml;
+}
+
+std::string part(std::string_view root) { return std::string(DECLARATION) + std::string(root); }
+
+}  // namespace
+
+std::vector<ReportParagraph> markdown_paragraphs(std::string_view md_text) {
+  const std::string text_utf8 = base::repair_utf8(md_text);
+  std::vector<ReportParagraph> out;
+  for (const std::string_view raw : base::splitlines(text_utf8)) {
+    if (base::strip(raw).empty()) continue;
+    const std::string safe = xml_safe(base::strip(raw));
+    const std::string_view line = safe;
+    ReportParagraph p;
+    std::string_view text = line;
+    for (const HeadingMarker& h : HEADING_MARKERS) {
+      if (line.starts_with(h.marker)) {
+        p.style = h.style;
+        text = line.substr(h.marker.size());
+        break;
+      }
+    }
+    p.text = without_marks(text);
+    if (line.starts_with("- ") || line.starts_with("* ")) {
+      p.text = "• " + without_marks(line.substr(2));
+    }
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+std::vector<std::pair<std::string, std::string>> report_package_parts(
+    const std::vector<ReportParagraph>& paragraphs) {
+  std::string styles(DECLARATION);
+  styles += "<w:styles ";
+  styles += W_DECL;
+  styles += ">";
+  styles += STYLES_BODY;
+  styles += "</w:styles>";
+  return {
+      {"[Content_Types].xml", part(CONTENT_TYPES)},
+      {"_rels/.rels", part(PACKAGE_RELS)},
+      {"word/document.xml", document_xml(paragraphs)},
+      {"word/styles.xml", std::move(styles)},
+      {"word/_rels/document.xml.rels", part(DOCUMENT_RELS)},
+  };
+}
+
+void md_to_docx(std::string_view md_text, const std::filesystem::path& out_docx) {
+  docxutils::ZipWriter zip(out_docx);
+  for (auto& [name, text] : report_package_parts(markdown_paragraphs(md_text))) {
+    zip.add_entry(name, std::move(text));
+  }
+  zip.commit();
+}
+
+}  // namespace dvn::engine

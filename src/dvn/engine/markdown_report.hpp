@@ -1,0 +1,49 @@
+// The check report as a Word document: the Markdown text of a diagnosis
+// report becomes a small package that Word and WPS open directly, one
+// paragraph per non-blank line, with three heading levels and bullet lines
+// shown with a bullet sign. Every other Markdown construct stays as its
+// characters in a plain paragraph.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dvn::engine {
+
+// One paragraph of the report: its style ("Heading1" to "Heading3", or
+// empty) and its text, not yet escaped.
+struct ReportParagraph {
+  std::string style;
+  std::string text;
+  friend bool operator==(const ReportParagraph&, const ReportParagraph&) = default;
+};
+
+// The paragraphs of `md_text`. Each line (split as Python's splitlines) is
+// stripped of white space; a blank line gives none. "### ", "## " and
+// "# " at its start (tested in this order) make a heading of level 3, 2, 1
+// whose text is what follows the marker, a blank after it kept. "**" and
+// then "`" are removed from the text. A line that begins with "- " or "* "
+// is a plain paragraph "• " + the rest of the line, with those marks
+// removed too. Ill-formed UTF-8 and characters that XML cannot hold (C0
+// controls other than the tab, U+FFFE, U+FFFF) become U+FFFD, so that any
+// text gives a document that opens.
+std::vector<ReportParagraph> markdown_paragraphs(std::string_view md_text);
+
+// The parts of the package, in the order they are written: name and text.
+std::vector<std::pair<std::string, std::string>> report_package_parts(
+    const std::vector<ReportParagraph>& paragraphs);
+
+// The styles part holds "Normal" (Calibri, 宋体, 10.5 pt) and "Heading1" to
+// "Heading3" (bold, 16, 13 and 11 pt, outline levels 1 to 3, so that every
+// reader, LibreOffice included, takes them for headings).
+
+// Writes the report document of `md_text` at `out_docx`: the package is
+// built in a temporary file beside it and renamed into place, so that a
+// failure leaves an existing file there untouched and no partial file.
+// Throws docxutils::ZipError when the folder does not exist or the file
+// cannot be written. The folder must exist; none is made.
+void md_to_docx(std::string_view md_text, const std::filesystem::path& out_docx);
+
+}  // namespace dvn::engine

@@ -1,0 +1,80 @@
+// Running the engines in this process: an engine's command-line entry is
+// called with a prepared argument list and string streams, and what it
+// prints is the result. No process-wide argument list or standard stream
+// is touched, so nothing leaks from one run into another.
+//
+// The fix runs as a series of attempts (with a change report, then without
+// one): run_attempts() tries them in order and logs every failure in the
+// fix error log.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dvn/base/cli.hpp"
+
+namespace dvn::engine {
+
+// Calls `entry` with `args` (args[0] the program's name) and returns
+// everything it printed on its output stream, unchanged. What it wrote on
+// its error stream (notices of skipped optional steps, warnings, its error
+// line) is copied to `diagnostics`. Throws EngineError carrying that error
+// text when the entry returns a status other than 0; whatever the entry
+// throws passes through unchanged.
+std::string run_engine(const base::EngineMain& entry, const std::vector<std::string>& args,
+                       std::ostream& diagnostics);
+
+// One attempt: an argument list and the label that the log shows for it.
+struct Attempt {
+  std::vector<std::string> args;
+  std::string label;
+};
+
+// Where and when failed attempts are logged.
+struct FixErrorLog {
+  std::function<std::filesystem::path()> path;                  // fix_error_log_path
+  std::function<std::chrono::system_clock::time_point()> clock;  // system_clock::now
+};
+
+// The log of the program.
+FixErrorLog program_fix_error_log();
+
+// Every attempt failed. The message is the last attempt's.
+class AttemptsFailed : public std::runtime_error {
+ public:
+  AttemptsFailed(const std::string& message, std::filesystem::path log_path,
+                 std::string log_problem);
+
+  // Whether the log holds a block for every failed attempt, so that the
+  // user can be pointed to it.
+  bool logged() const noexcept { return log_problem_.empty(); }
+  // The log that was written, when it was.
+  const std::filesystem::path& log_path() const noexcept { return log_path_; }
+  // Why a block could not be written, when one could not.
+  const std::string& log_problem() const noexcept { return log_problem_; }
+
+ private:
+  std::filesystem::path log_path_;
+  std::string log_problem_;
+};
+
+// Runs `entry` with each attempt's arguments in order (through run_engine)
+// and returns the output of the first that succeeds. A failed attempt
+// (an EngineError, or any std::exception the entry throws) appends one
+// block to the log, with `input` and the attempt's label, and writes
+// "[一键修正异常·已记录到 <log>]", a line end and the error's trace to
+// `diagnostics`; a block that cannot be written leaves no notice and does
+// not change the outcome. When every attempt failed, throws AttemptsFailed
+// with the last attempt's message. What is not a std::exception passes
+// through at once, unlogged. Throws std::invalid_argument for no attempts.
+std::string run_attempts(const base::EngineMain& entry, const std::vector<Attempt>& attempts,
+                         std::string_view input, const FixErrorLog& log,
+                         std::ostream& diagnostics);
+
+}  // namespace dvn::engine

@@ -1,0 +1,125 @@
+// The profile extraction and the diagnosis run in-process on file paths,
+// with the real engines.
+#include "dvn/engine/engines.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "dvn/core/format_checker/cli.hpp"
+#include "dvn/core/format_profile/extract.hpp"
+#include "dvn/engine/errors.hpp"
+#include "support/docx_builder.hpp"
+#include "support/engine_run.hpp"
+#include "support/temp_dir.hpp"
+
+namespace dvn::engine {
+namespace {
+
+namespace fs = std::filesystem;
+using dvn::testing::DocxBuilder;
+using dvn::testing::read_bytes;
+using dvn::testing::TempDir;
+
+constexpr std::string_view BODY =
+    "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr><w:r><w:t>第1章 绪论</w:t></w:r></w:p>"
+    "<w:p><w:r><w:t>茶叶是重要的经济作物,病害会降低产量。</w:t></w:r></w:p>";
+
+class Engines : public ::testing::Test {
+ protected:
+  TempDir dir_;
+  fs::path template_ = DocxBuilder()
+                           .body("<w:p><w:r><w:t>第1章 绪论</w:t></w:r></w:p>")
+                           .comments(
+                               "<w:comment w:id=\"0\" w:author=\"a\"><w:p><w:r><w:t>正文：宋体小四"
+                               "</w:t></w:r></w:p></w:comment>")
+                           .write(dir_ / "模板.docx");
+  fs::path thesis_ = DocxBuilder().body(BODY).write(dir_ / "论文.docx");
+  std::ostringstream diagnostics_;
+};
+
+TEST_F(Engines, BuildProfileWritesAndReturnsThePrintedJson) {
+  const fs::path out = dir_ / "profile.json";
+  const std::string text = run_build_profile(template_, out, diagnostics_);
+  EXPECT_EQ(text, format_profile::extract(template_).dump() + "\n");
+  EXPECT_EQ(read_bytes(out), text);
+  EXPECT_EQ(run_build_profile(template_, out, diagnostics_), text);  // replaced
+}
+
+TEST_F(Engines, AFailedExtractionIsAnErrorAndWritesNothing) {
+  const fs::path out = dir_ / "profile.json";
+  try {
+    run_build_profile(dir_ / "missing.docx", out, diagnostics_);
+    FAIL() << "no error";
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.status(), 1);
+    EXPECT_TRUE(std::string(e.what()).starts_with("format-profile: ")) << e.what();
+  }
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_TRUE(diagnostics_.str().starts_with("format-profile: ")) << diagnostics_.str();
+}
+
+TEST_F(Engines, CheckReturnsTheReportOfTheEngine) {
+  const fs::path profile = dir_ / "profile.json";
+  run_build_profile(template_, profile, diagnostics_);
+  struct Case {
+    fs::path profile;
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases = {
+      {{}, {thesis_.string()}},
+      {profile, {thesis_.string(), "--profile", profile.string()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.profile);
+    const base::EngineRun direct = testing::run_engine(format_checker::main, "format_checker", c.args);
+    ASSERT_EQ(direct.status, 0) << direct.err;
+    const fs::path out_md = dir_ / "report.md";
+    fs::remove(out_md);
+    EXPECT_EQ(run_check(thesis_, c.profile, {}, diagnostics_), direct.out);
+    EXPECT_FALSE(fs::exists(out_md));
+    EXPECT_EQ(run_check(thesis_, c.profile, out_md, diagnostics_), direct.out);
+    EXPECT_EQ(read_bytes(out_md), direct.out);
+  }
+}
+
+TEST_F(Engines, AnOutputThatIsAnInputIsRefused) {
+  const fs::path profile = dir_ / "profile.json";
+  run_build_profile(template_, profile, diagnostics_);
+  const std::string thesis = read_bytes(thesis_);
+  const std::string profile_text = read_bytes(profile);
+  const std::string templ = read_bytes(template_);
+  EXPECT_THROW(run_check(thesis_, profile, thesis_, diagnostics_), std::runtime_error);
+  EXPECT_THROW(run_check(thesis_, profile, profile, diagnostics_), std::runtime_error);
+  EXPECT_THROW(run_build_profile(template_, template_, diagnostics_), std::runtime_error);
+  EXPECT_EQ(read_bytes(thesis_), thesis);
+  EXPECT_EQ(read_bytes(profile), profile_text);
+  EXPECT_EQ(read_bytes(template_), templ);
+}
+
+// Sets the working folder for the scope of one test.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
+  ~WorkingFolder() { fs::current_path(old_); }
+
+ private:
+  fs::path old_;
+};
+
+// Relative names that read like the engine's own options stay file names.
+TEST_F(Engines, FileNamesThatLookLikeOptionsAreFileNames) {
+  const fs::path named = DocxBuilder().body(BODY).write(dir_ / "--json");
+  const base::EngineRun direct =
+      testing::run_engine(format_checker::main, "format_checker", {named.string()});
+  WorkingFolder cwd(dir_.path());
+  const std::string report = run_check("--json", {}, {}, diagnostics_);
+  EXPECT_TRUE(report == direct.out);  // the Markdown report, not the JSON summary
+  EXPECT_TRUE(report.starts_with("# ")) << report.substr(0, 80);
+}
+
+}  // namespace
+}  // namespace dvn::engine
