@@ -52,7 +52,12 @@ struct Releaser {
 Dispatcher::Dispatcher(Tcl_Interp* interp)
     : interp_(interp),
       tcl_thread_(reinterpret_cast<void*>(Tcl_GetCurrentThread())),
-      thread_(std::this_thread::get_id()) {}
+      thread_(std::this_thread::get_id()) {
+  // Tcl makes the lock of a thread's event queue on its first use; make it
+  // here, on the window thread, before any worker can reach it (a worker's
+  // first post would otherwise make it while this thread may use it too).
+  Tcl_DeleteEvents(&Dispatcher::is_own_wake, this);
+}
 
 Dispatcher::~Dispatcher() {
   // Interp closes the dispatcher on the window thread before it lets go of
@@ -133,20 +138,30 @@ void Dispatcher::wait_for(std::function<void()> fn) {
   auto waiting = std::make_shared<Waiting>();
   auto releaser = std::make_shared<Releaser>(waiting);
   const bool posted = post([fn = std::move(fn), waiting, releaser] {
+    std::exception_ptr error;
     try {
       fn();
     } catch (...) {
-      waiting->finish(true, std::current_exception());
-      return;
+      error = std::current_exception();
     }
-    waiting->finish(true, nullptr);
+    // Handed over after the catch block has ended, so that from here on the
+    // worker holds the only share of the exception.
+    waiting->finish(true, std::move(error));
   });
   releaser.reset();  // the closure holds the only one now
   if (!posted) throw WindowClosed();
-  std::unique_lock lock(waiting->mutex);
-  waiting->done_cv.wait(lock, [&] { return waiting->done; });
-  if (!waiting->ran) throw WindowClosed();
-  if (waiting->error) std::rethrow_exception(waiting->error);
+  bool ran = false;
+  std::exception_ptr error;
+  {
+    std::unique_lock lock(waiting->mutex);
+    waiting->done_cv.wait(lock, [&] { return waiting->done; });
+    ran = waiting->ran;
+    // Taken out, so that the window thread, which may drop the last share of
+    // `waiting`, never destroys the exception that this thread is reading.
+    error = std::move(waiting->error);
+  }
+  if (!ran) throw WindowClosed();
+  if (error) std::rethrow_exception(error);
 }
 
 }  // namespace dvn::gui::tk
