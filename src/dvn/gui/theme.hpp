@@ -26,23 +26,13 @@ inline constexpr std::string_view STYLE_PLAIN = "TButton";
 inline constexpr std::string_view STYLE_PRIMARY = "Primary.TButton";
 inline constexpr std::string_view STYLE_GHOST = "Ghost.TButton";
 
-// One button style: its named font, padding and colours, and the background
-// (and foreground) of its active and disabled states.
-struct ButtonStyle {
-  std::string_view name;
-  std::string_view font;
-  int pad_x, pad_y;
-  std::string_view background, foreground;
-  std::string_view active_background, disabled_background;
-  std::string_view disabled_foreground;  // empty: as the theme has it
-};
-
-// TButton (every button that names no style), Primary.TButton (the forward
-// or confirming action) and Ghost.TButton (small secondary buttons).
-extern const ButtonStyle BUTTON_STYLES[3];
-
 // Selects the "clam" theme (when it cannot be selected the current theme
-// stays) and configures the three button styles. Needs the named fonts.
+// stays) and configures the three button styles: TButton (also every button
+// that names no style; the other actions) with F_BODY, padding 12 x 6, on
+// #eae3d3; Primary.TButton (the forward or confirming action) with F_BTN,
+// padding 12 x 10, white on CINNABAR; Ghost.TButton (small secondary
+// buttons) with F_SMALL, padding 8 x 5, ACCENT on PANEL; each with its
+// active and disabled colours. Needs the named fonts.
 // Throws tk::TclError when a style cannot be configured.
 void build_styles(tk::Interp& interp);
 

@@ -140,8 +140,6 @@ bool Interp::try_call(const Words& words) noexcept {
   }
 }
 
-bool Interp::exists(std::string_view window) { return call({"winfo", "exists", window}).text() == "1"; }
-
 void* Interp::window_of(std::string_view path) {
   check_thread();
   const std::string name(path);

@@ -105,9 +105,6 @@ class Interp {
   // Cancels a timer that has not run; an unknown or spent id is ignored.
   void cancel(std::uint64_t timer);
 
-  // Whether a window of that path exists.
-  bool exists(std::string_view window);
-
   // Runs the event loop until every root window has been destroyed.
   void main_loop();
   // Serves the events that are ready, without waiting (Tcl's `update`).
