@@ -1,5 +1,8 @@
 # make run  - install what is missing, build in release mode, run the program
+#             (the window on a display; without one, says how to start it and
+#             runs the engines on the sample documents)
 # make test - install what is missing, build with sanitizers, run every test
+#             (the window tests start an Xvfb of their own)
 JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 
@@ -17,7 +20,7 @@ build-test: deps
 	@cmake --build build/test -j $(JOBS)
 
 run: build-release
-	@scripts/run-examples build/release
+	@scripts/run-app build/release
 
 test: build-test
 	@cd build/test && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

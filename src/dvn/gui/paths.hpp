@@ -1,0 +1,17 @@
+// File paths as the window builds default file names from them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dvn::gui {
+
+// The path without its last extension, by Windows path rules (a user may
+// type either separator): the extension is the part of the last component
+// (after the last "/" or "\") from its last dot on; a component whose only
+// dots stand at its start has none, and a dot in a folder name is none.
+// D:\论文\初稿.docx gives D:\论文\初稿; D:\a.b\c and .bashrc stay as they are;
+// x.tar.gz gives x.tar.
+std::string base_no_ext(std::string_view path);
+
+}  // namespace dvn::gui

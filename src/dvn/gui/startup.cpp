@@ -1,0 +1,64 @@
+#include "dvn/gui/startup.hpp"
+
+#include <optional>
+
+#include "dvn/gui/assets.hpp"
+#include "dvn/gui/fonts.hpp"
+#include "dvn/gui/icon.hpp"
+#include "dvn/gui/scaling.hpp"
+#include "dvn/gui/theme.hpp"
+#include "dvn/gui/version.hpp"
+
+namespace dvn::gui {
+namespace {
+
+// The root window until the main window is built in it: the theme, the
+// named fonts and the version line.
+void open_bare_root(tk::Interp& interp) {
+  build_styles(interp);
+  interp.call({"wm", "title", ".", "Dorvane"});
+  interp.call({".", "configure", "-background", PAPER});
+  interp.call({"wm", "geometry", ".", std::to_string(BASE_W) + "x600"});
+  interp.call({"ttk::label", ".title", "-text", "Dorvane", "-font", F_TITLE, "-background", PAPER,
+               "-foreground", INK});
+  interp.call({"ttk::label", ".version", "-text", "就绪 · Dorvane v" + std::string(APP_VERSION) + " · 本机处理",
+               "-font", F_FOOT, "-background", PAPER, "-foreground", MUTED});
+  interp.call({"pack", ".title", "-pady", tk::Obj::list({80, 12})});
+  interp.call({"pack", ".version"});
+}
+
+}  // namespace
+
+std::string startup_error_message(tk::StartError::Kind kind) {
+  if (kind == tk::StartError::Kind::no_display) {
+    return "无法启动：没有可用的图形显示。\n"
+           "\n"
+           "请在图形桌面中启动本软件（环境变量 DISPLAY 须指向一个可用的 X 显示）。";
+  }
+  return "无法启动：当前环境缺少 Tk 图形库。\n"
+         "\n"
+         "请重新安装本软件的运行库，并包含其中的 Tcl/Tk 组件（Debian / Ubuntu 上为 tk8.6 软件包）；\n"
+         "或下载本软件官方发布的 Windows / macOS / Linux 版本。";
+}
+
+int run_window(std::string_view argv0, std::ostream& err) {
+  std::optional<tk::Interp> interp;
+  try {
+    interp.emplace(tk::InterpOptions{std::string(argv0)});
+  } catch (const tk::StartError& e) {
+    err << startup_error_message(e.kind()) << "\n详情：" << e.what() << "\n";
+    return 1;
+  }
+  // Hidden from its creation until its fonts and icon are set.
+  interp->call({"wm", "withdraw", "."});
+  Fonts fonts(*interp, os_name());
+  apply_app_icon(*interp, ".", AssetLocator::for_process(argv0).asset_dir() / ICON, true);
+  interp->call({"wm", "deiconify", "."});
+  WidthScaling scaling;
+  open_bare_root(*interp);
+  bind_width_scaling(*interp, fonts, scaling);
+  interp->main_loop();
+  return 0;
+}
+
+}  // namespace dvn::gui

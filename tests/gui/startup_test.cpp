@@ -1,0 +1,155 @@
+#include "dvn/gui/startup.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dvn/gui/tk/screenshot.hpp"
+#include "gui/support/tk_test.hpp"
+#include "gui/support/x11.hpp"
+#include "support/temp_dir.hpp"
+
+namespace dvn::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// apps/dorvane as a child process with `env` added to (or, for "NAME",
+// removed from) its environment, standard error to `err`.
+class Program {
+ public:
+  Program(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& err) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      for (const std::string& e : env) {
+        if (e.find('=') == std::string::npos) {
+          unsetenv(e.c_str());
+        } else {
+          putenv(const_cast<char*>(e.c_str()));
+        }
+      }
+      const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(fd, 2);
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      std::vector<char*> argv;
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+  ~Program() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  // The exit status, or -1 when the program still runs after `seconds`.
+  int wait(int seconds) {
+    for (int i = 0; i < seconds * 20; ++i) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+std::string read_text(const fs::path& p) {
+  std::ifstream in(p);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+TEST(StartupMessage, SaysWhatIsMissing) {
+  const auto tk_lines = lines_of(startup_error_message(tk::StartError::Kind::no_tk));
+  ASSERT_EQ(tk_lines.size(), 4u);
+  EXPECT_EQ(tk_lines[0].rfind("无法启动：当前环境缺少", 0), 0u);
+  EXPECT_TRUE(tk_lines[0].ends_with("图形库。"));
+  EXPECT_EQ(tk_lines[1], "");
+  EXPECT_NE(tk_lines[2].find("Tcl/Tk"), std::string::npos);
+  EXPECT_EQ(tk_lines[3], "或下载本软件官方发布的 Windows / macOS / Linux 版本。");
+  EXPECT_EQ(lines_of(startup_error_message(tk::StartError::Kind::no_display)).at(0),
+            "无法启动：没有可用的图形显示。");
+}
+
+TEST(Startup, WithoutADisplayTheProgramSaysSoAndEndsWithStatusOne) {
+  const dvn::testing::TempDir dir;
+  struct Case {
+    std::string label;
+    std::vector<std::string> env;
+  };
+  const Case cases[] = {{"DISPLAY unset", {"DISPLAY"}}, {"no server", {"DISPLAY=:59999"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    // Arguments change nothing: the program reads none.
+    Program program({DVN_DORVANE, "--help", "x.docx"}, c.env, dir / "err.txt");
+    ASSERT_EQ(program.wait(30), 1);
+    const std::string err = read_text(dir / "err.txt");
+    EXPECT_EQ(err.rfind(startup_error_message(tk::StartError::Kind::no_display) + "\n详情：", 0), 0u) << err;
+  }
+}
+
+class StartupOnDisplay : public dvn::testing::TkTest {};
+
+// The program on the test display: its window appears with the program's
+// class, title and icon, is saved as a picture, and closes like any window.
+TEST_F(StartupOnDisplay, OpensTheThemedWindowAndClosesCleanly) {
+  const dvn::testing::TempDir dir;
+  Program program({DVN_DORVANE}, {}, dir / "err.txt");
+  dvn::testing::XConnection x;
+  std::vector<Window> windows;
+  for (int i = 0; i < 300 && windows.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    windows = x.toplevels_of_class("Dorvane");
+    // Mapped and drawn: the title is set last, by the window itself.
+    if (!windows.empty() && x.title(windows[0]) != "Dorvane") windows.clear();
+  }
+  ASSERT_EQ(windows.size(), 1u) << read_text(dir / "err.txt");
+  const auto icon = x.property(windows[0], "_NET_WM_ICON");
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->size(), 2u + 256u * 256u);
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let it draw
+  const fs::path shots = DVN_SCREENSHOT_DIR;
+  fs::create_directories(shots);
+  call({"wm", "withdraw", "."});  // only the program's window on the screen
+  tk::save_screen_png(tk(), shots / "dorvane_start.png");
+  call({"image", "create", "photo", "shot", "-file", (shots / "dorvane_start.png").string()});
+  EXPECT_EQ(call({"shot", "get", 450, 500}), "246 242 234") << "no PAPER background";
+
+  x.request_close(windows[0]);
+  EXPECT_EQ(program.wait(30), 0) << read_text(dir / "err.txt");
+  EXPECT_EQ(read_text(dir / "err.txt"), "");
+}
+
+}  // namespace
+}  // namespace dvn::gui
