@@ -42,19 +42,6 @@ using Lines = std::vector<std::string>;
 
 // --- helpers ---------------------------------------------------------------
 
-TEST(TemplateChecksCmToTwips, ReadsNumbersAndPlainText) {
-  EXPECT_EQ(detail::cm_to_twips(Json(2.54)), 1440);
-  EXPECT_EQ(detail::cm_to_twips(Json(3)), 1701);
-  EXPECT_EQ(detail::cm_to_twips(Json(2.5)), 1417);
-  EXPECT_EQ(detail::cm_to_twips(Json(0.12)), 68);
-  EXPECT_EQ(detail::cm_to_twips(Json(" 2.8 ")), 1587);
-  EXPECT_EQ(detail::cm_to_twips(Json("2.8cm")), std::nullopt);
-  EXPECT_EQ(detail::cm_to_twips(Json(nullptr)), std::nullopt);
-  EXPECT_EQ(detail::cm_to_twips(Json(true)), std::nullopt);
-  EXPECT_EQ(detail::cm_to_twips(Json::array({3})), std::nullopt);
-  EXPECT_EQ(detail::cm_to_twips(Json(1e300)), std::nullopt);
-}
-
 TEST(TemplateChecksWantLine, TableOfRules) {
   struct Case {
     const char* spec;

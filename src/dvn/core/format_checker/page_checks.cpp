@@ -10,6 +10,7 @@
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/contents_line.hpp"
 #include "dvn/core/format_checker/stats.hpp"
+#include "dvn/core/profile/units.hpp"
 
 namespace dvn::format_checker {
 namespace {
@@ -41,7 +42,7 @@ std::optional<double> margin_cm(const std::optional<std::string>& twips) {
   if (!twips) return std::nullopt;
   const std::optional<std::int64_t> value = base::py_int(*twips);
   if (!value) return std::nullopt;
-  return base::round_half_even(static_cast<double>(*value) / 1440.0 * 2.54, 2);
+  return profile::twips_to_cm_2(static_cast<double>(*value));
 }
 
 }  // namespace detail

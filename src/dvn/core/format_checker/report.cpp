@@ -12,6 +12,7 @@
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/format_checker/manual_split.hpp"
+#include "dvn/core/profile/units.hpp"
 
 namespace dvn::format_checker {
 
@@ -129,8 +130,7 @@ std::string item_line(const Issue& issue) {
 std::string margin_cm_text(std::string_view twips) {
   const std::optional<std::int64_t> value = base::py_int(twips);
   if (!value) return std::string(twips);
-  const double cm = static_cast<double>(*value) / 1440.0 * 2.54;
-  return base::float_repr(base::round_half_even(cm, 2)) + "cm";
+  return base::float_repr(profile::twips_to_cm_2(static_cast<double>(*value))) + "cm";
 }
 
 std::vector<std::string> stats_lines(const DiagnosisStats& st) {

@@ -13,6 +13,7 @@
 #include "dvn/core/docxutils/contents_line.hpp"
 #include "dvn/core/docxutils/fonts.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
+#include "dvn/core/profile/units.hpp"
 
 namespace dvn::format_checker {
 namespace {
@@ -198,12 +199,12 @@ void check_margins(const DiagnosisStats& stats, const profile::FormatProfile& pr
   for (const MarginSide& side : kMarginSides) {
     const Json* value = base::json_get(page, side.profile_key);
     if (value == nullptr || value->is_null()) continue;
-    const std::optional<std::int64_t> want = detail::cm_to_twips(*value);
+    const std::optional<std::int64_t> want = profile::cm_to_twips(*value);
     const std::optional<std::string>& text = stats.margins.*side.document_value;
     const std::optional<std::int64_t> cur = text ? base::py_int(*text) : std::nullopt;
     if (!want || !cur) continue;
     if (!differs_by_more(*cur, *want, kMarginToleranceTwips)) continue;
-    const double cur_cm = base::round_half_even(static_cast<double>(*cur) / 1440.0 * 2.54, 2);
+    const double cur_cm = profile::twips_to_cm_2(static_cast<double>(*cur));
     add(out, SEV_MEDIUM,
         "页边距" + std::string(side.label) + "边应为 " + base::json_as_python_text(*value) +
             "cm（批注要求），当前约 " + base::float_repr(cur_cm) + "cm，不符。");
@@ -259,15 +260,6 @@ std::optional<std::size_t> first_chapter(const std::vector<ParagraphRecord>& par
 }  // namespace
 
 namespace detail {
-
-std::optional<std::int64_t> cm_to_twips(const Json& cm) {
-  const std::optional<double> value = profile::profile_number(cm);
-  if (!value) return std::nullopt;
-  const double twips = *value * 1440.0 / 2.54;
-  // Beyond this the result would not fit in 64 bits.
-  if (!std::isfinite(twips) || std::abs(twips) >= 9.2e18) return std::nullopt;
-  return base::round_to_int(twips);
-}
 
 LineWant want_line(const LevelSpec& cs) {
   const std::optional<std::string> rule = cs.text("line_rule");

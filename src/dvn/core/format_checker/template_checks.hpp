@@ -47,11 +47,6 @@ std::vector<Issue> template_driven_checks(const std::vector<docxutils::Paragraph
 
 namespace detail {
 
-// A margin in centimetres (a number, or text that float() reads) as whole
-// twips: cm × 1440 / 2.54, rounded half to even. nullopt for anything else
-// and for results beyond 64 bits.
-std::optional<std::int64_t> cm_to_twips(const base::Json& cm);
-
 // The w:spacing values that a requirement asks for: `line` (twips for
 // "exact" and "atLeast", 240ths of a line for "auto") and `rule`; both
 // unset when the requirement's line_rule is none of "exact", "atLeast",

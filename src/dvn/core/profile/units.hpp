@@ -1,0 +1,43 @@
+// The units of a Word document and of a profile, and the conversions
+// between them. Every reader and writer of sizes, indents, spacing and
+// margins goes through these, so that the diagnosis and the fix convert a
+// value the same way.
+//
+//   twips        1/20 point, 1/1440 inch: indents, spacing, margins
+//   half-points  font sizes (w:sz)
+//   hundredths   of a character: w:firstLineChars, w:hangingChars
+//   240ths       of a line: w:line with w:lineRule="auto"
+//   EMU          drawing sizes: 635 to a twip, 360000 to a centimetre
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "dvn/base/json.hpp"
+
+namespace dvn::profile {
+
+inline constexpr double TWIPS_PER_INCH = 1440.0;
+inline constexpr double CM_PER_INCH = 2.54;
+inline constexpr std::int64_t TWIPS_PER_POINT = 20;
+inline constexpr std::int64_t HALF_POINTS_PER_POINT = 2;
+inline constexpr std::int64_t HUNDREDTHS_PER_CHAR = 100;
+inline constexpr std::int64_t AUTO_LINE_UNITS = 240;  // one line, w:lineRule="auto"
+inline constexpr std::int64_t EMU_PER_TWIP = 635;
+inline constexpr std::int64_t EMU_PER_CM = 360000;
+
+// Twips in centimetres, unrounded: twips / 1440 * 2.54, computed in this
+// order (so 1800 twips give the double just below 3.175).
+double twips_to_cm(double twips) noexcept;
+
+// Twips in centimetres rounded half to even to two places, the margin
+// shown in reports (1440 gives 2.54, 1800 gives 3.17).
+double twips_to_cm_2(double twips);
+
+// A profile's centimetres in twips: a number, or text that Python's
+// float() reads (surrounding blanks allowed; "2.5cm" is no number),
+// times 1440 / 2.54, rounded half to even. nullopt for null, other kinds,
+// text that is no plain number, and results beyond 64 bits.
+std::optional<std::int64_t> cm_to_twips(const base::Json& cm);
+
+}  // namespace dvn::profile

@@ -1,0 +1,33 @@
+#include "dvn/core/profile/units.hpp"
+
+#include <gtest/gtest.h>
+
+namespace dvn::profile {
+namespace {
+
+using base::Json;
+
+TEST(Units, CentimetresToTwipsReadsNumbersAndPlainText) {
+  EXPECT_EQ(cm_to_twips(Json(2.54)), 1440);
+  EXPECT_EQ(cm_to_twips(Json(3)), 1701);
+  EXPECT_EQ(cm_to_twips(Json(2.5)), 1417);   // 1417.32...
+  EXPECT_EQ(cm_to_twips(Json(0.12)), 68);
+  EXPECT_EQ(cm_to_twips(Json("3.17")), 1797);
+  EXPECT_EQ(cm_to_twips(Json(" 2.8 ")), 1587);
+  EXPECT_EQ(cm_to_twips(Json("2.8cm")), std::nullopt);
+  EXPECT_EQ(cm_to_twips(Json(nullptr)), std::nullopt);
+  EXPECT_EQ(cm_to_twips(Json(true)), std::nullopt);
+  EXPECT_EQ(cm_to_twips(Json::array({3})), std::nullopt);
+  EXPECT_EQ(cm_to_twips(Json(1e300)), std::nullopt);
+}
+
+TEST(Units, TwipsToCentimetres) {
+  EXPECT_EQ(twips_to_cm_2(1440), 2.54);
+  EXPECT_EQ(twips_to_cm_2(1701), 3.0);
+  // 1800 twips are 3.175 cm, and the double nearest 3.175 lies below it.
+  EXPECT_EQ(twips_to_cm_2(1800), 3.17);
+  EXPECT_EQ(twips_to_cm_2(-1440), -2.54);
+}
+
+}  // namespace
+}  // namespace dvn::profile
