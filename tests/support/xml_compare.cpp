@@ -144,9 +144,8 @@ std::optional<Difference> compare_element(pugi::xml_node e, pugi::xml_node a) {
   return std::nullopt;
 }
 
-}  // namespace
-
-dx::XmlDocument parse_fragment(std::string_view xml) {
+// The fragment with the declarations inserted into its first start tag.
+std::string fragment_text(std::string_view xml) {
   const std::size_t open = xml.find('<');
   if (open == std::string_view::npos) throw dx::XmlError("fragment: no element");
   std::size_t end = open + 1;
@@ -158,7 +157,36 @@ dx::XmlDocument parse_fragment(std::string_view xml) {
   text += ' ';
   text += declarations();
   text += xml.substr(end);
-  return dx::parse_xml(text, "fragment");
+  return text;
+}
+
+}  // namespace
+
+dx::XmlDocument parse_fragment(std::string_view xml) {
+  return dx::parse_xml(fragment_text(xml), "fragment");
+}
+
+dx::XmlDocument parse_fragment(std::string_view xml, std::string_view w_prefix) {
+  return dx::parse_xml(rename_w_prefix(fragment_text(xml), w_prefix), "fragment");
+}
+
+std::string rename_w_prefix(std::string_view xml, std::string_view prefix) {
+  std::string out;
+  out.reserve(xml.size());
+  for (std::size_t i = 0; i < xml.size(); ++i) {
+    const bool name_start =
+        i == 0 || std::string_view("</ \t\r\n").find(xml[i - 1]) != std::string_view::npos;
+    if (name_start && xml.substr(i, 2) == "w:") {
+      out.append(prefix).push_back(':');
+      ++i;
+    } else if (xml.substr(i, 8) == "xmlns:w=") {
+      out.append("xmlns:").append(prefix).push_back('=');
+      i += 7;
+    } else {
+      out.push_back(xml[i]);
+    }
+  }
+  return out;
 }
 
 ::testing::AssertionResult xml_equal(pugi::xml_node expected, pugi::xml_node actual,

@@ -28,6 +28,17 @@ namespace dvn::testing {
 // Throws XmlError when the text does not parse.
 docxutils::XmlDocument parse_fragment(std::string_view xml);
 
+// The same fragment as a source that writes the WordprocessingML namespace
+// under `w_prefix` instead of "w" (see rename_w_prefix); the canonical tree
+// names it "w" again, so a reader must not depend on the source's prefix.
+docxutils::XmlDocument parse_fragment(std::string_view xml, std::string_view w_prefix);
+
+// `xml` (a fragment, or a whole part with its declarations) with the
+// prefix "w" renamed to `prefix`: in every element and attribute name
+// written "w:..." and in the declaration xmlns:w. Text that reads "w:"
+// after a blank is renamed too; fixtures avoid it.
+std::string rename_w_prefix(std::string_view xml, std::string_view prefix);
+
 struct XmlCompareOptions {
   // Compare text of white space alone too.
   bool white_space_text = false;

@@ -74,5 +74,17 @@ TEST(XmlEqual, WhiteSpaceTextCountsWhenAsked) {
   EXPECT_FALSE(xml_equal("<w:t/>", spaced.root(), {.white_space_text = true}));
 }
 
+TEST(ParseFragment, AnotherPrefixInTheSourceReadsTheSame) {
+  const std::string fragment =
+      "<w:p><w:pPr>\n<w:pStyle w:val=\"a\"/></w:pPr><w:r><w14:x w:val=\"1\"/></w:r></w:p>";
+  const std::string source = rename_w_prefix(fragment, "q");
+  EXPECT_EQ(source,
+            "<q:p><q:pPr>\n<q:pStyle q:val=\"a\"/></q:pPr><q:r><w14:x q:val=\"1\"/></q:r></q:p>");
+  EXPECT_NE(rename_w_prefix("<w:p xmlns:w=\"u\"/>", "q").find("xmlns:q=\"u\""), std::string::npos);
+  const dx::XmlDocument doc = parse_fragment(fragment, "q");
+  EXPECT_XML_EQ(fragment, doc.root());
+  EXPECT_EQ(std::string(doc.root().name()), "w:p");  // the canonical prefix again
+}
+
 }  // namespace
 }  // namespace dvn::testing
