@@ -1,0 +1,41 @@
+// Which style a heading gets when the profile names one that the thesis
+// may not define.
+//
+// A school's heading style ids often do not exist in the student's styles
+// part. Word shows a paragraph whose style is undefined in the Normal
+// style, and the next fix would find its style different from the school's
+// and change it again; so the id is resolved to a style of the thesis
+// first, and the fix writes and tests the heading with that one id. The
+// diagnosis resolves ids the same way.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "dvn/core/docxutils/records.hpp"
+
+namespace dvn::docxutils {
+
+// A set of style ids, searchable by string_view.
+using StyleIds = std::set<std::string, std::less<>>;
+
+// The style id that a heading of `level` (1 to 4) takes when `target` is
+// asked for:
+//  * `target` itself when it is empty, when `styles` holds it, or when it
+//    is in `injected`: the ids whose definitions the fix run is about to
+//    copy into the thesis's styles part, which count as existing (else a
+//    thesis style named "heading 2" would win over the school's style that
+//    is being added, and the next fix would restyle every heading again);
+//  * else the id of the first style of `styles`, in the order of the styles
+//    part, whose name with surrounding white space removed and lower-cased
+//    equals one of "heading N", "标题 N", "headingN", "标题N" and "N级标题"
+//    (equality: "heading 2 char" and "标题 20" do not match); a style
+//    without an id, or with an empty one, is passed over;
+//  * else `target`.
+// Reads only the map; never throws but std::bad_alloc.
+std::string resolve_heading_style(std::string_view target, const StyleMap& styles, int level,
+                                  const StyleIds& injected = {});
+
+}  // namespace dvn::docxutils

@@ -1,0 +1,100 @@
+#include "dvn/core/docxutils/heading_style.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/xml_compare.hpp"
+
+namespace dvn::docxutils {
+namespace {
+
+// The thesis's styles, read from a part that writes WordprocessingML under
+// `prefix`.
+StyleMap styles_of(const std::string& styles, std::string_view prefix) {
+  const XmlDocument doc =
+      dvn::testing::parse_fragment("<w:styles>" + styles + "</w:styles>", prefix);
+  return style_map_from(doc.root());
+}
+
+std::string style(std::string_view id, std::string_view name) {
+  return "<w:style w:type=\"paragraph\" w:styleId=\"" + std::string(id) + "\"><w:name w:val=\"" +
+         std::string(name) + "\"/></w:style>";
+}
+
+TEST(ResolveHeadingStyle, FindsTheThesisStyleOfTheLevel) {
+  struct Case {
+    const char* name;
+    std::string styles;
+    const char* target;
+    int level;
+    StyleIds injected;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"target defined in the thesis, whatever its name",
+       style("00001d", "正文") + style("Heading2", "heading 2"),
+       "00001d",
+       2,
+       {},
+       "00001d"},
+      {"target missing: the style named for the level",
+       style("Heading2", "heading 2"),
+       "00001d",
+       2,
+       {},
+       "Heading2"},
+      {"name with surrounding blanks and capitals",
+       style("h", "  Heading 2\u3000"),
+       "x",
+       2,
+       {},
+       "h"},
+      {"each of the five names", style("a", "标题 3"), "x", 3, {}, "a"},
+      {"headingN", style("a", "HEADING4"), "x", 4, {}, "a"},
+      {"标题N", style("a", "标题1"), "x", 1, {}, "a"},
+      {"N级标题", style("a", "2级标题"), "x", 2, {}, "a"},
+      {"the first of two in the styles part",
+       style("zh", "标题 2") + style("en", "heading 2"),
+       "x",
+       2,
+       {},
+       "zh"},
+      {"a name that only contains one does not match",
+       style("c", "heading 2 char") + style("d", "标题 20") + style("e", "heading 3"),
+       "x",
+       2,
+       {},
+       "x"},
+      {"the id to be injected counts as existing",
+       style("Heading2", "heading 2"),
+       "00001d",
+       2,
+       {"00001d"},
+       "00001d"},
+      {"another level's id to be injected does not",
+       style("Heading2", "heading 2"),
+       "00001d",
+       2,
+       {"00001e"},
+       "Heading2"},
+      {"no match: the target", style("Normal", "Normal"), "00001d", 2, {}, "00001d"},
+      {"empty target", style("Heading2", "heading 2"), "", 2, {}, ""},
+      {"a style without an id is never the answer",
+       "<w:style w:type=\"paragraph\"><w:name w:val=\"heading 2\"/></w:style>",
+       "x",
+       2,
+       {},
+       "x"},
+  };
+  for (const Case& c : cases) {
+    for (const char* prefix : {"w", "ns7"}) {
+      SCOPED_TRACE(std::string(c.name) + " / prefix " + prefix);
+      EXPECT_EQ(resolve_heading_style(c.target, styles_of(c.styles, prefix), c.level, c.injected),
+                c.expected);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dvn::docxutils
