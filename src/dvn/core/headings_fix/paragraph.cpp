@@ -1,0 +1,32 @@
+#include "dvn/core/headings_fix/paragraph.hpp"
+
+#include "dvn/core/docxutils/xml.hpp"
+
+namespace dvn::headings_fix {
+
+namespace dx = docxutils;
+using dx::WR;
+
+std::optional<std::string> cur_style_id(pugi::xml_node p) {
+  const pugi::xml_node pstyle = dx::child(dx::child(p, WR + "pPr"), WR + "pStyle");
+  const std::optional<std::string_view> val = dx::attr(pstyle, WR + "val");
+  if (!val) return std::nullopt;
+  return std::string(*val);
+}
+
+std::string paragraph_text(pugi::xml_node p) {
+  std::string out;
+  dx::walk_elements(p, [&](pugi::xml_node el) {
+    if (dx::is(el, WR + "t")) out += dx::text_of(el);
+    return true;
+  });
+  return out;
+}
+
+void set_style(pugi::xml_node p, std::string_view style_id) {
+  if (!dx::is(p, WR + "p")) throw dx::XmlError("set_style: not a w:p element");
+  const pugi::xml_node ppr = dx::get_or_add(p, WR + "pPr");
+  dx::set_attr(dx::get_or_add(ppr, WR + "pStyle"), WR + "val", style_id);
+}
+
+}  // namespace dvn::headings_fix

@@ -1,0 +1,59 @@
+#include "dvn/core/headings_fix/toc.hpp"
+
+#include <optional>
+#include <string>
+
+#include "dvn/base/regex.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/core/docxutils/heuristics.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/headings_fix/paragraph.hpp"
+
+namespace dvn::headings_fix {
+namespace {
+
+namespace dx = docxutils;
+using dx::WR;
+
+char ascii_upper(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// `text` holds "TOC" after upper-casing.
+bool holds_toc(std::string_view text) noexcept {
+  for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
+    if (ascii_upper(text[i]) == 'T' && ascii_upper(text[i + 1]) == 'O' &&
+        ascii_upper(text[i + 2]) == 'C') {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool is_toc_style(std::string_view style_id, const dx::StyleMap& styles,
+                  const dx::StyleIds& heading_sids) {
+  if (style_id.empty() || heading_sids.contains(style_id)) return false;
+  static const base::Regex toc_word(R"(^toc\b)", {.ignore_case = true});
+  const dx::StyleEntry* entry = styles.find(style_id);
+  const std::string name = entry != nullptr ? entry->name.value_or(std::string()) : std::string();
+  return toc_word.search(name).has_value() || name.find("目录") != std::string::npos ||
+         base::lower(name).find("table of contents") != std::string::npos;
+}
+
+bool para_has_toc_field(pugi::xml_node p) {
+  bool found = false;
+  dx::walk_elements(p, [&](pugi::xml_node el) {
+    found = dx::is(el, WR + "instrText") && holds_toc(dx::text_of(el));
+    return !found;
+  });
+  return found;
+}
+
+bool is_toc_paragraph(pugi::xml_node p, const dx::StyleMap& styles,
+                      const dx::StyleIds& heading_sids) {
+  return dx::is_toc_residue(base::strip(paragraph_text(p))) ||
+         is_toc_style(cur_style_id(p).value_or(std::string()), styles, heading_sids) ||
+         para_has_toc_field(p);
+}
+
+}  // namespace dvn::headings_fix

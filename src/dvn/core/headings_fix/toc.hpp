@@ -1,0 +1,45 @@
+// Which paragraphs belong to a table of contents, for the formatting
+// passes.
+//
+// The fix run and the passes over the body skip every table-of-contents
+// paragraph, so that the entries of a table of contents are not reformatted
+// and a contents line such as "1 绪论 … 12" is not taken for the first
+// chapter heading. This test is the passes' own: the diagnosis (and the
+// fix's search for the reference heading) asks docxutils::is_contents_line,
+// a different question about a paragraph record. Each caller names the one
+// it uses.
+#pragma once
+
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "dvn/core/docxutils/heading_style.hpp"
+#include "dvn/core/docxutils/records.hpp"
+
+namespace dvn::headings_fix {
+
+// True when `style_id` names a table-of-contents style: its name in
+// `styles` (the empty text when the map lacks the id or the name) begins
+// with the word "toc" in any letter case (the names toc 1, TOC 2 and TOC
+// Heading; not toc1), contains "目录", or contains "table of contents"
+// after lower-casing. False for an empty id, and for an id in
+// `heading_sids`: some school templates name their real heading styles
+// like contents styles ("toc 1"), and those stay headings.
+bool is_toc_style(std::string_view style_id, const docxutils::StyleMap& styles,
+                  const docxutils::StyleIds& heading_sids = {});
+
+// True when a w:instrText anywhere below the paragraph holds "TOC" in any
+// letter case: the field code of a table of contents, and the HYPERLINK or
+// PAGEREF of its entries to a "_Toc" bookmark. Simple fields
+// (w:fldSimple) are not examined.
+bool para_has_toc_field(pugi::xml_node p);
+
+// The table-of-contents paragraph test of the region scan and the passes:
+// is_toc_residue of the paragraph's stripped text, is_toc_style of its own
+// style id, or para_has_toc_field. (The search for small text near tables
+// and images asks only the last two.)
+bool is_toc_paragraph(pugi::xml_node p, const docxutils::StyleMap& styles,
+                      const docxutils::StyleIds& heading_sids = {});
+
+}  // namespace dvn::headings_fix
