@@ -1,0 +1,132 @@
+#include "dvn/core/headings_fix/margins.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "dvn/base/pynum.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/profile/units.hpp"
+
+namespace dvn::headings_fix {
+namespace {
+
+namespace dx = docxutils;
+using base::Json;
+using dx::WR;
+
+struct Side {
+  std::string_view attr;
+  std::string_view page_key;
+  std::string_view label;
+};
+
+constexpr std::array<Side, 4> kSides = {{
+    {"top", "top_cm", "上"},
+    {"bottom", "bottom_cm", "下"},
+    {"left", "left_cm", "左"},
+    {"right", "right_cm", "右"},
+}};
+
+// The attributes of a new w:pgMar, in the order Word writes them, with the
+// margins of a new Word document.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kNewPgMar = {{
+    {"top", "1440"},
+    {"right", "1800"},
+    {"bottom", "1440"},
+    {"left", "1800"},
+    {"header", "851"},
+    {"footer", "992"},
+    {"gutter", "0"},
+}};
+
+// A side that the page requirement asks for.
+struct Want {
+  const Side* side;
+  std::int64_t twips;
+  std::string display;
+};
+
+std::string cm_display(double cm) { return base::format_fixed(cm, 2) + "cm"; }
+
+bool in_revision_record(pugi::xml_node node, pugi::xml_node root) {
+  for (pugi::xml_node up = node.parent(); up && up != root; up = up.parent()) {
+    if (dx::is(up, WR + "sectPrChange") || dx::is(up, WR + "pPrChange")) return true;
+  }
+  return false;
+}
+
+std::vector<pugi::xml_node> sections(pugi::xml_node root) {
+  std::vector<pugi::xml_node> out;
+  for (pugi::xml_node sect : dx::descendants(root, WR + "sectPr")) {
+    if (!in_revision_record(sect, root)) out.push_back(sect);
+  }
+  return out;
+}
+
+}  // namespace
+
+MarginFix fix_sect_margins(pugi::xml_node root, const profile::FormatProfile& profile) {
+  const Json& page = profile.spec_page();
+  std::vector<Want> wants;
+  for (const Side& side : kSides) {
+    const Json* value = base::json_get(page, side.page_key);
+    if (value == nullptr) continue;
+    const std::optional<std::int64_t> twips = profile::cm_to_twips(*value);
+    if (!twips) continue;
+    wants.push_back({&side, *twips, cm_display(*profile::profile_number(*value))});
+  }
+  if (wants.empty()) return {};
+  const std::vector<pugi::xml_node> sects = sections(root);
+
+  // Every value compared is read before anything is written, so that an
+  // unreadable one leaves the whole document as it was.
+  std::vector<std::vector<std::optional<std::int64_t>>> current(sects.size());
+  for (std::size_t s = 0; s < sects.size(); ++s) {
+    const pugi::xml_node pgmar = dx::child(sects[s], WR + "pgMar");
+    for (const Want& want : wants) {
+      const std::optional<std::string_view> text = dx::attr(pgmar, WR + want.side->attr);
+      std::optional<std::int64_t> twips;
+      if (text) {
+        twips = base::py_int(*text);
+        if (!twips) {
+          throw std::runtime_error(
+              "section " + std::to_string(s + 1) + ": the " + std::string(want.side->attr) +
+              " page margin is not a whole number of twips: \"" + std::string(*text) + "\"");
+        }
+      }
+      current[s].push_back(twips);
+    }
+  }
+
+  std::vector<std::optional<MarginChange>> changes(wants.size());
+  for (std::size_t s = 0; s < sects.size(); ++s) {
+    pugi::xml_node pgmar = dx::child(sects[s], WR + "pgMar");
+    for (std::size_t w = 0; w < wants.size(); ++w) {
+      const Want& want = wants[w];
+      const std::optional<std::int64_t>& cur = current[s][w];
+      if (cur && *cur == want.twips) continue;
+      if (!pgmar) {
+        pgmar = dx::get_or_add(sects[s], WR + "pgMar");
+        for (const auto& [name, value] : kNewPgMar) dx::set_attr(pgmar, WR + name, value);
+      }
+      dx::set_attr(pgmar, WR + want.side->attr, std::to_string(want.twips));
+      if (!changes[w]) {
+        changes[w] = MarginChange{
+            std::string(want.side->label),
+            cur ? cm_display(profile::twips_to_cm(static_cast<double>(*cur))) : "（默认）",
+            want.display};
+      }
+    }
+  }
+
+  MarginFix out;
+  for (std::optional<MarginChange>& change : changes) {
+    if (change) out.entries.push_back(std::move(*change));
+  }
+  return out;
+}
+
+}  // namespace dvn::headings_fix

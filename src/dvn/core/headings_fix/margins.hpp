@@ -1,0 +1,63 @@
+// The page-margin correction: every section of the thesis gets the
+// margins that the profile's page requirement (spec.page, a PageSpec in
+// centimetres) asks for.
+//
+// Every section is corrected, not only the one that holds the body text: a
+// thesis with one section per chapter would otherwise keep the old margins
+// in all chapters but the last, and the check of the corrected copy, which
+// reads the first section, would still report them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "dvn/core/profile/profile.hpp"
+
+namespace dvn::headings_fix {
+
+// One side whose margin changed: its label ("上", "下", "左", "右"), the
+// old margin ("（默认）" when the section stated none, else the twips in
+// centimetres as "%.2fcm", twips / 1440 * 2.54, so 1800 shows 3.17cm) and
+// the new one (the profile's centimetres as "%.2fcm").
+struct MarginChange {
+  std::string label;
+  std::string old_display;
+  std::string new_display;
+
+  bool operator==(const MarginChange&) const = default;
+};
+
+struct MarginFix {
+  // One entry per side, in the order top, bottom, left, right, for each
+  // side that changed in some section; the old value shown is that of the
+  // first section, in document order, whose side changed.
+  std::vector<MarginChange> entries;
+
+  bool changed() const noexcept { return !entries.empty(); }
+};
+
+// Gives every section of `root` (the w:document of the thesis, changed in
+// place) the margins of `profile`'s spec.page: each w:sectPr in document
+// order, the section breaks inside paragraphs and the body's final section
+// alike; a w:sectPr inside a revision record (w:sectPrChange, w:pPrChange)
+// holds earlier properties and is left alone.
+//
+// A side is corrected when the page requirement gives it a value that
+// profile::cm_to_twips reads (a number or plain numeric text; "2.5cm" is
+// passed over) and the section's w:pgMar attribute is absent or differs
+// from that value in twips; the attribute is then set to it. There is no
+// tolerance (1439 becomes 1440). A section without w:pgMar gets one at its
+// place among the section properties, holding every margin WordprocessingML
+// requires: the sides corrected, and for the others the defaults of a new
+// Word document (top and bottom 1440, left and right 1800, header 851,
+// footer 992, gutter 0), so that no side reads as zero.
+//
+// Nothing changes, and no entry is made, without a profile, without a
+// non-empty spec.page, or without a w:sectPr. Throws std::runtime_error,
+// before it changes anything, when an attribute it must compare is no
+// whole-number text (such as "1800.5"), naming the section and the side.
+MarginFix fix_sect_margins(pugi::xml_node root, const profile::FormatProfile& profile);
+
+}  // namespace dvn::headings_fix

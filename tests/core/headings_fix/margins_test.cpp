@@ -1,0 +1,208 @@
+#include "dvn/core/headings_fix/margins.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "support/docx_builder.hpp"
+#include "support/read_back.hpp"
+#include "support/temp_dir.hpp"
+#include "support/xml_compare.hpp"
+
+namespace dvn::headings_fix {
+namespace {
+
+using docxutils::XmlDocument;
+using dvn::testing::parse_fragment;
+using profile::FormatProfile;
+using Entries = std::vector<MarginChange>;
+
+constexpr const char* kPrefixes[] = {"w", "ns3"};
+
+FormatProfile page(const char* page_json) {
+  return FormatProfile(base::parse_json(std::string(R"({"spec": {"page": )") + page_json + "}}"));
+}
+
+std::string document(const std::string& body) {
+  return "<w:document><w:body>" + body + "</w:body></w:document>";
+}
+
+// A paragraph that ends a section with these properties.
+std::string section_break(const std::string& sect_pr) {
+  return "<w:p><w:pPr><w:sectPr>" + sect_pr + "</w:sectPr></w:pPr></w:p>";
+}
+
+// Cover and abstract end in section breaks; the body's section states no
+// margins at all.
+const std::string kThreeSections = document(
+    section_break("<w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+                  "<w:pgMar w:top=\"1440\" w:right=\"1800\" w:bottom=\"1440\" w:left=\"1800\" "
+                  "w:header=\"851\" w:footer=\"992\" w:gutter=\"0\"/>") +
+    "<w:p><w:r><w:t>摘要</w:t></w:r></w:p>" +
+    section_break("<w:pgMar w:top=\"1439\" w:right=\"1800\" w:bottom=\"1417\" w:left=\"1797\"/>") +
+    "<w:p><w:r><w:t>第一章 绪论</w:t></w:r></w:p>"
+    "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId8\"/>"
+    "<w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:cols w:space=\"425\"/><w:docGrid/></w:sectPr>");
+
+TEST(FixSectMargins, EverySectionGetsTheProfilesMargins) {
+  // top 2.54 cm is 1440, bottom 2.5 cm 1417, left "3.17" 1797; a right
+  // margin with a unit is no plain number and is left alone.
+  const FormatProfile prof =
+      page(R"({"top_cm": 2.54, "bottom_cm": 2.5, "left_cm": "3.17", "right_cm": "2.5cm"})");
+  for (const char* prefix : kPrefixes) {
+    SCOPED_TRACE(prefix);
+    XmlDocument doc = parse_fragment(kThreeSections, prefix);
+    const MarginFix fix = fix_sect_margins(doc.root(), prof);
+    EXPECT_TRUE(fix.changed());
+    // Each side once, with the old value of the first section that changed
+    // it: top first changes in the second section (1439, no tolerance).
+    EXPECT_EQ(fix.entries, (Entries{{"上", "2.54cm", "2.54cm"},
+                                    {"下", "2.54cm", "2.50cm"},
+                                    {"左", "3.17cm", "3.17cm"}}));
+    const std::vector<pugi::xml_node> sects =
+        docxutils::descendants(doc.root(), docxutils::WR + "sectPr");
+    ASSERT_EQ(sects.size(), 3u);
+    EXPECT_XML_EQ(
+        "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+        "<w:pgMar w:top=\"1440\" w:right=\"1800\" w:bottom=\"1417\" w:left=\"1797\" "
+        "w:header=\"851\" w:footer=\"992\" w:gutter=\"0\"/></w:sectPr>",
+        sects[0]);
+    EXPECT_XML_EQ(
+        "<w:sectPr><w:pgMar w:top=\"1440\" w:right=\"1800\" w:bottom=\"1417\" w:left=\"1797\"/>"
+        "</w:sectPr>",
+        sects[1]);
+    // A new w:pgMar stands after w:pgSz and before w:cols, and holds every
+    // margin: the corrected sides and Word's defaults for the others.
+    EXPECT_XML_EQ(
+        "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId8\"/>"
+        "<w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+        "<w:pgMar w:top=\"1440\" w:right=\"1800\" w:bottom=\"1417\" w:left=\"1797\" "
+        "w:header=\"851\" w:footer=\"992\" w:gutter=\"0\"/>"
+        "<w:cols w:space=\"425\"/><w:docGrid/></w:sectPr>",
+        sects[2]);
+    // A second correction finds nothing to do.
+    const std::string once = docxutils::serialize(doc.root());
+    EXPECT_FALSE(fix_sect_margins(doc.root(), prof).changed());
+    EXPECT_EQ(docxutils::serialize(doc.root()), once);
+  }
+}
+
+TEST(FixSectMargins, OldDisplays) {
+  struct Case {
+    const char* name;
+    const char* pg_mar;
+    const char* page;
+    Entries expected;
+  };
+  const Case cases[] = {
+      {"an absent side",
+       "<w:pgMar w:top=\"1440\"/>",
+       R"({"left_cm": 3})",
+       {{"左", "（默认）", "3.00cm"}}},
+      // 1800 twips are 3.175 cm, and the double nearest 3.175 lies below it.
+      {"1800 twips",
+       "<w:pgMar w:top=\"1800\"/>",
+       R"({"top_cm": "2.54"})",
+       {{"上", "3.17cm", "2.54cm"}}},
+      {"equal: nothing", "<w:pgMar w:top=\"1440\"/>", R"({"top_cm": 2.54})", {}},
+      {"a whole number written with blanks",
+       "<w:pgMar w:top=\" 1440 \"/>",
+       R"({"top_cm": 2.54})",
+       {}},
+  };
+  for (const Case& c : cases) {
+    for (const char* prefix : kPrefixes) {
+      SCOPED_TRACE(std::string(c.name) + " / " + prefix);
+      XmlDocument doc =
+          parse_fragment(document(std::string("<w:sectPr>") + c.pg_mar + "</w:sectPr>"), prefix);
+      EXPECT_EQ(fix_sect_margins(doc.root(), page(c.page)).entries, c.expected);
+    }
+  }
+}
+
+TEST(FixSectMargins, AnUnreadableValueStopsBeforeAnythingIsWritten) {
+  // The first section would change; the second holds a margin that is no
+  // whole number.
+  const std::string text =
+      document(section_break("<w:pgMar w:top=\"1000\" w:bottom=\"1000\"/>") +
+               section_break("<w:pgMar w:top=\"1440\" w:bottom=\"1800.5\"/>") + "<w:sectPr/>");
+  for (const char* prefix : kPrefixes) {
+    SCOPED_TRACE(prefix);
+    XmlDocument doc = parse_fragment(text, prefix);
+    const std::string before = docxutils::serialize(doc.root());
+    try {
+      fix_sect_margins(doc.root(), page(R"({"top_cm": 2.54, "bottom_cm": 2.54})"));
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("section 2"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("1800.5"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(docxutils::serialize(doc.root()), before);
+    // A side the profile does not ask for is not read.
+    EXPECT_TRUE(fix_sect_margins(doc.root(), page(R"({"top_cm": 2.54})")).changed());
+  }
+}
+
+TEST(FixSectMargins, NothingToDo) {
+  struct Case {
+    const char* name;
+    const char* profile;
+    std::string body;
+  };
+  const std::string sections = section_break("") + "<w:sectPr><w:pgSz w:w=\"11906\"/></w:sectPr>";
+  const Case cases[] = {
+      {"no spec", "{}", sections},
+      {"no page", R"({"spec": {"page": null}})", sections},
+      {"an empty page", R"({"spec": {"page": {}}})", sections},
+      {"a page that is no map", R"({"spec": {"page": [2.54]}})", sections},
+      {"no value that reads", R"({"spec": {"page": {"top_cm": "2.5cm", "left_cm": null}}})",
+       sections},
+      {"only the header and footer", R"({"spec": {"page": {"header_cm": 1.5, "footer_cm": 1.75}}})",
+       sections},
+      {"no section", R"({"spec": {"page": {"top_cm": 2}}})", "<w:p/>"},
+      // The earlier properties kept by a revision record are history.
+      {"a section inside a revision record", R"({"spec": {"page": {"top_cm": 2.54}}})",
+       "<w:sectPr><w:pgMar w:top=\"1440\"/><w:sectPrChange w:id=\"1\"><w:sectPr>"
+       "<w:pgMar w:top=\"1000.5\"/></w:sectPr></w:sectPrChange></w:sectPr>"},
+  };
+  for (const Case& c : cases) {
+    for (const char* prefix : kPrefixes) {
+      SCOPED_TRACE(std::string(c.name) + " / " + prefix);
+      XmlDocument doc = parse_fragment(document(c.body), prefix);
+      const std::string before = docxutils::serialize(doc.root());
+      EXPECT_FALSE(
+          fix_sect_margins(doc.root(), FormatProfile(base::parse_json(c.profile))).changed());
+      EXPECT_EQ(docxutils::serialize(doc.root()), before);
+    }
+  }
+  EXPECT_FALSE(fix_sect_margins(pugi::xml_node(), page(R"({"top_cm": 2})")).changed());
+}
+
+TEST(FixSectMargins, ThroughAPackageWrittenWithAnotherPrefix) {
+  dvn::testing::TempDir dir;
+  const std::string source = dvn::testing::rename_w_prefix(
+      dvn::testing::document_xml("<w:p><w:r><w:t>正文</w:t></w:r></w:p>"
+                                 "<w:sectPr><w:pgSz w:w=\"11906\"/><w:cols/></w:sectPr>"),
+      "wx");
+  ASSERT_NE(source.find("<wx:sectPr>"), std::string::npos);
+  const auto src = dvn::testing::DocxBuilder().document(source).write(dir / "in.docx");
+  docxutils::Package package(src);
+  const MarginFix fix =
+      fix_sect_margins(package.edit(docxutils::DOCUMENT_PART)->root(), page(R"({"top_cm": 3})"));
+  EXPECT_EQ(fix.entries, (Entries{{"上", "（默认）", "3.00cm"}}));
+  package.save(dir / "out.docx");
+  const XmlDocument out = dvn::testing::read_part(dir / "out.docx", "word/document.xml");
+  EXPECT_XML_EQ(
+      "<w:sectPr><w:pgSz w:w=\"11906\"/><w:pgMar w:top=\"1701\" w:right=\"1800\" "
+      "w:bottom=\"1440\" w:left=\"1800\" w:header=\"851\" w:footer=\"992\" w:gutter=\"0\"/>"
+      "<w:cols/></w:sectPr>",
+      docxutils::first_descendant(out.root(), docxutils::WR + "sectPr"));
+}
+
+}  // namespace
+}  // namespace dvn::headings_fix
