@@ -55,6 +55,10 @@ TEST(TemplateChecksWantLine, TableOfRules) {
       {R"({"line_rule": "single"})", {240, "auto"}},
       {R"({"line_rule": "single", "line_val": 1})", {240, "auto"}},
       {R"({"line_rule": "exact", "line_val": 0})", {}},
+      // A line of no height, or less, asks for no line spacing.
+      {R"({"line_rule": "exact", "line_val": 0.5})", {}},
+      {R"({"line_rule": "auto", "line_val": "0.9"})", {}},
+      {R"({"line_rule": "atLeast", "line_val": -12})", {}},
       {R"({"line_rule": "exact"})", {}},
       {R"({"line_rule": "exact", "line_val": [20]})", {}},
       {R"({"line_rule": "multiple", "line_val": 1.5})", {}},
@@ -297,6 +301,10 @@ TEST(TemplateChecksHeadings, LineSpacing) {
       {R"({"line_rule": "single"})", std::nullopt, std::nullopt, false},  // no value: unchecked
       {R"({"line_val": 20})", std::nullopt, std::nullopt, false},
       {R"({"line_rule": "multiple", "line_val": 1.5})", "360", "auto", true},
+      // A level whose line comes to nothing asks for none: unchecked, as
+      // the fix writes none.
+      {R"({"line_rule": "exact", "line_val": 0.5})", std::nullopt, std::nullopt, false},
+      {R"({"line_rule": "auto", "line_val": -240})", "240", "auto", false},
   };
   for (const Case& c : cases) {
     ParagraphRecord p = para("第一章 绪论");

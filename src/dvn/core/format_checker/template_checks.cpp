@@ -151,6 +151,9 @@ class ElementChecks {
     const std::optional<double> value = cs_.number("line_val");
     if (!rule || !value || *value == 0) return;
     const detail::LineWant want = detail::want_line(cs_);
+    // A line of a known rule that comes to nothing asks for no line
+    // spacing, and the fix writes none: nothing to check.
+    if (!want.line && (*rule == "exact" || *rule == "atLeast" || *rule == "auto")) return;
     if (const std::string* line = stated(p_.pPr.line)) {
       const std::optional<std::int64_t> have = base::py_int(*line);
       // A line in another form than whole units cannot be compared.
@@ -270,6 +273,8 @@ LineWant want_line(const LevelSpec& cs) {
   // The value is truncated before it is scaled: 20.5 points ask for 400.
   const std::optional<std::int64_t> units = cs.integer("line_val");
   if (!units) return {};
+  // A line of no height asks for no line spacing (0.5 points truncate to 0).
+  if (*units <= 0) return {};
   if (*rule == "auto") return {*units, "auto"};
   const std::string_view scaled_rule = *rule == "exact"     ? "exact"
                                        : *rule == "atLeast" ? "atLeast"

@@ -51,7 +51,9 @@ namespace detail {
 // "exact" and "atLeast", 240ths of a line for "auto") and `rule`; both
 // unset when the requirement's line_rule is none of "exact", "atLeast",
 // "auto" and "single", or its line_val is missing or zero (a "single" rule
-// needs no value).
+// needs no value), or the line comes to zero or less (0.5 points under
+// "exact" truncate to 0): such a level asks for no line spacing, and its
+// line spacing is not checked.
 struct LineWant {
   std::optional<std::int64_t> line;
   std::optional<std::string_view> rule;  // "exact", "atLeast" or "auto"
