@@ -72,6 +72,21 @@ class MainWindowTest : public dvn::testing::TkTest {
   void settle() {
     for (int i = 0; i < 3; ++i) tk().update();
   }
+  // The title and text of the message box that `show` opens, closed with
+  // its button once read.
+  struct MessageBoxSeen {
+    std::string title, text;
+  };
+  MessageBoxSeen error_box_of(const std::function<void()>& show) {
+    MessageBoxSeen seen;
+    tk().after(100, "", [&] {
+      seen.title = call({"wm", "title", ".__tk__messagebox"});
+      seen.text = call({".__tk__messagebox.msg", "cget", "-text"});
+      call({".__tk__messagebox.ok", "invoke"});
+    });
+    show();
+    return seen;
+  }
   fs::path shot(const std::string& name) {
     const fs::path dir = DVN_SCREENSHOT_DIR;
     fs::create_directories(dir);
@@ -250,16 +265,11 @@ TEST_F(MainWindowTest, HandlersRedrawTheWizard) {
 
   // A failed check: the failed mark, the error texts and the error box with
   // the error's text alone.
-  std::string box_title, box_text;
-  tk().after(100, "", [&] {
-    box_title = call({"wm", "title", ".__tk__messagebox"});
-    box_text = call({".__tk__messagebox.msg", "cget", "-text"});
-    call({".__tk__messagebox.ok", "invoke"});
-  });
-  app.on_step_error(1, StepMode::check, "文件不存在：a.docx");
+  const MessageBoxSeen box =
+      error_box_of([&] { app.on_step_error(1, StepMode::check, "文件不存在：a.docx"); });
   settle();
-  EXPECT_EQ(box_title, "处理出错");
-  EXPECT_EQ(box_text, "文件不存在：a.docx");
+  EXPECT_EQ(box.title, "处理出错");
+  EXPECT_EQ(box.text, "文件不存在：a.docx");
   EXPECT_EQ(cget(w.step_circle[1], "-text"), "✕");
   EXPECT_EQ(cget(w.step_circle[1], "-foreground"), ERRC);
   EXPECT_EQ(cget(w.next_btn, "-text"), "② 开始检查");
@@ -300,17 +310,12 @@ TEST_F(MainWindowTest, AFailedFixNamesTheLogAndOffersTheFixAgain) {
   App& app = open();
   app.on_step_done(0, StepMode::profile);
   app.on_step_done(1, StepMode::check);
-  std::string box_title, box_text;
-  tk().after(100, "", [&] {
-    box_title = call({"wm", "title", ".__tk__messagebox"});
-    box_text = call({".__tk__messagebox.msg", "cget", "-text"});
-    call({".__tk__messagebox.ok", "invoke"});
-  });
-  app.on_step_error(2, StepMode::fix, "both attempts failed");
-  EXPECT_EQ(box_title, "一键修正失败");
-  EXPECT_NE(box_text.find("错误信息：\nboth attempts failed\n"), std::string::npos);
-  EXPECT_NE(box_text.find("dvn_fix_error.log"), std::string::npos);
-  EXPECT_TRUE(box_text.ends_with("遇到问题？看帮助或关注公众号【Quennick】留言。"));
+  const MessageBoxSeen box =
+      error_box_of([&] { app.on_step_error(2, StepMode::fix, "both attempts failed"); });
+  EXPECT_EQ(box.title, "一键修正失败");
+  EXPECT_NE(box.text.find("错误信息：\nboth attempts failed\n"), std::string::npos);
+  EXPECT_NE(box.text.find("dvn_fix_error.log"), std::string::npos);
+  EXPECT_TRUE(box.text.ends_with("遇到问题？看帮助或关注公众号【Quennick】留言。"));
   EXPECT_EQ(cget(app.widgets.next_btn, "-text"), "一键修正");
   EXPECT_EQ(cget(app.widgets.step_circle[2], "-text"), "✕");
 }
