@@ -178,6 +178,9 @@ TEST_F(ModalTest, ATallDialogFitsTheScreen) {
       if (call({"winfo", "class", w}) == "Canvas") scrolls = true;
     }
     EXPECT_EQ(call({"winfo", "viewable", win + ".buttons.b2"}), "1");
+    const std::filesystem::path dir = DVN_SCREENSHOT_DIR;
+    std::filesystem::create_directories(dir);
+    tk::save_window_png(tk(), win, dir / "modal_tall.png");
     call({win + ".buttons.b2", "invoke"});
   });
   EXPECT_EQ(answer, "ok");

@@ -71,18 +71,29 @@ std::optional<std::string> App::modal(std::string_view title, std::string_view t
   const auto number = [&](std::string_view what, const std::string& of) {
     return std::stoi(tk.call({"winfo", what, of}).text());
   };
-  const DialogPlacement place = fit_dialog(
-      number("rootx", root_) + OFFSET_X, number("rooty", root_) + OFFSET_Y, number("reqwidth", win),
-      number("reqheight", win), number("screenwidth", win), number("screenheight", win));
-  const std::string position = "+" + std::to_string(place.x) + "+" + std::to_string(place.y);
+  const int want_x = number("rootx", root_) + OFFSET_X;
+  const int want_y = number("rooty", root_) + OFFSET_Y;
+  const int want_w = number("reqwidth", win);
+  const int want_h = number("reqheight", win);
+  const int screen_w = number("screenwidth", win);
+  const int screen_h = number("screenheight", win);
+  DialogPlacement place = fit_dialog(want_x, want_y, want_w, want_h, screen_w, screen_h);
   if (place.shrunk) {
     tk.call({"destroy", child_path(body, "text")});
     message(scroll_frame(tk, body, PAPER));
-    tk.call({"wm", "geometry", win,
-             std::to_string(place.width) + "x" + std::to_string(place.height) + position});
-  } else {
-    tk.call({"wm", "geometry", win, position});
+    // The text keeps its width beside the scroll bar, as far as the screen
+    // allows.
+    tk.call({"update", "idletasks"});
+    const std::string bar =
+        tk::Obj(tk.call({"grid", "slaves", body, "-column", 1})).elements().at(0);
+    place =
+        fit_dialog(want_x, want_y, want_w + number("reqwidth", bar), want_h, screen_w, screen_h);
   }
+  const std::string position = "+" + std::to_string(place.x) + "+" + std::to_string(place.y);
+  tk.call({"wm", "geometry", win,
+           place.shrunk
+               ? std::to_string(place.width) + "x" + std::to_string(place.height) + position
+               : position});
   tk.call({"wm", "deiconify", win});
 
   hold_grab(win);
