@@ -178,6 +178,18 @@ StyleMap load_styles(const std::filesystem::path& path) {
   return style_map_from(styles->root());
 }
 
+StyleMap style_map_or_empty(const Package& package) {
+  try {
+    const XmlDocument* styles = package.styles();
+    if (styles == nullptr) return {};
+    return style_map_from(styles->root());
+  } catch (const ZipError&) {
+    return {};
+  } catch (const XmlError&) {
+    return {};
+  }
+}
+
 std::string style_xml(const Package& package, std::string_view sid) {
   const XmlDocument* styles = package.styles();
   if (styles == nullptr) return {};
