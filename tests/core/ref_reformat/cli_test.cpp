@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,17 +80,8 @@ TEST_F(RefReformatCli, NoReferenceListWritesNothing) {
 }
 
 TEST_F(RefReformatCli, UsageWithoutThesisOrWithDanglingOption) {
-  const std::string usage = "用法: ref-reformat 输入.docx [-o 输出.docx]\n";
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, std::vector<std::string>{thesis_.string(), "-o"}}) {
-    const Outcome o = run_cli(args);
-    EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.out, usage);
-    EXPECT_EQ(o.err, "");
-  }
-  std::ostringstream out, err;
-  EXPECT_EQ(main({}, out, err), 1);
-  EXPECT_EQ(out.str(), usage);
+  testing::expect_usage(main, "/opt/dvn/ref-reformat", "用法: ref-reformat 输入.docx [-o 输出.docx]",
+                        {{}, {thesis_.string(), "-o"}});
 }
 
 TEST_F(RefReformatCli, FailuresGiveOneErrorLineAndNoOutput) {

@@ -10,7 +10,6 @@
 #include <pugixml.hpp>
 
 #include "dvn/core/docxutils/package.hpp"
-#include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/ref_reformat/entries.hpp"
 #include "dvn/core/ref_reformat/reformat.hpp"
@@ -24,11 +23,7 @@ inline std::string run(const std::string& text) {
 
 // The entries of the package at `path`, as the command line finds them.
 inline std::vector<RefEntry> entries_of(const std::filesystem::path& path) {
-  const docxutils::Package package(path);
-  const docxutils::XmlDocument* styles = package.styles();
-  return extract_refs(docxutils::paragraphs(package.document().root()),
-                      styles != nullptr ? docxutils::style_map_from(styles->root())
-                                        : docxutils::StyleMap{});
+  return extract_refs(docxutils::Package(path));
 }
 
 inline std::vector<RefResult> results_of(const std::filesystem::path& path) {

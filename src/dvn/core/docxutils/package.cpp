@@ -171,8 +171,9 @@ LoadedDocx load(const std::filesystem::path& path) {
   return LoadedDocx{std::move(package), std::move(*document)};
 }
 
-StyleMap load_styles(const std::filesystem::path& path) {
-  const Package package(path);
+StyleMap load_styles(const std::filesystem::path& path) { return load_styles(Package(path)); }
+
+StyleMap load_styles(const Package& package) {
   const XmlDocument* styles = package.styles();
   if (styles == nullptr) return {};
   return style_map_from(styles->root());

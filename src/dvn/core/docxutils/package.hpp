@@ -170,6 +170,10 @@ std::optional<XmlDocument> read_part_xml(const ZipReader& package, std::string_v
 // such entry. The package is closed before returning.
 StyleMap load_styles(const std::filesystem::path& path);
 
+// The StyleMap of the styles part of an open package (the empty map
+// without one); throws what Package::styles() throws.
+StyleMap load_styles(const Package& package);
+
 // The first w:style of "word/styles.xml" whose w:styleId is `sid`,
 // serialised alone: no XML declaration, the namespaces it uses declared on
 // its start tag (w among them), so that the text parses by itself. The
