@@ -362,4 +362,10 @@ std::string json_as_python_text(const Json& value) {
   return write_value(value, -1, Style::kPython);
 }
 
+Json to_json(const OrderedCounter<std::string>& counts) {
+  Json out = Json::object();
+  for (const auto& [key, count] : counts) out[key] = count;
+  return out;
+}
+
 }  // namespace dvn::base

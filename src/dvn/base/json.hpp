@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dvn/base/ordered_map.hpp"
+
 namespace dvn::base {
 
 using Json = nlohmann::ordered_json;
@@ -53,5 +55,8 @@ std::optional<std::string> json_text(const Json& value, std::string_view key);
 // floats as Python's repr, true/false as "True"/"False", null as "None";
 // arrays and objects as Python's str() of a list or dict ("['a', 1]").
 std::string json_as_python_text(const Json& value);
+
+// The counts as a JSON object of integers, keys in the counter's order.
+Json to_json(const OrderedCounter<std::string>& counts);
 
 }  // namespace dvn::base

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +20,7 @@
 #include <pugixml.hpp>
 
 #include "dvn/base/json.hpp"
+#include "dvn/base/ordered_map.hpp"
 #include "dvn/base/slot.hpp"
 
 namespace dvn::docxutils {
@@ -95,16 +95,14 @@ class StyleMap {
   const StyleEntry* find_null() const;
   bool contains(std::string_view id) const { return find(id) != nullptr; }
 
-  std::size_t size() const noexcept { return items_.size(); }
-  bool empty() const noexcept { return items_.empty(); }
-  const_iterator begin() const noexcept { return items_.begin(); }
-  const_iterator end() const noexcept { return items_.end(); }
-  const std::vector<Item>& items() const noexcept { return items_; }
+  std::size_t size() const noexcept { return map_.size(); }
+  bool empty() const noexcept { return map_.empty(); }
+  const_iterator begin() const noexcept { return map_.begin(); }
+  const_iterator end() const noexcept { return map_.end(); }
+  const std::vector<Item>& items() const noexcept { return map_.items(); }
 
  private:
-  std::vector<Item> items_;
-  std::map<std::string, std::size_t, std::less<>> index_;
-  std::optional<std::size_t> null_index_;
+  base::OrderedMap<Key, StyleEntry> map_;
 };
 
 // One record per `w:p`. All five keys are always present.

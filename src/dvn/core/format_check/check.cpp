@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "dvn/base/pynum.hpp"
+#include "dvn/base/decimal.hpp"
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
@@ -161,77 +161,13 @@ void check_tables(const TableBorders& tables, const Json& profile,
   }
 }
 
-// --- decimal texts of any length ---------------------------------------------
-
-// ASCII digits without leading zeros ("0" for zero) of a text of decimal
-// digits in any script.
-std::string normalize_digits(std::string_view digits) {
-  std::string out;
-  for (std::size_t pos = 0; pos < digits.size();) {
-    const int d = base::digit_value(base::decode_utf8(digits, pos));
-    if (d < 0 || (d == 0 && out.empty())) continue;
-    out.push_back(static_cast<char>('0' + d));
-  }
-  return out.empty() ? std::string("0") : out;
-}
-
-bool dec_less(const std::string& a, const std::string& b) {
-  return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
-std::string dec_increment(std::string s) {
-  std::size_t i = s.size();
-  while (i > 0) {
-    --i;
-    if (s[i] != '9') {
-      ++s[i];
-      return s;
-    }
-    s[i] = '0';
-  }
-  s.insert(s.begin(), '1');
-  return s;
-}
-
-// a - b for a >= b.
-std::string dec_subtract(const std::string& a, const std::string& b) {
-  std::string out = a;
-  int borrow = 0;
-  for (std::size_t k = 0; k < out.size(); ++k) {
-    const std::size_t i = out.size() - 1 - k;
-    int d = (out[i] - '0') - borrow - (k < b.size() ? b[b.size() - 1 - k] - '0' : 0);
-    borrow = d < 0 ? 1 : 0;
-    if (d < 0) d += 10;
-    out[i] = static_cast<char>('0' + d);
-  }
-  const std::size_t first = out.find_first_not_of('0');
-  return first == std::string::npos ? std::string("0") : out.substr(first);
-}
-
 }  // namespace
 
 namespace detail {
 
 MissingNumbers missing_numbers(const std::vector<std::string>& numbers, std::size_t limit) {
-  std::vector<std::string> values;
-  values.reserve(numbers.size());
-  for (const std::string& n : numbers) values.push_back(normalize_digits(n));
-  std::sort(values.begin(), values.end(), dec_less);
-  values.erase(std::unique(values.begin(), values.end()), values.end());
-
-  MissingNumbers result{{}, "0"};
-  if (values.size() < 2) return result;
-  // Every value lies in [min, max], so the range holds max - min + 1
-  // numbers of which values.size() are present.
-  result.total =
-      dec_subtract(dec_subtract(values.back(), values.front()), std::to_string(values.size() - 1));
-  for (std::size_t i = 0; i + 1 < values.size() && result.first.size() < limit; ++i) {
-    for (std::string n = dec_increment(values[i]);
-         result.first.size() < limit && dec_less(n, values[i + 1]); n = dec_increment(n)) {
-      result.first.push_back(n);
-    }
-  }
-  return result;
+  base::DecimalGaps gaps = base::decimal_gaps(numbers, limit);
+  return {std::move(gaps.first), std::move(gaps.total)};
 }
 
 }  // namespace detail

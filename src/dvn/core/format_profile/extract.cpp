@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "dvn/base/ordered_map.hpp"
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
@@ -144,29 +145,6 @@ LevelSpec level_of(const Json& map, std::string_view key) {
 
 // --- counting heading styles -----------------------------------------------
 
-// Paragraphs per style id, remembering the order in which ids were first
-// counted.
-class StyleCounter {
- public:
-  void add(const std::string& sid) {
-    const auto [it, inserted] = index_.try_emplace(sid, counts_.size());
-    if (inserted) counts_.emplace_back(sid, 0);
-    ++counts_[it->second].second;
-  }
-  bool empty() const noexcept { return counts_.empty(); }
-  // The most counted id; on a tie, the first counted.
-  const std::string& most_common() const {
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < counts_.size(); ++i) {
-      if (counts_[i].second > counts_[best].second) best = i;
-    }
-    return counts_[best].first;
-  }
-
- private:
-  std::vector<std::pair<std::string, std::size_t>> counts_;
-  std::unordered_map<std::string, std::size_t> index_;
-};
 
 bool is_contents_style(std::string_view sid, std::string_view name) {
   const std::string lower_name = base::lower(name);
@@ -200,7 +178,8 @@ namespace detail {
 
 HeadingStyleMap heading_style_map(const docxutils::Package& package, const StyleMap& styles,
                                   const std::vector<ParagraphRecord>& records) {
-  std::array<StyleCounter, 3> counters;
+  // Paragraphs per style id, in the order in which ids were first counted.
+  std::array<base::OrderedCounter<std::string>, 3> counters;
   for (const ParagraphRecord& record : records) {
     const std::string_view text = base::strip(record.text);
     if (docxutils::is_toc_residue(text)) continue;
@@ -218,7 +197,8 @@ HeadingStyleMap heading_style_map(const docxutils::Package& package, const Style
   HeadingStyleMap out;
   for (std::size_t i = 0; i < counters.size(); ++i) {
     if (counters[i].empty()) continue;
-    const std::string& sid = counters[i].most_common();
+    // The most counted id; on a tie, the first counted.
+    const std::string sid = counters[i].most_common(1).front().first;
     const StyleEntry* entry = styles.find(sid);
     if (!is_heading_style_id(sid, entry)) continue;
     HeadingStyleEntry hs;
