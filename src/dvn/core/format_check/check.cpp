@@ -12,6 +12,7 @@
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/profile/keys.hpp"
 
 namespace dvn::format_check {
 
@@ -67,7 +68,7 @@ bool is_body_style(const std::optional<std::string>& style) {
 
 void check_headings(const std::vector<ParagraphRecord>& paras, const Json& profile,
                     std::vector<TemplateCheckIssue>& out) {
-  const Json& headings = member(profile, "headings");
+  const Json& headings = member(profile, profile::key::HEADINGS);
   for (const ParagraphRecord& para : paras) {
     const std::string_view txt = base::strip(para.text);
     const docxutils::HeadingGuess guess = docxutils::detect_heading(txt);
@@ -89,8 +90,8 @@ void check_headings(const std::vector<ParagraphRecord>& paras, const Json& profi
 
     // Styled: compare with the template's style of the detected level.
     const Json& style_def = member(headings, std::to_string(level));
-    const std::optional<std::string> size = profile_text(style_def, "size");
-    const std::optional<std::string> font = profile_text(style_def, "font");
+    const std::optional<std::string> size = profile_text(style_def, profile::key::SIZE);
+    const std::optional<std::string> font = profile_text(style_def, profile::key::FONT);
     std::vector<std::string> diffs;
     if (size && non_empty(para.rpr.sz) && *para.rpr.sz != *size) {
       diffs.push_back("字号 " + *para.rpr.sz + "≠模板 " + *size);
@@ -109,7 +110,7 @@ void check_headings(const std::vector<ParagraphRecord>& paras, const Json& profi
 
 void check_body(const std::vector<ParagraphRecord>& paras, const Json& profile,
                 std::vector<TemplateCheckIssue>& out) {
-  const std::optional<std::string> size = profile_text(member(profile, "body"), "size");
+  const std::optional<std::string> size = profile_text(member(profile, profile::key::BODY), profile::key::SIZE);
   if (!size) return;
   std::size_t found = 0;
   for (const ParagraphRecord& para : paras) {
@@ -127,7 +128,7 @@ void check_body(const std::vector<ParagraphRecord>& paras, const Json& profile,
 
 void check_margins(const PageMargins& margins, const Json& profile,
                    std::vector<TemplateCheckIssue>& out) {
-  const Json& page = member(profile, "page");
+  const Json& page = member(profile, profile::key::PAGE);
   const std::array<std::pair<std::string_view, const std::optional<std::string>*>, 4> edges = {{
       {"top", &margins.top},
       {"bottom", &margins.bottom},
@@ -149,7 +150,7 @@ bool is_line(const std::optional<std::string>& edge) { return edge && *edge != "
 
 void check_tables(const TableBorders& tables, const Json& profile,
                   std::vector<TemplateCheckIssue>& out) {
-  const Json& three_line = member(member(profile, "tables"), "threeLine");
+  const Json& three_line = member(member(profile, profile::key::TABLES), profile::key::THREE_LINE);
   if (!three_line.is_boolean() || !three_line.get<bool>()) return;
   std::size_t number = 0;
   for (const BorderMap& borders : tables) {

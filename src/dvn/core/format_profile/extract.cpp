@@ -15,6 +15,7 @@
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/format_profile/template_specs.hpp"
 #include "dvn/core/profile/categories.hpp"
+#include "dvn/core/profile/keys.hpp"
 
 namespace dvn::format_profile {
 
@@ -114,7 +115,7 @@ struct StyleRecord {
 
   Json to_json(const LevelSpec& level) const {
     Json out = record.to_json(level);
-    if (null_id) out["styleId"] = nullptr;
+    if (null_id) out[profile::key::STYLE_ID] = nullptr;
     return out;
   }
 };
@@ -315,7 +316,7 @@ FormatProfile extract(const docxutils::Package& package) {
 
   // 7. The comment section.
   Json spec = build_spec(comment_specs);
-  const Json& cats = spec["cats"];
+  const Json& cats = spec[profile::key::CATS];
 
   // 8. and 9. The heading styles the sample headings use, with the level
   // comments laid over them.
@@ -345,11 +346,14 @@ FormatProfile extract(const docxutils::Package& package) {
       body && !body->null_id && !body->record.style_id.empty() ? body->record.style_id : "Normal";
   const LevelSpec body_base = style_spec(styles.find(body_id));
   const LevelSpec body_comment = level_of(cats, profile::category::BODY);
-  levels["body"] = merge_specs(&body_base, &body_comment).json();
+  levels[profile::category::BODY] = merge_specs(&body_base, &body_comment).json();
 
   // 12. Every other category, as the comments or the sample pages gave it.
   for (const auto& [key, value] : cats.items()) {
-    if (key == "body" || key == "h1" || key == "h2" || key == "h3") continue;
+    if (key == profile::category::BODY || key == profile::category::H1 || key == profile::category::H2 ||
+        key == profile::category::H3) {
+      continue;
+    }
     levels[key] = value;
   }
 
@@ -363,7 +367,7 @@ FormatProfile extract(const docxutils::Package& package) {
   for (const auto& [level_key, entry] : hs) {
     parts.heading_styles[level_key] = entry.to_json(level_of(levels, level_key));
   }
-  parts.body = body ? body->to_json(level_of(levels, "body")) : Json(nullptr);
+  parts.body = body ? body->to_json(level_of(levels, profile::category::BODY)) : Json(nullptr);
   parts.levels = std::move(levels);
   parts.page = std::move(page);
   parts.tables = std::move(tables);
