@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dvn/base/errors.hpp"
 #include "dvn/base/ordered_map.hpp"
 
 namespace dvn::base {
@@ -20,7 +21,7 @@ using Json = nlohmann::ordered_json;
 inline constexpr int kMaxJsonDepth = 1000;
 
 // Parses JSON text; a leading UTF-8 byte-order mark is not accepted here
-// (callers that allow one strip it). Throws std::runtime_error with a clear
+// (callers that allow one strip it). Throws JsonError with a clear
 // message on bad input, also when arrays and objects nest deeper than
 // kMaxJsonDepth. Integers beyond 64 bits become floats, and NaN/Infinity
 // (which Python reads) are refused.

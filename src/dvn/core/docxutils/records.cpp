@@ -263,9 +263,9 @@ std::vector<ParagraphRecord> paragraphs(pugi::xml_node root, std::size_t max_tex
         span.run_end = runs.size();
         text_total += span.text_end - span.text_begin;
         if (text_total > max_text) {
-          throw std::length_error("document text too large: the paragraphs hold more than " +
-                                  std::to_string(max_text) +
-                                  " bytes of text (text boxes nested too deeply?)");
+          throw DocumentTooLarge("document text too large: the paragraphs hold more than " +
+                                 std::to_string(max_text) +
+                                 " bytes of text (text boxes nested too deeply?)");
         }
         break;
       }

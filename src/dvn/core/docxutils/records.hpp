@@ -19,6 +19,7 @@
 
 #include <pugixml.hpp>
 
+#include "dvn/base/errors.hpp"
 #include "dvn/base/json.hpp"
 #include "dvn/base/ordered_map.hpp"
 #include "dvn/base/slot.hpp"
@@ -176,9 +177,15 @@ pugi::xml_node find_style(pugi::xml_node styles_root, std::string_view sid);
 // boxes repeat text; past this bound the document is refused.
 inline constexpr std::size_t MAX_PARAGRAPH_TEXT = std::size_t{1} << 30;
 
+// A document whose paragraphs hold more text than MAX_PARAGRAPH_TEXT.
+class DocumentTooLarge : public base::InputError {
+ public:
+  using base::InputError::InputError;
+};
+
 // One record per w:p strictly below `root`, in document order: the i-th
 // record describes the i-th w:p of a pre-order walk. Linear in the size of
-// the tree plus the text handed out, and iterative. Throws std::length_error
+// the tree plus the text handed out, and iterative. Throws DocumentTooLarge
 // when the records would hold more than `max_text` bytes of text.
 std::vector<ParagraphRecord> paragraphs(pugi::xml_node root,
                                         std::size_t max_text = MAX_PARAGRAPH_TEXT);

@@ -14,8 +14,6 @@
 
 namespace dvn::format_profile {
 
-namespace {
-
 int run(const std::vector<std::string>& args, std::ostream& out) {
   if (args.size() < 2) {
     out << USAGE << "\n";
@@ -44,8 +42,6 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
   }
   return 0;
 }
-
-}  // namespace
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return base::run_command(args, err, "format-profile", [&] { return run(args, out); });

@@ -262,8 +262,8 @@ class FormatProfile {
   // {source, headings, headingStyles, body, levels, page, tables,
   // refExample, spec, comment_count}.
   static FormatProfile from_parts(ExtractedProfile parts);
-  // Parses the text of a profile file; throws std::runtime_error on text
-  // that is no JSON.
+  // Parses the text of a profile file; throws base::JsonError on text that
+  // is no JSON.
   static FormatProfile parse(std::string_view text);
   // The file form: indent 2, non-ASCII kept, no line break at the end.
   std::string dump() const;
