@@ -33,8 +33,8 @@ TEST(ManualForm, RowsAndKeys) {
     // Every kind is one the form window knows, and a drop-down has a list.
     const FormKind* kind = find_form_kind(*row.kind);
     ASSERT_NE(kind, nullptr) << *row.kind;
-    const bool choice = kind->control == FormControl::editable_choice ||
-                        kind->control == FormControl::fixed_choice;
+    const bool choice =
+        kind->control == FormControl::editable_choice || kind->control == FormControl::fixed_choice;
     EXPECT_EQ(choice, !kind->choices.empty());
     // The kind is the item part of the key, but for the named exceptions.
     std::string_view expected_kind = *row.kind;
@@ -79,7 +79,8 @@ TEST(ManualForm, ChoiceListsFollowTheTables) {
   ASSERT_EQ(MANUAL_SIZES.size(), 16u);
   EXPECT_EQ(MANUAL_SIZES.front(), "初号");
   EXPECT_EQ(MANUAL_SIZES.back(), "八号");
-  EXPECT_EQ(MANUAL_ALIGNS, (std::array<std::string_view, 4>{"居中", "左对齐", "右对齐", "两端对齐"}));
+  EXPECT_EQ(MANUAL_ALIGNS,
+            (std::array<std::string_view, 4>{"居中", "左对齐", "右对齐", "两端对齐"}));
   for (std::string_view name : MANUAL_ALIGNS) EXPECT_TRUE(align_code(name).has_value()) << name;
 }
 

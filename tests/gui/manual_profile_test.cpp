@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -33,8 +34,8 @@ TEST(ManualNumber, ReadsOnlyPlainNumbers) {
       {".5", 0.5},
       {"1e2", 100.0},
       {"2E-1", 0.2},
-      {"\u3000" "12\t", 12.0},  // an ideographic space around it
-      {2.5, 2.5},               // a number of a hand-edited file
+      {"\u300012\t", 12.0},  // an ideographic space and a tab around it
+      {2.5, 2.5},            // a number of a hand-edited file
       {"20磅", std::nullopt},
       {"1,5", std::nullopt},
       {"1.2.3", std::nullopt},
@@ -65,13 +66,20 @@ TEST(ManualNumber, KeepsToTheRangeOfItsField) {
     std::optional<double> number;
   };
   const Case cases[] = {
-      {"0", SIZE_PT_RANGE, std::nullopt},  {"-12", SIZE_PT_RANGE, std::nullopt},
-      {"100", SIZE_PT_RANGE, 100.0},       {"101", SIZE_PT_RANGE, std::nullopt},
-      {"0", MARGIN_CM_RANGE, 0.0},         {"-1", MARGIN_CM_RANGE, std::nullopt},
-      {"10", MARGIN_CM_RANGE, 10.0},       {"10.01", MARGIN_CM_RANGE, std::nullopt},
-      {"0", SPACING_RANGE, 0.0},           {"-6", SPACING_RANGE, std::nullopt},
-      {"100", SPACING_RANGE, 100.0},       {"1e3", SPACING_RANGE, std::nullopt},
-      {"0", LINE_PT_RANGE, std::nullopt},  {"1584", LINE_PT_RANGE, 1584.0},
+      {"0", SIZE_PT_RANGE, std::nullopt},
+      {"-12", SIZE_PT_RANGE, std::nullopt},
+      {"100", SIZE_PT_RANGE, 100.0},
+      {"101", SIZE_PT_RANGE, std::nullopt},
+      {"0", MARGIN_CM_RANGE, 0.0},
+      {"-1", MARGIN_CM_RANGE, std::nullopt},
+      {"10", MARGIN_CM_RANGE, 10.0},
+      {"10.01", MARGIN_CM_RANGE, std::nullopt},
+      {"0", SPACING_RANGE, 0.0},
+      {"-6", SPACING_RANGE, std::nullopt},
+      {"100", SPACING_RANGE, 100.0},
+      {"1e3", SPACING_RANGE, std::nullopt},
+      {"0", LINE_PT_RANGE, std::nullopt},
+      {"1584", LINE_PT_RANGE, 1584.0},
       {"1585", LINE_PT_RANGE, std::nullopt},
   };
   for (const Case& c : cases) {
@@ -91,8 +99,8 @@ TEST(ManualSize, NamesAndPoints) {
       {"小六", Size{{13, "小六"}}}, {"八号", Size{{10, "八号"}}}, {"10.5", Size{{21, "10.5"}}},
       {"10.7", Size{{21, "10.7"}}},  // truncated
       {"0.4", Size{{0, "0.4"}}},     // the builder leaves a zero out
-      {"小七", std::nullopt},        {"12pt", std::nullopt},        {"-12", std::nullopt},
-      {"", std::nullopt},            {nullptr, std::nullopt},       {12, std::nullopt},
+      {"小七", std::nullopt},       {"12pt", std::nullopt},       {"-12", std::nullopt},
+      {"", std::nullopt},           {nullptr, std::nullopt},      {12, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value.dump());
@@ -176,7 +184,8 @@ TEST(BuildManualProfile, NothingGiven) {
 }
 
 TEST(BuildManualProfile, OnlyTheGlobalEnglishFont) {
-  EXPECT_EQ(built(R"j({"global_en_font": "Times New Roman"})j"), std::string(HEAD) + R"j(  "levels": {
+  EXPECT_EQ(built(R"j({"global_en_font": "Times New Roman"})j"),
+            std::string(HEAD) + R"j(  "levels": {
     "1": {
       "en_font": "Times New Roman"
     },
@@ -205,32 +214,13 @@ TEST(BuildManualProfile, OnlyTheGlobalEnglishFont) {
     }
   }
 })j");
+  // With the reference default: no reference heading, and the reference
+  // entry without the English font.
+  Json expected = build_manual_profile(Json::parse(R"j({"global_en_font": "Times New Roman"})j"));
+  expected["levels"].erase("reference_heading");
+  expected["levels"]["reference"] = Json{{"style", "gb7714"}, {"format", "sequential"}};
   EXPECT_EQ(built(R"j({"global_en_font": "Times New Roman", "ref_use_default": true})j"),
-            std::string(HEAD) + R"j(  "levels": {
-    "1": {
-      "en_font": "Times New Roman"
-    },
-    "2": {
-      "en_font": "Times New Roman"
-    },
-    "3": {
-      "en_font": "Times New Roman"
-    },
-    "body": {
-      "en_font": "Times New Roman"
-    },
-    "abstract_title": {
-      "en_font": "Times New Roman"
-    },
-    "abstract": {
-      "en_font": "Times New Roman"
-    },
-    "reference": {
-      "style": "gb7714",
-      "format": "sequential"
-    }
-  }
-})j");
+            base::dump_json(expected, 2));
 }
 
 TEST(BuildManualProfile, AFullyFilledForm) {

@@ -120,10 +120,8 @@ TEST(ProfileSummary, CategoryLines) {
   })");
   profile["spec"]["title"] = "题" + fifty;
   EXPECT_EQ(profile_summary(profile),
-            (Lines{"· 摘要：中文字体 宋体，英文 Times New Roman(默认)",
-                   "· 目录：目录用小四宋体",
-                   "· 参考文献：中文字体 宋体，英文 Arial",
-                   "· 论文题目：题" + fifty.substr(0, 39),
+            (Lines{"· 摘要：中文字体 宋体，英文 Times New Roman(默认)", "· 目录：目录用小四宋体",
+                   "· 参考文献：中文字体 宋体，英文 Arial", "· 论文题目：题" + fifty.substr(0, 39),
                    "· 表格：英文 Calibri"}));
 }
 
@@ -132,11 +130,10 @@ TEST(ProfileSummary, LinesComeInTheirOrder) {
     "levels": {"footnote": {"zh_font": "宋体"}, "1": {"bold": true}, "body": {"size": "小四"}},
     "spec": {"page": {"top_cm": 2.5, "bottom_cm": 2.5, "left_cm": 3.0, "right_cm": 2.5}}
   })");
-  EXPECT_EQ(profile_summary(profile),
-            (Lines{"· 页边距：上 2.5 下 2.5 左 3.0 右 2.5（厘米）",
-                   "· 正文：英文 Times New Roman(默认)，字号 小四",
-                   "· 一级标题：英文 Times New Roman(默认)，加粗",
-                   "· 脚注：中文字体 宋体，英文 Times New Roman(默认)"}));
+  EXPECT_EQ(profile_summary(profile), (Lines{"· 页边距：上 2.5 下 2.5 左 3.0 右 2.5（厘米）",
+                                             "· 正文：英文 Times New Roman(默认)，字号 小四",
+                                             "· 一级标题：英文 Times New Roman(默认)，加粗",
+                                             "· 脚注：中文字体 宋体，英文 Times New Roman(默认)"}));
 }
 
 }  // namespace

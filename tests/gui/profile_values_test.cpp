@@ -89,18 +89,18 @@ TEST(FieldValue, ConvertsByPath) {
     std::string text;
   };
   const Case cases[] = {
-      {{{"levels", "body", "sz"}}, "10.5"},           // half-points in points
-      {{{"levels", "1", "sz"}}, "小四"},              // no number: as stored
+      {{{"levels", "body", "sz"}}, "10.5"},  // half-points in points
+      {{{"levels", "1", "sz"}}, "小四"},     // no number: as stored
       {{{"levels", "body", "zh_font"}}, "宋体"},
       {{{"levels", "body", "indent_chars"}}, "2.0"},  // a float keeps its fraction
       {{{"levels", "body", "bold"}}, "False"},        // false is a value
       {{{"levels", "body", "line_val"}}, "20"},
       {{{"levels", "1", "align"}}, "center"},
-      {{{"page", "top"}}, "2.50"},                    // twips in centimetres
+      {{{"page", "top"}}, "2.50"},  // twips in centimetres
       {{{"page", "left"}}, "3.00"},
       {{{"page", "right"}}, "wide"},
       {{{"spec", "page", "top_cm"}}, "2.5"},
-      {{{"body", "line"}}, "20"},                     // twentieths of a point, truncated
+      {{{"body", "line"}}, "20"},  // twentieths of a point, truncated
       {{{"body", "size"}}, "24"},
       {{{"levels", "body", "size"}, {"body", "size"}}, "24"},  // empty text is skipped
       {{{"missing"}, {"levels", "x", "y"}}, ""},

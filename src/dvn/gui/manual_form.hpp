@@ -31,8 +31,8 @@ struct FormRow {
 };
 
 // The choice lists of the drop-downs, in the order offered.
-inline constexpr std::array<std::string_view, 5> MANUAL_ZH_FONTS = {"宋体", "黑体", "仿宋",
-                                                                    "楷体", "微软雅黑"};
+inline constexpr std::array<std::string_view, 5> MANUAL_ZH_FONTS = {"宋体", "黑体", "仿宋", "楷体",
+                                                                    "微软雅黑"};
 inline constexpr std::array<std::string_view, 3> MANUAL_EN_FONTS = {"Times New Roman", "Arial",
                                                                     "Calibri"};
 // The names of CN_SIZE_PT, in its order.

@@ -5,6 +5,7 @@
 // display.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,9 +21,13 @@ namespace dvn::gui {
 // negative margin would make the fix write a package that Word reports as
 // damaged, and a size of 1e300 points or an infinite spacing no writer can
 // use. The font-size range is SIZE_PT_RANGE.
-inline constexpr NumberRange MARGIN_CM_RANGE{0.0, false, 10.0};      // page margins, cm
-inline constexpr NumberRange SPACING_RANGE{0.0, false, 100.0};       // space before/after (pt), indents (characters)
-inline constexpr NumberRange LINE_PT_RANGE{0.0, true, 1584.0};       // exact and at-least line spacing, pt
+// Page margins in centimetres.
+inline constexpr NumberRange MARGIN_CM_RANGE{0.0, false, 10.0};
+// Space before and after in points; first-line and hanging indents in
+// characters.
+inline constexpr NumberRange SPACING_RANGE{0.0, false, 100.0};
+// Exact and at-least line spacing in points.
+inline constexpr NumberRange LINE_PT_RANGE{0.0, true, 1584.0};
 
 // The `source` of a manual profile.
 inline constexpr std::string_view MANUAL_SOURCE = "手动填写格式";

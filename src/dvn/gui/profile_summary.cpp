@@ -1,6 +1,7 @@
 #include "dvn/gui/profile_summary.hpp"
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 
 #include "dvn/base/pynum.hpp"

@@ -56,9 +56,7 @@ struct NumberRange {
   double low;
   bool low_open;
   double high;
-  bool contains(double x) const noexcept {
-    return (low_open ? x > low : x >= low) && x <= high;
-  }
+  bool contains(double x) const noexcept { return (low_open ? x > low : x >= low) && x <= high; }
 };
 
 // A font size in points: above 0 and at most 100.
