@@ -152,6 +152,11 @@ TEST_F(MainWindowTest, TwoEqualColumnsAtTheMinimumWidth) {
   EXPECT_LT(winfo("y", ".statusbar"), winfo("y", ".thinrule"));
   EXPECT_LT(winfo("y", ".thinrule"), winfo("y", ".footer"));
   EXPECT_LE(winfo("y", ".footer") + winfo("height", ".footer"), 660);
+  // The status bar and the footer keep their full height.
+  for (const char* bottom : {".statusbar", ".footer"}) {
+    SCOPED_TRACE(bottom);
+    EXPECT_EQ(winfo("height", bottom), winfo("reqheight", bottom));
+  }
   tk::save_window_png(tk(), ".", shot("main_window_minimum.png"));
 }
 
