@@ -64,6 +64,23 @@ TEST(BaseNoExt, RemovesTheLastExtensionOfTheLastComponent) {
   }
 }
 
+TEST(FileName, IsTheLastComponentWithItsExtension) {
+  struct Case {
+    std::string path, name;
+  };
+  const Case cases[] = {
+      {"D:\\论文\\初稿.docx", "初稿.docx"},
+      {"/home/u/论文 [终稿] {v2}.docx", "论文 [终稿] {v2}.docx"},
+      {"C:/x\\y.z", "y.z"},
+      {"plain.doc", "plain.doc"},
+      {"/home/u/", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(file_name(c.path), c.name);
+  }
+}
+
 TEST(DeepGet, WalksMapsAndReadsNothingGivenAsNull) {
   const Json d = Json::parse(R"({"a": {"b": 1, "n": null, "s": "text"}, "l": [1, 2]})");
   struct Case {
