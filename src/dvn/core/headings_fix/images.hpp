@@ -104,9 +104,11 @@ bool normalize_image_para_format(pugi::xml_node p);
 // per drawing, IMAGE_PARA_NORMALISED once), conf 0.9, the paragraph.
 //
 // Throws std::runtime_error, before anything is changed, for what
-// text_area_width_emu refuses and for a drawing that the pass would scale
-// whose extent holds a cx or cy that is no whole number: the caller then
-// goes on without this pass.
+// text_area_width_emu refuses and for a drawing of a visited paragraph
+// whose extent holds a cx or cy that is no whole number (see
+// scale_oversized_drawing): the caller then goes on without this pass, with
+// no change to show. What an anchor drops when it goes inline, whatever it
+// held, is not visited afterwards.
 std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
                                            const profile::FormatProfile& profile,
                                            const std::set<pugi::xml_node>& skip_paras = {});
