@@ -567,8 +567,8 @@ TEST(NormalizeImages, LibreOfficeShowsTheNormalisedPictures) {
   for (std::size_t i = 0; i < frames.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(dx::attr(frames[i], ODF_TEXT + "anchor-type"), "as-char");
-    EXPECT_NEAR(odf_length_emu(dx::attr(frames[i], ODF_SVG + "width").value_or("")), widths[i],
-                1000);
+    EXPECT_NEAR(odf_length_emu(dx::attr(frames[i], ODF_SVG + "width").value_or("")),
+                static_cast<double>(widths[i]), 1000);
     const pugi::xml_node image = dx::child(frames[i], ODF_DRAW + "image");
     ASSERT_TRUE(image);
     // The picture's bytes are in the converted document.

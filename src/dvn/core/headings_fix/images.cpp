@@ -217,8 +217,9 @@ std::int64_t text_area_width_emu(pugi::xml_node root, const profile::FormatProfi
   const std::int64_t fallback = profile::DEFAULT_SIDE_MARGIN_TWIPS * profile::EMU_PER_TWIP;
   // Each term fits in 64 bits; their difference may not, so it is taken
   // in 128.
-  const __int128 width =
-      static_cast<__int128>(*page_width) - left.value_or(fallback) - right.value_or(fallback);
+  __extension__ using Wide = __int128;
+  const Wide width =
+      static_cast<Wide>(*page_width) - left.value_or(fallback) - right.value_or(fallback);
   const std::int64_t floor = profile::DEFAULT_TEXT_WIDTH_EMU / 2;
   if (width <= floor) return floor;
   return width > INT64_MAX ? INT64_MAX : static_cast<std::int64_t>(width);
