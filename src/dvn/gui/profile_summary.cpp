@@ -8,6 +8,7 @@
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/profile/profile.hpp"
+#include "dvn/core/profile/units.hpp"
 #include "dvn/gui/profile_values.hpp"
 
 namespace dvn::gui {
@@ -96,7 +97,7 @@ std::optional<std::string> margin_line(const Json& profile, const Json& spec) {
   for (std::size_t i = 0; i < SIDES.size(); ++i) {
     const std::optional<double> twips = profile::profile_number(given(SIDES[i]));
     if (!twips) return "· 页边距：已提取";
-    sides[i] = base::format_fixed(*twips / TWIPS_PER_CM, 2);
+    sides[i] = base::format_fixed(profile::twips_to_cm_rounded(*twips), 2);
   }
   return with_sides(sides);
 }

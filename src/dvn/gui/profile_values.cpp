@@ -5,6 +5,7 @@
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/profile/profile.hpp"
+#include "dvn/core/profile/units.hpp"
 #include "dvn/gui/nested_map.hpp"
 
 namespace dvn::gui {
@@ -83,7 +84,8 @@ std::string field_value(const base::Json& profile, const std::vector<KeyPath>& c
     if (skipped(v)) continue;
     const std::optional<double> number = profile::profile_number(v);
     if (number && !path.empty() && path.back() == "sz") return half_points_text(*number);
-    if (number && is_twips_margin(path)) return base::format_fixed(*number / TWIPS_PER_CM, 2);
+    if (number && is_twips_margin(path))
+      return base::format_fixed(profile::twips_to_cm_rounded(*number), 2);
     if (number && path == KeyPath{"body", "line"}) return truncated_text(*number / 20.0);
     return base::json_as_python_text(v);
   }

@@ -12,6 +12,7 @@
 
 #include "dvn/base/json.hpp"
 #include "dvn/core/docxutils/fonts.hpp"
+#include "dvn/core/profile/units.hpp"
 
 namespace dvn::gui {
 
@@ -47,8 +48,9 @@ std::optional<std::string_view> align_display(std::string_view code) noexcept;
 std::optional<std::string_view> align_code(std::string_view display) noexcept;
 
 // Twips per centimetre in every conversion between a profile's twips
-// margins and the centimetres that the window shows or takes.
-inline constexpr double TWIPS_PER_CM = 567.0;
+// margins and the centimetres that the window shows or takes: the profile's
+// one rounded factor.
+inline constexpr double TWIPS_PER_CM = profile::TWIPS_PER_CM_ROUNDED;
 
 // The values that a typed number may take: above (or, when `low_open` is
 // false, at) `low` and at most `high`. NaN lies in no range.
