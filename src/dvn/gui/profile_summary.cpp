@@ -162,7 +162,7 @@ void add_line_part(const Json& m, std::vector<std::string>& parts) {
     return;
   }
   if (std::optional<double> n = profile::profile_number(*line)) {
-    const std::string points = truncated_text(*n / 20.0);
+    const std::string points = truncated_text(profile::twips_to_pt(*n));
     if (points != "0") parts.push_back("行距 " + points + " 磅");
   }
 }

@@ -86,7 +86,8 @@ std::string field_value(const base::Json& profile, const std::vector<KeyPath>& c
     if (number && !path.empty() && path.back() == "sz") return half_points_text(*number);
     if (number && is_twips_margin(path))
       return base::format_fixed(profile::twips_to_cm_rounded(*number), 2);
-    if (number && path == KeyPath{"body", "line"}) return truncated_text(*number / 20.0);
+    if (number && path == KeyPath{"body", "line"})
+      return truncated_text(profile::twips_to_pt(*number));
     return base::json_as_python_text(v);
   }
   return "";

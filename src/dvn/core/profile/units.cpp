@@ -45,6 +45,8 @@ double twips_to_cm_rounded(double twips) noexcept { return twips / TWIPS_PER_CM_
 
 double pt_to_twips(double pt) noexcept { return pt * static_cast<double>(TWIPS_PER_POINT); }
 
+double twips_to_pt(double twips) noexcept { return twips / static_cast<double>(TWIPS_PER_POINT); }
+
 std::int64_t twips_to_whole_pt(std::int64_t twips) noexcept {
   return base::floor_div(twips, TWIPS_PER_POINT);
 }

@@ -59,8 +59,9 @@ std::optional<std::int64_t> cm_to_twips(const base::Json& cm);
 // Twips in centimetres by TWIPS_PER_CM_ROUNDED: 567 give 1.0.
 double twips_to_cm_rounded(double twips) noexcept;
 
-// Points and twips: pt * 20; twips // 20 (-1 gives -1).
+// Points and twips: pt * 20; twips / 20; twips // 20 (-1 gives -1).
 double pt_to_twips(double pt) noexcept;
+double twips_to_pt(double twips) noexcept;
 std::int64_t twips_to_whole_pt(std::int64_t twips) noexcept;
 
 // Points and half-points: sz / 2 (21 gives 10.5); sz // 2; pt * 2 rounded
