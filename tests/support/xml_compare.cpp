@@ -126,8 +126,8 @@ std::optional<Difference> compare_element(pugi::xml_node e, pugi::xml_node a) {
   const auto ea = attributes_of(e);
   const auto aa = attributes_of(a);
   for (const auto& [name, value] : ea) {
-    const auto it =
-        std::find_if(aa.begin(), aa.end(), [&](const auto& p) { return p.first == name; });
+    const auto it = std::find_if(aa.begin(), aa.end(),
+                                 [&name = name](const auto& p) { return p.first == name; });
     if (it == aa.end()) return Difference{"attribute " + display(name) + " missing", e, a};
     if (it->second != value) {
       return Difference{"attribute " + display(name) + ": expected " + in_quotes(value) +
@@ -136,8 +136,8 @@ std::optional<Difference> compare_element(pugi::xml_node e, pugi::xml_node a) {
     }
   }
   for (const auto& [name, value] : aa) {
-    const auto it =
-        std::find_if(ea.begin(), ea.end(), [&](const auto& p) { return p.first == name; });
+    const auto it = std::find_if(ea.begin(), ea.end(),
+                                 [&name = name](const auto& p) { return p.first == name; });
     if (it == ea.end())
       return Difference{"unexpected attribute " + display(name) + "=" + in_quotes(value), e, a};
   }

@@ -15,7 +15,6 @@ namespace dvn::docxutils {
 namespace {
 
 using dvn::testing::DocxBuilder;
-using dvn::testing::read_bytes;
 using dvn::testing::replace_bytes;
 using dvn::testing::TempDir;
 using dvn::testing::write_bytes;

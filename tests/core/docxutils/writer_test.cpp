@@ -32,7 +32,6 @@ using dvn::testing::ZipMethod;
 constexpr std::string_view WNS =
     "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
 constexpr std::string_view DECL = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-constexpr NsBrace CTR{CT_NS};
 constexpr NsBrace RELR{REL_NS};
 constexpr NsBrace NONE{""};
 

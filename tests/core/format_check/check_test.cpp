@@ -15,7 +15,6 @@ using base::Json;
 using docxutils::BorderMap;
 using docxutils::PageMargins;
 using docxutils::ParagraphRecord;
-using docxutils::RunProps;
 using docxutils::TableBorders;
 
 ParagraphRecord para(std::string text, std::optional<std::string> style = std::nullopt,

@@ -45,7 +45,6 @@ constexpr std::string_view AUTO_HEADING =
     "### （一）本工具可自动修正（一键修正会处理；仅做检查时尚未改动，请先执行一键修正）";
 constexpr std::string_view MANUAL_HEADING =
     "### （二）需手动处理（本工具暂不自动修正，建议对照模板）";
-constexpr std::string_view STATS_HEADING = "## 二、当前格式画像（统计，供参考/复检）";
 constexpr std::string_view STRUCT_HEADING = "## 三、结构页检查（只读诊断，不自动修改）";
 constexpr std::string_view DONE_LINE = "> ✨ 格式已达标，无需修正。";
 constexpr std::string_view MANUAL_CLOSING =
