@@ -24,35 +24,21 @@
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/run_format.hpp"
 #include "dvn/core/profile/profile.hpp"
+#include "thesis_xml.hpp"
 
 namespace {
 
 using namespace dvn;
 namespace dx = docxutils;
 namespace hf = headings_fix;
+using bench::figure;
+using bench::para;
+using bench::run;
 
 constexpr int kChapters = 10;
 constexpr int kSections = 10;        // per chapter: one table and one figure each
 constexpr int kBodyPerSection = 30;  // body paragraphs
 constexpr int kReferences = 300;
-
-std::string run(const std::string& text, const std::string& rpr = "") {
-  return "<w:r>" + (rpr.empty() ? "" : "<w:rPr>" + rpr + "</w:rPr>") +
-         "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
-}
-
-std::string para(const std::string& runs, const std::string& ppr = "") {
-  return "<w:p>" + (ppr.empty() ? "" : "<w:pPr>" + ppr + "</w:pPr>") + runs + "</w:p>";
-}
-
-std::string figure(int n) {
-  return "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:noProof/></w:rPr>"
-         "<w:drawing><wp:inline><wp:extent cx=\"3600000\" cy=\"2400000\"/><a:graphic>"
-         "<a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"rId" +
-         std::to_string(100 + n) +
-         "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing>"
-         "</w:r></w:p>";
-}
 
 // Body paragraphs vary as students' do: some conform, some carry other
 // fonts and sizes, a citation mark, a footnote, a hyperlink.
@@ -90,12 +76,7 @@ std::string body_paragraph(int n, const std::string& sec) {
 }
 
 std::string thesis_xml() {
-  std::string xml =
-      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-      "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
-      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-      "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><w:body>";
+  std::string xml = dvn::bench::kDocumentOpen;
   xml += para(run("东澜理工大学 本科毕业论文"), "<w:jc w:val=\"center\"/>");
   int figures = 0;
   int body = 0;
