@@ -111,23 +111,26 @@ const std::string& thesis() {
   return xml;
 }
 
-profile::LevelSpec spec_of(const char* json) { return profile::LevelSpec(base::parse_json(json)); }
+hf::FormatRequirement spec_of(const char* json) {
+  return hf::format_requirement(profile::LevelSpec(base::parse_json(json)));
+}
 
-// The requirements of a typical profile.
+// The requirements of a typical profile, each read once as the fix run
+// reads them.
 struct Requirements {
-  profile::LevelSpec h1 = spec_of(
+  hf::FormatRequirement h1 = spec_of(
       R"({"zh_font": "黑体", "sz": 32, "bold": true, "align": "center", "before_pt": 24,
           "after_pt": 18, "page_break_before": true})");
-  profile::LevelSpec h2 = spec_of(
+  hf::FormatRequirement h2 = spec_of(
       R"({"zh_font": "黑体", "sz": 28, "align": "left", "line_rule": "exact", "line_val": 20})");
-  profile::LevelSpec body = spec_of(
+  hf::FormatRequirement body = spec_of(
       R"({"zh_font": "宋体", "en_font": "Times New Roman", "sz": 24, "indent_type": "first",
           "indent_chars": 2, "line_rule": "exact", "line_val": 20})");
 };
 
 // The paragraph's requirement and, for a heading, its style.
 struct Target {
-  const profile::LevelSpec* spec;
+  const hf::FormatRequirement* spec;
   std::optional<std::string_view> style;
 };
 
@@ -142,8 +145,8 @@ std::size_t write_all(pugi::xml_node root, const Requirements& req) {
   std::size_t count = 0;
   for (pugi::xml_node p : dx::descendants(root, dx::WR + "p")) {
     const Target t = target_of(p, req);
-    hf::format_runs(p, *t.spec);
-    hf::set_para_format(p, *t.spec, t.style);
+    hf::format_runs(p, t.spec->runs);
+    hf::set_para_format(p, t.spec->para, t.style);
     ++count;
   }
   return count;
