@@ -66,9 +66,10 @@ std::string body_paragraph(int n, const std::string& sec) {
                       std::to_string(n) + "\"/></w:r>" + run(" Smith et al. (2020) "),
                   "<w:ind w:left=\"420\"/>");
     case 3:
-      return para(run(text) + "<w:hyperlink r:id=\"rId9\"><w:r><w:rPr>"
-                              "<w:rStyle w:val=\"Hyperlink\"/></w:rPr><w:t>在线资料</w:t></w:r>"
-                              "</w:hyperlink>" +
+      return para(run(text) +
+                  "<w:hyperlink r:id=\"rId9\"><w:r><w:rPr>"
+                  "<w:rStyle w:val=\"Hyperlink\"/></w:rPr><w:t>在线资料</w:t></w:r>"
+                  "</w:hyperlink>" +
                   run("。"));
     default:
       return para(run(text, conforming_rpr), "<w:keepNext/><w:jc w:val=\"both\"/>");
@@ -88,9 +89,10 @@ std::string thesis_xml() {
       xml += para(run(sec + " 小节标题", "<w:b/>"), "<w:pStyle w:val=\"Heading2\"/>");
       for (int p = 0; p < kBodyPerSection; ++p) xml += body_paragraph(++body, sec);
       xml += para(run("表" + sec + " 实验结果"), "<w:jc w:val=\"center\"/>");
-      xml += "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\"/></w:tblBorders></w:tblPr>"
-             "<w:tr><w:tc>" +
-             para(run("方法")) + "</w:tc><w:tc>" + para(run("准确率")) + "</w:tc></w:tr></w:tbl>";
+      xml +=
+          "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\"/></w:tblBorders></w:tblPr>"
+          "<w:tr><w:tc>" +
+          para(run("方法")) + "</w:tc><w:tc>" + para(run("准确率")) + "</w:tc></w:tr></w:tbl>";
       xml += figure(++figures);
       xml += para(run("图" + sec + " 模型结构"));
     }
@@ -156,8 +158,8 @@ std::size_t test_all(pugi::xml_node root, const Requirements& req) {
   std::size_t failing = 0;
   for (pugi::xml_node p : dx::descendants(root, dx::WR + "p")) {
     const Target t = target_of(p, req);
-    const bool fix = t.style ? hf::heading_needs_fix(p, *t.spec, *t.style)
-                             : hf::para_needs_fix(p, *t.spec);
+    const bool fix =
+        t.style ? hf::heading_needs_fix(p, *t.spec, *t.style) : hf::para_needs_fix(p, *t.spec);
     if (fix) ++failing;
   }
   return failing;

@@ -174,8 +174,7 @@ bool para_needs_fix(pugi::xml_node p, const FormatRequirement& req) {
   return bold_missing(runs, text);
 }
 
-bool heading_needs_fix(pugi::xml_node p, const profile::LevelSpec& hspec,
-                       std::string_view target) {
+bool heading_needs_fix(pugi::xml_node p, const profile::LevelSpec& hspec, std::string_view target) {
   return heading_needs_fix(p, format_requirement(hspec), target);
 }
 

@@ -18,8 +18,7 @@ using dx::WR;
 constexpr QName kGoverned[] = {WR + "rFonts", WR + "b", WR + "sz", WR + "szCs"};
 
 constexpr QName kReferences[] = {WR + "commentReference", WR + "footnoteReference",
-                                 WR + "endnoteReference", WR + "footnoteRef",
-                                 WR + "endnoteRef"};
+                                 WR + "endnoteReference", WR + "footnoteRef", WR + "endnoteRef"};
 
 const std::string* text_value(const profile::LevelSpec& spec, std::string_view key) {
   const base::Json* value = spec.get(key);
