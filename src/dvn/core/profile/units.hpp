@@ -29,8 +29,9 @@ inline constexpr std::int64_t AUTO_LINE_UNITS = 240;  // one line, w:lineRule="a
 inline constexpr std::int64_t EMU_PER_TWIP = 635;
 inline constexpr std::int64_t EMU_PER_CM = 360000;
 // A profile's hanging indent in centimetres is read from twips with this
-// rounded factor (not 1440 / 2.54 = 566.93), and shown with it again; the
-// window shows and takes twips margins in centimetres by it too.
+// rounded factor (not 1440 / 2.54 = 566.93), shown with it again, and
+// written back into paragraphs with it (the margins use the exact factor);
+// the window shows and takes twips margins in centimetres by it too.
 inline constexpr double TWIPS_PER_CM_ROUNDED = 567.0;
 // A first-line indent stated in twips only is counted in characters of
 // 12 points.
