@@ -30,8 +30,7 @@ const char* kStyles =
     "</w:styles>";
 
 std::string num(const char* id) {
-  return std::string("<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"") + id +
-         "\"/></w:numPr>";
+  return std::string("<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"") + id + "\"/></w:numPr>";
 }
 
 // A paragraph with its style (or none), its paragraph properties after the
@@ -62,29 +61,30 @@ std::string thesis(bool replaced, bool numbering_removed) {
   auto m = [&](const char* half, const char* full) { return replaced ? full : half; };
   auto n = [&](const char* id) { return numbering_removed ? std::string() : num(id); };
   const std::string c = ",";  // outside the body nothing changes
-  return "<w:document><w:body>" +
-         para({"学位论文" + c + "封面"}, "", num("1")) +                       // 0
-         para({"第1章 绪论" + c + "背景"}, "Heading1", num("2")) +              // 1 first_chap
+  return "<w:document><w:body>" + para({"学位论文" + c + "封面"}, "", num("1")) +  // 0
+         para({"第1章 绪论" + c + "背景"}, "Heading1", num("2")) +                 // 1 first_chap
          para({std::string("研究方法") + m(",", "，") + "主要包括" + m(":", "：") + "调查"}, "",
-              n("3")) +                                                     // 2
-         para({"表1 数据" + c + "说明"}, "", num("3")) +                       // 3 caption
-         "<w:tbl><w:tr><w:tc>" + para({"表内" + c + "文字"}, "", num("3")) +   // 4
+              n("3")) +                                   // 2
+         para({"表1 数据" + c + "说明"}, "", num("3")) +  // 3 caption
+         "<w:tbl><w:tr><w:tc>" +
+         para({"表内" + c + "文字"}, "", num("3")) +  // 4
          "</w:tc></w:tr></w:tbl>" +
-         para({"1.1 研究背景" + c + "意义"}, "Heading2", num("4")) +           // 5
-         para({"绪论" + c + "背景"}, "TOC1", num("3")) +                       // 6
-         para({"致谢" + c + "感谢"}, "", num("3")) +                           // 7
-         "<w:p><w:pPr>" + num("3") + "</w:pPr>" + kPicture +
-         "<w:r><w:t>如图" + c + "所示</w:t></w:r></w:p>" +                    // 8
-         para({}, "", n("3")) +                                             // 9 empty
-         para({std::string("说明") + m(",", "，") + "如下"}, "", num("0")) +   // 10 numId 0
+         para({"1.1 研究背景" + c + "意义"}, "Heading2", num("4")) +  // 5
+         para({"绪论" + c + "背景"}, "TOC1", num("3")) +              // 6
+         para({"致谢" + c + "感谢"}, "", num("3")) +                  // 7
+         "<w:p><w:pPr>" + num("3") + "</w:pPr>" + kPicture + "<w:r><w:t>如图" + c +
+         "所示</w:t></w:r></w:p>" +                                                // 8
+         para({}, "", n("3")) +                                                    // 9 empty
+         para({std::string("说明") + m(",", "，") + "如下"}, "", num("0")) +       // 10 numId 0
          para({std::string("要点") + m(",", "，") + "一"}, "MyTitle", num("5")) +  // 11
          para({std::string("第二部分") + m(",", "，") + "概述"}, "00001d", num("5")) +  // 12
-         para({std::string("结果") + m(",", "，") + "如下", std::string("分析") + m(":", "：") + "结论"},
+         para({std::string("结果") + m(",", "，") + "如下",
+               std::string("分析") + m(":", "：") + "结论"},
               "BodyList",
               "<w:pPrChange w:id=\"1\" w:author=\"A\"><w:pPr>" + num("6") +
-                  "</w:pPr></w:pPrChange>") +                               // 13
-         para({"参考文献"}, "Heading1", num("7")) +                            // 14 ref_start
-         para({"[1] 张三" + c + "论文"}, "", num("8")) +                       // 15
+                  "</w:pPr></w:pPrChange>") +             // 13
+         para({"参考文献"}, "Heading1", num("7")) +       // 14 ref_start
+         para({"[1] 张三" + c + "论文"}, "", num("8")) +  // 15
          "<w:sectPr/></w:body></w:document>";
 }
 
@@ -103,9 +103,8 @@ Regions regions_of(const XmlDocument& doc, std::optional<std::size_t> first_chap
 
 std::vector<std::size_t> indexes(const std::vector<ChangeRecord>& records) {
   std::vector<std::size_t> out;
-  const std::vector<pugi::xml_node> paras = document_paragraphs(records.empty()
-                                                                     ? pugi::xml_node()
-                                                                     : records[0].para.root());
+  const std::vector<pugi::xml_node> paras =
+      document_paragraphs(records.empty() ? pugi::xml_node() : records[0].para.root());
   for (const ChangeRecord& r : records) {
     for (std::size_t i = 0; i < paras.size(); ++i) {
       if (paras[i] == r.para) out.push_back(i);
@@ -184,8 +183,8 @@ TEST(BodyPasses, OneAfterTheOtherAsTheFixRunsThem) {
 }
 
 TEST(BodyPasses, WithoutAFirstChapterNothingIsTheBody) {
-  for (std::optional<std::size_t> ref_start : {std::optional<std::size_t>(14),
-                                               std::optional<std::size_t>()}) {
+  for (std::optional<std::size_t> ref_start :
+       {std::optional<std::size_t>(14), std::optional<std::size_t>()}) {
     XmlDocument doc = parse_fragment(thesis(false, false));
     const Regions regions = regions_of(doc, std::nullopt, ref_start);
     EXPECT_TRUE(punctuation_pass(doc.root(), regions).empty());
@@ -221,18 +220,18 @@ TEST(IsHeadingPara, ByTheParagraphsStyleAlone) {
     bool expected;
   };
   const Case cases[] = {
-      {"h2", true},         {"biaoti", true},   {"TOCHeading", true},
-      {"Heading9", true},   // named by its id
-      {"2", true},          // Chinese Word's id of heading 2
-      {"Heading3", true},   // the built-in id, whatever its name
-      {"Heading1", true},   // not defined in the thesis
-      {"Heading4", false},  {"Normal", false},  {"school", true},  // in heading_sids
+      {"h2", true},        {"biaoti", true},  {"TOCHeading", true},
+      {"Heading9", true},  // named by its id
+      {"2", true},         // Chinese Word's id of heading 2
+      {"Heading3", true},  // the built-in id, whatever its name
+      {"Heading1", true},  // not defined in the thesis
+      {"Heading4", false}, {"Normal", false}, {"school", true},  // in heading_sids
       {"", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
-    const XmlDocument p = parse_fragment(std::string("<w:p><w:pPr><w:pStyle w:val=\"") +
-                                         c.style + "\"/></w:pPr></w:p>");
+    const XmlDocument p = parse_fragment(std::string("<w:p><w:pPr><w:pStyle w:val=\"") + c.style +
+                                         "\"/></w:pPr></w:p>");
     EXPECT_EQ(is_heading_para(p.root(), map, {"school"}), c.expected);
   }
   const XmlDocument plain = parse_fragment("<w:p><w:r><w:t>1.1 研究背景</w:t></w:r></w:p>");

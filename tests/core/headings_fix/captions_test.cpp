@@ -68,14 +68,15 @@ TEST(HasImage, DrawingsPicturesAndShapesInAnyNamespace) {
   };
   const Case cases[] = {
       {"drawing", "<w:p><w:r><w:drawing/></w:r></w:p>", true},
-      {"VML picture", "<w:p><w:r><w:pict><v:shape><v:imagedata r:id=\"rId5\"/></v:shape>"
-                      "</w:pict></w:r></w:p>", true},
+      {"VML picture",
+       "<w:p><w:r><w:pict><v:shape><v:imagedata r:id=\"rId5\"/></v:shape>"
+       "</w:pict></w:r></w:p>",
+       true},
       {"a shape alone", "<w:p><w:r><w:object><v:shape/></w:object></w:r></w:p>", true},
-      {"imagedata in another namespace",
-       "<w:p xmlns:x=\"urn:x\"><w:r><x:imagedata/></w:r></w:p>", true},
+      {"imagedata in another namespace", "<w:p xmlns:x=\"urn:x\"><w:r><x:imagedata/></w:r></w:p>",
+       true},
       {"a shape in no namespace", "<w:p><w:r><shape/><imagedata/></w:r></w:p>", false},
-      {"shapetype is no shape", "<w:p><w:r><w:object><v:shapetype/></w:object></w:r></w:p>",
-       false},
+      {"shapetype is no shape", "<w:p><w:r><w:object><v:shapetype/></w:object></w:r></w:p>", false},
       {"text only", "<w:p><w:r><w:t>图1</w:t></w:r></w:p>", false},
   };
   for (const Case& c : cases) {
@@ -168,23 +169,27 @@ TEST(CaptionTargetsSearch, TablesClaimTheCaptionBeforeAndTheLineAfter) {
       {"empty and picture paragraphs passed over",
        para("表1 结果") + kEmpty + kPicture + table() + kEmpty + para("注：单位为元"),
        {{"表1 结果", "table"}, {"注：单位为元", "table_note"}}},
-      {"a Chinese caption below a table is not claimed",
-       table() + para("表1 结果"), {}},
+      {"a Chinese caption below a table is not claimed", table() + para("表1 结果"), {}},
       {"English and continued captions after a table",
        para("表2 参数") + table() + para("Table 2 Parameters") + para("表4 其他") + table() +
            para("续表4"),
-       {{"表2 参数", "table"}, {"Table 2 Parameters", "table"}, {"表4 其他", "table"},
+       {{"表2 参数", "table"},
+        {"Table 2 Parameters", "table"},
+        {"表4 其他", "table"},
         {"续表4", "table"}}},
       {"two tables sharing one caption",
-       para("表5 对比") + table() + table() + para("正文继续。"), {{"表5 对比", "table"}}},
+       para("表5 对比") + table() + table() + para("正文继续。"),
+       {{"表5 对比", "table"}}},
       {"the next table's caption overrides a note and keeps its place",
        para("表3-1 样本") + table() + para("表3-2 资料来源统计") + table(),
        {{"表3-1 样本", "table"}, {"表3-2 资料来源统计", "table"}}},
       {"prose before a table", para("如表3-1所示，……") + table(), {}},
       {"a caption in a table cell is not claimed",
-       table(para("表1 内部") + kPicture + para("图1 内部")) + para("正文。"), {}},
+       table(para("表1 内部") + kPicture + para("图1 内部")) + para("正文。"),
+       {}},
       {"a caption in a content control is not claimed",
-       "<w:sdt><w:sdtContent>" + para("表1 控件") + "</w:sdtContent></w:sdt>" + table(), {}},
+       "<w:sdt><w:sdtContent>" + para("表1 控件") + "</w:sdtContent></w:sdt>" + table(),
+       {}},
   };
   for (const char* prefix : {"w", "ns3"}) {
     for (const Case& c : cases) {
@@ -213,14 +218,17 @@ TEST(CaptionTargetsSearch, PicturesClaimTheirCaptionBelowAndTheLineAfterIt) {
        vml_picture + kEmpty + para("图2-2 流程") + para("Source: survey data"),
        {{"图2-2 流程", "figure"}, {"Source: survey data", "figure_note"}}},
       {"如图2-1所示 claims nothing, not even after it",
-       kPicture + para("如图2-1所示") + para("图2-1 系统结构"), {}},
+       kPicture + para("如图2-1所示") + para("图2-1 系统结构"),
+       {}},
       {"a caption above a picture is not claimed", para("图3 上方") + kPicture, {}},
       {"a picture paragraph with text does not claim itself",
-       picture_with_text + para("图2-3 下一段"), {{"图2-3 下一段", "figure"}}},
+       picture_with_text + para("图2-3 下一段"),
+       {{"图2-3 下一段", "figure"}}},
       {"several pictures find one caption",
        kPicture + kPicture + para("图4 组图") + para("注：左为前，右为后"),
        {{"图4 组图", "figure"}, {"注：左为前，右为后", "figure_note"}}},
-      {"prose after the caption stays", kPicture + para("图5 结果") + para("由图5可见，……"),
+      {"prose after the caption stays",
+       kPicture + para("图5 结果") + para("由图5可见，……"),
        {{"图5 结果", "figure"}}},
   };
   for (const Case& c : cases) {

@@ -26,8 +26,7 @@ std::string seventy() {
 }
 
 XmlDocument paragraph(const std::string& text) {
-  return parse_fragment("<w:p><w:r><w:t xml:space=\"preserve\">" + text +
-                        "</w:t></w:r></w:p>");
+  return parse_fragment("<w:p><w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>");
 }
 
 std::size_t length(const std::string& s) {
@@ -57,12 +56,12 @@ TEST(ChangeMakers, EachKindCarriesTheValuesOfItsProducer) {
   const Case cases[] = {
       {heading_record(p, 2, 0.95, "Normal", "Heading2", "标题2"), "heading", 60, 2, "Normal",
        "Heading2", "标题2", 0.95},
-      {format_record(kind::BODY, p, "无缩进", spec), "body", 50, 0, "无缩进",
-       "字体宋体 / 字号小四", "字体宋体 / 字号小四", 1.0},
+      {format_record(kind::BODY, p, "无缩进", spec), "body", 50, 0, "无缩进", "字体宋体 / 字号小四",
+       "字体宋体 / 字号小四", 1.0},
       {format_record(kind::TABLE_CAPTION, p, "无缩进", spec), "table_caption", 50, 0, "无缩进",
        "字体宋体 / 字号小四", "字体宋体 / 字号小四", 0.9},
-      {format_record(kind::FIGURE_NOTE, p, "无缩进", LevelSpec()), "figure_note", 50, 0,
-       "无缩进", "（同模板）", "（同模板）", 0.9},
+      {format_record(kind::FIGURE_NOTE, p, "无缩进", LevelSpec()), "figure_note", 50, 0, "无缩进",
+       "（同模板）", "（同模板）", 0.9},
       {format_record(kind::STRUCTURAL_TITLE, p, "有缩进", spec), "structural_title", 50, 0,
        "有缩进", "字体宋体 / 字号小四", "字体宋体 / 字号小四", 0.9},
       {format_record(kind::STRUCTURAL, p, "有缩进", spec), "structural", 50, 0, "有缩进",
@@ -76,13 +75,13 @@ TEST(ChangeMakers, EachKindCarriesTheValuesOfItsProducer) {
        0.6},
       {note_record(kind::KEYWORDS_NOTE, p), "keywords_note", 50, 0, "", "", "", 0.9},
       {note_record(kind::APPENDIX_NOTE, p), "appendix_note", 50, 0, "", "", "", 0.9},
-      {hanging_cleanup_record(p), "reference", 50, 0, "悬挂缩进（v1.3.4遗留）",
-       "已清除悬挂缩进", "已清除悬挂缩进", 0.9},
+      {hanging_cleanup_record(p), "reference", 50, 0, "悬挂缩进（v1.3.4遗留）", "已清除悬挂缩进",
+       "已清除悬挂缩进", 0.9},
       {image_record(p, {"浮动转嵌入", "缩放至版心宽度"}), "image", 40, 0, "原始图片格式",
        "浮动转嵌入 / 缩放至版心宽度", "浮动转嵌入 / 缩放至版心宽度", 0.9},
       {punctuation_record(p, 7, counts), "punctuation", 40, 0, "半角标点",
-       "半角逗号→全角逗号 ×2；半角冒号→全角冒号 ×1",
-       "半角逗号→全角逗号 ×2；半角冒号→全角冒号 ×1", 0.9},
+       "半角逗号→全角逗号 ×2；半角冒号→全角冒号 ×1", "半角逗号→全角逗号 ×2；半角冒号→全角冒号 ×1",
+       0.9},
       {numbering_record(p), "numbering", 40, 0, "自动编号(numPr)", "自动编号已转为正文",
        "自动编号已转为正文", 0.95},
   };

@@ -59,7 +59,7 @@ TEST(RefEntrySpec, TheTierOfTheNumbersWidth) {
       {&cm, "[56] 李四", "hanging_cm", 0.74},
       {&cm, "[100] 王五", "hanging_cm", 0.95},
       {&cm, "[1024] 赵六", "hanging_cm", 0.95},  // no tier of four digits: the last
-      {&cm, "张三. 无编号", "hanging_cm", 0.6},   // no number: the first
+      {&cm, "张三. 无编号", "hanging_cm", 0.6},  // no number: the first
       {&chars, "[9] a", "hanging_chars", 1.5},
       {&chars, "[10] b", "hanging_chars", "2"},  // numeric text passes as it is
       {&chars, "[100] c", "hanging_cm", 1.0},    // chars null: the tier's cm

@@ -62,7 +62,8 @@ TEST(ParagraphIndex, DeeplyNestedTablesCountEachParagraphOnce) {
   constexpr int kDepth = 3000;
   for (int i = 0; i < kDepth; ++i) body += "<w:tbl><w:tr><w:tc><w:p/>";
   for (int i = 0; i < kDepth; ++i) body += "</w:tc></w:tr></w:tbl>";
-  const XmlDocument doc = parse_fragment("<w:document><w:body>" + body + "<w:p/></w:body></w:document>");
+  const XmlDocument doc =
+      parse_fragment("<w:document><w:body>" + body + "<w:p/></w:body></w:document>");
   EXPECT_EQ(table_paragraphs(doc.root()).size(), static_cast<std::size_t>(kDepth));
   EXPECT_EQ(document_paragraphs(doc.root()).size(), static_cast<std::size_t>(kDepth + 1));
 }
@@ -82,7 +83,8 @@ TEST(Regions, TheBodyLiesBetweenTheFirstChapterAndTheReferences) {
       {0, 1, {false, false, false, false, false, false}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.first_chap.value_or(99) << "/" << c.ref_start.value_or(99));
+    SCOPED_TRACE(::testing::Message()
+                 << c.first_chap.value_or(99) << "/" << c.ref_start.value_or(99));
     Regions r;
     r.first_chap = c.first_chap;
     r.ref_start = c.ref_start;

@@ -44,8 +44,7 @@ TEST(ParaFontSize, TheFirstRunWithAUsableSize) {
       {"the paragraph mark is no run",
        "<w:p><w:pPr><w:rPr><w:sz w:val=\"18\"/></w:rPr></w:pPr></w:p>", std::nullopt},
       {"runs in a hyperlink count",
-       "<w:p><w:hyperlink><w:r><w:rPr><w:sz w:val=\"20\"/></w:rPr></w:r></w:hyperlink></w:p>",
-       20},
+       "<w:p><w:hyperlink><w:r><w:rPr><w:sz w:val=\"20\"/></w:rPr></w:r></w:hyperlink></w:p>", 20},
       {"zero is a size", "<w:p><w:r><w:rPr><w:sz w:val=\"0\"/></w:rPr></w:r></w:p>", 0},
   };
   for (const Case& c : cases) {
@@ -74,7 +73,6 @@ std::string chars(std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) out += "字";
   return out;
 }
-
 
 std::vector<std::string> texts_found(const XmlDocument& doc, const NodeSet& found) {
   std::vector<std::string> out;
@@ -119,10 +117,12 @@ TEST(SmallTextNearObjects, ShortSmallLinesWithinTwoPositionsOfATableOrPicture) {
        {}},
       {"next to a picture", kPicture + sized("示意", 18), {"示意"}},
       {"picture-free paragraphs are no objects",
-       plain("正文一") + sized("小字", 18) + plain("正文二"), {}},
+       plain("正文一") + sized("小字", 18) + plain("正文二"),
+       {}},
       {"80 characters", kTable + sized(chars(80), 18), {chars(80)}},
       {"81 characters", kTable + sized(chars(81), 18), {}},
-      {"80 after stripping", kTable + sized("  " + chars(80) + "  ", 18),
+      {"80 after stripping",
+       kTable + sized("  " + chars(80) + "  ", 18),
        {"  " + chars(80) + "  "}},
       {"an empty small paragraph", kTable + sized("", 18), {""}},
       {"the first sized run decides",
@@ -130,20 +130,28 @@ TEST(SmallTextNearObjects, ShortSmallLinesWithinTwoPositionsOfATableOrPicture) {
                 "<w:r><w:rPr><w:sz w:val=\"24\"/></w:rPr><w:t>大</w:t></w:r></w:p>",
        {"小大"}},
       {"a recognised caption or note",
-       sized("表1 数据", 18) + kTable + sized("资料来源：统计局", 18), {}},
+       sized("表1 数据", 18) + kTable + sized("资料来源：统计局", 18),
+       {}},
       {"contents style and contents field",
-       sized("目录一", 18, "<w:pStyle w:val=\"TOC1\"/>") + kTable + field, {}},
-      {"another style does not matter", kTable + sized("图注", 18, "<w:pStyle w:val=\"Small\"/>"),
+       sized("目录一", 18, "<w:pStyle w:val=\"TOC1\"/>") + kTable + field,
+       {}},
+      {"another style does not matter",
+       kTable + sized("图注", 18, "<w:pStyle w:val=\"Small\"/>"),
        {"图注"}},
       {"a structural title", kTable + sized("致谢", 18), {}},
       {"a picture paragraph is no candidate",
-       kTable + "<w:p><w:r><w:rPr><w:sz w:val=\"18\"/></w:rPr><w:drawing/></w:r></w:p>", {}},
+       kTable + "<w:p><w:r><w:rPr><w:sz w:val=\"18\"/></w:rPr><w:drawing/></w:r></w:p>",
+       {}},
       // Indexes count the table's paragraphs: 0 before it, 1 and 2 in it, 3.
       {"only after the first chapter", sized("前", 18) + kTable + sized("后", 18), {"后"}, 2},
       {"the first chapter itself is out", sized("前", 18) + kTable + sized("后", 18), {}, 3},
-      {"only before the references", sized("前", 18) + kTable + sized("后", 18), {"前"},
-       std::nullopt, 3},
-      {"no first chapter: from the start", sized("前", 18) + kTable + sized("后", 18),
+      {"only before the references",
+       sized("前", 18) + kTable + sized("后", 18),
+       {"前"},
+       std::nullopt,
+       3},
+      {"no first chapter: from the start",
+       sized("前", 18) + kTable + sized("后", 18),
        {"前", "后"}},
   };
   for (const char* prefix : {"w", "ns3"}) {
@@ -151,25 +159,30 @@ TEST(SmallTextNearObjects, ShortSmallLinesWithinTwoPositionsOfATableOrPicture) {
       SCOPED_TRACE(std::string(c.name) + " / " + prefix);
       const XmlDocument doc =
           parse_fragment("<w:document><w:body>" + c.body + "</w:body></w:document>", prefix);
-      const NodeSet found = find_small_text_near_objects(
-          doc.root(), 24, regions_of(doc, c.first_chap, c.ref_start));
+      const NodeSet found =
+          find_small_text_near_objects(doc.root(), 24, regions_of(doc, c.first_chap, c.ref_start));
       EXPECT_EQ(texts_found(doc, found), c.expected);
     }
   }
 }
 
 TEST(SmallTextNearObjects, TheBodySizeAsNumberOrText) {
-  const XmlDocument doc = parse_fragment("<w:document><w:body>" + kTable +
-                                         sized("统计局", 22) + sized("另一行", 23) +
-                                         "</w:body></w:document>");
+  const XmlDocument doc = parse_fragment("<w:document><w:body>" + kTable + sized("统计局", 22) +
+                                         sized("另一行", 23) + "</w:body></w:document>");
   const Regions regions = regions_of(doc, std::nullopt, std::nullopt);
   struct Case {
     Json body;
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {24, {"统计局"}},   {"24", {"统计局"}}, {"24磅", {"统计局"}}, {24.5, {"统计局", "另一行"}},
-      {nullptr, {}},      {0, {}},            {"0", {}},            {"", {}},
+      {24, {"统计局"}},
+      {"24", {"统计局"}},
+      {"24磅", {"统计局"}},
+      {24.5, {"统计局", "另一行"}},
+      {nullptr, {}},
+      {0, {}},
+      {"0", {}},
+      {"", {}},
       {"小四", {}},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include "dvn/core/headings_fix/captions.hpp"
 
 #include <string>
+#include <vector>
 
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
@@ -35,19 +36,10 @@ bool starts_with(std::string_view s, std::string_view prefix) {
 
 }  // namespace
 
-void CaptionTargets::claim(pugi::xml_node p, CaptionTarget target) {
-  const auto [it, added] = index_.try_emplace(p, items_.size());
-  if (added) {
-    items_.emplace_back(p, target);
-  } else {
-    items_[it->second].second = target;
-  }
-}
-
 std::optional<CaptionTarget> CaptionTargets::find(pugi::xml_node p) const {
-  const auto it = index_.find(p);
-  if (it == index_.end()) return std::nullopt;
-  return items_[it->second].second;
+  const CaptionTarget* target = items_.find(p);
+  if (target == nullptr) return std::nullopt;
+  return *target;
 }
 
 bool is_table_caption_text(std::string_view text) { return caption_text(text, patterns().table); }

@@ -13,14 +13,12 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
-#include <vector>
 
 #include <pugixml.hpp>
 
+#include "dvn/base/ordered_map.hpp"
 #include "dvn/core/headings_fix/change_record.hpp"
-#include "dvn/core/headings_fix/node_set.hpp"
 
 namespace dvn::headings_fix {
 
@@ -50,15 +48,15 @@ inline constexpr CaptionTarget FIGURE_NOTE{"figure_note", kind::FIGURE_NOTE};
 class CaptionTargets {
  public:
   using Item = std::pair<pugi::xml_node, CaptionTarget>;
-  using const_iterator = std::vector<Item>::const_iterator;
+  using const_iterator = base::OrderedMap<pugi::xml_node, CaptionTarget>::const_iterator;
 
   // Claims `p`: a new paragraph goes last; one claimed before takes the
   // new target and keeps its place.
-  void claim(pugi::xml_node p, CaptionTarget target);
+  void claim(pugi::xml_node p, CaptionTarget target) { items_.insert_or_assign(p, target); }
 
   // The target of `p`, or nullopt when it is not claimed.
   std::optional<CaptionTarget> find(pugi::xml_node p) const;
-  bool contains(pugi::xml_node p) const { return index_.contains(p); }
+  bool contains(pugi::xml_node p) const { return items_.contains(p); }
 
   std::size_t size() const noexcept { return items_.size(); }
   bool empty() const noexcept { return items_.empty(); }
@@ -66,8 +64,7 @@ class CaptionTargets {
   const_iterator end() const noexcept { return items_.end(); }
 
  private:
-  std::vector<Item> items_;
-  std::unordered_map<pugi::xml_node, std::size_t, NodeHash> index_;
+  base::OrderedMap<pugi::xml_node, CaptionTarget> items_;
 };
 
 // The caption wordings, over Unicode text (\d any decimal digit, \s any
@@ -88,7 +85,7 @@ inline constexpr std::string_view EN_FIG_START_RE = R"(^\s*(?:Fig\.?|Figure)\b)"
 // The wordings of a note or source line, tested in this order (each colon
 // form full-width and ASCII; the English words in the two casings shown).
 inline constexpr std::array<std::string_view, 14> NOTE_KEYWORDS = {
-    "资料来源", "数据来源", "来源：",  "来源:",   "注：",   "注:",    "Source：",
+    "资料来源", "数据来源", "来源：",  "来源:",  "注：",  "注:",    "Source：",
     "Source:",  "source：", "source:", "Note：", "Note:", "note：", "note:"};
 
 // True when the text, stripped, is not empty and CAP_TABLE_RE (or

@@ -7,6 +7,7 @@
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/headings_fix/change_texts.hpp"
+#include "dvn/core/profile/units.hpp"
 
 namespace dvn::headings_fix {
 namespace {
@@ -43,16 +44,18 @@ ChangeRecord make(std::string_view kind, std::string text, std::string old_text,
 
 // Half-points as whole points, halved with Python's floor division.
 std::string whole_points(const Number& half_points) {
-  if (half_points.is_integer()) return std::to_string(base::floor_div(*half_points.truncated(), 2));
-  const double pt = base::floor_div(half_points.value(), 2.0);
+  if (half_points.is_integer())
+    return std::to_string(profile::half_points_to_whole_pt(*half_points.truncated()));
+  const double pt =
+      base::floor_div(half_points.value(), static_cast<double>(profile::HALF_POINTS_PER_POINT));
   return base::format_fixed(pt == 0 ? 0.0 : pt, 0);
 }
 
 }  // namespace
 
 ChangeRecord heading_record(pugi::xml_node p, std::int64_t level, double conf,
-                            const std::optional<std::string>& old_style,
-                            std::string_view new_style, std::string_view new_name) {
+                            const std::optional<std::string>& old_style, std::string_view new_style,
+                            std::string_view new_name) {
   ChangeRecord r =
       make(kind::HEADING, para_excerpt(p, HEADING_EXCERPT),
            old_style && !old_style->empty() ? *old_style : std::string("（无/自定义样式）"),
@@ -66,8 +69,8 @@ ChangeRecord format_record(std::string_view kind, pugi::xml_node p, std::string 
                            const profile::LevelSpec& spec) {
   for (const KindConf& row : kFormatKinds) {
     if (row.kind != kind) continue;
-    ChangeRecord r = make(kind, para_excerpt(p, FIX_EXCERPT), std::move(old_fmt),
-                          fmt_summary(spec), row.conf, p);
+    ChangeRecord r = make(kind, para_excerpt(p, FIX_EXCERPT), std::move(old_fmt), fmt_summary(spec),
+                          row.conf, p);
     if (kind == kind::BODY) r.note = base::Slot<std::string>::null();
     return r;
   }

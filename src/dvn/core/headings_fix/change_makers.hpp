@@ -33,8 +33,8 @@ namespace dvn::headings_fix {
 // applied style id, `new_name` its display name, `conf` the confidence of
 // the heading detection.
 ChangeRecord heading_record(pugi::xml_node p, std::int64_t level, double conf,
-                            const std::optional<std::string>& old_style,
-                            std::string_view new_style, std::string_view new_name);
+                            const std::optional<std::string>& old_style, std::string_view new_style,
+                            std::string_view new_name);
 
 // A paragraph formatted with the requirement `spec`: the excerpt of 50
 // characters, `old` = `old_fmt` (current_fmt of the paragraph before the

@@ -5,18 +5,20 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
-#include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/font_size.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/values.hpp"
+#include "dvn/core/profile/keys.hpp"
+#include "dvn/core/profile/units.hpp"
 
 namespace dvn::headings_fix {
 namespace {
 
 namespace dx = docxutils;
+namespace key = profile::key;
 using base::Json;
 using dx::WR;
 
@@ -25,8 +27,7 @@ std::string shown(const Json& value) {
 }
 
 bool text_is(const Json* value, std::string_view expected) {
-  return value != nullptr && value->is_string() &&
-         value->get_ref<const std::string&>() == expected;
+  return value != nullptr && value->is_string() && value->get_ref<const std::string&>() == expected;
 }
 
 }  // namespace
@@ -35,19 +36,17 @@ std::string excerpt(std::string_view text, std::size_t n) {
   return std::string(base::cp_prefix(base::strip(text), n));
 }
 
-std::string para_excerpt(pugi::xml_node p, std::size_t n) {
-  return excerpt(paragraph_text(p), n);
-}
+std::string para_excerpt(pugi::xml_node p, std::size_t n) { return excerpt(paragraph_text(p), n); }
 
 std::string fmt_summary(const profile::LevelSpec& spec) {
   std::vector<std::string> parts;
-  if (spec.is_set("zh_font")) parts.push_back("字体" + shown(*spec.get("zh_font")));
-  if (spec.is_set("size")) parts.push_back("字号" + shown(*spec.get("size")));
-  if (text_is(spec.get("indent_type"), "first")) {
-    parts.push_back("首行缩进" + num_str(spec.get("indent_chars"), "字符"));
+  if (spec.is_set(key::ZH_FONT)) parts.push_back("字体" + shown(*spec.get(key::ZH_FONT)));
+  if (spec.is_set(key::SIZE)) parts.push_back("字号" + shown(*spec.get(key::SIZE)));
+  if (text_is(spec.get(key::INDENT_TYPE), "first")) {
+    parts.push_back("首行缩进" + num_str(spec.get(key::INDENT_CHARS), "字符"));
   }
-  if (text_is(spec.get("line_rule"), "exact") && spec.is_set("line_val")) {
-    parts.push_back("固定值" + num_str(spec.get("line_val"), "磅"));
+  if (text_is(spec.get(key::LINE_RULE), "exact") && spec.is_set(key::LINE_VAL)) {
+    parts.push_back("固定值" + num_str(spec.get(key::LINE_VAL), "磅"));
   }
   if (parts.empty()) return "（同模板）";
   return base::join(parts, " / ");
@@ -66,7 +65,8 @@ std::string current_fmt(pugi::xml_node p) {
 
   std::vector<std::string> parts;
   if (font) parts.push_back("字体" + *font);
-  if (size && *size != 0) parts.push_back("字号" + std::to_string(base::floor_div(*size, 2)) + "pt");
+  if (size && *size != 0)
+    parts.push_back("字号" + std::to_string(profile::half_points_to_whole_pt(*size)) + "pt");
   const pugi::xml_node ind = dx::child(dx::child(p, WR + "pPr"), WR + "ind");
   const bool chars = !dx::attr(ind, WR + "firstLineChars").value_or(std::string_view()).empty();
   parts.push_back(chars ? "有缩进" : "无缩进");

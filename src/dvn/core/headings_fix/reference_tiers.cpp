@@ -1,17 +1,20 @@
 #include "dvn/core/headings_fix/reference_tiers.hpp"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "dvn/base/json.hpp"
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/profile/keys.hpp"
 
 namespace dvn::headings_fix {
 namespace {
 
 using base::Json;
+namespace key = profile::key;
 
 // The rows that take part, as stored, with their width read as the
 // profile reads it (LevelSpec::hanging_tiers passes over the same rows).
@@ -22,12 +25,12 @@ struct Row {
 
 std::vector<Row> usable_rows(const profile::LevelSpec& spec) {
   std::vector<Row> rows;
-  const Json* tiers = spec.get("hanging_tiers");
+  const Json* tiers = spec.get(key::HANGING_TIERS);
   if (tiers == nullptr || !tiers->is_array()) return rows;
   for (const Json& row : *tiers) {
     if (!row.is_object()) continue;
     const std::optional<std::int64_t> digits =
-        profile::profile_integer(base::json_get(row, "digits"), profile::NumberText::lenient);
+        profile::profile_integer(base::json_get(row, key::DIGITS), profile::NumberText::lenient);
     if (digits) rows.push_back({*digits, &row});
   }
   return rows;
@@ -42,7 +45,8 @@ std::optional<int> ref_number_digits(std::string_view text) {
   return static_cast<int>(base::cp_length(m->str(1)));
 }
 
-profile::LevelSpec ref_entry_spec_for_text(std::string_view text, const profile::LevelSpec& base_spec) {
+profile::LevelSpec ref_entry_spec_for_text(std::string_view text,
+                                           const profile::LevelSpec& base_spec) {
   const std::vector<Row> rows = usable_rows(base_spec);
   if (rows.empty()) return base_spec;
 
@@ -58,14 +62,14 @@ profile::LevelSpec ref_entry_spec_for_text(std::string_view text, const profile:
   }
 
   profile::LevelSpec spec = base_spec;
-  spec.json().erase("hanging_cm");
-  spec.json().erase("hanging_chars");
-  const Json* chars = base::json_get(*chosen->row, "chars");
+  spec.json().erase(std::string(key::HANGING_CM));
+  spec.json().erase(std::string(key::HANGING_CHARS));
+  const Json* chars = base::json_get(*chosen->row, key::CHARS);
   if (chars != nullptr && !chars->is_null()) {
-    spec.set("hanging_chars", *chars);
+    spec.set(key::HANGING_CHARS, *chars);
   } else {
-    const Json* cm = base::json_get(*chosen->row, "cm");
-    spec.set("hanging_cm", cm != nullptr ? *cm : Json(nullptr));
+    const Json* cm = base::json_get(*chosen->row, key::CM);
+    spec.set(key::HANGING_CM, cm != nullptr ? *cm : Json(nullptr));
   }
   return spec;
 }

@@ -36,6 +36,7 @@ std::optional<int> ref_number_digits(std::string_view text);
 // else `hanging_cm` = the tier's `cm` (null when the tier has none). Tier
 // values pass as they are stored (numeric text stays text; the paragraph
 // writer reads it as a number); every other key of `base_spec` stays.
-profile::LevelSpec ref_entry_spec_for_text(std::string_view text, const profile::LevelSpec& base_spec);
+profile::LevelSpec ref_entry_spec_for_text(std::string_view text,
+                                           const profile::LevelSpec& base_spec);
 
 }  // namespace dvn::headings_fix
