@@ -13,6 +13,7 @@
 
 #include <pugixml.hpp>
 
+#include "dvn/base/json.hpp"
 #include "dvn/base/slot.hpp"
 #include "dvn/core/docxutils/punctuation.hpp"
 
@@ -63,6 +64,16 @@ struct ChangeRecord {
 
   // Whether the kind is a hint ("…_note" or "suspected_caption").
   bool is_hint() const noexcept;
+
+  // The number of changes the record stands for in a total: `count` when
+  // set (the marks of a punctuation record), else 1.
+  std::int64_t places() const noexcept { return count.value_or(1); }
 };
+
+// The record as data, its keys in this order: kind, text, level, old, new,
+// new_name, conf, then as far as present note (null or text), count,
+// counts (an object in the counts' order) and para_index. The paragraph
+// element is no data and is left out.
+base::Json to_json(const ChangeRecord& record);
 
 }  // namespace dvn::headings_fix

@@ -15,6 +15,7 @@
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/schema_order.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/headings_fix/body_flow.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/sections.hpp"
 #include "dvn/core/profile/units.hpp"
@@ -162,23 +163,6 @@ pugi::xml_node next_named(pugi::xml_node node, pugi::xml_node scope, QName name)
     }
     if (dx::is(cur, name)) return cur;
   }
-}
-
-// Whether the paragraph holds a picture: a w:drawing or w:pict, or an
-// element of any namespace whose local name is imagedata or shape (VML's
-// v:imagedata and v:shape).
-bool has_image(pugi::xml_node p) {
-  bool found = false;
-  dx::walk_elements(p, [&](pugi::xml_node el) {
-    if (dx::is(el, WR + "drawing") || dx::is(el, WR + "pict")) {
-      found = true;
-    } else {
-      const std::string_view local = dx::local_name(el);
-      found = (local == "imagedata" || local == "shape") && !dx::namespace_uri(el).empty();
-    }
-    return !found;
-  });
-  return found;
 }
 
 bool is_target(pugi::xml_node p, const std::set<pugi::xml_node>& skip) {

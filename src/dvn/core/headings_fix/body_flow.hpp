@@ -1,0 +1,34 @@
+// The body flow, the direct children of w:body in document order, and the
+// picture test: where captions, pictures and small print next to tables
+// and pictures are looked for.
+#pragma once
+
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace dvn::headings_fix {
+
+enum class FlowKind { p, tbl, other };
+
+// One direct child of w:body: a paragraph, a table, or anything else (a
+// content control w:sdt, a bookmark mark, the body's final w:sectPr).
+// Paragraphs inside tables, content controls or text boxes are no entries
+// of their own.
+struct FlowEntry {
+  FlowKind kind;
+  pugi::xml_node element;
+};
+
+// The entries of the w:body child of `root` (the w:document), in document
+// order; empty when there is no w:body.
+std::vector<FlowEntry> body_flow(pugi::xml_node root);
+
+// True when the paragraph holds a picture: a w:drawing or w:pict anywhere
+// below it, or an element in some namespace whose local name is imagedata
+// or shape (VML's v:imagedata and v:shape, and their kind in any
+// namespace); an element in no namespace does not count. False for a null
+// node.
+bool has_image(pugi::xml_node p);
+
+}  // namespace dvn::headings_fix

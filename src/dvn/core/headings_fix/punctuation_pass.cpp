@@ -1,0 +1,34 @@
+#include "dvn/core/headings_fix/punctuation_pass.hpp"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "dvn/base/text.hpp"
+#include "dvn/core/docxutils/heuristics.hpp"
+#include "dvn/core/docxutils/punctuation.hpp"
+#include "dvn/core/headings_fix/change_makers.hpp"
+#include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/headings_fix/toc.hpp"
+
+namespace dvn::headings_fix {
+
+namespace dx = docxutils;
+
+std::vector<ChangeRecord> punctuation_pass(pugi::xml_node root, const Regions& regions) {
+  std::vector<ChangeRecord> records;
+  for (const auto& [i, p] : body_text_paragraphs(root, regions)) {
+    const std::string text = paragraph_text(p);
+    const std::string_view t = base::strip(text);
+    if (t.empty() || dx::is_structural_title(t) || dx::detect_heading(t).level ||
+        is_toc_paragraph(p, regions.styles_map, regions.heading_sids)) {
+      continue;
+    }
+    dx::PunctCounts counts = dx::replace_punct_in_paragraph(p);
+    if (counts.empty()) continue;
+    records.push_back(punctuation_record(p, i, std::move(counts)));
+  }
+  return records;
+}
+
+}  // namespace dvn::headings_fix

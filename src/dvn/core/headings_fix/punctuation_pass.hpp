@@ -1,0 +1,30 @@
+// Half-width punctuation after Chinese text becomes full-width in the
+// prose paragraphs of the body.
+#pragma once
+
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "dvn/core/headings_fix/change_record.hpp"
+#include "dvn/core/headings_fix/regions.hpp"
+
+namespace dvn::headings_fix {
+
+// Replaces the punctuation of every prose paragraph of the body region of
+// `root` (the w:document, changed in place) with
+// docxutils::replace_punct_in_paragraph: text node by text node, so that
+// no run is merged or loses its formatting. A paragraph is left alone when
+// it lies outside regions.in_body, inside a table (tbl_ps), is a caption
+// or note (cap_targets), holds a picture (has_image), has no text, is a
+// table-of-contents paragraph (is_toc_paragraph), a structural title
+// (is_structural_title) or numbered like a heading (detect_heading gives a
+// level, whatever its style). Its style is not asked otherwise: an
+// unnumbered paragraph in a heading style is prose here.
+//
+// Returns one punctuation record (punctuation_record) per paragraph
+// changed, in document order, with its paragraph index; none without
+// first_chap. A second run over its own output changes nothing.
+std::vector<ChangeRecord> punctuation_pass(pugi::xml_node root, const Regions& regions);
+
+}  // namespace dvn::headings_fix

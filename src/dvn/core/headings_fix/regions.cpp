@@ -1,0 +1,51 @@
+#include "dvn/core/headings_fix/regions.hpp"
+
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/headings_fix/body_flow.hpp"
+
+namespace dvn::headings_fix {
+
+namespace dx = docxutils;
+using dx::WR;
+
+std::vector<pugi::xml_node> document_paragraphs(pugi::xml_node root) {
+  return dx::descendants(root, WR + "p");
+}
+
+std::vector<IndexedParagraph> body_text_paragraphs(pugi::xml_node root, const Regions& regions) {
+  std::vector<IndexedParagraph> out;
+  if (!regions.first_chap) return out;
+  const std::vector<pugi::xml_node> paras = document_paragraphs(root);
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    const pugi::xml_node p = paras[i];
+    if (regions.in_body(i) && !regions.tbl_ps.contains(p) && !regions.cap_targets.contains(p) &&
+        !has_image(p)) {
+      out.push_back({i, p});
+    }
+  }
+  return out;
+}
+
+NodeSet table_paragraphs(pugi::xml_node root) {
+  NodeSet out;
+  // A walk that takes the paragraphs of an outermost table at once and
+  // does not enter it, so that no paragraph is visited twice.
+  pugi::xml_node cur = root.first_child();
+  while (cur) {
+    bool enter = cur.type() == pugi::node_element;
+    if (enter && dx::is(cur, WR + "tbl")) {
+      for (pugi::xml_node p : dx::descendants(cur, WR + "p")) out.insert(p);
+      enter = false;
+    }
+    if (enter && cur.first_child()) {
+      cur = cur.first_child();
+      continue;
+    }
+    while (cur != root && !cur.next_sibling()) cur = cur.parent();
+    if (cur == root) break;
+    cur = cur.next_sibling();
+  }
+  return out;
+}
+
+}  // namespace dvn::headings_fix

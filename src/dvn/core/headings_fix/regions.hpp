@@ -1,0 +1,69 @@
+// The regions of a thesis as the passes over its body text receive them,
+// and the paragraph index they are given in.
+//
+// The paragraph index of a w:p is its position among all w:p of the main
+// document part in document order (pre-order), counted from 0: paragraphs
+// inside tables, content controls and text boxes included. It is the
+// position of the paragraph's record in docxutils::paragraphs, so the
+// diagnosis and the fix number paragraphs alike.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "dvn/core/docxutils/heading_style.hpp"
+#include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/headings_fix/captions.hpp"
+#include "dvn/core/headings_fix/node_set.hpp"
+
+namespace dvn::headings_fix {
+
+// What the fix run has found out about the thesis before its passes over
+// the body text run; no paragraph is added or removed in between, so the
+// indexes stay valid.
+struct Regions {
+  // Paragraph index of the first chapter heading, and of the reference-
+  // list heading.
+  std::optional<std::size_t> first_chap;
+  std::optional<std::size_t> ref_start;
+  // Every paragraph that lies anywhere inside a w:tbl (table_paragraphs).
+  NodeSet tbl_ps;
+  // The caption and note paragraphs (caption_targets).
+  CaptionTargets cap_targets;
+  // The thesis's styles, and the style ids the profile names as heading
+  // styles.
+  docxutils::StyleMap styles_map;
+  docxutils::StyleIds heading_sids;
+
+  // The body region of the passes over the body text: after first_chap
+  // and, when there is one, before ref_start; nothing without first_chap.
+  // The two headings themselves lie outside.
+  bool in_body(std::size_t index) const noexcept {
+    return first_chap && index > *first_chap && (!ref_start || index < *ref_start);
+  }
+};
+
+// Every w:p strictly below `root`, in document order: element i has the
+// paragraph index i.
+std::vector<pugi::xml_node> document_paragraphs(pugi::xml_node root);
+
+// A paragraph with its paragraph index.
+struct IndexedParagraph {
+  std::size_t index;
+  pugi::xml_node p;
+};
+
+// The paragraphs of `root` that the passes over the body text look at
+// further, in document order: in the body region (in_body), not inside a
+// table (tbl_ps), no caption or note (cap_targets), holding no picture
+// (has_image). Empty without first_chap.
+std::vector<IndexedParagraph> body_text_paragraphs(pugi::xml_node root, const Regions& regions);
+
+// Every w:p below some w:tbl below `root`, nested tables included. Linear
+// in the size of the tree, however deep the tables nest.
+NodeSet table_paragraphs(pugi::xml_node root);
+
+}  // namespace dvn::headings_fix
