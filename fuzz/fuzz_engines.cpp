@@ -1,10 +1,12 @@
-// The engines "format-profile" and "format-checker" run in-process on a
-// package made from fuzzed part texts: word/document.xml, word/styles.xml
-// and word/comments.xml, and optionally a fourth text, a profile file. The
-// package is the template of format-profile and the thesis of
-// format-checker, which runs against the fourth text when there is one,
-// else against the profile just extracted, and once more by the general
-// rules with "--json".
+// The engines "format-profile", "format-checker" and "ref-reformat" run
+// in-process on a package made from fuzzed part texts: word/document.xml,
+// word/styles.xml and word/comments.xml, and optionally a fourth text, a
+// profile file. The package is the template of format-profile and the
+// thesis of format-checker, which runs against the fourth text when there
+// is one, else against the profile just extracted, and once more by the
+// general rules with "--json"; ref-reformat re-sets its reference list
+// into a new package, in which every comment it added must keep its
+// reference in the main part.
 //
 // Each engine answers with status 0 and its output, or status 1, one error
 // line and nothing on standard output; it never throws. An error line that
@@ -13,8 +15,12 @@
 // engines turn every exception into such a line. Errors about the input
 // name the file they concern (and may quote any text of it), so only lines
 // that name neither input are searched for such failures.
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -22,8 +28,12 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/docxutils/writer.hpp"
+#include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/format_checker/cli.hpp"
 #include "dvn/core/format_profile/cli.hpp"
+#include "dvn/core/ref_reformat/cli.hpp"
 #include "fuzz_support.hpp"
 
 namespace {
@@ -87,6 +97,37 @@ dvn::base::Json parsed_output(std::string_view engine, const std::string& out) {
   }
 }
 
+// The largest comment id of the package at `path`; nullopt when its
+// comments part does not read (the engine then adds no comment, or fails).
+std::optional<std::int64_t> max_comment_id(const std::string& path) {
+  try {
+    return dvn::docxutils::max_comment_id(dvn::docxutils::Package(path));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// Every comment of `written` whose id is above `old_max` (one that
+// ref-reformat added) has its w:commentReference in the main part.
+void check_new_comments(const std::string& written, std::int64_t old_max) {
+  namespace dx = dvn::docxutils;
+  const dx::Package package(written);
+  std::set<std::string> referenced;
+  for (const pugi::xml_node r : dx::descendants(package.document().root(), dx::WR + "commentReference")) {
+    referenced.insert(std::string(dx::attr(r, dx::WR + "id").value_or("")));
+  }
+  const dx::XmlDocument* comments = package.comments();
+  if (comments == nullptr) return;
+  for (const pugi::xml_node c : dx::children(comments->root(), dx::WR + "comment")) {
+    const std::string id(dx::attr(c, dx::WR + "id").value_or(""));
+    if (dx::attr(c, dx::WR + "author") != "Dorvane·提示") continue;
+    std::int64_t n = 0;
+    const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), n);
+    if (ec != std::errc() || end != id.data() + id.size() || n <= old_max) continue;
+    if (!referenced.contains(id)) fault("ref-reformat: comment " + id + " has no reference");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -121,5 +162,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Run summary = run("format-checker --json", dvn::format_checker::main,
                           {"format-checker", package, "--json"}, {package});
   if (summary.status == 0) (void)parsed_output("format-checker --json", summary.out);
+
+  const std::string reset = dvn::fuzz::scratch_path("reset.docx").string();
+  std::filesystem::remove(reset);
+  const std::optional<std::int64_t> old_max = max_comment_id(package);
+  const Run reformatted =
+      run("ref-reformat", dvn::ref_reformat::main, {"ref-reformat", package, "-o", reset},
+          {package, reset});
+  if (reformatted.status == 0 && std::filesystem::exists(reset) && old_max) {
+    try {
+      check_new_comments(reset, *old_max);
+    } catch (const std::exception& e) {
+      fault(std::string("ref-reformat: the written package does not read: ") + e.what());
+    }
+  }
   return 0;
 }

@@ -325,6 +325,23 @@ constexpr std::string_view THESIS_BODY =
 <w:p><w:pPr><w:pStyle w:val="Heading2"/><w:ind w:hangingChars="200" w:leftChars="200"/></w:pPr><w:hyperlink><w:r><w:rPr><w:b w:val="0"/></w:rPr><w:t>1.1 研究现状</w:t></w:r></w:hyperlink></w:p>
 <w:sectPr><w:pgSz w:w="11906" w:h="16838"/><w:pgMar w:top="1440" w:bottom="1440" w:left="1800" w:right="1800"/></w:sectPr>)";
 
+// A reference list whose entries ref-reformat rewrites, comments or keeps:
+// plain runs, a hyperlink, a field, an earlier comment, a continuation, an
+// appendix after it.
+constexpr std::string_view REFERENCE_BODY =
+    R"(<w:p><w:r><w:t>参考文献</w:t></w:r></w:p>
+<w:p><w:pPr><w:ind w:left="420" w:hanging="420"/></w:pPr><w:bookmarkStart w:id="9" w:name="_Ref1"/><w:r><w:rPr><w:sz w:val="21"/></w:rPr><w:t xml:space="preserve">[1] 王五 , 李四. </w:t></w:r><w:proofErr w:type="spellStart"/><w:r><w:tab/><w:t>题名[J].学报,2019.</w:t></w:r><w:bookmarkEnd w:id="9"/></w:p>
+<w:p><w:r><w:t xml:space="preserve">[2] Smith J. Title[EB/OL]. </w:t></w:r><w:hyperlink r:id="rId9"><w:r><w:t>https://a.org/x</w:t></w:r></w:hyperlink></w:p>
+<w:p><w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText> ADDIN EN.REFLIST </w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>[3] 张三. 某某问题研究[D].</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r></w:p>
+<w:p><w:commentRangeStart w:id="0"/><w:r><w:t>[04] Wang L. Growth of 2.5 percent.2019.Vol.3</w:t></w:r><w:commentRangeEnd w:id="0"/><w:r><w:rPr><w:rStyle w:val="CommentReference"/></w:rPr><w:commentReference w:id="0"/></w:r></w:p>
+<w:p><w:r><w:t>[5] 王五 , 李四. 题名[C]//会议论文集.</w:t></w:r></w:p>
+<w:p><w:r><w:t>北京: 出版社, 2020.</w:t></w:r></w:p>
+<w:p><w:r><w:t>附录A</w:t></w:r></w:p>
+<w:p><w:r><w:t>[1] 问卷 , 第一部分.题名[J].学报,2019.</w:t></w:r></w:p>)";
+
+constexpr std::string_view REFERENCE_COMMENTS =
+    R"(<w:comment w:id="0" w:author="Dorvane" w:initials="DRVN"><w:p><w:r><w:t>格式已修正</w:t></w:r></w:p></w:comment>)";
+
 constexpr std::string_view THESIS_STYLES =
     R"(<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val="21"/></w:rPr></w:rPrDefault></w:docDefaults>
 <w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/><w:rPr><w:rFonts w:ascii="Times New Roman" w:eastAsia="宋体" w:hAnsi="Times New Roman"/><w:sz w:val="24"/></w:rPr></w:style>
@@ -357,6 +374,7 @@ void add_fixtures(Corpora& c) {
               comments_xml(TEMPLATE_COMMENTS));
   c.add_parts(document_xml(THESIS_BODY), "", "");
   c.add_parts(document_xml("<w:p><w:r><w:t>x</w:t></w:r></w:p>"), styles_xml(THESIS_STYLES), "");
+  c.add_parts(document_xml(REFERENCE_BODY), "", comments_xml(REFERENCE_COMMENTS));
   for (const std::string_view t : TEMPLATE_TEXTS) c.add_text(t);
 }
 

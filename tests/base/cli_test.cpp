@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "dvn/base/files.hpp"
 #include "support/temp_dir.hpp"
@@ -32,6 +36,35 @@ TEST(RunCommand, EveryFailureIsOneLineNamedAfterTheProgram) {
   EXPECT_EQ(run_command({"p"}, err, "p", [] { return 0; }), 0);
   EXPECT_EQ(run_command({"p"}, err, "p", []() -> int { throw 42; }), 1);
   EXPECT_EQ(err.str(), "p: unexpected error\n");
+}
+
+TEST(InputOutputArgs, TheInputAndTheFileAfterTheFirstO) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::pair<std::string, std::string>> want;  // input, output
+  };
+  const Case cases[] = {
+      {{"p", "in.docx"}, {{"in.docx", ""}}},
+      {{"p", "in.docx", "-o", "out.docx"}, {{"in.docx", "out.docx"}}},
+      {{"p", "in.docx", "--x", "-o", "a", "-o", "b"}, {{"in.docx", "a"}}},
+      {{"p", "in.docx", "-o", ""}, {{"in.docx", ""}}},
+      {{"p", "-o", "out.docx"}, {{"-o", "out.docx"}}},  // the input is whatever comes first
+      {{"p", "in.docx", "-o"}, std::nullopt},
+      {{"p"}, std::nullopt},
+      {{}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const std::optional<InputOutputArgs> parsed = input_output_args(c.args, "input");
+    ASSERT_EQ(parsed.has_value(), c.want.has_value());
+    if (!parsed) continue;
+    EXPECT_EQ(parsed->input, c.want->first);
+    EXPECT_EQ(parsed->output, c.want->second);
+  }
+  testing::TempDir dir;
+  write_file_atomic(dir / "t.docx", "x");
+  const std::string same = (dir / "t.docx").string();
+  EXPECT_THROW(input_output_args({"p", same, "-o", same}, "input"), std::runtime_error);
 }
 
 TEST(RefuseInputAsOutput, ComparesFilesNotPathTexts) {

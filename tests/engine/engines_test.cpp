@@ -11,10 +11,13 @@
 
 #include "dvn/core/format_checker/cli.hpp"
 #include "dvn/core/format_profile/extract.hpp"
+#include "dvn/core/ref_reformat/cli.hpp"
 #include "dvn/engine/errors.hpp"
 #include "support/docx_builder.hpp"
 #include "support/engine_run.hpp"
+#include "support/read_back.hpp"
 #include "support/temp_dir.hpp"
+#include "support/xml_compare.hpp"
 
 namespace dvn::engine {
 namespace {
@@ -98,6 +101,40 @@ TEST_F(Engines, AnOutputThatIsAnInputIsRefused) {
   EXPECT_EQ(read_bytes(thesis_), thesis);
   EXPECT_EQ(read_bytes(profile), profile_text);
   EXPECT_EQ(read_bytes(template_), templ);
+}
+
+TEST_F(Engines, ReformatRefsReturnsTheReportAndWritesTheCopy) {
+  const fs::path src =
+      DocxBuilder()
+          .body(std::string(BODY) +
+                "<w:p><w:r><w:t>参考文献</w:t></w:r></w:p><w:p><w:r><w:t>[1] 王五 , 李四. "
+                "题名[J].学报,2019.</w:t></w:r></w:p>")
+          .write(dir_ / "有文献.docx");
+  const fs::path dst = fs::absolute(dir_ / "重排.docx");
+  const base::EngineRun direct = testing::run_engine(ref_reformat::main, "ref-reformat",
+                                                     {src.string(), "-o", dst.string()});
+  ASSERT_EQ(direct.status, 0) << direct.err;
+  fs::rename(dst, dir_ / "direct.docx");
+
+  EXPECT_EQ(run_reformat_refs(src, dst, diagnostics_), direct.out);
+  EXPECT_TRUE(direct.out.ends_with("已写出重排后文档 -> " + dst.string() + "\n")) << direct.out;
+  EXPECT_TRUE(testing::xml_equal(testing::read_part(dir_ / "direct.docx", "word/document.xml").root(),
+                                 testing::read_part(dst, "word/document.xml").root()));
+
+  // Without reference entries the engine only says so.
+  fs::remove(dst);
+  EXPECT_EQ(run_reformat_refs(thesis_, dst, diagnostics_), "未检测到参考文献区。\n");
+  EXPECT_FALSE(fs::exists(dst));
+
+  // The copy never replaces the source.
+  const std::string source = read_bytes(src);
+  try {
+    run_reformat_refs(src, src, diagnostics_);
+    FAIL() << "no error";
+  } catch (const EngineError& e) {
+    EXPECT_TRUE(std::string(e.what()).starts_with("ref-reformat: ")) << e.what();
+  }
+  EXPECT_EQ(read_bytes(src), source);
 }
 
 // Sets the working folder for the scope of one test.

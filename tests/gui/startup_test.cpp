@@ -120,8 +120,9 @@ TEST(Startup, WithoutADisplayTheProgramSaysSoAndEndsWithStatusOne) {
 
 class StartupOnDisplay : public dvn::testing::TkTest {};
 
-// The program on the test display: its window appears with the program's
-// class, title and icon, is saved as a picture, and closes like any window.
+// The program on the test display: its main window appears with the
+// program's class, title and icon, is saved as a picture, and closes like
+// any window.
 TEST_F(StartupOnDisplay, OpensTheThemedWindowAndClosesCleanly) {
   const dvn::testing::TempDir dir;
   Program program({DVN_DORVANE}, {}, dir / "err.txt");
@@ -130,8 +131,8 @@ TEST_F(StartupOnDisplay, OpensTheThemedWindowAndClosesCleanly) {
   for (int i = 0; i < 300 && windows.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     windows = x.toplevels_of_class("Dorvane");
-    // Mapped and drawn: the title is set last, by the window itself.
-    if (!windows.empty() && x.title(windows[0]) != "Dorvane") windows.clear();
+    // Built: the main window sets its title first thing.
+    if (!windows.empty() && x.utf8_title(windows[0]) != "Dorvane · 桌面版") windows.clear();
   }
   ASSERT_EQ(windows.size(), 1u) << read_text(dir / "err.txt");
   const auto icon = x.property(windows[0], "_NET_WM_ICON");
@@ -144,7 +145,8 @@ TEST_F(StartupOnDisplay, OpensTheThemedWindowAndClosesCleanly) {
   call({"wm", "withdraw", "."});  // only the program's window on the screen
   tk::save_screen_png(tk(), shots / "dorvane_start.png");
   call({"image", "create", "photo", "shot", "-file", (shots / "dorvane_start.png").string()});
-  EXPECT_EQ(call({"shot", "get", 450, 500}), "246 242 234") << "no PAPER background";
+  EXPECT_EQ(call({"shot", "get", 8, 500}), "246 242 234") << "no PAPER background";
+  EXPECT_EQ(call({"shot", "get", 450, 600}), "253 251 246") << "no PANEL card";
 
   x.request_close(windows[0]);
   EXPECT_EQ(program.wait(30), 0) << read_text(dir / "err.txt");

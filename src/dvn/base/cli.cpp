@@ -34,6 +34,22 @@ int run_command(const std::vector<std::string>& args, std::ostream& err,
   return 1;
 }
 
+std::optional<InputOutputArgs> input_output_args(const std::vector<std::string>& args,
+                                                 std::string_view input_what) {
+  if (args.size() < 2) return std::nullopt;
+  InputOutputArgs parsed{args[1], {}};
+  const auto o = std::find(args.begin() + 1, args.end(), "-o");
+  if (o != args.end()) {
+    if (o + 1 == args.end()) return std::nullopt;
+    parsed.output = *(o + 1);
+  }
+  // Writing over the input would destroy the user's own file.
+  if (!parsed.output.empty()) {
+    refuse_input_as_output(parsed.output, "output file", parsed.input, input_what);
+  }
+  return parsed;
+}
+
 std::string one_line(std::string_view message) {
   std::string line(message);
   std::replace(line.begin(), line.end(), '\n', ' ');

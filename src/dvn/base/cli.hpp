@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -33,6 +34,22 @@ EngineRun call_entry(const EngineMain& entry, const std::vector<std::string>& ar
 // of args[0], or `fallback_name` when there is none. Never throws.
 int run_command(const std::vector<std::string>& args, std::ostream& err,
                 std::string_view fallback_name, const std::function<int()>& body);
+
+// The arguments of an engine that reads one input and may write one
+// output file: `args[1]` is the input, whatever it holds, and the argument
+// after the first "-o" (a whole argument anywhere after the name) the
+// output; other arguments are ignored.
+struct InputOutputArgs {
+  std::filesystem::path input;
+  std::string output;  // empty without "-o", or after "-o" ""; no file then
+};
+
+// The arguments of `args`; nullopt, a usage error, when no input is named
+// or "-o" is the last argument. Throws std::runtime_error (see
+// refuse_input_as_output, the input called `input_what`) when the output
+// is the input file itself.
+std::optional<InputOutputArgs> input_output_args(const std::vector<std::string>& args,
+                                                 std::string_view input_what);
 
 // `message` with its line breaks turned into blanks.
 std::string one_line(std::string_view message);

@@ -6,6 +6,7 @@
 #include "dvn/base/files.hpp"
 #include "dvn/core/format_checker/cli.hpp"
 #include "dvn/core/format_profile/cli.hpp"
+#include "dvn/core/ref_reformat/cli.hpp"
 #include "dvn/engine/runner.hpp"
 
 namespace dvn::engine {
@@ -47,6 +48,10 @@ std::string run_check(const fs::path& path, const fs::path& profile_path, const 
   std::string text = run_engine(format_checker::main, args, diagnostics);
   if (!out_md.empty()) write_text(out_md, text);
   return text;
+}
+
+std::string run_reformat_refs(const fs::path& src, const fs::path& dst, std::ostream& diagnostics) {
+  return run_engine(ref_reformat::main, {"ref-reformat", arg(src), "-o", arg(dst)}, diagnostics);
 }
 
 }  // namespace dvn::engine

@@ -29,4 +29,13 @@ std::string run_build_profile(const std::filesystem::path& template_path,
 std::string run_check(const std::filesystem::path& path, const std::filesystem::path& profile_path,
                       const std::filesystem::path& out_md, std::ostream& diagnostics);
 
+// The reference re-formatting: runs "ref-reformat" <src> "-o" <dst> and
+// returns the Markdown report. The engine writes `dst` (atomically) only
+// when it found reference entries; without any it prints only
+// "未检测到参考文献区。" and `dst` stays as it was. Throws EngineError when the
+// re-formatting fails, `dst` being the source among the reasons (nothing
+// is written then).
+std::string run_reformat_refs(const std::filesystem::path& src, const std::filesystem::path& dst,
+                              std::ostream& diagnostics);
+
 }  // namespace dvn::engine

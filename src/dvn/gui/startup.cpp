@@ -2,32 +2,12 @@
 
 #include <optional>
 
+#include "dvn/gui/app.hpp"
 #include "dvn/gui/assets.hpp"
 #include "dvn/gui/fonts.hpp"
 #include "dvn/gui/icon.hpp"
-#include "dvn/gui/scaling.hpp"
-#include "dvn/gui/theme.hpp"
-#include "dvn/gui/version.hpp"
 
 namespace dvn::gui {
-namespace {
-
-// The root window until the main window is built in it: the theme, the
-// named fonts and the version line.
-void open_bare_root(tk::Interp& interp) {
-  build_styles(interp);
-  interp.call({"wm", "title", ".", "Dorvane"});
-  interp.call({".", "configure", "-background", PAPER});
-  interp.call({"wm", "geometry", ".", std::to_string(BASE_W) + "x600"});
-  interp.call({"ttk::label", ".title", "-text", "Dorvane", "-font", F_TITLE, "-background", PAPER,
-               "-foreground", INK});
-  interp.call({"ttk::label", ".version", "-text", "就绪 · Dorvane v" + std::string(APP_VERSION) + " · 本机处理",
-               "-font", F_FOOT, "-background", PAPER, "-foreground", MUTED});
-  interp.call({"pack", ".title", "-pady", tk::Obj::list({80, 12})});
-  interp.call({"pack", ".version"});
-}
-
-}  // namespace
 
 std::string startup_error_message(tk::StartError::Kind kind) {
   if (kind == tk::StartError::Kind::no_display) {
@@ -54,9 +34,7 @@ int run_window(std::string_view argv0, std::ostream& err) {
   Fonts fonts(*interp, os_name());
   apply_app_icon(*interp, ".", AssetLocator::for_process(argv0).asset_dir() / ICON, true);
   interp->call({"wm", "deiconify", "."});
-  WidthScaling scaling;
-  open_bare_root(*interp);
-  bind_width_scaling(*interp, fonts, scaling);
+  const App app(*interp, fonts);
   interp->main_loop();
   return 0;
 }

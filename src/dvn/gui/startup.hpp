@@ -1,5 +1,5 @@
 // The window program's start-up: the interpreter, the named fonts and the
-// icon on the hidden root, then the window, then the event loop.
+// icon on the hidden root, then the main window, then the event loop.
 #pragma once
 
 #include <ostream>

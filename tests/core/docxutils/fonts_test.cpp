@@ -46,6 +46,30 @@ TEST(FontsTest, IsCjkFont) {
   }
 }
 
+TEST(FontsTest, ChineseFontTakesTheAsciiFontOnlyWhenItIsCjk) {
+  struct Case {
+    const char* name;
+    Slot<std::string> east_asia;
+    Slot<std::string> ascii;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"EastAsia", std::string("黑体"), std::string("Times New Roman"), "黑体"},
+      {"LatinAsciiOnly", {}, std::string("Times New Roman"), std::nullopt},
+      {"CjkAscii", {}, std::string("宋体"), "宋体"},
+      {"CjkLatinName", std::string(""), std::string("SimSun"), "SimSun"},
+      {"NullEastAsia", Slot<std::string>::null(), std::string("Arial"), std::nullopt},
+      {"Nothing", {}, {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunProps props;
+    props.eastAsia = c.east_asia;
+    props.ascii = c.ascii;
+    EXPECT_EQ(chinese_font(props), c.expected);
+  }
+}
+
 TEST(FontsTest, NormalizeEnFont) {
   EXPECT_EQ(normalize_en_font("宋体"), std::nullopt);
   EXPECT_EQ(normalize_en_font("SimSun"), std::nullopt);

@@ -42,8 +42,27 @@ std::vector<std::string> messages(const std::vector<TemplateCheckIssue>& issues)
 }
 
 std::vector<std::string> run(const std::vector<ParagraphRecord>& paras, const Json& profile,
-                             const PageMargins& margins = {}, const TableBorders& tables = {}) {
-  return messages(check_records(paras, margins, tables, profile));
+                             const PageMargins& margins = {}, const TableBorders& tables = {},
+                             const docxutils::StyleMap& styles = {}) {
+  return messages(check_records(paras, styles, margins, tables, profile));
+}
+
+// A style map of Chinese Word: ids 1 to 3 named "heading 1" to "heading 3"
+// (the name in odd case and spacing, as hand-edited files have it), and a
+// style 4 named "heading 4".
+docxutils::StyleMap chinese_word_styles() {
+  docxutils::StyleMap styles;
+  const char* names[][2] = {{"1", "heading 1"},
+                            {"2", " Heading 2 "},
+                            {"3", "heading 3"},
+                            {"4", "heading 4"},
+                            {"a5", "heading"}};
+  for (const auto& [id, name] : names) {
+    docxutils::StyleEntry entry;
+    entry.name = name;
+    styles.insert_or_assign(std::string(id), entry);
+  }
+  return styles;
 }
 
 const Json kHeadings = Json::parse(R"({"headings": {
@@ -87,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                     para("1.1.1.1 细节", "Heading4"),
                     {"高|标题层级|疑似标题未套标题样式：「1.1.1.1 细节」|headings-fix 自动套 "
                      "Heading4 样式，使 Word 可一键生成目录"}},
-        // Ids are compared with their case; a bare digit is no heading style.
+        // Ids are compared with their case; a bare digit is no heading style
+        // unless the style map names it "heading N" (below).
         HeadingCase{"LowerCaseId",
                     para("第1章 绪论", "heading1"),
                     {"高|标题层级|疑似一级标题未套标题样式：「第1章 绪论」|" + kFix1}},
@@ -119,6 +139,43 @@ INSTANTIATE_TEST_SUITE_P(
         HeadingCase{"HeadingStyleWithoutNumber", para("绪论", "Heading1", "99"), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(FormatCheckHeadingStyles, ChineseWordStylesNamedHeadingAreHeadingStyles) {
+  // Chinese Word's heading styles have the ids 1, 2, 3 and the names
+  // "heading 1" .. "heading 3": styled, and compared with the template.
+  const docxutils::StyleMap styles = chinese_word_styles();
+  EXPECT_EQ(run({para("第1章 绪论", "1", "32", "黑体"), para("1.1 背景", "2"),
+                 para("1.1.1 方法", "3", "99")},
+                kHeadings, {}, {}, styles),
+            std::vector<std::string>{});
+  EXPECT_EQ(run({para("第1章 绪论", "1", "28")}, kHeadings, {}, {}, styles),
+            std::vector<std::string>{"中|标题样式|一级标题「第1章 绪论」与模板不符：字号 28≠模板 "
+                                     "32|按模板标题样式修正字体/字号"});
+  // Level 4 is no heading style here, nor is a style merely named
+  // "heading"; without the style map the id 1 names no heading style.
+  EXPECT_EQ(run({para("1.1.1.1 细节", "4"), para("第2章 方法", "a5"), para("第3章 结果", "1")},
+                kHeadings, {}, {}, styles)
+                .size(),
+            2u);
+  EXPECT_EQ(
+      run({para("第1章 绪论", "1")}, kHeadings),
+      std::vector<std::string>{"高|标题层级|疑似一级标题未套标题样式：「第1章 绪论」|" + kFix1});
+}
+
+TEST(FormatCheckHeadingStyles, ContentsLinesAreNoHeadings) {
+  // Entries of a contents list, by their contents style or by their page
+  // number after a structural title, are not reported as unstyled headings.
+  docxutils::StyleMap styles;
+  docxutils::StyleEntry toc;
+  toc.name = "toc 1";
+  styles.insert_or_assign(std::string("a7"), toc);
+  EXPECT_EQ(run({para("第1章 绪论\t1", "TOC1"), para("1.1 研究背景\t2", "a7"),
+                 para("第2章 方法", "a7"), para("1.2 意义 3")},
+                kHeadings, {}, {}, styles),
+            std::vector<std::string>{});
+  // Without a contents style a heading stays a heading.
+  EXPECT_EQ(run({para("第2章 方法"), para("第3章 2020年以来的实验")}, kHeadings).size(), 2u);
+}
+
 // --- body size ---------------------------------------------------------------
 
 TEST(FormatCheckBody, AtMostThreeFindingsForBodyParagraphsInOrder) {
@@ -137,13 +194,16 @@ TEST(FormatCheckBody, AtMostThreeFindingsForBodyParagraphsInOrder) {
                                       "中|正文|正文段落字号 22≠模板 24|按模板正文样式批量修正"}));
 }
 
-TEST(FormatCheckBody, RunsOnlyWithATemplateSizeText) {
+TEST(FormatCheckBody, RunsOnlyWithATemplateSize) {
   const std::vector<ParagraphRecord> paras = {para("正文", std::nullopt, "21")};
-  for (const char* body :
-       {R"({"font": "宋体"})", R"({"size": ""})", R"({"size": 24})", "null", R"("24")", "[]"}) {
+  for (const char* body : {R"({"font": "宋体"})", R"({"size": ""})", R"({"size": null})",
+                           R"({"size": 21})", "null", R"("")", "[]", "{}"}) {
     const Json profile = {{"body", Json::parse(body)}};
     EXPECT_EQ(run(paras, profile), std::vector<std::string>{}) << body;
   }
+  // A number is compared in its text form.
+  EXPECT_EQ(run(paras, Json::parse(R"({"body": {"size": 24}})")),
+            std::vector<std::string>{"中|正文|正文段落字号 21≠模板 24|按模板正文样式批量修正"});
 }
 
 // --- margins -------------------------------------------------------------------
@@ -156,11 +216,12 @@ TEST(FormatCheckMargins, ComparesTheFourEdgesAsText) {
   m.top = "1441";         // one twip off
   m.bottom = "1440";      // equal
   m.left = std::nullopt;  // missing in the thesis
-  m.right = "1700";       // the template's value is no text
+  m.right = "1700";       // the template's value is a number
   m.header = "900";       // not compared
   EXPECT_EQ(
       run({}, profile, m),
-      std::vector<std::string>{"中|页边距|页边距 top: 实际 1441 ≠ 模板 1440|按模板页边距调整"});
+      (std::vector<std::string>{"中|页边距|页边距 top: 实际 1441 ≠ 模板 1440|按模板页边距调整",
+                                "中|页边距|页边距 right: 实际 1700 ≠ 模板 1800|按模板页边距调整"}));
 }
 
 // --- tables --------------------------------------------------------------------
@@ -187,7 +248,7 @@ TEST(FormatCheckTables, VerticalLinesOnlyWhenTheTemplateIsThreeLine) {
 
   for (const char* tables_json :
        {R"({"threeLine": false})", R"({"threeLine": null})", R"({"threeLine": "true"})",
-        R"({"threeLine": 1})", "{}", "[true]"}) {
+        R"({"threeLine": 1})", "{}", "null"}) {
     const Json other = {{"tables", Json::parse(tables_json)}};
     EXPECT_EQ(run({}, other, {}, tables), std::vector<std::string>{}) << tables_json;
   }
@@ -195,7 +256,7 @@ TEST(FormatCheckTables, VerticalLinesOnlyWhenTheTemplateIsThreeLine) {
 
 // --- the profile's shape -------------------------------------------------------
 
-TEST(FormatCheckRecords, ValuesOfUnexpectedTypesCountAsAbsent) {
+TEST(FormatCheckRecords, AbsentAndNullValuesCountAsAbsent) {
   const std::vector<ParagraphRecord> paras = {
       para("第1章 绪论"),                          // unstyled: reported
       para("1.1 背景", "Heading2", "99", "某体"),  // styled: nothing to compare with
@@ -204,17 +265,53 @@ TEST(FormatCheckRecords, ValuesOfUnexpectedTypesCountAsAbsent) {
   PageMargins m;
   m.top = "1";
   for (const char* profile_text :
-       {R"({})", R"({"headings": [1, 2], "body": "x", "page": 5, "tables": "yes"})",
-        R"({"headings": {"2": "Heading2"}, "body": {"size": null}, "page": {"top": true}})",
-        R"({"headings": {"2": {"size": 99, "font": ["某体"]}}, "page": {"top": null}})",
-        R"({"headings": null, "body": null, "page": null, "tables": null})"}) {
+       {R"({})", R"({"headings": null, "body": null, "page": null, "tables": null})",
+        R"({"headings": {"2": null}, "body": {"size": null}, "page": {"top": null}})",
+        R"({"headings": {"2": {"size": "", "font": null}}, "body": "", "page": {}})",
+        R"({"headings": {"2": {"size": 99}}, "body": [], "tables": {"threeLine": "yes"}})"}) {
     EXPECT_EQ(
         run(paras, Json::parse(profile_text), m),
         std::vector<std::string>{"高|标题层级|疑似一级标题未套标题样式：「第1章 绪论」|" + kFix1})
         << profile_text;
   }
-  // A profile that is no map at all reads as empty too.
-  EXPECT_EQ(run({para("正文", std::nullopt, "21")}, Json::array()), std::vector<std::string>{});
+}
+
+TEST(FormatCheckRecords, NumbersCompareInTheirTextForm) {
+  const Json profile = Json::parse(R"({"headings": {"1": {"size": 32}}})");
+  EXPECT_EQ(
+      run({para("第1章 绪论", "Heading1", "30"), para("第2章 方法", "Heading1", "32")}, profile),
+      (std::vector<std::string>{"中|标题样式|一级标题「第1章 绪论」与模板不符：字号 30≠模板 "
+                                "32|按模板标题样式修正字体/字号"}));
+}
+
+TEST(FormatCheckRecords, ValuesOfTheWrongKindAreRefused) {
+  // The message names the value by its path and says what it is.
+  const std::vector<ParagraphRecord> paras = {para("正文", std::nullopt, "21")};
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {R"({"headings": [1, 2]})", R"("headings" is a list, where a map belongs)"},
+      {R"({"headings": {"2": "Heading2"}})", R"("headings.2" is text, where a map belongs)"},
+      {R"({"headings": {"4": {"size": true}}})",
+       R"("headings.4.size" is true or false, where text or a number belongs)"},
+      {R"({"headings": {"1": {"font": ["某体"]}}})",
+       R"("headings.1.font" is a list, where text belongs)"},
+      {R"({"headings": {"1": {"font": 5}}})", R"("headings.1.font" is a number, where text)"},
+      {R"({"body": "x"})", R"("body" is text, where a map belongs)"},
+      {R"({"body": 0})", R"("body" is a number)"},
+      {R"({"body": {"size": {}}})", R"("body.size" is a map)"},
+      {R"({"page": 5})", R"("page" is a number, where a map belongs)"},
+      {R"({"page": {"left": [1800]}})", R"("page.left" is a list)"},
+      {R"({"tables": "yes"})", R"("tables" is text, where a map belongs)"},
+  };
+  for (const auto& [profile_text, message] : cases) {
+    SCOPED_TRACE(profile_text);
+    try {
+      run(paras, Json::parse(profile_text));
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(run(paras, Json::array()), std::runtime_error);
 }
 
 // --- references -----------------------------------------------------------------
@@ -352,6 +449,34 @@ TEST(FormatCheckRecords, ReadsTheThesisPackageAndKeepsTheOrderOfTheChecks) {
                       "参考文献|条目缺文献类型标记 [J]/[M] 等：「[1] 无年份」",
                   }));
   EXPECT_THROW(check(dir / "missing.docx", profile), std::runtime_error);
+  // A broken profile is refused before the thesis is read.
+  try {
+    check(dir / "missing.docx", Json::parse(R"({"page": []})"));
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("\"page\" is a list"), std::string::npos) << e.what();
+  }
+}
+
+TEST(FormatCheckRecords, ReadsTheThesisStylesAndSurvivesABrokenStylesPart) {
+  // The styles part names the heading style 1 "heading 1" and the contents
+  // style; without it (or when it does not parse) both go unrecognised.
+  testing::TempDir dir;
+  const std::string body =
+      "<w:p><w:pPr><w:pStyle w:val=\"a9\"/></w:pPr><w:r><w:t>第1章 绪论</w:t></w:r></w:p>"
+      "<w:p><w:pPr><w:pStyle w:val=\"1\"/></w:pPr><w:r><w:t>第1章 绪论</w:t></w:r></w:p>";
+  const auto good =
+      testing::DocxBuilder()
+          .body(body)
+          .styles(
+              "<w:style w:type=\"paragraph\" w:styleId=\"1\"><w:name w:val=\"heading 1\"/>"
+              "</w:style><w:style w:type=\"paragraph\" w:styleId=\"a9\">"
+              "<w:name w:val=\"toc 1\"/></w:style>")
+          .write(dir / "good.docx");
+  const auto broken =
+      testing::DocxBuilder().body(body).styles_part("<w:styles><w:style").write(dir / "bad.docx");
+  EXPECT_TRUE(check(good, Json::object()).empty());
+  EXPECT_EQ(check(broken, Json::object()).size(), 2u);
 }
 
 }  // namespace

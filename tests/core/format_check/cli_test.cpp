@@ -196,6 +196,12 @@ TEST_F(FormatCheckCli, Failures) {
       {"NotUtf8", "{\"source\": \"\xC3\x28\"}", {t, bad}, "bad.json"},
       {"List", "[{\"headings\": {}}]", {t, bad}, "not a JSON object"},
       {"Text", "\"profile\"", {t, bad}, "not a JSON object"},
+      // A value of the wrong kind is a broken profile, not an empty one.
+      {"HeadingsNotAMap",
+       "{\"headings\": [\"Heading1\"]}",
+       {t, bad},
+       "bad.json\": the profile value \"headings\" is a list, where a map belongs"},
+      {"SizeIsAMap", "{\"body\": {\"size\": {\"sz\": 24}}}", {t, bad}, "\"body.size\" is a map"},
       {"ProfileIsAFolder", "", {t, dir_.path().string()}, "not a regular file"},
       {"MissingThesis", "", {(dir_ / "none.docx").string(), profile_.string()}, "none.docx"},
       {"ThesisNotAPackage", "", {profile_.string(), profile_.string()}, "profile.json"},

@@ -110,6 +110,19 @@ TEST(FormatCheckerCli, FlagsAnywhereAndTheFirstValueCounts) {
   EXPECT_EQ(j["spec_headings"]["1"]["outline"], 1);
 }
 
+TEST(FormatCheckerCli, AThesisWithADamagedStylesPartGetsItsReport) {
+  TempDir dir;
+  const fs::path thesis = DocxBuilder()
+                              .body(fixtures::faulty_body())
+                              .styles_part("<w:styles><w:style")
+                              .write(dir / "论文.docx");
+  const CliRun r = run_cli({thesis.string()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(r.out.starts_with("# 论文格式校验报告：论文.docx\n\n")) << r.out;
+  EXPECT_NE(r.out.find("三线表"), std::string::npos) << r.out;
+}
+
 TEST(FormatCheckerCli, ProfileWithPlainStyleIds) {
   TempDir dir;
   const fs::path thesis = faulty_thesis(dir);

@@ -179,10 +179,6 @@ TEST(Diagnose, UnreadableInputRaises) {
       {"not a zip", testing::write_bytes(dir / "text.docx", "plain text, no archive")},
       {"no main part", DocxBuilder().without("word/document.xml").write(dir / "nomain.docx")},
       {"bad xml", DocxBuilder().document("<w:document><w:body>").write(dir / "badxml.docx")},
-      {"bad styles", DocxBuilder()
-                         .body(fixtures::para("x"))
-                         .styles_part("<w:styles")
-                         .write(dir / "badstyles.docx")},
       {"truncated",
        testing::write_bytes(dir / "cut.docx",
                             DocxBuilder().body(fixtures::para("第1章")).bytes().substr(0, 60))},
@@ -192,6 +188,63 @@ TEST(Diagnose, UnreadableInputRaises) {
     EXPECT_TRUE(collect_manual_items(c.path).empty()) << c.name;
     EXPECT_TRUE(collect_manual_items(c.path, full_profile()).empty()) << c.name;
   }
+}
+
+TEST(Diagnose, ADamagedStylesPartCountsAsMissing) {
+  // The styles serve only to recognise heading and contents styles: a
+  // styles part that does not parse gives the findings of a thesis without
+  // one, and the manual items are still collected.
+  TempDir dir;
+  const fs::path without =  // no styles part at all
+      DocxBuilder().body(fixtures::faulty_body()).write(dir / "nostyles.docx");
+  for (const char* styles : {"<w:styles", "<w:styles><w:style w:styleId=\"1\">", "\xC3\x28"}) {
+    SCOPED_TRACE(styles);
+    const fs::path damaged =
+        DocxBuilder().body(fixtures::faulty_body()).styles_part(styles).write(dir / "bad.docx");
+    for (const Json& profile : {Json(nullptr), full_profile()}) {
+      const DiagnosisResult r = diagnose(damaged, profile);
+      const DiagnosisResult expected = diagnose(without, profile);
+      EXPECT_EQ(r.all_issues, expected.all_issues);
+      EXPECT_EQ(r.struct_issues, expected.struct_issues);
+      EXPECT_EQ(r.st, expected.st);
+      const std::vector<Issue> manual = collect_manual_items(damaged, profile);
+      ASSERT_EQ(manual.size(), 1u);
+      EXPECT_NE(manual[0].msg.find("三线表"), std::string::npos);
+    }
+  }
+}
+
+TEST(Diagnose, ChineseWordHeadingStylesAreBuiltIn) {
+  // Chinese Word gives its heading styles the ids 1, 2, 3 and Word's names
+  // "heading 1" .. "heading 3": their contents can be generated, so the
+  // thesis is not told that it uses custom heading styles.
+  TempDir dir;
+  const std::string styles =
+      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/>"
+      "</w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"1\"><w:name w:val=\"heading 1\"/></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"2\"><w:name w:val=\"heading 2\"/></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"3\"><w:name w:val=\"heading 3\"/></w:style>";
+  const std::string body = fixtures::para("第1章 绪论", "1") + fixtures::para("1.1 背景", "2") +
+                           fixtures::para("1.1.1 现状", "3") + fixtures::para("第2章 方法", "1") +
+                           fixtures::para("本章正文。", "2");
+  const fs::path thesis = DocxBuilder().styles(styles).body(body).write(dir / "zh.docx");
+  const DiagnosisResult r = diagnose(thesis);
+  EXPECT_EQ(r.st.heading_builtin, 4);
+  EXPECT_EQ(r.st.heading_custom, 0);
+  // Body text in a heading style is no body paragraph.
+  EXPECT_EQ(r.st.body_total, 0);
+  EXPECT_FALSE(contains(r.all_issues, "自定义样式")) << ::testing::PrintToString(r.all_issues);
+  EXPECT_TRUE(contains(r.struct_issues, "处使用标题样式的段落"));
+
+  // The same thesis with the styles named otherwise: custom styles.
+  const fs::path custom = DocxBuilder()
+                              .styles(
+                                  "<w:style w:type=\"paragraph\" w:styleId=\"1\">"
+                                  "<w:name w:val=\"标题一\"/></w:style>")
+                              .body(body)
+                              .write(dir / "custom.docx");
+  EXPECT_TRUE(contains(diagnose(custom).all_issues, "仅 0 处使用 Word 内置 Heading 样式"));
 }
 
 TEST(CollectManualItems, TheManualShareOfTheFindings) {

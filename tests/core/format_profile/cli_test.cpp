@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,17 +69,9 @@ TEST_F(FormatProfileCli, EmptyOutputNamePrintsTheProfile) {
 }
 
 TEST_F(FormatProfileCli, UsageWithoutTemplateOrWithDanglingOption) {
-  const std::string usage = "用法: format-profile 模板.docx [-o profile.json]\n";
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, std::vector<std::string>{template_.string(), "-o"}}) {
-    const Outcome o = run(args);
-    EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.out, usage);
-    EXPECT_EQ(o.err, "");
-  }
-  std::ostringstream out, err;
-  EXPECT_EQ(main({}, out, err), 1);
-  EXPECT_EQ(out.str(), usage);
+  testing::expect_usage(main, "/opt/dvn/format-profile",
+                        "用法: format-profile 模板.docx [-o profile.json]",
+                        {{}, {template_.string(), "-o"}});
 }
 
 TEST_F(FormatProfileCli, FailuresGiveOneErrorLineAndNoOutput) {

@@ -82,7 +82,8 @@ TEST_F(ExtractTest, TemplateWithoutCommentsOrNumberedHeadings) {
   EXPECT_EQ(json_text(json["headings"]["1"]),
             R"({"styleId": "Heading1", "name": "heading 1", "font": "黑体", "size": "32", )"
             R"("firstLineChars": "", "line": ""})");
-  EXPECT_EQ(json_text(json["headings"]["2"]["font"]), R"("Arial")");
+  // Heading 2 names only the Latin font Arial: no Chinese font.
+  EXPECT_EQ(json_text(json["headings"]["2"]["font"]), R"("")");
   EXPECT_EQ(json_text(json["levels"]),
             R"({"1": {}, "2": {}, "3": {}, "body": {"zh_font": "宋体", "sz": 24, )"
             R"("indent_type": "first", "indent_chars": 2, "line_rule": "auto", "line_val": 360}})");
@@ -196,8 +197,8 @@ TEST_F(ExtractTest, BodyRecordComesFromTheLastParagraphStyleWithABodyName) {
     EXPECT_EQ(json_text(profile.json()["levels"]["body"]), R"({"zh_font": "宋体"})");
   }
   {
-    // A later paragraph style with a body name wins, and a style without
-    // a type counts as a paragraph style.
+    // Without paragraphs, a later paragraph style with a body name wins,
+    // and a style without a type counts as a paragraph style.
     const std::string body_text =
         "<w:style w:styleId=\"BodyText\"><w:name w:val=\"Body Text\"/><w:rPr><w:sz "
         "w:val=\"21\"/></w:rPr></w:style>";
@@ -207,7 +208,103 @@ TEST_F(ExtractTest, BodyRecordComesFromTheLastParagraphStyleWithABodyName) {
   }
 }
 
-TEST_F(ExtractTest, HeadingStyleRecordsNeedAHeadingIdOrANumberedName) {
+TEST_F(ExtractTest, BodyRecordComesFromTheBodyStyleThatTheParagraphsUseMost) {
+  // "Body Text First Indent 2" comes last in the styles part but no
+  // paragraph uses it. A paragraph without a style uses the default
+  // paragraph style (here the one marked w:default, whatever its id).
+  const std::string styles =
+      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name "
+      "w:val=\"Normal\"/><w:rPr><w:rFonts w:eastAsia=\"宋体\"/></w:rPr></w:style>" +
+      style("BodyText", "Body Text", "<w:rFonts w:eastAsia=\"仿宋\"/><w:sz w:val=\"24\"/>",
+            "<w:ind w:firstLineChars=\"200\"/>") +
+      style("a1", "论文正文", "<w:sz w:val=\"24\"/>") +
+      style("BodyTextFirstIndent2", "Body Text First Indent 2",
+            "<w:rFonts w:ascii=\"Times New Roman\"/>", "<w:spacing w:after=\"120\"/>");
+  struct Case {
+    const char* name;
+    std::string body;
+    const char* body_id;
+  };
+  const Case cases[] = {
+      {"only the earlier one is used", para("正文一", "BodyText") + para("正文二", "BodyText"),
+       "BodyText"},
+      {"the most used one",
+       para("一", "BodyText") + para("二", "BodyTextFirstIndent2") + para("三", "BodyText") +
+           para("封面"),
+       "BodyText"},
+      // The school's own style has no body name; the unstyled cover lines
+      // use the default style.
+      {"the default style by its paragraphs without a style",
+       para("封面") + para("正文一", "a1") + para("正文二", "a1"), "a"},
+      {"a tie goes to the later style",
+       para("一", "BodyText") + para("二", "BodyTextFirstIndent2") + para("三"),
+       "BodyTextFirstIndent2"},
+      {"none used: the last one", para("第1章 绪论", "Heading1") + para("正文", "a1"),
+       "BodyTextFirstIndent2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FormatProfile profile = extract_from(DocxBuilder().styles(styles).body(c.body));
+    EXPECT_EQ(profile.json()["body"]["styleId"], c.body_id);
+  }
+  const FormatProfile profile = extract_from(DocxBuilder().styles(styles).body(cases[0].body));
+  EXPECT_EQ(json_text(profile.json()["levels"]["body"]),
+            R"({"zh_font": "仿宋", "sz": 24, "indent_type": "first", "indent_chars": 2})");
+}
+
+TEST_F(ExtractTest, ALatinAsciiFontIsNoChineseFontRequirement) {
+  // The body style names only Times New Roman (its Chinese font comes from
+  // the document defaults); the heading style names 宋体 in its ASCII slot.
+  const std::string styles =
+      "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:eastAsia=\"宋体\"/></w:rPr>"
+      "</w:rPrDefault></w:docDefaults>" +
+      style("Normal", "Normal",
+            "<w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\"/>"
+            "<w:sz w:val=\"24\"/>") +
+      style("Heading1", "heading 1", "<w:rFonts w:ascii=\"宋体\"/><w:sz w:val=\"32\"/>");
+  const FormatProfile profile = extract_from(
+      DocxBuilder().styles(styles).body(para("第1章 绪论", "Heading1") + para("正文")));
+  const Json& json = profile.json();
+  EXPECT_EQ(json["body"]["font"], "");
+  EXPECT_EQ(json_text(json["levels"]["body"]), R"({"en_font": "Times New Roman", "sz": 24})");
+  EXPECT_EQ(json["headings"]["1"]["font"], "宋体");
+  EXPECT_EQ(json["headingStyles"]["1"]["font"], "宋体");
+  EXPECT_EQ(json_text(json["levels"]["1"]), R"({"zh_font": "宋体", "sz": 32})");
+}
+
+TEST_F(ExtractTest, TheContentsPageGivesNoSamples) {
+  // The contents page lists 参考文献 and 附录 with their page numbers; the
+  // reference examples and the formats come from the pages themselves, the
+  // reference list lying more than 60 paragraphs after its contents line.
+  const std::string tab = "<w:r><w:tab/></w:r>";
+  const auto line = [&](std::string_view title, std::string_view page, std::string_view style) {
+    return "<w:p><w:pPr><w:pStyle w:val=\"" + std::string(style) + "\"/></w:pPr><w:r><w:t>" +
+           std::string(title) + "</w:t></w:r>" + tab + "<w:r><w:t>" + std::string(page) +
+           "</w:t></w:r></w:p>";
+  };
+  const auto formatted = [](std::string_view text, std::string_view rpr) {
+    return "<w:p><w:r><w:rPr>" + std::string(rpr) + "</w:rPr><w:t>" + std::string(text) +
+           "</w:t></w:r></w:p>";
+  };
+  std::string body = para("目录") + line("参考文献", "45", "Plain") + line("附录", "52", "TOC1");
+  for (int i = 0; i < 60; ++i) body += para("正文段落。");
+  body += formatted("参考文献", "<w:rFonts w:eastAsia=\"黑体\"/><w:sz w:val=\"30\"/>") +
+          formatted("[1] 张三. 论文格式研究[J]. 学报, 2020.", "<w:sz w:val=\"21\"/>") +
+          formatted("附录", "<w:rFonts w:eastAsia=\"黑体\"/><w:sz w:val=\"32\"/>") +
+          formatted("附录内容。", "<w:sz w:val=\"18\"/>");
+  const std::string styles = style("Plain", "Plain", "<w:sz w:val=\"24\"/>") +
+                             style("TOC1", "toc 1", "<w:sz w:val=\"24\"/>");
+  const FormatProfile profile = extract_from(DocxBuilder().styles(styles).body(body));
+  const Json& levels = profile.json()["levels"];
+  EXPECT_EQ(json_text(profile.json()["refExample"]),
+            R"(["[1] 张三. 论文格式研究[J]. 学报, 2020."])");
+  EXPECT_EQ(json_text(levels["reference_heading"]), R"({"zh_font": "黑体", "sz": 30})");
+  EXPECT_EQ(json_text(levels["reference"]), R"({"sz": 21})");
+  EXPECT_EQ(json_text(levels["appendix_title"]), R"({"zh_font": "黑体", "sz": 32})");
+  EXPECT_EQ(json_text(levels["appendix"]), R"({"sz": 18})");
+}
+
+TEST_F(ExtractTest, HeadingStyleRecordsNeedABuiltInHeadingStyleOrANumberedName) {
   const std::string styles = style("1", "heading 1", "<w:sz w:val=\"30\"/>") +
                              style("a3", "标题 3", "<w:sz w:val=\"24\"/>") +
                              style("Heading2", "Custom", "<w:sz w:val=\"26\"/>") +
@@ -215,12 +312,15 @@ TEST_F(ExtractTest, HeadingStyleRecordsNeedAHeadingIdOrANumberedName) {
                              style("Heading4", "heading 4");
   const FormatProfile profile = extract_from(DocxBuilder().styles(styles));
   const Json& headings = profile.json()["headings"];
-  // "heading 1" under id "1" fails the test; a later style of level 2
-  // replaces the earlier one in its place; level 4 is not kept.
-  EXPECT_EQ(json_text(Json::array({headings["3"]["styleId"], headings["2"]["styleId"]})),
-            R"(["a3", "x"])");
-  EXPECT_EQ(headings.size(), 2u);
-  EXPECT_EQ(headings.begin().key(), "3");
+  // "heading 1" under id "1" is Word's built-in heading style as Chinese
+  // Word writes it; a later style of level 2 replaces the earlier one in its
+  // place; level 4 is not kept.
+  EXPECT_EQ(json_text(Json::array(
+                {headings["1"]["styleId"], headings["3"]["styleId"], headings["2"]["styleId"]})),
+            R"(["1", "a3", "x"])");
+  EXPECT_EQ(headings.size(), 3u);
+  EXPECT_EQ(headings.begin().key(), "1");
+  EXPECT_EQ(headings["1"]["size"], "30");
 }
 
 TEST_F(ExtractTest, ReferenceExamplesAreTakenFromSixtyParagraphs) {
@@ -245,9 +345,11 @@ TEST(RefExamples, LinesInsideParagraphsAndNumbersInAnyScript) {
   records[0].text = "参考文献";
   records[1].text = "[1] 甲\n[2] 乙\r\n 说明 [3] 丙\u2028[４] 丁";
   records[2].text = "[x] 戊";
-  EXPECT_EQ(json_text(Json(detail::ref_examples(records))), R"(["[1] 甲", "[2] 乙", "[４] 丁"])");
+  const docxutils::StyleMap styles;
+  EXPECT_EQ(json_text(Json(detail::ref_examples(records, styles))),
+            R"(["[1] 甲", "[2] 乙", "[４] 丁"])");
   records[0].text = "目录";
-  EXPECT_TRUE(detail::ref_examples(records).empty());
+  EXPECT_TRUE(detail::ref_examples(records, styles).empty());
 }
 
 TEST(TablesVerdict, FirstTableDecides) {

@@ -116,12 +116,15 @@ TEST(StyleSpec, ConvertsEachKey) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      // Fonts: an ASCII-only style gives its font to both slots; a CJK font
-      // in the Western slot gives none, and ascii is then not consulted.
-      {R"(<w:rFonts w:ascii="Times New Roman"/>)", "",
-       R"({"zh_font": "Times New Roman", "en_font": "Times New Roman"})"},
-      {R"(<w:rFonts w:ascii="Times New Roman" w:hAnsi="宋体"/>)", "",
-       R"({"zh_font": "Times New Roman"})"},
+      // Fonts: the ASCII font stands in for the Chinese font only when it
+      // is a CJK font, so a Latin-only style names no Chinese font; a CJK
+      // font in the Western slot gives none, and ascii is then not
+      // consulted.
+      {R"(<w:rFonts w:ascii="Times New Roman"/>)", "", R"({"en_font": "Times New Roman"})"},
+      {R"(<w:rFonts w:ascii="宋体"/>)", "", R"({"zh_font": "宋体"})"},
+      {R"(<w:rFonts w:eastAsia="" w:ascii="SimHei" w:hAnsi="Arial"/>)", "",
+       R"({"zh_font": "SimHei", "en_font": "Arial"})"},
+      {R"(<w:rFonts w:ascii="Times New Roman" w:hAnsi="宋体"/>)", "", "{}"},
       {R"(<w:rFonts w:eastAsia="黑体" w:ascii="" w:hAnsi="Arial"/>)", "",
        R"({"zh_font": "黑体", "en_font": "Arial"})"},
       // Sizes: integer text only.
@@ -360,26 +363,24 @@ TEST(StructuralScan, FillsTitleAndBodySpecsOfEveryStructuralPage) {
   const StyleMap map = styles(STRUCTURAL_STYLES);
   Json cats = Json::object();
   extract_structural_dual_specs(doc.root(), cats, &map);
-  EXPECT_EQ(
-      json_text(cats),
-      R"({"abstract_title": {"zh_font": "黑体", "sz": 32, "bold": true, "align": "center"}, )"
-      R"("abstract": {"zh_font": "宋体", "en_font": "Times New Roman", "sz": 24, )"
-      R"("indent_type": "first", "indent_chars": 2, "line_rule": "auto", "line_val": 360}, )"
-      R"("keywords_title": {"zh_font": "黑体", "bold": true}, )"
-      R"("keywords": {"zh_font": "宋体"}, )"
-      R"("en_abstract_title": {"zh_font": "Times New Roman", "en_font": "Times New Roman", )"
-      R"("sz": 32, "bold": true, "align": "center"}, )"
-      R"("en_abstract": {"zh_font": "Times New Roman", "en_font": "Times New Roman", "sz": 24, )"
-      R"("align": "both"}, )"
-      R"("en_keywords_title": {"bold": true}, )"
-      R"("en_keywords": {"zh_font": "Times New Roman", "en_font": "Times New Roman"}, )"
-      R"("reference_heading": {"zh_font": "黑体", "sz": 32, "align": "center"}, )"
-      R"("reference": {"zh_font": "宋体", "sz": 21, "indent_type": "hanging", )"
-      R"("hanging_cm": 0.7407407407407407}, )"
-      R"("ack_title": {"zh_font": "黑体", "sz": 32, "align": "left"}, )"
-      R"("ack": {"sz": 24}, )"
-      R"("appendix_title": {"bold": true}, )"
-      R"("appendix": {"indent_type": "first", "indent_chars": 2}})");
+  EXPECT_EQ(json_text(cats),
+            R"({"abstract_title": {"zh_font": "黑体", "sz": 32, "bold": true, "align": "center"}, )"
+            R"("abstract": {"zh_font": "宋体", "en_font": "Times New Roman", "sz": 24, )"
+            R"("indent_type": "first", "indent_chars": 2, "line_rule": "auto", "line_val": 360}, )"
+            R"("keywords_title": {"zh_font": "黑体", "bold": true}, )"
+            R"("keywords": {"zh_font": "宋体"}, )"
+            R"("en_abstract_title": {"en_font": "Times New Roman", "sz": 32, "bold": true, )"
+            R"("align": "center"}, )"
+            R"("en_abstract": {"en_font": "Times New Roman", "sz": 24, "align": "both"}, )"
+            R"("en_keywords_title": {"bold": true}, )"
+            R"("en_keywords": {"en_font": "Times New Roman"}, )"
+            R"("reference_heading": {"zh_font": "黑体", "sz": 32, "align": "center"}, )"
+            R"("reference": {"zh_font": "宋体", "sz": 21, "indent_type": "hanging", )"
+            R"("hanging_cm": 0.7407407407407407}, )"
+            R"("ack_title": {"zh_font": "黑体", "sz": 32, "align": "left"}, )"
+            R"("ack": {"sz": 24}, )"
+            R"("appendix_title": {"bold": true}, )"
+            R"("appendix": {"indent_type": "first", "indent_chars": 2}})");
 }
 
 TEST(StructuralScan, CategoriesFromTheCommentsAreNeverTouched) {
@@ -434,10 +435,10 @@ TEST(StructuralScan, ReferenceLists) {
            para("", run(R"(<w:sz w:val="18"/>)", "［１］ full-width brackets")) +
            para("", run(R"(<w:sz w:val="20"/>)", "[２] Smith J.")),
        R"({"reference_heading": {"bold": true}, "reference": {"sz": 20}})"},
-      {"a contents line (tab and page number) is a reference heading too",
+      {"a contents line (tab and page number) is passed over",
        para("", run(R"(<w:sz w:val="28"/>)", "参考文献") + "<w:r><w:tab/></w:r>" + run("", "25")) +
            heading + para("", run(R"(<w:sz w:val="21"/>)", "[1] 王五.")),
-       R"({"reference_heading": {"sz": 28}, "reference": {"sz": 21}})"},
+       R"({"reference_heading": {"bold": true}, "reference": {"sz": 21}})"},
       {"a long text that begins with the keyword is no reference heading here",
        para("", run("<w:b/>", "参考文献著录规则详见学校研究生院发布的有关规定文件")) +
            para("", run(R"(<w:sz w:val="21"/>)", "[1] 赵六.")),
@@ -449,6 +450,28 @@ TEST(StructuralScan, ReferenceLists) {
     extract_structural_dual_specs(doc.root(), cats);
     EXPECT_EQ(json_text(cats), c.expected) << c.name;
   }
+}
+
+TEST(StructuralScan, TitlesOnTheContentsPageAreNoSamples) {
+  // The contents page lists 致谢 (page number after a tab) and 附录 (in a
+  // contents style): the formats come from the pages themselves.
+  const std::string tab = "<w:r><w:tab/></w:r>";
+  const XmlDocument doc =
+      document(para("", run("", "目录")) +
+               para("", run(R"(<w:sz w:val="24"/>)", "致谢") + tab + run("", "50")) +
+               para(R"(<w:pStyle w:val="TOC1"/>)", run("", "附录")) +
+               para(R"(<w:pStyle w:val="TOC1"/>)", run("", "附录A 程序清单")) +
+               para("", run("<w:b/>", "致 谢")) + para("", run(R"(<w:sz w:val="21"/>)", "感谢。")) +
+               para("", run(R"(<w:sz w:val="30"/>)", "附录")) +
+               para("", run(R"(<w:sz w:val="18"/>)", "附录内容。")));
+  const StyleMap map =
+      styles(R"(<w:style w:type="paragraph" w:styleId="TOC1"><w:name w:val="toc 1"/>)"
+             R"(<w:rPr><w:sz w:val="28"/></w:rPr></w:style>)");
+  Json cats = Json::object();
+  extract_structural_dual_specs(doc.root(), cats, &map);
+  EXPECT_EQ(json_text(cats),
+            R"({"ack_title": {"bold": true}, "ack": {"sz": 21}, "appendix_title": {"sz": 30}, )"
+            R"("appendix": {"sz": 18}})");
 }
 
 TEST(StructuralScan, AnEmptyTitleSpecLeavesTheCategoryForALaterTitle) {

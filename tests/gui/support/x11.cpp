@@ -71,6 +71,23 @@ std::string XConnection::title(Window window) {
   return out;
 }
 
+std::string XConnection::utf8_title(Window window) {
+  const Atom atom = XInternAtom(display_, "_NET_WM_NAME", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, window, atom, 0, 1L << 16, False, XInternAtom(display_, "UTF8_STRING", False),
+                         &type, &format, &items, &after, &data) != Success ||
+      type == None) {
+    return {};
+  }
+  std::string out;
+  if (format == 8) out.assign(reinterpret_cast<const char*>(data), items);
+  XFree(data);
+  return out;
+}
+
 void XConnection::request_close(Window window) {
   XEvent event{};
   event.xclient.type = ClientMessage;

@@ -29,6 +29,8 @@ class XConnection {
   std::optional<std::vector<long>> property(Window window, const char* name);
   // The window's WM_NAME.
   std::string title(Window window);
+  // The window's _NET_WM_NAME, the title in UTF-8 (empty when it has none).
+  std::string utf8_title(Window window);
   // Asks the window to close, as a window manager's close button does.
   void request_close(Window window);
 

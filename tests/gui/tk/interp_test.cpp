@@ -154,6 +154,23 @@ TEST_F(InterpTest, BindingReceivesFieldsAndGoesWithItsWidget) {
   EXPECT_EQ(call({"info", "commands", command}), "");
 }
 
+TEST_F(InterpTest, AddedBindingsRunBesideEarlierOnes) {
+  call({"frame", ".f"});
+  call({"pack", ".f"});
+  tk().update();
+  std::vector<std::string> seen;
+  tk().bind(".f", "<<Ping>>", {}, [&](const std::vector<std::string>&) { seen.push_back("first"); });
+  tk().add_bind(".f", "<<Ping>>", {"%d"}, [&](const std::vector<std::string>& f) { seen.push_back(f.at(0)); });
+  tk().add_bind(".f", "<<Ping>>", {}, [&](const std::vector<std::string>&) { seen.push_back("third"); });
+  call({"event", "generate", ".f", "<<Ping>>", "-data", "{x y"});
+  EXPECT_EQ(seen, (std::vector<std::string>{"first", "{x y", "third"}));
+  // A plain bind still replaces all of them.
+  seen.clear();
+  tk().bind(".f", "<<Ping>>", {}, [&](const std::vector<std::string>&) { seen.push_back("alone"); });
+  call({"event", "generate", ".f", "<<Ping>>"});
+  EXPECT_EQ(seen, (std::vector<std::string>{"alone"}));
+}
+
 TEST_F(InterpTest, CallbackErrorsOutsideACommandBecomeBackgroundErrors) {
   std::vector<std::string> reported;
   const std::string handler = tk().add_command([&](const std::vector<std::string>& args) {

@@ -33,6 +33,14 @@ std::optional<std::string> normalize_en_font(std::optional<std::string_view> nam
   return std::string(*name);
 }
 
+std::optional<std::string> chinese_font(const RunProps& props) {
+  if (props.eastAsia.has_value() && !props.eastAsia.value().empty()) return props.eastAsia.value();
+  if (props.ascii.has_value() && !props.ascii.value().empty() && is_cjk_font(props.ascii.value())) {
+    return props.ascii.value();
+  }
+  return std::nullopt;
+}
+
 const SizeEntry* find_size(std::string_view name) noexcept {
   for (const SizeEntry& entry : SIZE_MAP) {
     if (entry.name == name) return &entry;

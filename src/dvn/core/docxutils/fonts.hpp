@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "dvn/core/docxutils/records.hpp"
+
 namespace dvn::docxutils {
 
 // --- units ---------------------------------------------------------------
@@ -95,6 +97,14 @@ bool is_cjk_font(std::optional<std::string_view> name);
 // The content of a Western-font slot: nullopt for a null or empty name and
 // for a CJK font name; any other name unchanged (not trimmed).
 std::optional<std::string> normalize_en_font(std::optional<std::string_view> name);
+
+// The Chinese font that run properties (of a style or a paragraph) name:
+// `eastAsia` when it is a non-empty text, else `ascii` when that is a
+// non-empty text naming a CJK font (is_cjk_font), else nullopt. A style
+// that names only a Latin font such as "Times New Roman" takes its Chinese
+// font from elsewhere (the document defaults), so that Latin font is never
+// a requirement for Chinese text.
+std::optional<std::string> chinese_font(const RunProps& props);
 
 // --- font sizes ----------------------------------------------------------
 

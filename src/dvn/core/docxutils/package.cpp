@@ -171,11 +171,22 @@ LoadedDocx load(const std::filesystem::path& path) {
   return LoadedDocx{std::move(package), std::move(*document)};
 }
 
-StyleMap load_styles(const std::filesystem::path& path) {
-  const Package package(path);
+StyleMap load_styles(const std::filesystem::path& path) { return load_styles(Package(path)); }
+
+StyleMap load_styles(const Package& package) {
   const XmlDocument* styles = package.styles();
   if (styles == nullptr) return {};
   return style_map_from(styles->root());
+}
+
+StyleMap style_map_or_empty(const Package& package) {
+  try {
+    return load_styles(package);
+  } catch (const ZipError&) {
+    return {};
+  } catch (const XmlError&) {
+    return {};
+  }
 }
 
 std::string style_xml(const Package& package, std::string_view sid) {

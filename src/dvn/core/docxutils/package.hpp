@@ -170,6 +170,17 @@ std::optional<XmlDocument> read_part_xml(const ZipReader& package, std::string_v
 // such entry. The package is closed before returning.
 StyleMap load_styles(const std::filesystem::path& path);
 
+// The StyleMap of the styles part of an open package (the empty map
+// without one); throws what Package::styles() throws.
+StyleMap load_styles(const Package& package);
+
+// The StyleMap of the style part of an open package, for readers that
+// need the styles only to recognise heading and contents styles: the empty
+// map when the package has no style part, and also when that part cannot
+// be read or is no well-formed XML (ZipError, XmlError), since a damaged
+// style part must not keep the document itself from being read.
+StyleMap style_map_or_empty(const Package& package);
+
 // The first w:style of "word/styles.xml" whose w:styleId is `sid`,
 // serialised alone: no XML declaration, the namespaces it uses declared on
 // its start tag (w among them), so that the text parses by itself. The

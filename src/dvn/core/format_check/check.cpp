@@ -10,8 +10,11 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/contents_line.hpp"
+#include "dvn/core/docxutils/builtin_heading.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/format_check/profile_values.hpp"
 
 namespace dvn::format_check {
 
@@ -35,13 +38,6 @@ const Json& member(const Json& value, std::string_view key) {
   return found != nullptr ? *found : null_json();
 }
 
-// A profile value that is non-empty text; anything else counts as absent.
-std::optional<std::string> profile_text(const Json& map, std::string_view key) {
-  std::optional<std::string> text = base::json_text(map, key);
-  if (text && text->empty()) return std::nullopt;
-  return text;
-}
-
 bool non_empty(const base::Slot<std::string>& slot) { return slot.has_value() && !slot->empty(); }
 
 bool non_empty(const std::optional<std::string>& value) { return value && !value->empty(); }
@@ -50,12 +46,14 @@ std::string prefix(std::string_view text, std::size_t n) {
   return std::string(base::cp_prefix(text, n));
 }
 
-bool is_heading_style(const std::optional<std::string>& style) {
+// Word's heading style of level 1, 2 or 3 (by its id Heading1 to Heading3,
+// or by its name "heading 1" to "heading 3", as Chinese Word writes it for
+// the ids 1 to 3), or a style whose id holds the heading style pattern.
+bool is_heading_style(const std::optional<std::string>& style, const docxutils::StyleMap& styles) {
   static const Regex pattern{HEADING_STYLE_PATTERN};
   if (!style || style->empty()) return false;
-  for (std::string_view id : HEADING_STYLE_IDS) {
-    if (*style == id) return true;
-  }
+  const std::optional<int> level = docxutils::builtin_heading_level(*style, styles);
+  if (level && *level >= 1 && *level <= MAX_HEADING_STYLE_LEVEL) return true;
   return pattern.search(*style).has_value();
 }
 
@@ -65,17 +63,19 @@ bool is_body_style(const std::optional<std::string>& style) {
 
 // --- 1. headings -------------------------------------------------------------
 
-void check_headings(const std::vector<ParagraphRecord>& paras, const Json& profile,
-                    std::vector<TemplateCheckIssue>& out) {
+void check_headings(const std::vector<ParagraphRecord>& paras, const docxutils::StyleMap& styles,
+                    const Json& profile, std::vector<TemplateCheckIssue>& out) {
   const Json& headings = member(profile, "headings");
   for (const ParagraphRecord& para : paras) {
     const std::string_view txt = base::strip(para.text);
     const docxutils::HeadingGuess guess = docxutils::detect_heading(txt);
     if (!guess.level) continue;
+    // A contents entry repeats a heading's text; it is no heading.
+    if (docxutils::is_contents_line(para, styles)) continue;
     const int level = *guess.level;
     const std::string name(lvl_name(level));
 
-    if (!is_heading_style(para.style)) {
+    if (!is_heading_style(para.style, styles)) {
       std::string msg = "疑似" + name + "未套标题样式：「" + prefix(txt, 24) + "」";
       if (guess.confidence < 0.9) {
         const auto percent = static_cast<std::int64_t>(guess.confidence * 100);
@@ -89,8 +89,8 @@ void check_headings(const std::vector<ParagraphRecord>& paras, const Json& profi
 
     // Styled: compare with the template's style of the detected level.
     const Json& style_def = member(headings, std::to_string(level));
-    const std::optional<std::string> size = profile_text(style_def, "size");
-    const std::optional<std::string> font = profile_text(style_def, "font");
+    const std::optional<std::string> size = compared_text(style_def, "size");
+    const std::optional<std::string> font = compared_text(style_def, "font");
     std::vector<std::string> diffs;
     if (size && non_empty(para.rpr.sz) && *para.rpr.sz != *size) {
       diffs.push_back("字号 " + *para.rpr.sz + "≠模板 " + *size);
@@ -109,7 +109,7 @@ void check_headings(const std::vector<ParagraphRecord>& paras, const Json& profi
 
 void check_body(const std::vector<ParagraphRecord>& paras, const Json& profile,
                 std::vector<TemplateCheckIssue>& out) {
-  const std::optional<std::string> size = profile_text(member(profile, "body"), "size");
+  const std::optional<std::string> size = compared_text(member(profile, "body"), "size");
   if (!size) return;
   std::size_t found = 0;
   for (const ParagraphRecord& para : paras) {
@@ -135,7 +135,7 @@ void check_margins(const PageMargins& margins, const Json& profile,
       {"right", &margins.right},
   }};
   for (const auto& [edge, actual] : edges) {
-    const std::optional<std::string> wanted = profile_text(page, edge);
+    const std::optional<std::string> wanted = compared_text(page, edge);
     if (!wanted || !non_empty(*actual) || **actual == *wanted) continue;
     out.push_back({std::string(SEV_MEDIUM), std::string(CAT_MARGINS),
                    "页边距 " + std::string(edge) + ": 实际 " + **actual + " ≠ 模板 " + *wanted,
@@ -303,10 +303,12 @@ std::string_view lvl_name(int level) {
 }
 
 std::vector<TemplateCheckIssue> check_records(const std::vector<ParagraphRecord>& paras,
+                                              const docxutils::StyleMap& styles,
                                               const PageMargins& margins,
                                               const TableBorders& tables, const Json& profile) {
+  check_profile_kinds(profile);
   std::vector<TemplateCheckIssue> out;
-  check_headings(paras, profile, out);
+  check_headings(paras, styles, profile, out);
   check_body(paras, profile, out);
   check_margins(margins, profile, out);
   check_tables(tables, profile, out);
@@ -317,7 +319,10 @@ std::vector<TemplateCheckIssue> check_records(const std::vector<ParagraphRecord>
 
 std::vector<TemplateCheckIssue> check(const std::filesystem::path& client_path,
                                       const Json& profile) {
+  // A broken profile is refused before the thesis is opened.
+  check_profile_kinds(profile);
   std::vector<ParagraphRecord> paras;
+  docxutils::StyleMap styles;
   PageMargins margins;
   TableBorders tables;
   {
@@ -325,16 +330,18 @@ std::vector<TemplateCheckIssue> check(const std::filesystem::path& client_path,
     const docxutils::Package package(client_path);
     const pugi::xml_node root = package.document().root();
     paras = docxutils::paragraphs(root);
+    styles = docxutils::style_map_or_empty(package);
     margins = docxutils::margins(root);
     tables = docxutils::tables(root);
   }
-  return check_records(paras, margins, tables, profile);
+  return check_records(paras, styles, margins, tables, profile);
 }
 
 std::vector<TemplateCheckIssue> check(const docxutils::Package& package, const Json& profile) {
+  check_profile_kinds(profile);
   const pugi::xml_node root = package.document().root();
-  return check_records(docxutils::paragraphs(root), docxutils::margins(root),
-                       docxutils::tables(root), profile);
+  return check_records(docxutils::paragraphs(root), docxutils::style_map_or_empty(package),
+                       docxutils::margins(root), docxutils::tables(root), profile);
 }
 
 }  // namespace dvn::format_check

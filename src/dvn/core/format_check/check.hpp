@@ -11,9 +11,17 @@
 //
 // Of the profile only `headings` (their `size` and `font`), `body` (its
 // `size`), `page` (`top`, `bottom`, `left`, `right`) and `tables.threeLine`
-// are read. A missing key, a null, or a value of an unexpected type counts
-// as absent: a `headings` that is no map is an empty map, a `size` that is
-// no text is no size, and `threeLine` counts only as the JSON value true.
+// are read (profile_values.hpp). A missing key or a null counts as absent;
+// a value of the wrong kind (a `headings` that is no map) makes every check
+// entry throw std::runtime_error before anything is compared. A number is
+// compared in its text form, so a size 32 differs from a paragraph's "30";
+// `threeLine` counts only as the JSON value true.
+//
+// Contents lines (docxutils::is_contents_line) are no headings. A heading
+// style is Word's built-in heading style of level 1 to 3, known by its id or
+// by its name (docxutils::builtin_heading_level: Chinese Word names its
+// styles 1 to 3 "heading 1" to "heading 3"), or a style whose id holds the
+// heading style pattern.
 #pragma once
 
 #include <cstddef>
@@ -29,8 +37,8 @@
 
 namespace dvn::format_check {
 
-// The heading style ids that count as heading styles.
-inline constexpr std::string_view HEADING_STYLE_IDS[] = {"Heading1", "Heading2", "Heading3"};
+// Word's built-in heading styles up to this level count as heading styles.
+inline constexpr int MAX_HEADING_STYLE_LEVEL = 3;
 // Any style id in which this pattern is found counts as a heading style too.
 inline constexpr std::string_view HEADING_STYLE_PATTERN = "标题\\s*\\d";
 // Body paragraphs are those without a style, or with "Normal" or "".
@@ -45,19 +53,24 @@ inline constexpr std::size_t MAX_LISTED_MISSING = 20;
 // "一级标题", "二级标题", "三级标题"; "标题" for any other level.
 std::string_view lvl_name(int level);
 
-// Opens the thesis at `client_path` (throws what docxutils::load throws),
-// reads its paragraphs, first-section margins and table borders, and runs
-// check_records on them. The thesis is only read.
+// Checks the kinds of the profile's values first (check_profile_kinds),
+// then opens the thesis at `client_path` (throws what docxutils::Package
+// throws), reads its paragraphs, its style map (empty when the style part
+// is missing or cannot be read, docxutils::style_map_or_empty),
+// first-section margins and table borders, and runs check_records on them.
+// The thesis is only read.
 std::vector<TemplateCheckIssue> check(const std::filesystem::path& client_path,
                                       const base::Json& profile);
 
-// The same over the main part of an open package, as it stands.
-std::vector<TemplateCheckIssue> check(const docxutils::Package& package,
-                                      const base::Json& profile);
+// The same over the main part and the style part of an open package, as
+// they stand.
+std::vector<TemplateCheckIssue> check(const docxutils::Package& package, const base::Json& profile);
 
-// The checks over a thesis's records: headings, body size, margins,
-// tables, then the reference findings of check_refs.
+// The checks over a thesis's records and its style map: headings, body
+// size, margins, tables, then the reference findings of check_refs. Throws
+// what check_profile_kinds throws.
 std::vector<TemplateCheckIssue> check_records(const std::vector<docxutils::ParagraphRecord>& paras,
+                                              const docxutils::StyleMap& styles,
                                               const docxutils::PageMargins& margins,
                                               const docxutils::TableBorders& tables,
                                               const base::Json& profile);

@@ -11,6 +11,7 @@
 #include "dvn/base/files.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/format_check/check.hpp"
+#include "dvn/core/format_check/profile_values.hpp"
 #include "dvn/core/format_check/report.hpp"
 #include "dvn/core/profile/profile_file.hpp"
 
@@ -58,7 +59,13 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
 }  // namespace
 
 base::Json read_profile(const std::filesystem::path& path) {
-  return profile::read_profile_file(path);
+  base::Json profile = profile::read_profile_file(path);
+  try {
+    check_profile_kinds(profile);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error("profile " + base::quoted(path) + ": " + e.what());
+  }
+  return profile;
 }
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -29,7 +29,8 @@ inline constexpr std::uintmax_t MAX_PROFILE_BYTES = profile::MAX_PROFILE_BYTES;
 // Reads a profile file: UTF-8 JSON whose top level is an object. A
 // byte-order mark at its start counts as invalid JSON. Throws
 // std::runtime_error naming the file when it is missing, unreadable, too
-// large, not valid JSON or not an object.
+// large, not valid JSON or not an object, or when a value that the check
+// reads has the wrong kind (check_profile_kinds).
 base::Json read_profile(const std::filesystem::path& path);
 
 // The entry: `args[0]` is the program's name, then the thesis, the profile

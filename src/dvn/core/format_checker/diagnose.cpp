@@ -35,10 +35,9 @@ DiagnosisResult diagnose(const std::filesystem::path& path, const base::Json& pr
 DiagnosisResult diagnose(const docxutils::Package& package, const base::Json& profile) {
   // One open package for the main part, the styles and the media count.
   const pugi::xml_node root = package.document().root();
-  docxutils::StyleMap styles;
-  if (const docxutils::XmlDocument* part = package.styles()) {
-    styles = docxutils::style_map_from(part->root());
-  }
+  // The styles serve only to recognise heading and contents styles: a
+  // damaged style part leaves the thesis checked without them.
+  const docxutils::StyleMap styles = docxutils::style_map_or_empty(package);
   const std::vector<docxutils::ParagraphRecord> paras = docxutils::paragraphs(root);
 
   DiagnosisResult result;

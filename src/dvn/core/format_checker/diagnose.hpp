@@ -34,9 +34,11 @@ bool has_profile(const base::Json& profile) noexcept;
 // template-driven checks take their place. Headings, three-line tables,
 // punctuation, the reference list, captions and the structural pages are
 // checked in both cases. `profile` is used as given (the command line puts
-// it through normalize_heading_styles first). Reads only; catches nothing:
-// a missing file, a file that is no ZIP archive or lacks its main part,
-// XML that does not parse and any error of a check reach the caller.
+// it through normalize_heading_styles first). Reads only. A missing file, a
+// file that is no ZIP archive or lacks its main part, a main part that does
+// not parse and any error of a check reach the caller; a style part that
+// cannot be read or parsed counts as missing (the thesis is checked with an
+// empty style map).
 DiagnosisResult diagnose(const std::filesystem::path& path, const base::Json& profile = nullptr);
 
 // The same over an open package: its main part and its style part as they

@@ -4,6 +4,7 @@
 
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/contents_line.hpp"
+#include "dvn/core/docxutils/builtin_heading.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 
@@ -21,9 +22,10 @@ bool ends_with(std::string_view s, std::string_view suffix) noexcept {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
-// A paragraph style that is one of Word's built-in heading styles by id.
-bool is_builtin_heading_style(const std::optional<std::string>& style) noexcept {
-  return style && starts_with(*style, "Heading");
+// A paragraph style that is one of Word's built-in heading styles.
+bool is_builtin_heading_style(const std::optional<std::string>& style,
+                              const docxutils::StyleMap& styles) {
+  return style && docxutils::builtin_heading_level(*style, styles).has_value();
 }
 
 // The first-line indent of a paragraph: firstLineChars when it is a
@@ -106,7 +108,7 @@ DiagnosisStats collect_stats(const docxutils::OpenPackage& z, pugi::xml_node roo
     stats.firstline_c.add(fl ? *fl : std::string_view("None"));
 
     const std::optional<int> lvl = docxutils::detect_heading(base::strip(p.text)).level;
-    const bool builtin = is_builtin_heading_style(p.style);
+    const bool builtin = is_builtin_heading_style(p.style, styles);
     const bool is_heading = lvl.has_value() || builtin;
     const bool in_ref = ref_start && idx >= *ref_start;
     // A contents entry repeats a heading's text; only the heading counts.

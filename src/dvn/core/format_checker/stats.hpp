@@ -56,7 +56,7 @@ struct DiagnosisStats {
   Tally font_c;                      // w:rFonts/@w:eastAsia of direct run formatting, per run
   Tally sz_c;                        // w:sz/@w:val of direct run formatting, per run
   Tally firstline_c;                 // first-line indent text of every paragraph, "None" without
-  std::int64_t heading_builtin = 0;  // numbered headings with a "Heading..." style
+  std::int64_t heading_builtin = 0;  // numbered headings with a built-in heading style
   std::int64_t heading_custom = 0;   // numbered headings with another style or none
   std::int64_t body_total = 0;       // not heading, not in the reference list, not in a table
   std::int64_t body_no_indent = 0;   // body paragraphs without a first-line indent
@@ -71,7 +71,9 @@ struct DiagnosisStats {
 // One pass over the runs of `root` and over `paras` (the records of that
 // root), plus the margins, tables and media entries of the package.
 // `styles` is the thesis's style map; contents lines are not counted as
-// headings and do not start the reference list. Changes nothing; failures
+// headings and do not start the reference list, and a style counts as a
+// built-in heading style by its id or its name
+// (docxutils::builtin_heading_level). Changes nothing; failures
 // of the readers reach the caller.
 DiagnosisStats collect_stats(const docxutils::OpenPackage& z, pugi::xml_node root,
                              const std::vector<docxutils::ParagraphRecord>& paras,

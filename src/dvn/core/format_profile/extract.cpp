@@ -10,6 +10,9 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/contents_line.hpp"
+#include "dvn/core/docxutils/fonts.hpp"
+#include "dvn/core/docxutils/builtin_heading.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/format_profile/template_specs.hpp"
@@ -38,17 +41,10 @@ constexpr std::array<std::string_view, 3> HEADING_CATS = {"h1", "h2", "h3"};
 // The value of a slot, or the empty text when it is absent or null.
 std::string slot_text(const Slot<std::string>& slot) { return slot.value_or(std::string()); }
 
-// The value of a slot when it is a non-empty text.
-std::optional<std::string> non_empty(const Slot<std::string>& slot) {
-  if (!slot.has_value() || slot.value().empty()) return std::nullopt;
-  return slot.value();
-}
-
-// The font a style names: its East-Asian font, else its ASCII font.
+// The Chinese font a style names (its East-Asian font, else its ASCII font
+// when that is a CJK font), or the empty text.
 std::string style_font(const StyleEntry& entry) {
-  if (std::optional<std::string> font = non_empty(entry.rPr.eastAsia)) return *font;
-  if (std::optional<std::string> font = non_empty(entry.rPr.ascii)) return *font;
-  return {};
+  return docxutils::chinese_font(entry.rPr).value_or(std::string());
 }
 
 bool search(const base::Regex& pattern, std::string_view text) {
@@ -62,19 +58,18 @@ bool search(const base::Regex& pattern, std::string_view text) {
   }
 }
 
-bool starts_with(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 // --- the styles part -------------------------------------------------------
 
-// The template's style map, and for each style whether it is a paragraph
-// style (w:type "paragraph", or no type at all). A later style of a
-// repeated id replaces the earlier one, as in the map.
+// The template's style map, for each style whether it is a paragraph
+// style (w:type "paragraph", or no type at all), and the default paragraph
+// style, which every paragraph without a w:pStyle uses: the first paragraph
+// style marked w:default, else "Normal". A later style of a repeated id
+// replaces the earlier one, as in the map.
 struct TemplateStyles {
   StyleMap map;
   std::unordered_map<std::string, bool> paragraph_kind;
   bool null_key_paragraph = true;
+  std::string default_paragraph_style = "Normal";
 
   bool is_paragraph_style(const StyleMap::Key& key) const {
     if (!key) return null_key_paragraph;
@@ -89,6 +84,7 @@ TemplateStyles read_template_styles(const docxutils::Package& package) {
   if (part == nullptr) return out;
   const pugi::xml_node root = part->root();
   out.map = docxutils::style_map_from(root);
+  bool default_found = false;
   for (pugi::xml_node s = root.child("w:style"); s; s = s.next_sibling("w:style")) {
     const pugi::xml_attribute type = s.attribute("w:type");
     const bool paragraph =
@@ -98,6 +94,12 @@ TemplateStyles read_template_styles(const docxutils::Package& package) {
       out.paragraph_kind[id.value()] = paragraph;
     } else {
       out.null_key_paragraph = paragraph;
+    }
+    const std::string_view is_default = s.attribute("w:default").value();
+    if (paragraph && id && !default_found &&
+        (is_default == "1" || is_default == "true" || is_default == "on")) {
+      out.default_paragraph_style = id.value();
+      default_found = true;
     }
   }
   return out;
@@ -131,9 +133,43 @@ StyleRecord style_record(const StyleMap::Key& sid, const std::string& name,
   return out;
 }
 
-bool names_heading_level(std::string_view sid, std::string_view name) {
+// Word's built-in heading style of level 1, 2 or 3.
+bool is_builtin_heading_1_to_3(std::string_view sid, const StyleEntry* entry) {
+  const std::optional<int> level = docxutils::builtin_heading_level(sid, entry);
+  return level && *level >= 1 && *level <= 3;
+}
+
+bool names_heading_level(std::string_view sid, const StyleEntry& entry) {
   static const base::Regex numbered(R"(标题\s*+\d)");
-  return sid == "Heading1" || sid == "Heading2" || sid == "Heading3" || search(numbered, name);
+  return is_builtin_heading_1_to_3(sid, &entry) ||
+         search(numbered, entry.name.value_or(std::string()));
+}
+
+// The body record among the styles that pass the body-style test (in
+// style-map order): the one the template's paragraphs use most (ties to
+// the later style), since a template's styles part often holds body-named
+// styles that no paragraph uses; when no paragraph uses any of them, the
+// last one. A paragraph without a paragraph style uses `default_style`.
+std::optional<StyleRecord> choose_body(const std::vector<StyleRecord>& candidates,
+                                       const std::vector<ParagraphRecord>& records,
+                                       std::string_view default_style) {
+  if (candidates.empty()) return std::nullopt;
+  std::unordered_map<std::string_view, std::size_t> uses;
+  for (const ParagraphRecord& record : records) {
+    ++uses[record.style && !record.style->empty() ? std::string_view(*record.style)
+                                                  : default_style];
+  }
+  std::size_t best = candidates.size() - 1;
+  std::size_t best_uses = 0;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (candidates[i].null_id) continue;
+    const auto it = uses.find(candidates[i].record.style_id);
+    if (it != uses.end() && it->second >= best_uses) {
+      best = i;
+      best_uses = it->second;
+    }
+  }
+  return candidates[best];
 }
 
 // A JSON map's entry as a LevelSpec (the empty map when missing or no map).
@@ -168,13 +204,6 @@ class StyleCounter {
   std::unordered_map<std::string, std::size_t> index_;
 };
 
-bool is_contents_style(std::string_view sid, std::string_view name) {
-  const std::string lower_name = base::lower(name);
-  const std::string lower_id = base::lower(sid);
-  return lower_name.find("toc") != std::string::npos || name.find("目录") != std::string::npos ||
-         starts_with(lower_id, "toc") || starts_with(lower_id, "contents");
-}
-
 }  // namespace
 
 // --- public ------------------------------------------------------------------
@@ -187,7 +216,7 @@ Json build_spec(const docxutils::CommentSpecs& comment_specs) {
 bool is_heading_style_id(std::string_view sid, const StyleEntry* info) {
   static const base::Regex heading("heading|标题", {.ignore_case = true});
   const std::string_view name = info != nullptr && info->name ? *info->name : std::string_view();
-  return search(heading, name) || sid == "Heading1" || sid == "Heading2" || sid == "Heading3";
+  return search(heading, name) || is_builtin_heading_1_to_3(sid, info);
 }
 
 HeadingStyleMap heading_style_map(const std::filesystem::path& path, const StyleMap& styles,
@@ -202,17 +231,12 @@ HeadingStyleMap heading_style_map(const docxutils::Package& package, const Style
                                   const std::vector<ParagraphRecord>& records) {
   std::array<StyleCounter, 3> counters;
   for (const ParagraphRecord& record : records) {
-    const std::string_view text = base::strip(record.text);
-    if (docxutils::is_toc_residue(text)) continue;
-    const std::optional<int> level = docxutils::detect_heading(text).level;
-    if (!level || *level < 1 || *level > 3) continue;
     if (!record.style || record.style->empty()) continue;
-    const std::string& sid = *record.style;
-    const StyleEntry* entry = styles.find(sid);
-    const std::string_view name =
-        entry != nullptr && entry->name ? std::string_view(*entry->name) : std::string_view();
-    if (is_contents_style(sid, name)) continue;
-    counters[static_cast<std::size_t>(*level - 1)].add(sid);
+    // A contents entry repeats a heading's text in a contents style.
+    if (docxutils::is_contents_line(record, styles)) continue;
+    const std::optional<int> level = docxutils::detect_heading(base::strip(record.text)).level;
+    if (!level || *level < 1 || *level > 3) continue;
+    counters[static_cast<std::size_t>(*level - 1)].add(*record.style);
   }
 
   HeadingStyleMap out;
@@ -233,12 +257,13 @@ HeadingStyleMap heading_style_map(const docxutils::Package& package, const Style
   return out;
 }
 
-std::vector<std::string> ref_examples(const std::vector<ParagraphRecord>& records) {
+std::vector<std::string> ref_examples(const std::vector<ParagraphRecord>& records,
+                                      const StyleMap& styles) {
   static const base::Regex entry_number(R"(\[\d++\])");
   std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start < records.size() && !docxutils::is_reference_heading(records[start].text)) ++start;
-  if (start == records.size()) return out;
+  const std::optional<std::size_t> found = docxutils::find_ref_start(records, styles);
+  if (!found) return out;
+  const std::size_t start = *found;
 
   const std::size_t stop = std::min(records.size(), start + REF_EXAMPLE_WINDOW);
   std::string joined;
@@ -285,11 +310,11 @@ FormatProfile extract(const docxutils::Package& package) {
   const TemplateStyles template_styles = read_template_styles(package);
   const StyleMap& styles = template_styles.map;
   std::vector<std::pair<std::string, StyleRecord>> headings;
-  std::optional<StyleRecord> body;
+  std::vector<StyleRecord> body_candidates;
   for (const auto& [key, entry] : styles) {
     const std::string sid = key.value_or(std::string());
     const std::string name = entry.name.value_or(std::string());
-    if (names_heading_level(sid, name)) {
+    if (names_heading_level(sid, entry)) {
       const std::optional<int> level =
           style_level(key ? std::optional<std::string_view>(*key) : std::nullopt,
                       entry.name ? std::optional<std::string_view>(*entry.name) : std::nullopt);
@@ -310,21 +335,23 @@ FormatProfile extract(const docxutils::Package& package) {
     // names too, but not the body text's formatting.
     if (template_styles.is_paragraph_style(key) &&
         (docxutils::is_body_style_name(sid) || docxutils::is_body_style_name(name))) {
-      body = style_record(key, name, entry);
+      body_candidates.push_back(style_record(key, name, entry));
     }
   }
 
   // 2. The document: margins and tables. Its tree is read, never changed,
   // so the one parse serves every later step.
   const pugi::xml_node root = package.document().root();
+  const std::vector<ParagraphRecord> records = docxutils::paragraphs(root);
+  const std::optional<StyleRecord> body =
+      choose_body(body_candidates, records, template_styles.default_paragraph_style);
   Json page = docxutils::to_json(docxutils::margins(root));
 
   // 3. The verdict on the first table.
   Json tables = detail::tables_verdict(docxutils::tables(root));
 
   // 4. Sample reference entries.
-  const std::vector<ParagraphRecord> records = docxutils::paragraphs(root);
-  std::vector<std::string> ref_example = detail::ref_examples(records);
+  std::vector<std::string> ref_example = detail::ref_examples(records, styles);
 
   // 5. and 6. The comments' requirements, completed from the structural
   // sample pages where the comments left a category open.

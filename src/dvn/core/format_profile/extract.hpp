@@ -5,7 +5,10 @@
 // heading style found that style's XML, and assembles a FormatProfile from
 // what they show:
 //   - `headings` and `body`: the definitions of the template's heading
-//     styles (by level) and of its body style;
+//     styles (by level) and of its body style (of the paragraph styles
+//     with a body name, the one its paragraphs use most, a paragraph
+//     without a style using the default paragraph style; when none is
+//     used, the last in the styles part);
 //   - `headingStyles`: for levels 1 to 3, the style that the template's own
 //     numbered sample headings use most, when it is a true heading style,
 //     with the size, font and outline level of the level's comment laid
@@ -62,8 +65,9 @@ profile::FormatProfile extract(const docxutils::Package& package);
 base::Json build_spec(const docxutils::CommentSpecs& comment_specs);
 
 // Whether the style `sid` (with its definition `info`, or nullptr) is a
-// heading style: its name contains "heading" (any case) or "标题", or its id
-// is exactly "Heading1", "Heading2" or "Heading3".
+// heading style: its name contains "heading" (any case) or "标题", or it is
+// Word's built-in heading style of level 1, 2 or 3
+// (docxutils::builtin_heading_level).
 bool is_heading_style_id(std::string_view sid, const docxutils::StyleEntry* info);
 
 // For levels 1 to 3, the paragraph style that the numbered headings of
@@ -84,11 +88,14 @@ HeadingStyleMap heading_style_map(const docxutils::Package& package,
                                   const docxutils::StyleMap& styles,
                                   const std::vector<docxutils::ParagraphRecord>& records);
 
-// The sample reference entries among paragraph texts: from the first text
-// that is a reference-list heading, REF_EXAMPLE_WINDOW texts joined and cut
-// into lines again, each line trimmed; a line that begins with "[digits]"
-// is an entry. At most REF_EXAMPLE_MAX, in order.
-std::vector<std::string> ref_examples(const std::vector<docxutils::ParagraphRecord>& records);
+// The sample reference entries among paragraph texts: from the reference
+// heading (docxutils::find_ref_start, so a contents line "参考文献……45" does
+// not start the list on the contents page), REF_EXAMPLE_WINDOW texts joined
+// and cut into lines again, each line trimmed; a line that begins with
+// "[digits]" is an entry. At most REF_EXAMPLE_MAX, in order. `styles` is
+// the template's style map, for the contents-style test.
+std::vector<std::string> ref_examples(const std::vector<docxutils::ParagraphRecord>& records,
+                                      const docxutils::StyleMap& styles);
 
 // The `tables` verdict on the first of `tables` (none: no table).
 base::Json tables_verdict(const docxutils::TableBorders& tables);

@@ -10,6 +10,7 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/contents_line.hpp"
 #include "dvn/core/docxutils/fonts.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/xml.hpp"
@@ -230,12 +231,17 @@ class ParagraphIndex {
  public:
   static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
 
-  ParagraphIndex(pugi::xml_node root) : nodes_(docxutils::descendants(root, WR + "p")) {
+  ParagraphIndex(pugi::xml_node root, const docxutils::StyleMap& styles)
+      : nodes_(docxutils::descendants(root, WR + "p")) {
     std::vector<docxutils::ParagraphRecord> records = docxutils::paragraphs(root);
     if (records.size() != nodes_.size()) throw std::logic_error("paragraph walks disagree");
     const std::size_t n = nodes_.size();
     texts_.reserve(n);
-    for (docxutils::ParagraphRecord& r : records) texts_.emplace_back(base::strip(r.text));
+    contents_.reserve(n);
+    for (docxutils::ParagraphRecord& r : records) {
+      texts_.emplace_back(base::strip(r.text));
+      contents_.push_back(docxutils::is_contents_line(r, styles) ? 1 : 0);
+    }
     const std::vector<char> hint = hint_flags(root, n);
 
     next_body_[0].assign(n + 1, NONE);
@@ -246,7 +252,7 @@ class ParagraphIndex {
       next_body_[1][i] = next_body_[1][i + 1];
       next_ref_stop_[i] = next_ref_stop_[i + 1];
       const std::string& t = texts_[i];
-      if (t.empty() || hint[i]) continue;
+      if (t.empty() || hint[i] || contents_[i]) continue;
       const std::optional<int> level = docxutils::detect_heading(t).level;
       const bool heading =
           docxutils::is_reference_heading(t) || (level && *level >= 1 && *level <= 6);
@@ -262,20 +268,24 @@ class ParagraphIndex {
   std::size_t size() const noexcept { return texts_.size(); }
   pugi::xml_node node(std::size_t i) const { return nodes_[i]; }
   const std::string& text(std::size_t i) const { return texts_[i]; }
+  // A line of the table of contents: no sample of any page.
+  bool is_contents(std::size_t i) const { return contents_[i] != 0; }
 
   // The first paragraph after `i` that is an ordinary paragraph: not
-  // empty, no hint, no structural title (judged with `seen_en_abstract`),
+  // empty, no hint, no contents line, no structural title (judged with `seen_en_abstract`),
   // no reference heading and no numbered heading. NONE when there is none.
   std::size_t next_body(std::size_t i, bool seen_en_abstract) const {
     return next_body_[seen_en_abstract ? 1 : 0][i + 1];
   }
   // The first paragraph after `i` that ends the reference-entry scan: not
-  // empty, no hint, and a heading or a numbered entry. NONE when none.
+  // empty, no hint, no contents line, and a heading or a numbered entry.
+  // NONE when none.
   std::size_t next_ref_stop(std::size_t i) const { return next_ref_stop_[i + 1]; }
 
  private:
   std::vector<pugi::xml_node> nodes_;
   std::vector<std::string> texts_;
+  std::vector<char> contents_;
   std::array<std::vector<std::size_t>, 2> next_body_;
   std::vector<std::size_t> next_ref_stop_;
 };
@@ -301,11 +311,7 @@ LevelSpec style_spec(const StyleEntry* info) {
   const RunProps& r = info->rPr;
   const ParaProps& p = info->pPr;
 
-  if (auto zh = non_empty(r.eastAsia)) {
-    out.set("zh_font", std::string(*zh));
-  } else if (auto ascii = non_empty(r.ascii)) {
-    out.set("zh_font", std::string(*ascii));
-  }
+  if (std::optional<std::string> zh = docxutils::chinese_font(r)) out.set("zh_font", *zh);
   std::optional<std::string> en;
   if (auto h = non_empty(r.hAnsi)) {
     en = docxutils::normalize_en_font(*h);
@@ -431,11 +437,14 @@ void extract_structural_dual_specs(pugi::xml_node root, base::Json& cats,
   }
   if (!root) return;
 
-  const ParagraphIndex index(root);
+  static const docxutils::StyleMap no_styles;
+  const ParagraphIndex index(root, styles != nullptr ? *styles : no_styles);
   bool seen_en_abstract = false;
   for (std::size_t i = 0; i < index.size(); ++i) {
     const std::string& text = index.text(i);
-    if (text.empty()) continue;
+    // A contents entry repeats the title of a page ("附录……52"); the page's
+    // samples are on the page itself.
+    if (text.empty() || index.is_contents(i)) continue;
 
     if (docxutils::is_reference_heading(text) && base::cp_length(text) <= 24) {
       if (is_open(cats, "reference_heading")) {

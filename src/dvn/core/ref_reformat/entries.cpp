@@ -73,4 +73,9 @@ std::vector<RefEntry> extract_refs(const std::vector<ParagraphRecord>& paras,
   return out;
 }
 
+std::vector<RefEntry> extract_refs(const docxutils::Package& package) {
+  return extract_refs(docxutils::paragraphs(package.document().root()),
+                      docxutils::style_map_or_empty(package));
+}
+
 }  // namespace dvn::ref_reformat

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/records.hpp"
 
 namespace dvn::ref_reformat {
@@ -51,5 +52,9 @@ struct RefEntry {
 // Never throws on any records.
 std::vector<RefEntry> extract_refs(const std::vector<docxutils::ParagraphRecord>& paras,
                                    const docxutils::StyleMap& styles);
+
+// The entries of the main part of `package`, read with its style map.
+// Throws what Package::document() and Package::styles() throw.
+std::vector<RefEntry> extract_refs(const docxutils::Package& package);
 
 }  // namespace dvn::ref_reformat

@@ -167,6 +167,16 @@ std::string Interp::add_command(Command fn, std::string_view owner) {
 
 void Interp::bind(std::string_view widget, std::string_view sequence,
                   const std::vector<std::string>& fields, Binding fn) {
+  bind_script(widget, sequence, fields, std::move(fn), false);
+}
+
+void Interp::add_bind(std::string_view widget, std::string_view sequence,
+                      const std::vector<std::string>& fields, Binding fn) {
+  bind_script(widget, sequence, fields, std::move(fn), true);
+}
+
+void Interp::bind_script(std::string_view widget, std::string_view sequence,
+                         const std::vector<std::string>& fields, Binding fn, bool add) {
   const std::string name = add_command(
       [fn = std::move(fn)](const std::vector<std::string>& values) {
         fn(values);
@@ -177,7 +187,8 @@ void Interp::bind(std::string_view widget, std::string_view sequence,
   for (const std::string& field : fields) script.emplace_back(field);
   // The script is the list of words; Tk quotes each substituted % value as
   // one list element.
-  call({"bind", widget, sequence, Obj::list(script)});
+  const Obj words = Obj::list(script);
+  call({"bind", widget, sequence, add ? Obj("+" + words.text()) : words});
 }
 
 std::uint64_t Interp::after(int ms, std::string_view owner, std::function<void()> fn) {

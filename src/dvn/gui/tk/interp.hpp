@@ -97,6 +97,10 @@ class Interp {
   // binding of the same widget and sequence; gone with the widget.
   void bind(std::string_view widget, std::string_view sequence,
             const std::vector<std::string>& fields, Binding fn);
+  // The same, added beside the bindings that the widget and sequence
+  // already have (Tk's "+" script): each runs, in the order of binding.
+  void add_bind(std::string_view widget, std::string_view sequence,
+                const std::vector<std::string>& fields, Binding fn);
 
   // Runs `fn` once after `ms` milliseconds on the window thread, unless
   // `owner` (a widget path, or empty for none) is destroyed first or the
@@ -126,6 +130,8 @@ class Interp {
   friend struct Callbacks;
   void* window_of(std::string_view path);  // Tk_Window, or throws TclError
   void forget_timer(TimerRecord* timer) noexcept;
+  void bind_script(std::string_view widget, std::string_view sequence,
+                   const std::vector<std::string>& fields, Binding fn, bool add);
 
   Tcl_Interp* interp_ = nullptr;
   std::thread::id thread_;

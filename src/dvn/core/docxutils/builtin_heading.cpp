@@ -1,0 +1,42 @@
+#include "dvn/core/docxutils/builtin_heading.hpp"
+
+#include <string>
+
+#include "dvn/base/text.hpp"
+
+namespace dvn::docxutils {
+namespace {
+
+constexpr std::string_view kIdPrefix = "Heading";
+constexpr std::string_view kNamePrefix = "heading ";
+
+// The level 1 to 9 that `text` is when it is one such digit.
+std::optional<int> single_level(std::string_view text) noexcept {
+  if (text.size() != 1 || text[0] < '1' || text[0] > '9') return std::nullopt;
+  return text[0] - '0';
+}
+
+// N of a style named "heading N".
+std::optional<int> level_of_name(const StyleEntry* entry) {
+  if (entry == nullptr || !entry->name) return std::nullopt;
+  const std::string name = base::lower(base::strip(*entry->name));
+  if (!std::string_view(name).starts_with(kNamePrefix)) return std::nullopt;
+  return single_level(std::string_view(name).substr(kNamePrefix.size()));
+}
+
+}  // namespace
+
+std::optional<int> builtin_heading_level(std::string_view style_id, const StyleEntry* entry) {
+  if (style_id.empty()) return std::nullopt;
+  if (style_id.starts_with(kIdPrefix)) {
+    if (std::optional<int> level = single_level(style_id.substr(kIdPrefix.size()))) return level;
+    return level_of_name(entry).value_or(0);
+  }
+  return level_of_name(entry);
+}
+
+std::optional<int> builtin_heading_level(std::string_view style_id, const StyleMap& styles) {
+  return builtin_heading_level(style_id, styles.find(style_id));
+}
+
+}  // namespace dvn::docxutils

@@ -1,0 +1,81 @@
+#include "dvn/core/ref_reformat/rewrite.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "dvn/core/docxutils/package_parts.hpp"
+#include "dvn/core/docxutils/writer.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/ref_reformat/para_text.hpp"
+
+namespace dvn::ref_reformat {
+namespace {
+
+using docxutils::WR;
+
+// The w:p elements of one entry: its numbered paragraph first, then its
+// continuation paragraphs.
+std::vector<pugi::xml_node> entry_paragraphs(const RefEntry& entry,
+                                             const std::vector<pugi::xml_node>& paragraphs) {
+  std::vector<pugi::xml_node> out;
+  const auto take = [&](std::size_t index) {
+    if (index >= paragraphs.size()) {
+      throw std::invalid_argument("replace_in_docx: entry [" + entry.num + "] names paragraph " +
+                                  std::to_string(index) + " of a main part with " +
+                                  std::to_string(paragraphs.size()));
+    }
+    out.push_back(paragraphs[index]);
+  };
+  take(entry.para_index);
+  for (const std::size_t index : entry.continuation_indices) take(index);
+  return out;
+}
+
+}  // namespace
+
+std::vector<EntryPlan> replace_in_docx(docxutils::Package& package, const std::filesystem::path& dst,
+                                       const std::vector<RefEntry>& refs,
+                                       const std::vector<RefResult>& results, std::time_t now) {
+  if (refs.size() != results.size()) {
+    throw std::invalid_argument("replace_in_docx: " + std::to_string(results.size()) +
+                                " results for " + std::to_string(refs.size()) + " entries");
+  }
+  (void)package.document();  // throws when there is no main part
+  const pugi::xml_node root = package.edit(docxutils::DOCUMENT_PART)->root();
+  const std::vector<pugi::xml_node> paragraphs = docxutils::descendants(root, WR + "p");
+
+  // Every entry is planned on the source's paragraphs, before any edit.
+  std::vector<std::vector<pugi::xml_node>> entries;
+  std::vector<EntryPlan> plans;
+  entries.reserve(refs.size());
+  plans.reserve(refs.size());
+  for (std::size_t i = 0; i < refs.size(); ++i) {
+    entries.push_back(entry_paragraphs(refs[i], paragraphs));
+    plans.push_back(plan_entry(entries.back(), results[i]));
+  }
+
+  std::vector<std::pair<pugi::xml_node, std::string>> pending;  // (paragraph, comment)
+  for (std::size_t i = 0; i < refs.size(); ++i) {
+    const pugi::xml_node numbered = entries[i].front();
+    if (plans[i].action == EntryAction::rewrite) set_para_text(numbered, results[i].new_text);
+    if (std::optional<std::string> text = comment_text(plans[i], results[i])) {
+      pending.emplace_back(numbered, std::move(*text));
+    }
+  }
+
+  if (!pending.empty()) {
+    std::int64_t id = docxutils::max_comment_id(package) + 1;
+    const pugi::xml_node comments = package.add_part(docxutils::COMMENTS_KIND).root();
+    for (const auto& [paragraph, text] : pending) {
+      docxutils::add_comment_marker(paragraph, id++, text, comments, COMMENT_AUTHOR,
+                                    COMMENT_INITIALS, now);
+    }
+  }
+  package.save(dst, now);
+  return plans;
+}
+
+}  // namespace dvn::ref_reformat

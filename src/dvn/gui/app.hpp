@@ -1,0 +1,160 @@
+// The main window: the one window object of the program, built in the root
+// window, with its three-step wizard.
+//
+// `state` holds every field that is not a widget (app_state.hpp); the wizard's
+// rules are the plain model of wizard.hpp, which this class draws. Window
+// thread only, except where a method says otherwise. The App must be
+// destroyed before its interpreter; destroying it removes the widgets it
+// built.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dvn/gui/app_state.hpp"
+#include "dvn/gui/fonts.hpp"
+#include "dvn/gui/scaling.hpp"
+#include "dvn/gui/tk/interp.hpp"
+#include "dvn/gui/wizard.hpp"
+
+namespace dvn::gui {
+
+// The window's title.
+inline constexpr std::string_view APP_TITLE = "Dorvane · 桌面版";
+
+// The start texts of the file card's labels, shown in MUTED until a file is
+// chosen, and again after "再处理一篇".
+inline constexpr std::string_view THESIS_NAME_START = "Word 文档 .docx / .doc / .wps";
+inline constexpr std::string_view TEMPLATE_NAME_START = "用于按学校要求检查 / 修正，更贴合要求";
+inline constexpr std::string_view FILE_DOT_START = "○";
+inline constexpr std::string_view THESIS_LBL_START = "未选择论文";
+inline constexpr std::string_view TPL_LBL_START = "模板未选（可选）";
+
+// The paths of the widgets that the wizard and the later steps reconfigure.
+struct MainWidgets {
+  // The status bar at the foot of the window.
+  std::string bar_dot, bar_left, bar_right;
+  // The file selection card: the labels that "再处理一篇" restores.
+  std::string thesis_name, template_name, thesis_dot, thesis_lbl, tpl_dot, tpl_lbl;
+  // The manual-form widgets; none until the file card makes them.
+  std::optional<std::string> manual_frame, manual_btn, manual_status;
+  // The processing card: one circle, title and line per step (the last
+  // step has no line), the counter, the progress bar (hidden when idle), the
+  // status line and the two buttons.
+  std::array<std::string, STEP_COUNT> step_circle, step_title;
+  std::array<std::optional<std::string>, STEP_COUNT> step_line;
+  std::string step_counter, progress, status_dot, status_lbl, prev_btn, next_btn;
+};
+
+// One button of a message dialog: the key that the dialog returns for it,
+// and its label. The key "ok" marks the confirming button.
+struct ModalButton {
+  std::string key, label;
+};
+
+class App {
+ public:
+  // Builds the main window in the root window `root` of `interp`, whose
+  // named fonts `fonts` are made (and outlive the App): the title, the size
+  // from the screen's (maximised on a large screen), the minimum size, the
+  // font scaling with the width, the button styles, the frame with both cards
+  // and the wizard at step 1, the status bar "idle"; then the remembered
+  // manual form, and 800 ms later the first-run shortcut attempt. Throws
+  // tk::TclError when a widget cannot be built.
+  App(tk::Interp& interp, Fonts& fonts, std::string root = ".");
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  AppState state;
+  MainWidgets widgets;
+
+  // ---- The wizard (app_wizard.cpp) ----
+  // Redraws the timeline, the counter and both buttons from the state.
+  void refresh_wizard();
+  // The status bar in the state "idle", "running" (with `hint`), "done" or
+  // "error" (any other name: the idle texts in MUTED).
+  void set_bar(std::string_view bar_state, std::optional<std::string_view> hint = std::nullopt);
+  // Step `idx` ended well.
+  void on_step_done(int idx, StepMode mode);
+  // Step `idx` failed with the error text `err`: the failed look, the status
+  // texts and the error box (which this waits for).
+  void on_step_error(int idx, StepMode mode, const std::string& err);
+  // The back button.
+  void go_prev();
+  // "再处理一篇": back to step 1 with every choice cleared.
+  void reset_wizard();
+
+  // ---- The message dialog (modal.cpp) ----
+  // Shows `text` under the title `title` with one button per entry of
+  // `buttons`, from the left, and waits until the user presses one (its key
+  // is returned) or closes the dialog through its title bar (nullopt). The
+  // main window takes no input meanwhile; events and posted calls still run.
+  std::optional<std::string> modal(std::string_view title, std::string_view text,
+                                   const std::vector<ModalButton>& buttons);
+
+  // A modal window of the App takes the input grab; when it closes, the grab
+  // goes back to the modal window beneath it, if one is still open.
+  void hold_grab(const std::string& window);
+  void release_grab(const std::string& window);
+
+  // ---- Steps, inputs, forms and desktop (app_standins.cpp) ----
+  // The next button at steps 1 to 3 before the fix.
+  void run_step();
+  // The next button once the fix is done.
+  void export_fix();
+  // Any thread: posts a new text and colour of the status line to the
+  // window thread; it changes after the current handler has returned.
+  void set_status(std::string text, std::string_view colour);
+  // Applies the current input mode to the file card.
+  void set_input_mode();
+  // Shows or hides the loaded-profile strip.
+  void update_profile_box();
+  // Restores a remembered manual form at start.
+  void restore_manual_config();
+  // The first-run shortcut attempt.
+  void maybe_auto_shortcut();
+  // The top bar's links.
+  void show_help();
+  void show_about();
+  bool create_desktop_shortcut(bool silent = false);
+
+  tk::Interp& interp() noexcept { return interp_; }
+  Fonts& fonts() noexcept { return fonts_; }
+  const std::string& root() const noexcept { return root_; }
+  // The Tk variable that the status line shows.
+  const std::string& status_var() const noexcept { return status_var_; }
+
+ private:
+  // The frame (app_frame.cpp) and the cards (file_card.cpp, processing_card.cpp).
+  void build_widgets();
+  void build_left(const std::string& parent);
+  void build_right(const std::string& parent);
+  void build_timeline(const std::string& parent);
+  void give_look(int i, StepLook look);
+  // The Tk command that runs `command` (registered once, with the card).
+  const std::string& command_name(Command command) const;
+
+  tk::Interp& interp_;
+  Fonts& fonts_;
+  std::string root_;
+  std::string status_var_;
+  WidthScaling scaling_;
+  std::vector<std::string> built_;  // the widgets made in the root, to remove
+  std::map<Command, std::string> commands_;
+  std::vector<std::string> grabs_;  // the open modal windows, the top last
+  std::uint64_t shortcut_timer_ = 0;
+  // Posted calls hold a share of this: after the App has gone (it is then
+  // null) they do nothing. Set once, so that any thread may copy it.
+  const std::shared_ptr<std::atomic<App*>> self_;
+};
+
+}  // namespace dvn::gui

@@ -1,0 +1,107 @@
+#include "dvn/gui/info_helpers.hpp"
+
+#include <cstdlib>
+#include <memory>
+
+#include "dvn/gui/desktop_open.hpp"
+#include "dvn/gui/fonts.hpp"
+#include "dvn/gui/widgets.hpp"
+
+namespace dvn::gui {
+namespace {
+
+// An integer field of an event ("??" where the event has none) as a number.
+int field_number(const std::string& field) {
+  char* end = nullptr;
+  const long value = std::strtol(field.c_str(), &end, 10);
+  return end != field.c_str() && *end == '\0' ? static_cast<int>(value) : 0;
+}
+
+}  // namespace
+
+std::string site_label(tk::Interp& interp, std::string_view parent, std::string_view text,
+                       std::string_view bg, std::string_view address) {
+  const std::string label = new_child_path(parent, "site");
+  interp.call({"label", label, "-text", text, "-background", bg, "-foreground", LINK_FG, "-font",
+               F_SMALL, "-cursor", "hand2"});
+  interp.bind(
+      label, "<Button-1>", {},
+      [target = std::string(address)](const std::vector<std::string>&) { desktop_open(target); });
+  bind_hover(interp, label, LINK_FG, LINK_HOVER_FG);
+  return label;
+}
+
+int wheel_units(int button, int delta) noexcept {
+  if (button == 4) return -3;
+  if (button == 5) return 3;
+  if (delta >= 120 || delta <= -120) return -3 * delta / 120;  // C++ division truncates toward zero
+  return delta > 0 ? -3 : 3;
+}
+
+std::string scroll_frame(tk::Interp& interp, std::string_view parent, std::string_view bg) {
+  const std::string canvas = new_child_path(parent, "view");
+  const std::string bar = new_child_path(parent, "bar");
+  interp.call({"canvas", canvas, "-background", bg, "-highlightthickness", 0});
+  interp.call(
+      {"ttk::scrollbar", bar, "-orient", "vertical", "-command", tk::Obj::list({canvas, "yview"})});
+  interp.call({canvas, "configure", "-yscrollcommand", tk::Obj::list({bar, "set"})});
+  const std::string inner = child_path(canvas, "inner");
+  interp.call({"frame", inner, "-background", bg});
+  const std::string item =
+      interp.call({canvas, "create", "window", 0, 0, "-anchor", "nw", "-window", inner}).text();
+
+  // Every handler holds the paths only: a run after the page has gone finds
+  // no canvas and does nothing.
+  const auto sync = [&interp, canvas] {
+    interp.try_call({"update", "idletasks"});
+    if (interp.call({"winfo", "exists", canvas}).text() != "1") return;
+    interp.call({canvas, "configure", "-scrollregion", interp.call({canvas, "bbox", "all"})});
+  };
+  interp.add_bind(inner, "<Configure>", {}, [sync](const std::vector<std::string>&) { sync(); });
+  interp.add_bind(canvas, "<Configure>", {"%w"},
+                  [&interp, canvas, item, sync](const std::vector<std::string>& f) {
+                    interp.call({canvas, "itemconfigure", item, "-width", f.at(0)});
+                    sync();
+                  });
+
+  interp.call({"grid", canvas, "-row", 0, "-column", 0, "-sticky", "nsew"});
+  interp.call({"grid", bar, "-row", 0, "-column", 1, "-sticky", "ns"});
+  interp.call({"grid", "rowconfigure", parent, 0, "-weight", 1});
+  interp.call({"grid", "columnconfigure", parent, 0, "-weight", 1});
+
+  // Content packed into the page after this call is covered without a
+  // resize.
+  for (const int ms : {150, 500}) interp.after(ms, parent, sync);
+
+  const auto wheel = [&interp, canvas](const std::vector<std::string>& f) {
+    interp.call({canvas, "yview", "scroll",
+                 wheel_units(field_number(f.at(0)), field_number(f.at(1))), "units"});
+  };
+  for (const std::string& target : {canvas, inner}) {
+    for (const char* sequence : {"<MouseWheel>", "<Button-4>", "<Button-5>"}) {
+      interp.bind(target, sequence, {"%b", "%D"}, wheel);
+    }
+  }
+  return inner;
+}
+
+std::optional<int> wrap_length_for(int width, int padx, int extra) noexcept {
+  const int w = width - 2 * padx - extra;
+  if (w > 80) return w;
+  return std::nullopt;
+}
+
+std::string auto_wrap(tk::Interp& interp, std::string_view lbl, std::string_view container,
+                      int padx, int extra) {
+  const std::string label(lbl);
+  interp.add_bind(container, "<Configure>", {"%w"},
+                  [&interp, label, padx, extra](const std::vector<std::string>& f) {
+                    if (const auto w = wrap_length_for(field_number(f.at(0)), padx, extra)) {
+                      interp.try_call({label, "configure", "-wraplength",
+                                       *w});  // the label may have gone first
+                    }
+                  });
+  return label;
+}
+
+}  // namespace dvn::gui
