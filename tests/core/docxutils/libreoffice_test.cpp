@@ -19,11 +19,10 @@
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/zip.hpp"
 #include "support/docx_builder.hpp"
-#include "support/fodt.hpp"
-#include "support/process.hpp"
+#include "support/libreoffice.hpp"
 #include "support/read_back.hpp"
-#include "support/xml_text.hpp"
 #include "support/temp_dir.hpp"
+#include "support/xml_text.hpp"
 
 namespace dvn::docxutils {
 namespace {
@@ -38,7 +37,9 @@ constexpr NsBrace STYLE = dvn::testing::ODF_STYLE;
 
 using dvn::testing::all_text;
 
-using dvn::testing::convert_to_fodt;
+void convert_to_fodt(const TempDir& dir, const fs::path& written, XmlDocument& odt) {
+  dvn::testing::convert_to_fodt(dir.path(), written, odt);
+}
 
 TEST(LibreOffice, OpensAWrittenPackageWithTwoComments) {
   TempDir dir;
@@ -65,7 +66,7 @@ TEST(LibreOffice, OpensAWrittenPackageWithTwoComments) {
   }
 
   XmlDocument odt;
-  ASSERT_NO_FATAL_FAILURE(convert_to_fodt(dir.path(), written, odt));
+  ASSERT_NO_FATAL_FAILURE(convert_to_fodt(dir, written, odt));
   pugi::xml_node body = first_descendant(odt.root(), OFFICE + "text");
   ASSERT_TRUE(body);
   std::vector<std::string> paragraphs;
@@ -125,7 +126,7 @@ TEST(LibreOffice, OpensAPackageWithAStyleCopiedFromATemplate) {
   EXPECT_EQ(attr(styles.root(), QName{MC_NS, "Ignorable"}), "w14");
 
   XmlDocument odt;
-  ASSERT_NO_FATAL_FAILURE(convert_to_fodt(dir.path(), written, odt));
+  ASSERT_NO_FATAL_FAILURE(convert_to_fodt(dir, written, odt));
   bool found = false;
   for (pugi::xml_node s : descendants(odt.root(), STYLE + "style")) {
     found = found || attr(s, STYLE + "display-name") == "Tpl Heading";

@@ -14,7 +14,7 @@
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/zip.hpp"
 #include "support/docx_builder.hpp"
-#include "support/fodt.hpp"
+#include "support/libreoffice.hpp"
 #include "support/temp_dir.hpp"
 #include "support/xml_compare.hpp"
 #include "support/xml_text.hpp"

@@ -10,7 +10,7 @@ using base::Json;
 TEST(Units, CentimetresToTwipsReadsNumbersAndPlainText) {
   EXPECT_EQ(cm_to_twips(Json(2.54)), 1440);
   EXPECT_EQ(cm_to_twips(Json(3)), 1701);
-  EXPECT_EQ(cm_to_twips(Json(2.5)), 1417);   // 1417.32...
+  EXPECT_EQ(cm_to_twips(Json(2.5)), 1417);  // 1417.32...
   EXPECT_EQ(cm_to_twips(Json(0.12)), 68);
   EXPECT_EQ(cm_to_twips(Json("3.17")), 1797);
   EXPECT_EQ(cm_to_twips(Json(" 2.8 ")), 1587);
@@ -19,6 +19,17 @@ TEST(Units, CentimetresToTwipsReadsNumbersAndPlainText) {
   EXPECT_EQ(cm_to_twips(Json(true)), std::nullopt);
   EXPECT_EQ(cm_to_twips(Json::array({3})), std::nullopt);
   EXPECT_EQ(cm_to_twips(Json(1e300)), std::nullopt);
+}
+
+TEST(Units, CentimetresAndTwipsToEmu) {
+  EXPECT_EQ(cm_to_emu(Json(3.0)), 1080000);
+  EXPECT_EQ(cm_to_emu(Json(" 2.5 ")), 900000);
+  EXPECT_EQ(cm_to_emu(Json(0.0000025)), 1);  // 0.9 EMU
+  EXPECT_EQ(cm_to_emu(Json("2.5cm")), std::nullopt);
+  EXPECT_EQ(cm_to_emu(Json(1e300)), std::nullopt);
+  EXPECT_EQ(twips_to_emu(11906), 7560310);
+  EXPECT_EQ(twips_to_emu(-1), -635);
+  EXPECT_EQ(twips_to_emu(99999999999999999), std::nullopt);
 }
 
 TEST(Units, TwipsToCentimetres) {

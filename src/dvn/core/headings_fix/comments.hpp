@@ -80,8 +80,8 @@ std::size_t strip_our_comments(docxutils::Package& package, pugi::xml_node root,
 // and dated `date`, for each record of `changes` that names a paragraph,
 // in record order; returns how many it added. The texts are
 // comment_text_for_change; hints are written by the hint author and
-// initials (docxutils::HINT_COMMENT_AUTHOR), every other change by the default author and
-// initials. A hint whose text equals the whole text of a comment already
+// initials (docxutils::HINT_COMMENT_AUTHOR), every other change by the
+// default author and initials. A hint whose text equals the whole text of a comment already
 // anchored in its paragraph (in the comments part as it stands before this
 // call) is passed over; change comments are never compared.
 //

@@ -35,6 +35,12 @@ inline constexpr double TWIPS_PER_CM_ROUNDED = 567.0;
 // 12 points.
 inline constexpr std::int64_t TWIPS_PER_CHAR = 240;
 
+// The width of the text area assumed for a document that states no page
+// width (14.66 cm), and the left or right margin assumed for a section that
+// states none (Word's 1800 twips, 3.175 cm).
+inline constexpr std::int64_t DEFAULT_TEXT_WIDTH_EMU = 5277600;
+inline constexpr std::int64_t DEFAULT_SIDE_MARGIN_TWIPS = 1800;
+
 // Twips in centimetres, unrounded: twips / 1440 * 2.54, computed in this
 // order (so 1800 twips give the double just below 3.175).
 double twips_to_cm(double twips) noexcept;
@@ -71,5 +77,12 @@ std::int64_t hundredths_to_whole_chars(std::int64_t hundredths) noexcept;
 
 // A first-line indent in twips as whole characters: twips // 240.
 std::int64_t twips_to_whole_chars(std::int64_t twips) noexcept;
+
+// A profile's centimetres in EMU, read as cm_to_twips reads them, times
+// 360000, rounded half to even; nullopt as cm_to_twips gives it.
+std::optional<std::int64_t> cm_to_emu(const base::Json& cm);
+
+// Twips in EMU; nullopt when the result does not fit in 64 bits.
+std::optional<std::int64_t> twips_to_emu(std::int64_t twips) noexcept;
 
 }  // namespace dvn::profile
