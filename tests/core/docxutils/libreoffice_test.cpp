@@ -19,7 +19,7 @@
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/zip.hpp"
 #include "support/docx_builder.hpp"
-#include "support/process.hpp"
+#include "support/libreoffice.hpp"
 #include "support/read_back.hpp"
 #include "support/xml_text.hpp"
 #include "support/temp_dir.hpp"
@@ -31,24 +31,14 @@ namespace fs = std::filesystem;
 using dvn::testing::DocxBuilder;
 using dvn::testing::TempDir;
 
-constexpr NsBrace OFFICE{"urn:oasis:names:tc:opendocument:xmlns:office:1.0"};
-constexpr NsBrace TEXT{"urn:oasis:names:tc:opendocument:xmlns:text:1.0"};
-constexpr NsBrace STYLE{"urn:oasis:names:tc:opendocument:xmlns:style:1.0"};
-
-using dvn::testing::on_path;
+constexpr NsBrace OFFICE = dvn::testing::ODF_OFFICE;
+constexpr NsBrace TEXT = dvn::testing::ODF_TEXT;
+constexpr NsBrace STYLE = dvn::testing::ODF_STYLE;
 
 using dvn::testing::all_text;
 
-// Converts `written` (in `dir`) to a flat OpenDocument text with
-// LibreOffice and parses it into `odt`.
 void convert_to_fodt(const TempDir& dir, const fs::path& written, XmlDocument& odt) {
-  ASSERT_TRUE(on_path("soffice"))
-      << "soffice is not installed; scripts/install-deps installs libreoffice-writer";
-  const int rc = dvn::testing::soffice_convert(written, "fodt", dir.path());
-  const fs::path result = dir / "out" / (written.stem().string() + ".fodt");
-  ASSERT_EQ(rc, 0) << dvn::testing::soffice_log(dir.path());
-  ASSERT_TRUE(fs::exists(result)) << dvn::testing::soffice_log(dir.path());
-  odt = parse_xml(dvn::testing::read_bytes(result), result.filename().string());
+  dvn::testing::convert_to_fodt(dir.path(), written, odt);
 }
 
 TEST(LibreOffice, OpensAWrittenPackageWithTwoComments) {

@@ -21,6 +21,17 @@ TEST(Units, CentimetresToTwipsReadsNumbersAndPlainText) {
   EXPECT_EQ(cm_to_twips(Json(1e300)), std::nullopt);
 }
 
+TEST(Units, CentimetresAndTwipsToEmu) {
+  EXPECT_EQ(cm_to_emu(Json(3.0)), 1080000);
+  EXPECT_EQ(cm_to_emu(Json(" 2.5 ")), 900000);
+  EXPECT_EQ(cm_to_emu(Json(0.0000025)), 1);  // 0.9 EMU
+  EXPECT_EQ(cm_to_emu(Json("2.5cm")), std::nullopt);
+  EXPECT_EQ(cm_to_emu(Json(1e300)), std::nullopt);
+  EXPECT_EQ(twips_to_emu(11906), 7560310);
+  EXPECT_EQ(twips_to_emu(-1), -635);
+  EXPECT_EQ(twips_to_emu(99999999999999999), std::nullopt);
+}
+
 TEST(Units, TwipsToCentimetres) {
   EXPECT_EQ(twips_to_cm_2(1440), 2.54);
   EXPECT_EQ(twips_to_cm_2(1701), 3.0);

@@ -11,13 +11,34 @@ double twips_to_cm(double twips) noexcept { return twips / TWIPS_PER_INCH * CM_P
 
 double twips_to_cm_2(double twips) { return base::round_half_even(twips_to_cm(twips), 2); }
 
-std::optional<std::int64_t> cm_to_twips(const base::Json& cm) {
+namespace {
+
+// A profile's centimetres in another unit: the number that `convert` makes
+// of them, rounded half to even to a whole number.
+template <class Convert>
+std::optional<std::int64_t> from_cm(const base::Json& cm, Convert convert) {
   const std::optional<double> value = profile_number(cm);
   if (!value) return std::nullopt;
-  const double twips = *value * TWIPS_PER_INCH / CM_PER_INCH;
+  const double scaled = convert(*value);
   // Beyond this the result would not fit in 64 bits.
-  if (!std::isfinite(twips) || std::abs(twips) >= 9.2e18) return std::nullopt;
-  return base::round_to_int(twips);
+  if (!std::isfinite(scaled) || std::abs(scaled) >= 9.2e18) return std::nullopt;
+  return base::round_to_int(scaled);
+}
+
+}  // namespace
+
+std::optional<std::int64_t> cm_to_twips(const base::Json& cm) {
+  return from_cm(cm, [](double v) { return v * TWIPS_PER_INCH / CM_PER_INCH; });
+}
+
+std::optional<std::int64_t> cm_to_emu(const base::Json& cm) {
+  return from_cm(cm, [](double v) { return v * static_cast<double>(EMU_PER_CM); });
+}
+
+std::optional<std::int64_t> twips_to_emu(std::int64_t twips) noexcept {
+  std::int64_t emu = 0;
+  if (__builtin_mul_overflow(twips, EMU_PER_TWIP, &emu)) return std::nullopt;
+  return emu;
 }
 
 }  // namespace dvn::profile

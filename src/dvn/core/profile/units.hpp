@@ -26,6 +26,12 @@ inline constexpr std::int64_t AUTO_LINE_UNITS = 240;  // one line, w:lineRule="a
 inline constexpr std::int64_t EMU_PER_TWIP = 635;
 inline constexpr std::int64_t EMU_PER_CM = 360000;
 
+// The width of the text area assumed for a document that states no page
+// width (14.66 cm), and the left or right margin assumed for a section that
+// states none (Word's 1800 twips, 3.175 cm).
+inline constexpr std::int64_t DEFAULT_TEXT_WIDTH_EMU = 5277600;
+inline constexpr std::int64_t DEFAULT_SIDE_MARGIN_TWIPS = 1800;
+
 // Twips in centimetres, unrounded: twips / 1440 * 2.54, computed in this
 // order (so 1800 twips give the double just below 3.175).
 double twips_to_cm(double twips) noexcept;
@@ -39,5 +45,12 @@ double twips_to_cm_2(double twips);
 // times 1440 / 2.54, rounded half to even. nullopt for null, other kinds,
 // text that is no plain number, and results beyond 64 bits.
 std::optional<std::int64_t> cm_to_twips(const base::Json& cm);
+
+// A profile's centimetres in EMU, read as cm_to_twips reads them, times
+// 360000, rounded half to even; nullopt as cm_to_twips gives it.
+std::optional<std::int64_t> cm_to_emu(const base::Json& cm);
+
+// Twips in EMU; nullopt when the result does not fit in 64 bits.
+std::optional<std::int64_t> twips_to_emu(std::int64_t twips) noexcept;
 
 }  // namespace dvn::profile

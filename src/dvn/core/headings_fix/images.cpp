@@ -1,0 +1,352 @@
+#include "dvn/core/headings_fix/images.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "dvn/base/pynum.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/schema_order.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/headings_fix/sections.hpp"
+#include "dvn/core/profile/units.hpp"
+
+namespace dvn::headings_fix {
+namespace {
+
+namespace dx = docxutils;
+using base::Json;
+using dx::AR;
+using dx::PICR;
+using dx::QName;
+using dx::WPR;
+using dx::WR;
+
+constexpr std::size_t kExcerpt = 40;
+constexpr std::string_view kNoText = "（图片段落）";
+constexpr std::string_view kOld = "原始图片格式";
+constexpr double kConf = 0.9;
+
+// A value quoted in an error message, cut short so that a hostile document
+// cannot blow the message up.
+std::string quoted(std::string_view value) {
+  constexpr std::size_t kShown = 32;
+  std::string out = "\"" + std::string(base::cp_prefix(value, kShown));
+  if (base::cp_length(value) > kShown) out += "…";
+  return out + "\"";
+}
+
+// --- the text area ------------------------------------------------------------
+
+// A section's twips attribute in EMU: nullopt when absent or empty.
+std::optional<std::int64_t> section_emu(pugi::xml_node el, std::string_view attr_name,
+                                        std::size_t section) {
+  const std::optional<std::string_view> text = dx::attr(el, WR + attr_name);
+  if (!text || text->empty()) return std::nullopt;
+  const std::optional<std::int64_t> twips = base::py_int(*text);
+  std::optional<std::int64_t> emu;
+  if (twips) emu = profile::twips_to_emu(*twips);
+  if (!emu) {
+    throw std::runtime_error("section " + std::to_string(section) + ": w:" +
+                             std::string(dx::local_name(el)) + "/@w:" + std::string(attr_name) +
+                             " is not a usable whole number of twips: " + quoted(*text));
+  }
+  return emu;
+}
+
+// A side margin of the profile's spec.page in EMU, or nullopt.
+std::optional<std::int64_t> profile_margin_emu(const Json& page, std::string_view key) {
+  const Json* value = base::json_get(page, key);
+  if (value == nullptr) return std::nullopt;
+  if (value->is_number() && value->get<double>() == 0.0) return std::nullopt;
+  return profile::cm_to_emu(*value);
+}
+
+// --- drawings -------------------------------------------------------------------
+
+// The first element child of `parent` named `a` or `b`.
+pugi::xml_node first_child_of(pugi::xml_node parent, QName a, QName b) {
+  for (pugi::xml_node c : dx::element_children(parent)) {
+    if (dx::is(c, a) || dx::is(c, b)) return c;
+  }
+  return {};
+}
+
+// The wp:inline or wp:anchor of a drawing that sizes it.
+pugi::xml_node container(pugi::xml_node drawing) {
+  return first_child_of(drawing, WPR + "inline", WPR + "anchor");
+}
+
+// How a drawing is named in error messages.
+std::string drawing_name(pugi::xml_node holder) {
+  const pugi::xml_node doc_pr = dx::child(holder, WPR + "docPr");
+  std::string out = "drawing";
+  if (const auto id = dx::attr(doc_pr, QName{{}, "id"})) out += " " + quoted(*id);
+  if (const auto name = dx::attr(doc_pr, QName{{}, "name"})) out += " (" + quoted(*name) + ")";
+  return out;
+}
+
+struct Size {
+  std::int64_t cx;
+  std::int64_t cy;
+};
+
+// The cx and cy of the wp:extent of `holder` (a wp:inline or wp:anchor):
+// nullopt without the extent or without a non-empty cx and cy. Throws
+// std::runtime_error when one is no whole number.
+std::optional<Size> extent_size(pugi::xml_node holder) {
+  const pugi::xml_node extent = dx::child(holder, WPR + "extent");
+  const std::optional<std::string_view> cx = dx::attr(extent, QName{{}, "cx"});
+  const std::optional<std::string_view> cy = dx::attr(extent, QName{{}, "cy"});
+  if (!cx || !cy || cx->empty() || cy->empty()) return std::nullopt;
+  const auto read = [&](std::string_view name, std::string_view text) {
+    const std::optional<std::int64_t> value = base::py_int(text);
+    if (!value) {
+      throw std::runtime_error(drawing_name(holder) + ": wp:extent/@" + std::string(name) +
+                               " is not a whole number of EMU: " + quoted(text));
+    }
+    return *value;
+  };
+  return Size{read("cx", *cx), read("cy", *cy)};
+}
+
+bool holds_picture(pugi::xml_node holder) {
+  return static_cast<bool>(
+      dx::child(dx::child(dx::child(holder, AR + "graphic"), AR + "graphicData"), PICR + "pic"));
+}
+
+// Whether the declared child order `order` has a place for `el`.
+bool has_place(const dx::ChildOrder& order, pugi::xml_node el) {
+  return std::any_of(order.slots.begin(), order.slots.end(), [&](const dx::ChildSlot& slot) {
+    return !slot.name.local.empty() && dx::is(el, slot.name);
+  });
+}
+
+// The elements reached from `start` through the chain of child names
+// `steps`, each step through direct children only, in document order.
+std::vector<pugi::xml_node> chain(pugi::xml_node start, std::initializer_list<QName> steps) {
+  std::vector<pugi::xml_node> level{start};
+  for (const QName& step : steps) {
+    std::vector<pugi::xml_node> next;
+    for (pugi::xml_node el : level) {
+      for (pugi::xml_node c : dx::children(el, step)) next.push_back(c);
+    }
+    level = std::move(next);
+  }
+  return level;
+}
+
+// --- the walk -------------------------------------------------------------------
+
+// The first element named `name` after `node` in document order, the
+// subtree of `node` included, and within `scope`; null when there is none.
+// The pass finds its next paragraph and drawing this way in the live tree,
+// so that nothing it visits can have been removed with an anchor before.
+pugi::xml_node next_named(pugi::xml_node node, pugi::xml_node scope, QName name) {
+  pugi::xml_node cur = node;
+  for (;;) {
+    if (pugi::xml_node first = cur.first_child()) {
+      cur = first;
+    } else {
+      while (cur != scope && !cur.next_sibling()) cur = cur.parent();
+      if (cur == scope) return {};
+      cur = cur.next_sibling();
+    }
+    if (dx::is(cur, name)) return cur;
+  }
+}
+
+// Whether the paragraph holds a picture: a w:drawing or w:pict, or an
+// element of any namespace whose local name is imagedata or shape (VML's
+// v:imagedata and v:shape).
+bool has_image(pugi::xml_node p) {
+  bool found = false;
+  dx::walk_elements(p, [&](pugi::xml_node el) {
+    if (dx::is(el, WR + "drawing") || dx::is(el, WR + "pict")) {
+      found = true;
+    } else {
+      const std::string_view local = dx::local_name(el);
+      found = (local == "imagedata" || local == "shape") && !dx::namespace_uri(el).empty();
+    }
+    return !found;
+  });
+  return found;
+}
+
+bool is_target(pugi::xml_node p, const std::set<pugi::xml_node>& skip) {
+  return !skip.contains(p) && has_image(p);
+}
+
+std::string excerpt(pugi::xml_node p) {
+  const std::string text = paragraph_text(p);
+  const std::string_view stripped = base::strip(text);
+  if (stripped.empty()) return std::string(kNoText);
+  return std::string(base::cp_prefix(stripped, kExcerpt));
+}
+
+}  // namespace
+
+std::int64_t text_area_width_emu(pugi::xml_node root, const profile::FormatProfile& profile) {
+  std::optional<std::int64_t> page_width;
+  std::optional<std::int64_t> left;
+  std::optional<std::int64_t> right;
+  if (profile.json().is_object() && !profile.json().empty()) {
+    const Json& page = profile.spec_page();
+    left = profile_margin_emu(page, "left_cm");
+    right = profile_margin_emu(page, "right_cm");
+  }
+  std::size_t number = 0;
+  for (pugi::xml_node sect : sections(root)) {
+    ++number;
+    if (!page_width) page_width = section_emu(dx::child(sect, WR + "pgSz"), "w", number);
+    if (const pugi::xml_node pg_mar = dx::child(sect, WR + "pgMar")) {
+      if (!left) left = section_emu(pg_mar, "left", number);
+      if (!right) right = section_emu(pg_mar, "right", number);
+    }
+    if (page_width && left && right) break;
+  }
+  if (!page_width) return profile::DEFAULT_TEXT_WIDTH_EMU;
+  const std::int64_t fallback = profile::DEFAULT_SIDE_MARGIN_TWIPS * profile::EMU_PER_TWIP;
+  // Each term fits in 64 bits; their difference may not, so it is taken
+  // in 128.
+  const __int128 width = static_cast<__int128>(*page_width) - left.value_or(fallback) -
+                         right.value_or(fallback);
+  const std::int64_t floor = profile::DEFAULT_TEXT_WIDTH_EMU / 2;
+  if (width <= floor) return floor;
+  return width > INT64_MAX ? INT64_MAX : static_cast<std::int64_t>(width);
+}
+
+bool convert_anchor_to_inline(pugi::xml_node drawing) {
+  const pugi::xml_node anchor = dx::child(drawing, WPR + "anchor");
+  if (!anchor || !holds_picture(anchor)) return false;
+  const pugi::xml_node inl = dx::insert_element_after(anchor, WPR + "inline");
+  for (std::string_view side : {"distT", "distB", "distL", "distR"}) {
+    dx::set_attr(inl, QName{{}, side}, "0");
+  }
+  const dx::ChildOrder* order = dx::child_order(inl);
+  for (pugi::xml_node c : dx::element_children(anchor)) {
+    if (has_place(*order, c)) dx::move_into(c, inl);
+  }
+  dx::remove(anchor);
+  return true;
+}
+
+bool scale_oversized_drawing(pugi::xml_node drawing, std::int64_t max_width_emu) {
+  const pugi::xml_node holder = container(drawing);
+  if (!holder) return false;
+  const std::optional<Size> size = extent_size(holder);
+  if (!size || size->cx <= max_width_emu || size->cx <= 0) return false;
+  const double scale = static_cast<double>(max_width_emu) / static_cast<double>(size->cx);
+  const double cy = static_cast<double>(size->cy) * scale;
+  // The height shrinks with the width; the product, in double, may round
+  // up past what a 64-bit cy held.
+  const std::int64_t new_cy =
+      std::abs(cy) >= 9.2e18 ? size->cy : static_cast<std::int64_t>(cy);  // toward zero
+  const std::string cx_text = std::to_string(max_width_emu);
+  const std::string cy_text = std::to_string(new_cy);
+  const auto set_size = [&](pugi::xml_node el) {
+    dx::set_attr(el, QName{{}, "cx"}, cx_text);
+    dx::set_attr(el, QName{{}, "cy"}, cy_text);
+  };
+  set_size(dx::child(holder, WPR + "extent"));
+  if (const pugi::xml_node effect = dx::child(holder, WPR + "effectExtent")) {
+    for (std::string_view side : {"l", "t", "r", "b"}) dx::set_attr(effect, QName{{}, side}, "0");
+  }
+  for (pugi::xml_node ext :
+       chain(holder, {AR + "graphic", AR + "graphicData", PICR + "pic", PICR + "spPr",
+                      AR + "xfrm", AR + "ext"})) {
+    set_size(ext);
+  }
+  return true;
+}
+
+bool normalize_image_para_format(pugi::xml_node p) {
+  if (!dx::is(p, WR + "p")) throw dx::XmlError("normalize_image_para_format: not a w:p element");
+  if (!base::strip(paragraph_text(p)).empty()) return false;
+  bool changed = false;
+  const pugi::xml_node ppr = dx::get_or_add(p, WR + "pPr");
+
+  pugi::xml_node jc = dx::child(ppr, WR + "jc");
+  if (!jc) {
+    jc = dx::insert_ordered(ppr, WR + "jc");
+    dx::set_attr(jc, WR + "val", "center");
+    changed = true;
+  } else if (dx::attr(jc, WR + "val") != "center") {
+    dx::set_attr(jc, WR + "val", "center");
+    changed = true;
+  }
+
+  const pugi::xml_node spacing = dx::child(ppr, WR + "spacing");
+  if (dx::attr(spacing, WR + "lineRule") == "exact") {
+    dx::set_attr(spacing, WR + "lineRule", "auto");
+    dx::set_attr(spacing, WR + "line", std::to_string(profile::AUTO_LINE_UNITS));
+    changed = true;
+  }
+
+  if (const pugi::xml_node ind = dx::child(ppr, WR + "ind")) {
+    for (std::string_view name : {"firstLine", "firstLineChars"}) {
+      if (dx::attr(ind, WR + name)) {
+        dx::remove_attr(ind, WR + name);
+        changed = true;
+      }
+    }
+    const std::string w_prefix = std::string(dx::fixed_prefix(dx::W)) + ":";
+    const std::vector<pugi::xml_attribute> left_over = dx::attributes(ind);
+    const bool any_w = std::any_of(left_over.begin(), left_over.end(), [&](pugi::xml_attribute a) {
+      return std::string_view(a.name()).starts_with(w_prefix);
+    });
+    if (!any_w) {
+      dx::remove(ind);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
+                                           const profile::FormatProfile& profile,
+                                           const std::set<pugi::xml_node>& skip_paras) {
+  const std::int64_t max_width = text_area_width_emu(root, profile);
+
+  // Every extent that scaling reads is read first, so that a bad one
+  // leaves the whole document as it was: changes made before the failure
+  // would stay in the tree without a record to show them.
+  for (pugi::xml_node p : dx::descendants(root, WR + "p")) {
+    if (!is_target(p, skip_paras)) continue;
+    for (pugi::xml_node drawing : dx::descendants(p, WR + "drawing")) {
+      if (const pugi::xml_node holder = container(drawing)) extent_size(holder);
+    }
+  }
+
+  std::vector<ChangeRecord> records;
+  for (pugi::xml_node p = next_named(root, root, WR + "p"); p; p = next_named(p, root, WR + "p")) {
+    if (!is_target(p, skip_paras)) continue;
+    std::vector<std::string> labels;
+    for (pugi::xml_node d = next_named(p, p, WR + "drawing"); d; d = next_named(d, p, WR + "drawing")) {
+      if (convert_anchor_to_inline(d)) labels.emplace_back(IMAGE_INLINED);
+      if (scale_oversized_drawing(d, max_width)) labels.emplace_back(IMAGE_SCALED);
+    }
+    if (normalize_image_para_format(p)) labels.emplace_back(IMAGE_PARA_NORMALISED);
+    if (labels.empty()) continue;
+    ChangeRecord& record = records.emplace_back();
+    record.kind = kind::IMAGE;
+    record.text = excerpt(p);
+    record.level = 0;
+    record.old_text = kOld;
+    record.new_text = base::join(labels, " / ");
+    record.new_name = record.new_text;
+    record.conf = kConf;
+    record.para = p;
+  }
+  return records;
+}
+
+}  // namespace dvn::headings_fix

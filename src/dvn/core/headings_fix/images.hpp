@@ -1,0 +1,116 @@
+// The image pass: repairs the pictures of a thesis before its paragraphs
+// are formatted.
+//
+//  1. A floating picture (wp:anchor) becomes an inline one (wp:inline), so
+//     that text wrapping can no longer lay it over the text. Only pictures
+//     (a graphic that is a pic:pic) move: shapes, groups, drawing canvases,
+//     charts, SmartArt and text boxes keep their anchors, since a figure
+//     drawn from layered shapes falls apart when each piece becomes an
+//     inline object, and a text box taken inline loses its place on the
+//     page.
+//  2. A drawing wider than the text area shrinks to its width, the aspect
+//     kept, so that it no longer runs past the page edge.
+//  3. A paragraph that holds pictures and no text loses an exact line
+//     spacing (which crops the picture) and its first-line indent (which
+//     shifts it), and is centred.
+//
+// Every function edits the canonical tree (xml.hpp) it is given in place
+// and keeps no state. Elements move with their subtrees, so identifiers
+// that must stay unique in a document (wp:docPr/@id) are never copied.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "dvn/core/headings_fix/change_record.hpp"
+#include "dvn/core/profile/profile.hpp"
+
+namespace dvn::headings_fix {
+
+// The labels of an image record's `new`, one per step that ran.
+inline constexpr std::string_view IMAGE_INLINED = "浮动→内嵌";
+inline constexpr std::string_view IMAGE_SCALED = "超宽缩放";
+inline constexpr std::string_view IMAGE_PARA_NORMALISED = "段落格式归一化";
+
+// The width of the text area in EMU, for `root` (the w:document) and the
+// profile (an empty one counts as none).
+//
+// Page width: the w:pgSz/@w:w of the first section (sections(), in document
+// order) that states one, in twips. Left and right margins: the profile's
+// spec.page `left_cm` / `right_cm` when given (a value that
+// profile::cm_to_emu reads and that is not the number 0: the margin pass
+// sets the page to it); else the w:pgMar/@w:left, @w:right of the first
+// section that states one; else 1800 twips each. Without a page width the
+// result is DEFAULT_TEXT_WIDTH_EMU; otherwise page width less both margins,
+// but never less than DEFAULT_TEXT_WIDTH_EMU / 2. A section value of "0"
+// counts as zero; an empty one counts as unstated.
+//
+// A profile margin that reads as no number ("2.5cm") counts as unstated,
+// as the margin pass leaves that side as the document has it. Throws
+// std::runtime_error, naming the section and the attribute, for a section
+// value that is no whole number of twips (or whose EMU would not fit in 64
+// bits).
+std::int64_t text_area_width_emu(pugi::xml_node root, const profile::FormatProfile& profile);
+
+// Turns the floating picture of the w:drawing `drawing` into an inline one:
+// when its first wp:anchor holds a picture (a:graphic/a:graphicData/
+// pic:pic), a new wp:inline with distT, distB, distL and distR "0" takes
+// the anchor's place, and the anchor's children that an inline may hold
+// (wp:extent, wp:effectExtent, wp:docPr, wp:cNvGraphicFramePr, a:graphic)
+// move into it, in the inline's declared order; everything else of the
+// anchor (placement, wrapping, extensions, attributes) goes with it.
+// Returns whether it converted. Throws docxutils::XmlError only for a
+// drawing that is no element of a tree.
+bool convert_anchor_to_inline(pugi::xml_node drawing);
+
+// Shrinks the drawing of the w:drawing `drawing` to `max_width_emu` when it
+// is wider. Reads the first wp:inline or wp:anchor child and its
+// wp:extent; without them, or without a non-empty cx and cy, returns false.
+// When cx > max_width_emu (and cx > 0): cx becomes max_width_emu, cy
+// becomes cy * (max_width_emu / cx) truncated toward zero; the same two
+// values go into a:graphic/a:graphicData/pic:pic/pic:spPr/a:xfrm/a:ext
+// (direct children at each step, so a chart or a shape changes only its
+// outer extent), and a wp:effectExtent gets "0" on all four sides. Returns
+// whether it scaled. Throws std::runtime_error, changing nothing, when cx or
+// cy is no whole number.
+bool scale_oversized_drawing(pugi::xml_node drawing, std::int64_t max_width_emu);
+
+// Normalises the format of the paragraph `p` when its stripped text
+// (paragraph_text) is empty: w:jc "center" (added at its place when
+// missing), an exact line spacing made single (w:lineRule "auto", w:line
+// "240", the space before and after kept), w:firstLine and
+// w:firstLineChars removed from w:ind, and a w:ind without any w:
+// attribute left removed. A paragraph without w:pPr gets one. Returns
+// whether anything changed; a paragraph with text is left alone (false).
+// Throws docxutils::XmlError only for `p` that is no w:p of a tree.
+bool normalize_image_para_format(pugi::xml_node p);
+
+// The pass over the document `root` (the w:document): every w:p in
+// document order (in tables, text boxes and other containers too) that is
+// not in `skip_paras` and holds a picture (a w:drawing, a w:pict, or an
+// element of any namespace named imagedata or shape) gets, for each
+// w:drawing below it in document order, convert_anchor_to_inline and then
+// scale_oversized_drawing with text_area_width_emu, and then
+// normalize_image_para_format.
+//
+// Returns one record per paragraph that changed, in document order: kind
+// "image", text the first 40 code points of the paragraph's stripped text
+// or "（图片段落）", level 0, old "原始图片格式", new and new_name the labels
+// of the steps that ran joined with " / " (IMAGE_INLINED and IMAGE_SCALED
+// per drawing, IMAGE_PARA_NORMALISED once), conf 0.9, the paragraph.
+//
+// Throws std::runtime_error, before anything is changed, for what
+// text_area_width_emu refuses and for a drawing of a visited paragraph
+// whose extent holds a cx or cy that is no whole number (see
+// scale_oversized_drawing): the caller then goes on without this pass, with
+// no change to show. What an anchor drops when it goes inline, whatever it
+// held, is not visited afterwards.
+std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
+                                           const profile::FormatProfile& profile,
+                                           const std::set<pugi::xml_node>& skip_paras = {});
+
+}  // namespace dvn::headings_fix
