@@ -25,6 +25,11 @@ inline constexpr std::int64_t HUNDREDTHS_PER_CHAR = 100;
 inline constexpr std::int64_t AUTO_LINE_UNITS = 240;  // one line, w:lineRule="auto"
 inline constexpr std::int64_t EMU_PER_TWIP = 635;
 inline constexpr std::int64_t EMU_PER_CM = 360000;
+// The paragraph writer's own factors: a hanging indent in centimetres is
+// written at 567 twips to the centimetre (the margins use the exact 1440 /
+// 2.54), and a character of first-line indent counts as 240 twips.
+inline constexpr std::int64_t INDENT_TWIPS_PER_CM = 567;
+inline constexpr std::int64_t TWIPS_PER_CHAR = 240;
 
 // The width of the text area assumed for a document that states no page
 // width (14.66 cm), and the left or right margin assumed for a section that

@@ -1,0 +1,235 @@
+// The run and paragraph writers and their needs-fix tests over every
+// paragraph of a generated thesis of about 300 pages (some 3,000 body
+// paragraphs of two or three runs with assorted direct formatting, 110
+// headings, 100 tables and figures with captions, 300 references), against
+// parsing its main part once as the yardstick.
+//
+// BM_WriteAndTestOverParse parses the part, writes every paragraph with
+// its requirement (a heading's with its style) and then tests every
+// paragraph, timing the three steps in each iteration; it reports
+// "write/parse", "test/parse" and "both/parse", the last being the one
+// that should stay within 1.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/headings_fix/needs_fix.hpp"
+#include "dvn/core/headings_fix/para_format.hpp"
+#include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/headings_fix/run_format.hpp"
+#include "dvn/core/profile/profile.hpp"
+
+namespace {
+
+using namespace dvn;
+namespace dx = docxutils;
+namespace hf = headings_fix;
+
+constexpr int kChapters = 10;
+constexpr int kSections = 10;        // per chapter: one table and one figure each
+constexpr int kBodyPerSection = 30;  // body paragraphs
+constexpr int kReferences = 300;
+
+std::string run(const std::string& text, const std::string& rpr = "") {
+  return "<w:r>" + (rpr.empty() ? "" : "<w:rPr>" + rpr + "</w:rPr>") +
+         "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+}
+
+std::string para(const std::string& runs, const std::string& ppr = "") {
+  return "<w:p>" + (ppr.empty() ? "" : "<w:pPr>" + ppr + "</w:pPr>") + runs + "</w:p>";
+}
+
+std::string figure(int n) {
+  return "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:noProof/></w:rPr>"
+         "<w:drawing><wp:inline><wp:extent cx=\"3600000\" cy=\"2400000\"/><a:graphic>"
+         "<a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"rId" +
+         std::to_string(100 + n) +
+         "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing>"
+         "</w:r></w:p>";
+}
+
+// Body paragraphs vary as students' do: some conform, some carry other
+// fonts and sizes, a citation mark, a footnote, a hyperlink.
+std::string body_paragraph(int n, const std::string& sec) {
+  static const std::string conforming_rpr =
+      "<w:rFonts w:eastAsia=\"宋体\" w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" "
+      "w:cs=\"Times New Roman\"/><w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/>";
+  const std::string text = "本节研究了该方法的性能，并给出了实验结果（见表" + sec +
+                           "）。结果表明，所提方法在多个指标上均优于基线方法，";
+  switch (n % 5) {
+    case 0:
+      return para(run(text, conforming_rpr) + run("具有一定的推广价值。", conforming_rpr),
+                  "<w:spacing w:line=\"400\" w:lineRule=\"exact\"/>"
+                  "<w:ind w:firstLineChars=\"200\" w:firstLine=\"480\"/>");
+    case 1:
+      return para(run(text, "<w:rFonts w:eastAsia=\"楷体\"/><w:sz w:val=\"21\"/>") +
+                      run("[" + std::to_string(n) + "]", "<w:vertAlign w:val=\"superscript\"/>") +
+                      run("具有一定的推广价值。"),
+                  "<w:spacing w:before=\"156\" w:beforeLines=\"50\" w:line=\"360\" "
+                  "w:lineRule=\"auto\"/><w:jc w:val=\"left\"/>");
+    case 2:
+      return para(run(text, "<w:b/><w:i/><w:color w:val=\"333333\"/>") +
+                      "<w:r><w:rPr><w:rStyle w:val=\"FootnoteReference\"/></w:rPr>"
+                      "<w:footnoteReference w:id=\"" +
+                      std::to_string(n) + "\"/></w:r>" + run(" Smith et al. (2020) "),
+                  "<w:ind w:left=\"420\"/>");
+    case 3:
+      return para(run(text) + "<w:hyperlink r:id=\"rId9\"><w:r><w:rPr>"
+                              "<w:rStyle w:val=\"Hyperlink\"/></w:rPr><w:t>在线资料</w:t></w:r>"
+                              "</w:hyperlink>" +
+                  run("。"));
+    default:
+      return para(run(text, conforming_rpr), "<w:keepNext/><w:jc w:val=\"both\"/>");
+  }
+}
+
+std::string thesis_xml() {
+  std::string xml =
+      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+      "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+      "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><w:body>";
+  xml += para(run("东澜理工大学 本科毕业论文"), "<w:jc w:val=\"center\"/>");
+  int figures = 0;
+  int body = 0;
+  for (int c = 1; c <= kChapters; ++c) {
+    xml += para(run("第" + std::to_string(c) + "章 研究内容", "<w:rFonts w:eastAsia=\"黑体\"/>"),
+                "<w:pStyle w:val=\"Heading1\"/>");
+    for (int s = 1; s <= kSections; ++s) {
+      const std::string sec = std::to_string(c) + "." + std::to_string(s);
+      xml += para(run(sec + " 小节标题", "<w:b/>"), "<w:pStyle w:val=\"Heading2\"/>");
+      for (int p = 0; p < kBodyPerSection; ++p) xml += body_paragraph(++body, sec);
+      xml += para(run("表" + sec + " 实验结果"), "<w:jc w:val=\"center\"/>");
+      xml += "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\"/></w:tblBorders></w:tblPr>"
+             "<w:tr><w:tc>" +
+             para(run("方法")) + "</w:tc><w:tc>" + para(run("准确率")) + "</w:tc></w:tr></w:tbl>";
+      xml += figure(++figures);
+      xml += para(run("图" + sec + " 模型结构"));
+    }
+  }
+  xml += para(run("参考文献"), "<w:pStyle w:val=\"Heading1\"/>");
+  for (int r = 1; r <= kReferences; ++r) {
+    xml += para(run("[" + std::to_string(r) + "] 张三,李四.论文题目[J].期刊,2020,1(2):3-4."),
+                "<w:ind w:left=\"420\" w:hanging=\"420\"/>");
+  }
+  xml +=
+      "<w:sectPr><w:pgMar w:top=\"1440\" w:bottom=\"1440\" w:left=\"1800\" w:right=\"1800\" "
+      "w:header=\"851\" w:footer=\"992\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>";
+  return xml;
+}
+
+const std::string& thesis() {
+  static const std::string xml = thesis_xml();
+  return xml;
+}
+
+profile::LevelSpec spec_of(const char* json) { return profile::LevelSpec(base::parse_json(json)); }
+
+// The requirements of a typical profile.
+struct Requirements {
+  profile::LevelSpec h1 = spec_of(
+      R"({"zh_font": "黑体", "sz": 32, "bold": true, "align": "center", "before_pt": 24,
+          "after_pt": 18, "page_break_before": true})");
+  profile::LevelSpec h2 = spec_of(
+      R"({"zh_font": "黑体", "sz": 28, "align": "left", "line_rule": "exact", "line_val": 20})");
+  profile::LevelSpec body = spec_of(
+      R"({"zh_font": "宋体", "en_font": "Times New Roman", "sz": 24, "indent_type": "first",
+          "indent_chars": 2, "line_rule": "exact", "line_val": 20})");
+};
+
+// The paragraph's requirement and, for a heading, its style.
+struct Target {
+  const profile::LevelSpec* spec;
+  std::optional<std::string_view> style;
+};
+
+Target target_of(pugi::xml_node p, const Requirements& req) {
+  const std::optional<std::string> style = hf::cur_style_id(p);
+  if (style == "Heading1") return {&req.h1, "Heading1"};
+  if (style == "Heading2") return {&req.h2, "Heading2"};
+  return {&req.body, std::nullopt};
+}
+
+std::size_t write_all(pugi::xml_node root, const Requirements& req) {
+  std::size_t count = 0;
+  for (pugi::xml_node p : dx::descendants(root, dx::WR + "p")) {
+    const Target t = target_of(p, req);
+    hf::format_runs(p, *t.spec);
+    hf::set_para_format(p, *t.spec, t.style);
+    ++count;
+  }
+  return count;
+}
+
+std::size_t test_all(pugi::xml_node root, const Requirements& req) {
+  std::size_t failing = 0;
+  for (pugi::xml_node p : dx::descendants(root, dx::WR + "p")) {
+    const Target t = target_of(p, req);
+    const bool fix = t.style ? hf::heading_needs_fix(p, *t.spec, *t.style)
+                             : hf::para_needs_fix(p, *t.spec);
+    if (fix) ++failing;
+  }
+  return failing;
+}
+
+void BM_ParseDocument(benchmark::State& state) {
+  const std::string& xml = thesis();
+  for (auto _ : state) {
+    dx::XmlDocument doc = dx::parse_xml(xml, "word/document.xml");
+    benchmark::DoNotOptimize(doc.root());
+  }
+}
+BENCHMARK(BM_ParseDocument)->Unit(benchmark::kMillisecond);
+
+void BM_WriteAndTestOverParse(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const std::string& xml = thesis();
+  const Requirements req;
+  Clock::duration parse{};
+  Clock::duration write{};
+  Clock::duration test{};
+  std::size_t paragraphs = 0;
+  std::size_t failing = 0;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    dx::XmlDocument doc = dx::parse_xml(xml, "word/document.xml");
+    const Clock::time_point t1 = Clock::now();
+    paragraphs = write_all(doc.root(), req);
+    const Clock::time_point t2 = Clock::now();
+    failing = test_all(doc.root(), req);
+    const Clock::time_point t3 = Clock::now();
+    parse += t1 - t0;
+    write += t2 - t1;
+    test += t3 - t2;
+  }
+  if (failing != 0) state.SkipWithError("a written paragraph still needs the fix");
+  const double p = std::chrono::duration<double>(parse).count();
+  state.counters["paragraphs"] = static_cast<double>(paragraphs);
+  state.counters["write/parse"] = std::chrono::duration<double>(write).count() / p;
+  state.counters["test/parse"] = std::chrono::duration<double>(test).count() / p;
+  state.counters["both/parse"] = std::chrono::duration<double>(write + test).count() / p;
+}
+BENCHMARK(BM_WriteAndTestOverParse)->Unit(benchmark::kMillisecond);
+
+// The test over the thesis as the student left it, the fix run's first
+// question for every paragraph.
+void BM_TestUnwritten(benchmark::State& state) {
+  const dx::XmlDocument doc = dx::parse_xml(thesis(), "word/document.xml");
+  const Requirements req;
+  std::size_t failing = 0;
+  for (auto _ : state) {
+    failing = test_all(doc.root(), req);
+    benchmark::DoNotOptimize(failing);
+  }
+  state.counters["needing_fix"] = static_cast<double>(failing);
+}
+BENCHMARK(BM_TestUnwritten)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include "dvn/core/headings_fix/needs_fix.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dvn/base/pynum.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/headings_fix/para_format.hpp"
+#include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/headings_fix/run_format.hpp"
+
+namespace dvn::headings_fix {
+namespace {
+
+namespace dx = docxutils;
+using dx::WR;
+
+// Tolerances of the spacing before and after (twips) and of hanging and
+// left indents (twips, or hundredths of a character).
+constexpr std::int64_t kSpacingTolerance = 20;
+constexpr std::int64_t kIndentTolerance = 10;
+
+// The runs that the run writer rewrites and that hold text, in document
+// order.
+std::vector<pugi::xml_node> text_runs(pugi::xml_node p) {
+  std::vector<pugi::xml_node> out;
+  for (pugi::xml_node run : dx::descendants(p, WR + "r")) {
+    if (run_left_alone(run)) continue;
+    std::string text;
+    dx::walk_elements(run, [&](pugi::xml_node el) {
+      if (dx::is(el, WR + "t")) text += dx::text_of(el);
+      return true;
+    });
+    if (!base::is_blank(text)) out.push_back(run);
+  }
+  return out;
+}
+
+// A whole-number attribute; nullopt when it is missing or reads no number.
+std::optional<std::int64_t> int_attr(pugi::xml_node el, std::string_view name) {
+  const std::optional<std::string_view> value = dx::attr(el, WR + name);
+  if (!value) return std::nullopt;
+  return base::py_int(*value);
+}
+
+bool within(std::optional<std::int64_t> actual, std::int64_t expected, std::int64_t tolerance) {
+  if (!actual) return false;
+  const __int128 diff = static_cast<__int128>(*actual) - expected;
+  return diff >= -tolerance && diff <= tolerance;
+}
+
+std::optional<std::string_view> east_asian_font(pugi::xml_node fonts) {
+  return dx::attr(fonts, WR + "eastAsia");
+}
+
+// w:ascii, or w:hAnsi when w:ascii is missing or empty.
+std::optional<std::string_view> latin_font(pugi::xml_node fonts) {
+  const std::optional<std::string_view> ascii = dx::attr(fonts, WR + "ascii");
+  if (ascii && !ascii->empty()) return ascii;
+  return dx::attr(fonts, WR + "hAnsi");
+}
+
+bool is_bold(pugi::xml_node run) {
+  const pugi::xml_node b = dx::child(dx::child(run, WR + "rPr"), WR + "b");
+  if (!b) return false;
+  const std::optional<std::string_view> val = dx::attr(b, WR + "val");
+  return !val || (*val != "false" && *val != "0" && *val != "off");
+}
+
+// The bold check of both tests: bold asked for, and no text run bold. A
+// paragraph without text runs passes: the writer can make no text bold
+// there, and failing it would reformat it on every fix.
+bool bold_missing(const RunFormat& runs, const std::vector<pugi::xml_node>& text) {
+  if (!runs.bold || text.empty()) return false;
+  for (pugi::xml_node run : text) {
+    if (is_bold(run)) return false;
+  }
+  return true;
+}
+
+// The line spacing of w:spacing differs from the one asked for (a missing
+// line differs; a missing or empty rule is "auto").
+bool line_differs(pugi::xml_node spacing, const LineSpacing& want) {
+  if (int_attr(spacing, "line") != want.line) return true;
+  std::string_view rule = dx::attr(spacing, WR + "lineRule").value_or("");
+  if (rule.empty()) rule = "auto";
+  return rule != *want.rule;
+}
+
+bool has_line(const ParaFormat& format) { return format.line.rule && format.line.line; }
+
+bool body_run_differs(pugi::xml_node run, const RunFormat& want) {
+  const pugi::xml_node rpr = dx::child(run, WR + "rPr");
+  if (!rpr) return true;
+  const pugi::xml_node fonts = dx::child(rpr, WR + "rFonts");
+  if (want.east_asia && east_asian_font(fonts) != *want.east_asia) return true;
+  if (latin_font(fonts) != want.latin) return true;
+  if (const std::optional<std::int64_t> size = want.written_size()) {
+    if (int_attr(dx::child(rpr, WR + "sz"), "val") != *size) return true;
+  }
+  return false;
+}
+
+bool heading_run_conflicts(pugi::xml_node run, const RunFormat& want, bool size_asked) {
+  const pugi::xml_node rpr = dx::child(run, WR + "rPr");
+  if (!rpr) return false;
+  const pugi::xml_node fonts = dx::child(rpr, WR + "rFonts");
+  if (want.east_asia) {
+    const std::optional<std::string_view> zh = east_asian_font(fonts);
+    if (zh && *zh != *want.east_asia) return true;
+  }
+  const std::optional<std::string_view> latin = latin_font(fonts);
+  if (latin && *latin != want.latin) return true;
+  if (size_asked) {
+    const pugi::xml_node sz = dx::child(rpr, WR + "sz");
+    if (dx::attr(sz, WR + "val") && (!want.sz || int_attr(sz, "val") != *want.sz)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool para_needs_fix(pugi::xml_node p, const profile::LevelSpec& spec) {
+  const RunFormat runs = run_format(spec);
+  const ParaFormat para = para_format(spec);
+  const std::vector<pugi::xml_node> text = text_runs(p);
+  if (runs.rewrites) {
+    for (pugi::xml_node run : text) {
+      if (body_run_differs(run, runs)) return true;
+    }
+  }
+
+  const pugi::xml_node ppr = dx::child(p, WR + "pPr");
+  const pugi::xml_node ind = dx::child(ppr, WR + "ind");
+  const bool hanging = para.hanging_twips || para.hanging_chars;
+  if (para.first_line && int_attr(ind, "firstLineChars") != para.first_line->chars) return true;
+  if (!hanging && para.no_indent_forced && ind) return true;
+
+  if (para.jc && dx::attr(dx::child(ppr, WR + "jc"), WR + "val") != *para.jc) return true;
+
+  const pugi::xml_node spacing = dx::child(ppr, WR + "spacing");
+  if (para.before_twips &&
+      !within(int_attr(spacing, "before"), *para.before_twips, kSpacingTolerance)) {
+    return true;
+  }
+  if (para.after_twips &&
+      !within(int_attr(spacing, "after"), *para.after_twips, kSpacingTolerance)) {
+    return true;
+  }
+  if (has_line(para) && line_differs(spacing, para.line)) return true;
+
+  if (para.hanging_twips &&
+      (!within(int_attr(ind, "hanging"), *para.hanging_twips, kIndentTolerance) ||
+       !within(int_attr(ind, "left"), *para.hanging_twips, kIndentTolerance))) {
+    return true;
+  }
+  if (para.hanging_chars &&
+      (!within(int_attr(ind, "hangingChars"), *para.hanging_chars, kIndentTolerance) ||
+       !within(int_attr(ind, "leftChars"), *para.hanging_chars, kIndentTolerance))) {
+    return true;
+  }
+  return bold_missing(runs, text);
+}
+
+bool heading_needs_fix(pugi::xml_node p, const profile::LevelSpec& hspec,
+                       std::string_view target) {
+  if (cur_style_id(p) != target) return true;
+
+  const RunFormat runs = run_format(hspec);
+  const ParaFormat para = para_format(hspec);
+  const std::vector<pugi::xml_node> text = text_runs(p);
+  const bool size_asked = hspec.is_set("sz");
+  if (hspec.is_set("zh_font") || hspec.is_set("en_font") || size_asked) {
+    for (pugi::xml_node run : text) {
+      if (heading_run_conflicts(run, runs, size_asked)) return true;
+    }
+  }
+
+  const pugi::xml_node ppr = dx::child(p, WR + "pPr");
+  if (para.jc) {
+    const std::optional<std::string_view> jc = dx::attr(dx::child(ppr, WR + "jc"), WR + "val");
+    if (jc && *jc != *para.jc) return true;
+  }
+  const pugi::xml_node spacing = dx::child(ppr, WR + "spacing");
+  if (para.before_twips && dx::attr(spacing, WR + "before") &&
+      !within(int_attr(spacing, "before"), *para.before_twips, kSpacingTolerance)) {
+    return true;
+  }
+  if (para.after_twips && dx::attr(spacing, WR + "after") &&
+      !within(int_attr(spacing, "after"), *para.after_twips, kSpacingTolerance)) {
+    return true;
+  }
+  if (has_line(para) && line_differs(spacing, para.line)) return true;
+  return bold_missing(runs, text);
+}
+
+}  // namespace dvn::headings_fix

@@ -1,0 +1,70 @@
+// Whether a paragraph must be formatted at all: the two read-only tests
+// that the fix run asks before it calls the run and paragraph writers
+// (run_format.hpp, para_format.hpp) with the same requirement.
+//
+// The tests accept exactly what the writers write and demand nothing that
+// they do not write, so that a fix over its own output finds nothing to do:
+// they read the requirement through the writers' RunFormat and ParaFormat,
+// and they look only at the runs that the run writer rewrites.
+//
+// The two take opposite stances on what a paragraph inherits from its
+// style. The body test demands every requested property written on the
+// paragraph or its runs. The heading test passes a heading whose explicit
+// properties do not contradict the requirement, so that a heading that
+// takes its fonts from its style is not reformatted (and commented on) by
+// every fix; only its style, line spacing and bold must be explicit.
+//
+// A text run is a w:r anywhere below the paragraph (in hyperlinks,
+// insertions, text boxes, ...) that the run writer does not leave alone
+// (run_left_alone(): no picture, no comment or note reference) and whose
+// w:t text, joined, is not blank. Numbers in the document are read as
+// decimal whole numbers; one that reads none counts as missing for the
+// body test and as a conflict for the heading test.
+#pragma once
+
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "dvn/core/profile/profile.hpp"
+
+namespace dvn::headings_fix {
+
+// True when the w:p element `p` differs from the body requirement `spec`
+// in any tested property:
+//   - runs, only when the run writer rewrites them (zh_font, en_font, bold
+//     or sz set): a text run without w:rPr; a w:eastAsia other than the
+//     requested zh_font; a Latin font (w:ascii, or w:hAnsi when w:ascii is
+//     missing or empty) other than eff_en(); with a written size, a w:sz
+//     missing or of another value;
+//   - without a hanging key: a first-line indent asked for and w:ind
+//     w:firstLineChars missing or other (w:firstLine is not compared); no
+//     indent forced and any w:ind at all;
+//   - an alignment asked for and w:jc missing or other;
+//   - w:before, w:after asked for and missing or more than 20 twips off;
+//   - a line spacing asked for and w:line missing or other, or w:lineRule
+//     (missing or empty counts as "auto") other;
+//   - a hanging indent asked for (in cm, in characters) and w:hanging and
+//     w:left (w:hangingChars and w:leftChars) missing or more than 10 off;
+//   - bold asked for and no text run with a w:b that is on (no w:val, or
+//     one other than "false", "0" and "off"), unless there is no text run.
+// Only reads `p`.
+bool para_needs_fix(pugi::xml_node p, const profile::LevelSpec& spec);
+
+// True when the heading `p` does not carry the style `target` (a missing
+// style differs) or an explicit property conflicts with `hspec`:
+//   - runs, only when zh_font, en_font or sz is set, text runs with a
+//     w:rPr only: a w:eastAsia present and other than zh_font; a Latin font
+//     present and other than eff_en(); a w:sz value present and other than
+//     sz read with num() and truncated;
+//   - a w:jc present and other than the requested alignment;
+//   - w:before, w:after present and more than 20 twips off;
+//   - a line spacing asked for and w:line missing or other, or w:lineRule
+//     other;
+//   - bold asked for and no text run with a w:b that is on, unless there
+//     is no text run (a heading whose bold comes only from its style needs
+//     the fix).
+// Only reads `p`.
+bool heading_needs_fix(pugi::xml_node p, const profile::LevelSpec& hspec, std::string_view target);
+
+}  // namespace dvn::headings_fix

@@ -1,0 +1,141 @@
+#include "dvn/core/headings_fix/para_format.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "dvn/base/pynum.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/profile/units.hpp"
+
+namespace dvn::headings_fix {
+namespace {
+
+namespace dx = docxutils;
+using base::Json;
+using dx::WR;
+
+// Beyond this a double no longer converts to a 64-bit integer.
+constexpr double kInt64Limit = 9.2e18;
+
+// The requirement number under `key`, 0 when it reads none.
+Number number_or_zero(const profile::LevelSpec& spec, std::string_view key) {
+  return num(spec.get(key), Number::integer(0));
+}
+
+// value * factor rounded half to even, or 0 when that does not fit.
+std::int64_t scaled_rounded(Number value, std::int64_t factor) {
+  const double x = value.value() * static_cast<double>(factor);
+  if (!std::isfinite(x) || std::abs(x) >= kInt64Limit) return 0;
+  return base::round_to_int(x);
+}
+
+// value * factor truncated toward zero, or 0 when that does not fit.
+std::int64_t scaled_truncated(Number value, std::int64_t factor) {
+  const double x = value.value() * static_cast<double>(factor);
+  if (!std::isfinite(x) || std::abs(x) >= kInt64Limit) return 0;
+  return static_cast<std::int64_t>(x);
+}
+
+// Whole points in twips, or 0 when that does not fit.
+std::int64_t points_to_twips(Number value) {
+  const std::optional<std::int64_t> points = value.truncated();
+  std::int64_t twips = 0;
+  if (!points || __builtin_mul_overflow(*points, profile::TWIPS_PER_POINT, &twips)) return 0;
+  return twips;
+}
+
+bool is_number_zero(const Json* value) {
+  return value != nullptr && value->is_number() && value->get<double>() == 0.0;
+}
+
+bool is_text(const Json* value, std::string_view text) {
+  return value != nullptr && value->is_string() && value->get_ref<const std::string&>() == text;
+}
+
+void set_int(pugi::xml_node el, std::string_view name, std::int64_t value) {
+  dx::set_attr(el, WR + name, std::to_string(value));
+}
+
+}  // namespace
+
+ParaFormat para_format(const profile::LevelSpec& spec) {
+  ParaFormat out;
+  if (spec.is_set("align")) out.jc = align(spec.get("align"));
+  if (spec.present("hanging_cm")) {
+    out.hanging_twips =
+        scaled_rounded(number_or_zero(spec, "hanging_cm"), profile::INDENT_TWIPS_PER_CM);
+  }
+  if (spec.present("hanging_chars")) {
+    out.hanging_chars =
+        scaled_rounded(number_or_zero(spec, "hanging_chars"), profile::HUNDREDTHS_PER_CHAR);
+  }
+  const bool type_none = is_text(spec.get("indent_type"), "none");
+  const bool hanging = out.hanging_twips || out.hanging_chars;
+  if (!hanging && spec.is_set("indent_chars") && !type_none) {
+    const Number chars = number_or_zero(spec, "indent_chars");
+    out.first_line = FirstLineIndent{scaled_truncated(chars, profile::HUNDREDTHS_PER_CHAR),
+                                     scaled_truncated(chars, profile::TWIPS_PER_CHAR)};
+  }
+  out.indent_requested = hanging || out.first_line;
+  out.no_indent_forced = type_none || is_number_zero(spec.get("indent_chars"));
+  out.line = line(spec);
+  if (spec.present("before_pt")) out.before_twips = points_to_twips(number_or_zero(spec, "before_pt"));
+  if (spec.present("after_pt")) out.after_twips = points_to_twips(number_or_zero(spec, "after_pt"));
+  out.page_break_before = spec.is_set("page_break_before");
+  return out;
+}
+
+void set_para_format(pugi::xml_node p, const profile::LevelSpec& spec,
+                     std::optional<std::string_view> style_id) {
+  set_para_format(p, para_format(spec), style_id);
+}
+
+void set_para_format(pugi::xml_node p, const ParaFormat& format,
+                     std::optional<std::string_view> style_id) {
+  if (!dx::is(p, WR + "p")) throw dx::XmlError("set_para_format: not a w:p element");
+  if (style_id) set_style(p, *style_id);
+  const pugi::xml_node ppr = dx::get_or_add(p, WR + "pPr");
+
+  dx::remove_children(ppr, WR + "jc");
+  dx::remove_children(ppr, WR + "spacing");
+  if (format.indent_requested || style_id || format.no_indent_forced) {
+    dx::remove_children(ppr, WR + "ind");
+  }
+
+  if (format.jc) dx::set_attr(dx::insert_ordered(ppr, WR + "jc"), WR + "val", *format.jc);
+
+  if (format.indent_requested) {
+    const pugi::xml_node ind = dx::insert_ordered(ppr, WR + "ind");
+    if (format.hanging_twips) {
+      set_int(ind, "left", *format.hanging_twips);
+      set_int(ind, "hanging", *format.hanging_twips);
+    }
+    if (format.hanging_chars) {
+      set_int(ind, "leftChars", *format.hanging_chars);
+      set_int(ind, "hangingChars", *format.hanging_chars);
+    }
+    if (format.first_line) {
+      set_int(ind, "firstLineChars", format.first_line->chars);
+      set_int(ind, "firstLine", format.first_line->twips);
+    }
+  }
+
+  const bool has_line = format.line.rule && format.line.line;
+  if (has_line || format.before_twips || format.after_twips) {
+    const pugi::xml_node spacing = dx::insert_ordered(ppr, WR + "spacing");
+    if (has_line) {
+      set_int(spacing, "line", *format.line.line);
+      dx::set_attr(spacing, WR + "lineRule", *format.line.rule);
+    }
+    if (format.before_twips) set_int(spacing, "before", *format.before_twips);
+    if (format.after_twips) set_int(spacing, "after", *format.after_twips);
+  }
+
+  if (format.page_break_before) {
+    dx::remove_children(ppr, WR + "pageBreakBefore");
+    dx::insert_ordered(ppr, WR + "pageBreakBefore");
+  }
+}
+
+}  // namespace dvn::headings_fix

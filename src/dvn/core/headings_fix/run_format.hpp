@@ -1,0 +1,96 @@
+// The run property writer: the fonts, bold and size that a requirement
+// (LevelSpec) asks for, written into the runs of one paragraph.
+//
+// Direct formatting wins over the style, so the writer states exactly what
+// the requirement asks for in the four properties it governs, w:rFonts,
+// w:b, w:sz and w:szCs: it removes them, whatever the requirement holds,
+// and writes back what is asked, each at its place in the run properties.
+// Every other property of a run stays where it is: a character style,
+// superscript and subscript (citation marks), hidden text, italic,
+// underline, colour, complex-script bold and the rest.
+//
+// Runs that hold a picture are never touched (fonts and sizes in them
+// disturb the picture), nor runs that carry a comment or note reference:
+// comment anchors get no run properties, and footnote and endnote numbers
+// keep their superscript. The runs of a text box anchored in the paragraph
+// are written like the others.
+//
+// The needs-fix tests (needs_fix.hpp) read a requirement through the same
+// RunFormat and skip the same runs, so that a paragraph the writer has
+// written conforms and a second write changes nothing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "dvn/core/profile/profile.hpp"
+
+namespace dvn::headings_fix {
+
+// What the run writer writes for one requirement. A key counts when it is
+// set in the requirement's sense (LevelSpec::is_set: the text "0" counts,
+// false, 0 and empty text do not).
+struct RunFormat {
+  // zh_font, en_font, bold or sz is set: the runs are rewritten. When it
+  // is false the writer changes no run.
+  bool rewrites = false;
+  // w:eastAsia: zh_font unchanged, when it is set and is text.
+  std::optional<std::string> east_asia;
+  // w:ascii, w:hAnsi and w:cs: eff_en() of the requirement.
+  std::string latin;
+  // A bare w:b.
+  bool bold = false;
+  // sz when it is set: read with num() (0 when it reads no number) and
+  // truncated toward zero; nullopt when sz is not set or the value does
+  // not fit in 64 bits.
+  std::optional<std::int64_t> sz;
+
+  // The half-points written into w:sz and w:szCs: sz when it is above 0,
+  // else nothing ("小四" and 0 write no size).
+  std::optional<std::int64_t> written_size() const noexcept;
+};
+
+// Reads `spec` as the writer and the needs-fix tests use it.
+RunFormat run_format(const profile::LevelSpec& spec);
+
+// The Latin font of a requirement: en_font unchanged (not trimmed) when it
+// is set, is text and names no CJK font (docxutils::is_cjk_font);
+// otherwise profile::DEFAULT_EN_FONT, so that a Chinese name in the Latin
+// slot ("宋体", left by an older profile) is never written as a Latin font.
+std::string eff_en(const profile::LevelSpec& spec);
+
+// Whether the run holds a picture: a w:drawing (DrawingML) or w:pict (VML)
+// at any depth below it, such as inside a markup-compatibility choice.
+bool run_has_image(pugi::xml_node run);
+
+// Whether the run carries a comment or note reference: a direct
+// w:commentReference, w:footnoteReference, w:endnoteReference,
+// w:footnoteRef or w:endnoteRef child.
+bool run_has_reference(pugi::xml_node run);
+
+// Whether format_runs() leaves the run as it is: it holds a picture or a
+// reference.
+bool run_left_alone(pugi::xml_node run);
+
+// Rewrites the properties of the w:r element `run` in place: nothing when
+// the run holds a picture or the requirement rewrites no run; otherwise
+// every w:rFonts, w:b, w:sz and w:szCs of its w:rPr are removed and a new
+// w:rFonts (w:eastAsia when asked, then w:ascii, w:hAnsi and w:cs), a bare
+// w:b when bold is set, and w:sz and w:szCs with the written size are
+// added at their places, a missing w:rPr first in the run. Throws
+// docxutils::XmlError, changing nothing, when `run` is no w:r of a tree.
+void set_run_rpr(pugi::xml_node run, const profile::LevelSpec& spec);
+void set_run_rpr(pugi::xml_node run, const RunFormat& format);
+
+// Applies set_run_rpr() to every w:r below the w:p element `p`, at any
+// depth and in document order (runs inside hyperlinks, fields, tracked
+// changes, content controls, smart tags and text boxes included), except
+// the runs for which run_left_alone() holds. Works alike on paragraphs of
+// the main part and of the footnotes part. Throws docxutils::XmlError,
+// changing nothing, when `p` is no w:p of a tree.
+void format_runs(pugi::xml_node p, const profile::LevelSpec& spec);
+
+}  // namespace dvn::headings_fix

@@ -1,0 +1,228 @@
+#include "dvn/core/headings_fix/needs_fix.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "support/xml_compare.hpp"
+
+namespace dvn::headings_fix {
+namespace {
+
+using docxutils::XmlDocument;
+using dvn::testing::parse_fragment;
+using profile::LevelSpec;
+
+LevelSpec spec_of(const char* json) { return LevelSpec(base::parse_json(json)); }
+
+constexpr const char* kPrefixes[] = {"w", "ns3"};
+
+// A paragraph with the properties `ppr` and one run with `rpr` ("-" for a
+// run without w:rPr).
+std::string para(const std::string& ppr, const std::string& rpr, const char* text = "正文") {
+  std::string xml = "<w:p>";
+  if (!ppr.empty()) xml += "<w:pPr>" + ppr + "</w:pPr>";
+  xml += "<w:r>";
+  if (rpr != "-") xml += "<w:rPr>" + rpr + "</w:rPr>";
+  return xml + "<w:t>" + text + "</w:t></w:r></w:p>";
+}
+
+const std::string kTnr =
+    "w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" w:cs=\"Times New Roman\"";
+
+struct Case {
+  const char* name;
+  const char* spec;
+  std::string xml;
+  bool expected;
+};
+
+TEST(ParaNeedsFix, Runs) {
+  const Case cases[] = {
+      {"no run key: runs untested", "{}", para("", "-"), false},
+      {"a run without properties", R"({"sz": 24})", para("", "-"), true},
+      {"size and the default Latin font", R"({"sz": 24})",
+       para("", "<w:rFonts " + kTnr + "/><w:sz w:val=\"24\"/>"), false},
+      {"the Latin font in w:hAnsi alone", R"({"sz": 24})",
+       para("", "<w:rFonts w:ascii=\"\" w:hAnsi=\"Times New Roman\"/><w:sz w:val=\"24\"/>"),
+       false},
+      {"no w:rFonts", R"({"sz": 24})", para("", "<w:sz w:val=\"24\"/>"), true},
+      {"another size", R"({"sz": "24"})",
+       para("", "<w:rFonts " + kTnr + "/><w:sz w:val=\"21\"/>"), true},
+      {"a size that is no whole number", R"({"sz": 24})",
+       para("", "<w:rFonts " + kTnr + "/><w:sz w:val=\"24.0\"/>"), true},
+      {"an unwritten size is not demanded", R"({"sz": "小四"})",
+       para("", "<w:rFonts " + kTnr + "/>"), false},
+      {"East-Asian font missing", R"({"zh_font": "宋体"})", para("", "<w:rFonts " + kTnr + "/>"),
+       true},
+      {"East-Asian font right", R"({"zh_font": "宋体"})",
+       para("", "<w:rFonts w:eastAsia=\"宋体\" " + kTnr + "/>"), false},
+      {"Latin font other than asked", R"({"en_font": "Arial"})",
+       para("", "<w:rFonts " + kTnr + "/>"), true},
+      // The runs that the writer leaves alone are not tested.
+      {"only pictures, empty runs and references", R"({"zh_font": "黑体", "bold": true})",
+       "<w:p><w:r><w:drawing/></w:r><w:r><w:t xml:space=\"preserve\">  </w:t></w:r>"
+       "<w:r><w:commentReference w:id=\"0\"/></w:r></w:p>",
+       false},
+      {"a picture run whose text is a text box's", R"({"zh_font": "黑体"})",
+       "<w:p><w:r><w:pict><v:shape><v:textbox><w:txbxContent><w:p><w:r><w:rPr><w:rFonts "
+       "w:eastAsia=\"黑体\" " + kTnr + "/></w:rPr><w:t>框</w:t></w:r></w:p></w:txbxContent>"
+       "</v:textbox></v:shape></w:pict></w:r></w:p>",
+       false},
+      {"the text box's own runs are tested", R"({"zh_font": "黑体"})",
+       "<w:p><w:r><w:pict><v:shape><v:textbox><w:txbxContent><w:p><w:r><w:t>框</w:t></w:r>"
+       "</w:p></w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>",
+       true},
+      {"a footnote number with text beside it", R"({"zh_font": "宋体"})",
+       "<w:p><w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr><w:footnoteRef/>"
+       "<w:t>1</w:t></w:r></w:p>",
+       false},
+      {"a run in a hyperlink", R"({"zh_font": "宋体"})",
+       "<w:p><w:hyperlink><w:r><w:t>链接</w:t></w:r></w:hyperlink></w:p>", true},
+  };
+  for (const Case& c : cases) {
+    for (const char* prefix : kPrefixes) {
+      SCOPED_TRACE(std::string(c.name) + " / " + prefix);
+      const XmlDocument doc = parse_fragment(c.xml, prefix);
+      EXPECT_EQ(para_needs_fix(doc.root(), spec_of(c.spec)), c.expected);
+    }
+  }
+}
+
+TEST(ParaNeedsFix, ParagraphProperties) {
+  const Case cases[] = {
+      {"first line right", R"({"indent_chars": 2})", para("<w:ind w:firstLineChars=\"200\"/>", "-"),
+       false},
+      {"first line as text", R"({"indent_chars": "2"})",
+       para("<w:ind w:firstLineChars=\"200\" w:firstLine=\"1\"/>", "-"), false},
+      {"first line truncated as written", R"({"indent_chars": 2.3})",
+       para("<w:ind w:firstLineChars=\"229\"/>", "-"), false},
+      {"first line in twips only", R"({"indent_chars": 2})", para("<w:ind w:firstLine=\"480\"/>", "-"),
+       true},
+      {"first line and no paragraph properties", R"({"indent_chars": 2})", para("", "-"), true},
+      {"type none and an empty w:ind", R"({"indent_type": "none"})", para("<w:ind/>", "-"), true},
+      {"type none and no w:ind", R"({"indent_type": "none"})", para("<w:jc w:val=\"left\"/>", "-"),
+       false},
+      {"the number 0 and a w:ind", R"({"indent_chars": 0})", para("<w:ind w:left=\"0\"/>", "-"),
+       true},
+      {"the text 0 asks for 0", R"({"indent_type": "first", "indent_chars": "0"})",
+       para("<w:ind w:firstLineChars=\"0\"/>", "-"), false},
+      {"hanging decides alone: hanging there",
+       R"({"hanging_chars": 2, "indent_type": "first", "indent_chars": 2})",
+       para("<w:ind w:leftChars=\"200\" w:hangingChars=\"200\"/>", "-"), false},
+      {"hanging decides alone: first line there",
+       R"({"hanging_chars": 2, "indent_type": "first", "indent_chars": 2})",
+       para("<w:ind w:firstLineChars=\"200\"/>", "-"), true},
+      {"hanging 410 within 10", R"({"hanging_cm": 0.74})",
+       para("<w:ind w:left=\"410\" w:hanging=\"410\"/>", "-"), false},
+      {"hanging 409 beyond 10", R"({"hanging_cm": 0.74})",
+       para("<w:ind w:left=\"420\" w:hanging=\"409\"/>", "-"), true},
+      {"left 409 beyond 10", R"({"hanging_cm": 0.74})",
+       para("<w:ind w:left=\"409\" w:hanging=\"420\"/>", "-"), true},
+      {"hanging without left", R"({"hanging_cm": 0.74})", para("<w:ind w:hanging=\"420\"/>", "-"),
+       true},
+      {"hanging 0.5 expects 284: 294 within 10", R"({"hanging_cm": 0.5})",
+       para("<w:ind w:left=\"284\" w:hanging=\"294\"/>", "-"), false},
+      {"hanging 0.5 expects 284: 295 beyond", R"({"hanging_cm": 0.5})",
+       para("<w:ind w:left=\"284\" w:hanging=\"295\"/>", "-"), true},
+      {"alignment right", R"({"align": "居中"})", para("<w:jc w:val=\"center\"/>", "-"), false},
+      {"alignment missing", R"({"align": "居中"})", para("", "-"), true},
+      {"before 0 against 20", R"({"before_pt": 0})", para("<w:spacing w:before=\"20\"/>", "-"),
+       false},
+      {"before 0 against 21", R"({"before_pt": 0})", para("<w:spacing w:before=\"21\"/>", "-"),
+       true},
+      {"before 12.7 expects 240", R"({"before_pt": 12.7})",
+       para("<w:spacing w:before=\"255\"/>", "-"), false},
+      {"before missing", R"({"before_pt": 0})", para("<w:spacing w:after=\"0\"/>", "-"), true},
+      {"after beyond 20", R"({"after_pt": "6磅"})", para("<w:spacing w:after=\"141\"/>", "-"),
+       true},
+      {"single: 240 without a rule", R"({"line_rule": "single", "line_val": 1})",
+       para("<w:spacing w:line=\"240\"/>", "-"), false},
+      {"single: 240 exact", R"({"line_rule": "single", "line_val": 1})",
+       para("<w:spacing w:line=\"240\" w:lineRule=\"exact\"/>", "-"), true},
+      {"single without a value asks for nothing", R"({"line_rule": "single"})", para("", "-"),
+       false},
+      {"exact 20 points", R"({"line_rule": "exact", "line_val": 20})",
+       para("<w:spacing w:line=\"400\" w:lineRule=\"exact\"/>", "-"), false},
+      {"exact and no line", R"({"line_rule": "exact", "line_val": 20})",
+       para("<w:spacing w:lineRule=\"exact\"/>", "-"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const XmlDocument doc = parse_fragment(c.xml);
+    EXPECT_EQ(para_needs_fix(doc.root(), spec_of(c.spec)), c.expected);
+  }
+}
+
+TEST(ParaNeedsFix, Bold) {
+  const std::string rpr = "<w:rFonts " + kTnr + "/>";
+  const Case cases[] = {
+      {"a plain w:b", R"({"bold": true})", para("", rpr + "<w:b/>"), false},
+      {"w:b off", R"({"bold": true})", para("", rpr + "<w:b w:val=\"0\"/>"), true},
+      {"one bold text run is enough", R"({"bold": true})",
+       "<w:p><w:r><w:rPr>" + rpr + "</w:rPr><w:t>a</w:t></w:r><w:r><w:rPr>" + rpr +
+           "<w:b w:val=\"on\"/></w:rPr><w:t>b</w:t></w:r></w:p>",
+       false},
+      // Nothing the writer can make bold: passes, or it would be reformatted
+      // on every fix.
+      {"no text run", R"({"bold": true})", "<w:p><w:r><w:drawing/></w:r><w:r><w:t/></w:r></w:p>",
+       false},
+      {"bold only on a blank run", R"({"bold": true})",
+       "<w:p><w:r><w:rPr>" + rpr + "</w:rPr><w:t>a</w:t></w:r><w:r><w:rPr>" + rpr +
+           "<w:b/></w:rPr><w:t xml:space=\"preserve\"> </w:t></w:r></w:p>",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const XmlDocument doc = parse_fragment(c.xml);
+    EXPECT_EQ(para_needs_fix(doc.root(), spec_of(c.spec)), c.expected);
+  }
+}
+
+TEST(HeadingNeedsFix, ExplicitPropertiesMustNotConflict) {
+  const std::string style = "<w:pStyle w:val=\"Heading1\"/>";
+  const Case cases[] = {
+      {"style and no run properties", R"({"zh_font": "黑体"})", para(style, "-"), false},
+      {"no style", R"({"zh_font": "黑体"})", para("", "-"), true},
+      {"no paragraph properties at all", "{}", "<w:p><w:r><w:t>x</w:t></w:r></w:p>", true},
+      {"another style", "{}", para("<w:pStyle w:val=\"Heading2\"/>", "-"), true},
+      {"East-Asian font other", R"({"zh_font": "黑体"})",
+       para(style, "<w:rFonts w:eastAsia=\"宋体\"/>"), true},
+      {"Latin font other than the default", R"({"zh_font": "黑体"})",
+       para(style, "<w:rFonts w:ascii=\"Arial\"/>"), true},
+      {"no Latin font", R"({"zh_font": "黑体"})", para(style, "<w:rFonts w:eastAsia=\"黑体\"/>"),
+       false},
+      {"size other", R"({"sz": 32})", para(style, "<w:sz w:val=\"30\"/>"), true},
+      {"size right as text", R"({"sz": "32"})", para(style, "<w:sz w:val=\"32\"/>"), false},
+      {"an unreadable size: any explicit size conflicts", R"({"sz": "小三"})",
+       para(style, "<w:sz w:val=\"30\"/>"), true},
+      {"bold asked, only w:b 0", R"({"bold": true})", para(style, "<w:b w:val=\"0\"/>"), true},
+      {"bold asked, a plain w:b", R"({"bold": true})", para(style, "<w:b/>"), false},
+      {"bold from the style alone", R"({"bold": true})", para(style, "-"), true},
+      {"bold and no text run", R"({"bold": true})",
+       "<w:p><w:pPr>" + style + "</w:pPr><w:r><w:drawing/></w:r></w:p>", false},
+      {"alignment missing passes", R"({"align": "center"})", para(style, "-"), false},
+      {"alignment other", R"({"align": "center"})", para(style + "<w:jc w:val=\"left\"/>", "-"),
+       true},
+      {"before missing passes", R"({"before_pt": 24})", para(style, "-"), false},
+      {"before off", R"({"before_pt": 24})", para(style + "<w:spacing w:before=\"600\"/>", "-"),
+       true},
+      {"line spacing missing", R"({"line_rule": "exact", "line_val": 20})", para(style, "-"), true},
+      {"line spacing as written", R"({"line_rule": "exact", "line_val": 20})",
+       para(style + "<w:spacing w:line=\"400\" w:lineRule=\"exact\"/>", "-"), false},
+      {"indentation is not tested", R"({"indent_chars": 2})",
+       para(style + "<w:ind w:hanging=\"1\"/>", "-"), false},
+  };
+  for (const Case& c : cases) {
+    for (const char* prefix : kPrefixes) {
+      SCOPED_TRACE(std::string(c.name) + " / " + prefix);
+      const XmlDocument doc = parse_fragment(c.xml, prefix);
+      EXPECT_EQ(heading_needs_fix(doc.root(), spec_of(c.spec), "Heading1"), c.expected);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dvn::headings_fix
