@@ -37,9 +37,7 @@ constexpr NsBrace STYLE = dvn::testing::ODF_STYLE;
 
 using dvn::testing::all_text;
 
-void convert_to_fodt(const TempDir& dir, const fs::path& written, XmlDocument& odt) {
-  dvn::testing::convert_to_fodt(dir.path(), written, odt);
-}
+using dvn::testing::convert_to_fodt;
 
 TEST(LibreOffice, OpensAWrittenPackageWithTwoComments) {
   TempDir dir;
@@ -66,7 +64,7 @@ TEST(LibreOffice, OpensAWrittenPackageWithTwoComments) {
   }
 
   XmlDocument odt;
-  ASSERT_NO_FATAL_FAILURE(convert_to_fodt(dir, written, odt));
+  ASSERT_NO_FATAL_FAILURE(convert_to_fodt(dir.path(), written, odt));
   pugi::xml_node body = first_descendant(odt.root(), OFFICE + "text");
   ASSERT_TRUE(body);
   std::vector<std::string> paragraphs;
@@ -126,7 +124,7 @@ TEST(LibreOffice, OpensAPackageWithAStyleCopiedFromATemplate) {
   EXPECT_EQ(attr(styles.root(), QName{MC_NS, "Ignorable"}), "w14");
 
   XmlDocument odt;
-  ASSERT_NO_FATAL_FAILURE(convert_to_fodt(dir, written, odt));
+  ASSERT_NO_FATAL_FAILURE(convert_to_fodt(dir.path(), written, odt));
   bool found = false;
   for (pugi::xml_node s : descendants(odt.root(), STYLE + "style")) {
     found = found || attr(s, STYLE + "display-name") == "Tpl Heading";

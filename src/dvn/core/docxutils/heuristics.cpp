@@ -58,17 +58,6 @@ HeadingGuess decide_numbered(std::string_view t, const Regex* enumeration, const
   return hit;
 }
 
-std::string normalise_keyword_text(std::string_view s) {
-  const std::string lowered = base::lower(base::strip(s));
-  std::string out;
-  out.reserve(lowered.size());
-  for (std::size_t pos = 0; pos < lowered.size();) {
-    const std::size_t start = pos;
-    const char32_t cp = base::decode_utf8(lowered, pos);
-    if (!base::is_space(cp)) out.append(lowered, start, pos - start);
-  }
-  return out;
-}
 
 bool starts_with(std::string_view s, std::string_view prefix) noexcept {
   return s.substr(0, prefix.size()) == prefix;
@@ -140,6 +129,18 @@ int cn_digit(std::string_view s) noexcept {
 }
 
 }  // namespace
+
+std::string normalise_keyword_text(std::string_view s) {
+  const std::string lowered = base::lower(base::strip(s));
+  std::string out;
+  out.reserve(lowered.size());
+  for (std::size_t pos = 0; pos < lowered.size();) {
+    const std::size_t start = pos;
+    const char32_t cp = base::decode_utf8(lowered, pos);
+    if (!base::is_space(cp)) out.append(lowered, start, pos - start);
+  }
+  return out;
+}
 
 HeadingGuess detect_heading(std::string_view text) {
   static const Regex chapter_start("^第[" DVN_CN_ORD R"(\d]+[章篇编])");

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace dvn::docxutils {
@@ -79,6 +80,10 @@ bool looks_like_body_despite_heading_style(std::string_view text);
 // (百, 一百, "abc", ""). Digit texts too large for 64 bits saturate at
 // INT64_MAX.
 std::int64_t cn2int(std::string_view s);
+
+// `s` stripped, lower-cased (base::lower) and without any white space: the
+// form in which titles and labels are compared with their keywords.
+std::string normalise_keyword_text(std::string_view s);
 
 // True when `text`, stripped, lower-cased and without white space, equals
 // or begins with one of `keywords` normalised the same way.

@@ -1,0 +1,245 @@
+#include "dvn/core/headings_fix/style_defs.hpp"
+
+#include <stdexcept>
+#include <utility>
+
+#include <pugixml.hpp>
+
+#include "dvn/base/json.hpp"
+#include "dvn/base/pynum.hpp"
+#include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/fonts.hpp"
+#include "dvn/core/docxutils/package_parts.hpp"
+#include "dvn/core/headings_fix/values.hpp"
+
+namespace dvn::headings_fix {
+
+namespace dx = docxutils;
+using dx::WR;
+using profile::Json;
+
+namespace {
+
+// A profile text in a message, cut short: a hand-edited profile may hold
+// anything.
+std::string shown(std::string_view s) {
+  constexpr std::size_t limit = 60;
+  if (base::cp_length(s) <= limit) return "\"" + std::string(s) + "\"";
+  return "\"" + std::string(base::cp_prefix(s, limit)) + "…\"";
+}
+
+// The number of element children of the document node.
+std::size_t top_elements(const dx::XmlDocument& doc) {
+  std::size_t n = 0;
+  for (pugi::xml_node node : doc.pugi().children()) {
+    if (node.type() == pugi::node_element) ++n;
+  }
+  return n;
+}
+
+// The requirement of heading `level` in the profile's `levels` (the empty
+// key without a level); empty when there is none.
+profile::LevelSpec level_requirement(const profile::FormatProfile& prof,
+                                     const std::optional<std::int64_t>& level) {
+  const Json* levels = base::json_get(prof.json(), "levels");
+  if (levels == nullptr) return {};
+  const Json* spec = base::json_get(*levels, level ? std::to_string(*level) : std::string());
+  return spec == nullptr ? profile::LevelSpec() : profile::LevelSpec(*spec);
+}
+
+// The profile's requirement asks the level for no indent.
+bool asks_no_indent(const profile::LevelSpec& spec) {
+  return spec.indent_type() == "none" || spec.indent_chars() == 0.0;
+}
+
+// `defs` with `id` set to `xml`: an id already there keeps its place.
+void set_def(StyleDefs& defs, std::string id, std::string xml) {
+  for (StyleDef& d : defs) {
+    if (d.style_id == id) {
+      d.xml = std::move(xml);
+      return;
+    }
+  }
+  defs.push_back(StyleDef{std::move(id), std::move(xml)});
+}
+
+// The first w:style child of `styles_root` with w:styleId `id`, or null.
+pugi::xml_node first_style(pugi::xml_node styles_root, std::string_view id) {
+  for (pugi::xml_node s : dx::children(styles_root, WR + "style")) {
+    if (dx::attr(s, WR + "styleId") == id) return s;
+  }
+  return {};
+}
+
+// The copy of a definition in the thesis's styles part gets the thesis
+// style's numbering, or none.
+void keep_thesis_numbering(pugi::xml_node copy, pugi::xml_node thesis_style) {
+  if (pugi::xml_node ppr = dx::child(copy, WR + "pPr")) dx::remove_children(ppr, WR + "numPr");
+  const pugi::xml_node numbering = dx::child(dx::child(thesis_style, WR + "pPr"), WR + "numPr");
+  if (!numbering) return;
+  const pugi::xml_node ppr = dx::get_or_add(copy, WR + "pPr");
+  dx::move_into(dx::import_element(ppr, numbering), ppr);
+}
+
+// The definition of `entry` prepared for the profile's requirements, or
+// nullopt when it cannot be: not a single w:style of its id, or an outline
+// level beyond 0 to 9.
+std::optional<std::string> prepared_text(const profile::FormatProfile& prof,
+                                         const profile::HeadingStyleEntry& entry) {
+  try {
+    parse_style_def(entry.style_id, *entry.xml);
+    std::string text = *entry.xml;
+    if (entry.outline_level) text = inject_outline(text, *entry.outline_level);
+    if (asks_no_indent(level_requirement(prof, entry.level))) {
+      text = remove_indent_from_style_xml(text);
+    }
+    return text;
+  } catch (const std::runtime_error&) {
+  } catch (const std::invalid_argument&) {
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+const std::string* find_style_def(const StyleDefs& defs, std::string_view style_id) noexcept {
+  for (const StyleDef& d : defs) {
+    if (d.style_id == style_id) return &d.xml;
+  }
+  return nullptr;
+}
+
+std::map<std::int64_t, std::string> style_map_from_profile(const profile::FormatProfile& prof) {
+  std::map<std::int64_t, std::string> out;
+  const Json* styles = base::json_get(prof.json(), "headingStyles");
+  if (styles == nullptr || !styles->is_object()) return out;
+  for (const auto& [key, value] : styles->items()) {
+    std::optional<profile::HeadingStyleEntry> entry = profile::HeadingStyleEntry::from_json(value);
+    if (!entry || entry->style_id.empty()) continue;
+    const std::optional<std::int64_t> level = base::py_int(key);
+    if (!level) {
+      throw std::runtime_error("headingStyles: the level " + shown(key) +
+                               " is no whole number");
+    }
+    out[*level] = std::move(entry->style_id);
+  }
+  return out;
+}
+
+dx::XmlDocument parse_style_def(std::string_view style_id, std::string_view xml) {
+  dx::XmlDocument doc = dx::parse_xml(xml, "the definition of style " + shown(style_id));
+  const pugi::xml_node root = doc.root();
+  if (top_elements(doc) != 1 || !dx::is(root, WR + "style")) {
+    throw std::runtime_error("the definition of style " + shown(style_id) +
+                             " is no single w:style element");
+  }
+  if (dx::attr(root, WR + "styleId") != style_id) {
+    throw std::runtime_error("the definition of style " + shown(style_id) +
+                             " defines another style id");
+  }
+  return doc;
+}
+
+StyleDefs prepare_style_defs(const profile::FormatProfile& prof, std::ostream& err) {
+  StyleDefs defs;
+  const Json* styles = base::json_get(prof.json(), "headingStyles");
+  if (styles == nullptr || !styles->is_object()) return defs;
+  for (const auto& [key, value] : styles->items()) {
+    std::optional<profile::HeadingStyleEntry> entry = profile::HeadingStyleEntry::from_json(value);
+    if (!entry || entry->style_id.empty() || !entry->xml || entry->xml->empty()) continue;
+    std::optional<std::string> text = prepared_text(prof, *entry);
+    if (!text) {
+      err << STYLE_DEFS_SKIPPED << entry->style_id << '\n';
+      continue;
+    }
+    set_def(defs, std::move(entry->style_id), std::move(*text));
+  }
+  return defs;
+}
+
+std::string inject_outline(std::string_view xml, std::int64_t level) {
+  if (level < 0 || level > 9) {
+    throw std::invalid_argument("outline level " + std::to_string(level) +
+                                " is not one of 0 (body text) to 9");
+  }
+  dx::XmlDocument doc = dx::parse_xml(xml, "style definition");
+  const pugi::xml_node ppr = dx::get_or_add(doc.root(), WR + "pPr");
+  dx::remove_children(ppr, WR + "outlineLvl");
+  const pugi::xml_node outline = dx::insert_ordered(ppr, WR + "outlineLvl");
+  dx::set_attr(outline, WR + "val", std::to_string(level == 0 ? 9 : level - 1));
+  return dx::serialize(doc.root());
+}
+
+std::string remove_indent_from_style_xml(std::string_view xml) {
+  dx::XmlDocument doc = dx::parse_xml(xml, "style definition");
+  if (pugi::xml_node ind = dx::child(dx::child(doc.root(), WR + "pPr"), WR + "ind")) {
+    dx::remove(ind);
+  }
+  return dx::serialize(doc.root());
+}
+
+std::string inject_style_defs(const dx::Package& package, const StyleDefs& defs) {
+  std::optional<dx::XmlDocument> styles = dx::read_part_xml(package.archive(), dx::STYLES_PART);
+  if (!styles) {
+    throw dx::ZipError("ZIP archive \"" + package.path().string() + "\": no entry \"" +
+                       std::string(dx::STYLES_PART) + "\" to add the template's styles to");
+  }
+  const pugi::xml_node root = styles->root();
+  // The thesis's styles that the definitions replace, found before any
+  // definition is added (a second definition of one id would find a style
+  // already removed).
+  std::vector<pugi::xml_node> replaced;
+  for (const StyleDef& d : defs) {
+    if (find_style_def(defs, d.style_id) != &d.xml) {
+      throw std::invalid_argument("the template's style " + shown(d.style_id) +
+                                  " is defined twice");
+    }
+    replaced.push_back(first_style(root, d.style_id));
+  }
+
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    const dx::XmlDocument def = parse_style_def(defs[i].style_id, defs[i].xml);
+    const pugi::xml_node copy = dx::move_into(dx::import_element(root, def.root()), root);
+    keep_thesis_numbering(copy, replaced[i]);
+    if (replaced[i]) dx::remove(replaced[i]);
+  }
+  return dx::to_doc_xml(root);
+}
+
+std::optional<profile::LevelSpec> style_xml_to_hspec(std::string_view xml) {
+  if (xml.empty()) return std::nullopt;
+  dx::XmlDocument doc;
+  try {
+    doc = dx::parse_xml(xml, "style definition");
+  } catch (const dx::XmlError&) {
+    return std::nullopt;
+  }
+  profile::LevelSpec spec;
+  const pugi::xml_node style = doc.root();
+  if (const pugi::xml_node rpr = dx::child(style, WR + "rPr")) {
+    if (const pugi::xml_node fonts = dx::child(rpr, WR + "rFonts")) {
+      const std::string_view east = dx::attr(fonts, WR + "eastAsia").value_or("");
+      if (!east.empty()) spec.set("zh_font", std::string(east));
+      std::string_view latin = dx::attr(fonts, WR + "ascii").value_or("");
+      if (latin.empty()) latin = dx::attr(fonts, WR + "hAnsi").value_or("");
+      if (std::optional<std::string> en = dx::normalize_en_font(latin); en && !en->empty()) {
+        spec.set("en_font", std::move(*en));
+      }
+    }
+    const std::string_view sz = dx::attr(dx::child(rpr, WR + "sz"), WR + "val").value_or("");
+    if (!sz.empty()) {
+      if (std::optional<std::int64_t> half_points = base::py_int(sz)) spec.set("sz", *half_points);
+    }
+    if (const pugi::xml_node bold = dx::child(rpr, WR + "b")) {
+      const std::optional<std::string_view> val = dx::attr(bold, WR + "val");
+      if (!val || (*val != "false" && *val != "0" && *val != "off")) spec.set("bold", true);
+    }
+  }
+  const std::string_view jc =
+      dx::attr(dx::child(dx::child(style, WR + "pPr"), WR + "jc"), WR + "val").value_or("");
+  if (!jc.empty()) spec.set("align", std::string(align(jc)));
+  if (spec.empty()) return std::nullopt;
+  return spec;
+}
+
+}  // namespace dvn::headings_fix

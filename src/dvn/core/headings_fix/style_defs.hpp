@@ -1,0 +1,134 @@
+// The school template's heading styles in the corrected thesis.
+//
+// In template mode the profile carries, per heading level, the template
+// style's id and its whole definition (one w:style element serialised as
+// text, taken from the template when the profile was extracted). The fix
+// turns them into its style table, prepares each definition for the
+// requirements that the template's comments state (outline level, no
+// indent), copies the prepared definitions into the styles part of the
+// corrected thesis, and, for a heading level without requirements of its
+// own, reads them from the definition.
+//
+// Definition texts are parsed by the XML layer, so the prefixes they were
+// written with carry no meaning; what they serialise to declares on its
+// start tag the namespaces it uses.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/profile/profile.hpp"
+
+namespace dvn::headings_fix {
+
+// The line that opens every message about a heading style left out of the
+// corrected thesis.
+inline constexpr std::string_view STYLE_DEFS_SKIPPED = "[样式定义注入跳过] ";
+
+// One prepared definition: the style id and its definition text.
+struct StyleDef {
+  std::string style_id;
+  std::string xml;
+
+  bool operator==(const StyleDef&) const = default;
+};
+
+// The prepared definitions, in the order of the profile's headingStyles;
+// no id twice, no empty text.
+using StyleDefs = std::vector<StyleDef>;
+
+// The definition text of `style_id` in `defs`, or null.
+const std::string* find_style_def(const StyleDefs& defs, std::string_view style_id) noexcept;
+
+// The profile's style table: heading level -> styleId, for every
+// headingStyles entry (HeadingStyleEntry::from_json) with a non-empty
+// styleId, the key read as Python's int() reads text ("1" gives 1); a
+// later key of the same level wins. Empty without headingStyles, or when
+// it is no map. Throws std::runtime_error, naming the key, for a key of
+// such an entry that is no whole number.
+std::map<std::int64_t, std::string> style_map_from_profile(const profile::FormatProfile& profile);
+
+// The definition text `xml` of the style `style_id`, parsed and checked:
+// it must be well-formed XML whose only element at the top is a w:style
+// of the WordprocessingML namespace with w:styleId `style_id`. A
+// hand-edited profile can hold any text, and nothing else may reach the
+// thesis's styles part. Throws docxutils::XmlError when the text does not
+// parse, std::runtime_error (naming the id) when it is no such element.
+docxutils::XmlDocument parse_style_def(std::string_view style_id, std::string_view xml);
+
+// The definitions that the fix copies into the thesis, from the profile's
+// headingStyles entries, in order: an entry with a non-empty styleId and a
+// non-empty xml is checked (parse_style_def); with an outline_level (0
+// included) the text becomes inject_outline's; when the profile's levels
+// entry of the entry's level (its decimal text, the empty key without a
+// level) has indent_type "none" or an indent_chars that reads 0, the text
+// then loses its indent (remove_indent_from_style_xml). A later entry of
+// the same id replaces the earlier text in its place.
+//
+// An entry whose definition fails the check, or whose outline level is no
+// whole number from 0 to 9, is left out, and the line STYLE_DEFS_SKIPPED
+// followed by its style id goes to `err`; the others are prepared. Empty
+// without a profile or without headingStyles. Does not throw on any
+// profile but std::bad_alloc.
+StyleDefs prepare_style_defs(const profile::FormatProfile& profile, std::ostream& err);
+
+// The definition with its outline level set to `level`: every w:outlineLvl
+// of its w:pPr removed and one added at its place, w:val "N-1" for a
+// profile level N from 1 to 9 (a comment's 大纲级别1级 is WordprocessingML's
+// level 0) and "9" (body text) for 0. A missing w:pPr is added at its place
+// in the style. Throws docxutils::XmlError when `xml` does not parse, and
+// std::invalid_argument for a level outside 0 to 9, which no template
+// comment states.
+std::string inject_outline(std::string_view xml, std::int64_t level);
+
+// The definition without the first w:ind of its w:pPr, serialised again
+// also when there is none; its other paragraph properties stay. Throws
+// docxutils::XmlError when `xml` does not parse.
+std::string remove_indent_from_style_xml(std::string_view xml);
+
+// The complete text (to_doc_xml) of the thesis's styles part, read afresh
+// from the source of `package`, with the definitions of `defs` in it: each
+// replaces the first w:style of its id (a second one stays), or is added
+// when the thesis has none; the added definitions stand after the
+// thesis's styles, in the order of `defs`, and the thesis's other styles
+// stay as they are. Namespaces that a definition uses are declared on the
+// part's root, and markup that was ignorable there stays ignorable
+// (docxutils::import_element).
+//
+// A template's w:pPr/w:numPr is left out: its numbering ids name nothing,
+// or another list, in the thesis, and would give the headings wrong
+// numbers. When the thesis's style that a definition replaces has a
+// w:pPr/w:numPr of its own (the thesis's chapter numbering), that one
+// takes its place, so the headings keep their numbers. Ids inside a
+// definition (based-on, next, linked style) are not adjusted.
+//
+// Throws docxutils::ZipError when the package has no "word/styles.xml" or
+// the entry is damaged, docxutils::XmlError when that part or a definition
+// does not parse, std::runtime_error when a definition fails
+// parse_style_def, std::invalid_argument when `defs` holds an id twice.
+// The package itself is not changed: the caller puts the text.
+std::string inject_style_defs(const docxutils::Package& package, const StyleDefs& defs);
+
+// The requirement that a definition declares itself (inherited properties,
+// based-on styles, document defaults and theme fonts are not resolved):
+//   zh_font: a non-empty w:rPr/w:rFonts w:eastAsia;
+//   en_font: w:ascii, or w:hAnsi when that is empty or absent, through
+//     docxutils::normalize_en_font (a Chinese font there gives none);
+//   sz: w:rPr/w:sz w:val read as a whole number of half-points ("32.5"
+//     gives none);
+//   bold: true for a w:rPr/w:b whose w:val is absent or none of "false",
+//     "0" and "off" (those give no key);
+//   align: align() of a non-empty w:pPr/w:jc w:val ("start" gives "both").
+// Keys in this order; nullopt when the text is empty or does not parse,
+// and when the definition declares none of them. Never throws but
+// std::bad_alloc.
+std::optional<profile::LevelSpec> style_xml_to_hspec(std::string_view xml);
+
+}  // namespace dvn::headings_fix

@@ -1,0 +1,380 @@
+#include "dvn/core/headings_fix/style_defs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/docxutils/package_parts.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/docxutils/zip.hpp"
+#include "support/docx_builder.hpp"
+#include "support/libreoffice.hpp"
+#include "support/temp_dir.hpp"
+#include "support/xml_compare.hpp"
+#include "support/xml_text.hpp"
+
+namespace dvn::headings_fix {
+namespace {
+
+namespace dx = docxutils;
+namespace fs = std::filesystem;
+using dvn::testing::DocxBuilder;
+using dvn::testing::rename_w_prefix;
+using dvn::testing::TempDir;
+using profile::FormatProfile;
+
+constexpr const char* kPrefixes[] = {"w", "ns3"};
+const std::string kW = "xmlns:w=\"" + std::string(dx::W) + "\"";
+const std::string kW14 = "http://schemas.microsoft.com/office/word/2010/wordml";
+
+// A definition as the profile holds it: one w:style declaring what it uses.
+std::string style(const std::string& id, const std::string& inner, const std::string& prefix = "w") {
+  return rename_w_prefix(
+      "<w:style " + kW + " w:type=\"paragraph\" w:styleId=\"" + id + "\">" + inner + "</w:style>",
+      prefix);
+}
+
+// The fragment that a definition of `id` with `inner` parses to.
+std::string expected_style(const std::string& id, const std::string& inner) {
+  return "<w:style w:type=\"paragraph\" w:styleId=\"" + id + "\">" + inner + "</w:style>";
+}
+
+// `text` parsed and compared with the fragment `expected`.
+::testing::AssertionResult parses_to(const std::string& expected, const std::string& text) {
+  const dx::XmlDocument doc = dx::parse_xml(text);
+  return dvn::testing::xml_equal(expected, doc.root());
+}
+
+FormatProfile profile_of(const base::Json& json) { return FormatProfile(json); }
+
+TEST(StyleMapFromProfile, MapsEachLevelWithAStyleId) {
+  using Map = std::map<std::int64_t, std::string>;
+  const struct {
+    const char* json;
+    Map expected;
+  } cases[] = {
+      {R"({"headingStyles": {"1": {"styleId": "Heading1"}, "2": {"styleId": ""},
+           "3": {"name": "标题 3"}}})",
+       {{1, "Heading1"}}},
+      {R"({"headingStyles": {"2": "Heading2", " 3 ": {"styleId": "a3"}}})",
+       {{2, "Heading2"}, {3, "a3"}}},
+      {R"({"headingStyles": {"x": {"styleId": ""}}})", {}},
+      {R"({"headingStyles": []})", {}},
+      {R"({"levels": {}})", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    EXPECT_EQ(style_map_from_profile(profile_of(base::parse_json(c.json))), c.expected);
+  }
+  EXPECT_THROW(style_map_from_profile(
+                   profile_of(base::parse_json(R"({"headingStyles": {"一": {"styleId": "H"}}})"))),
+               std::runtime_error);
+}
+
+TEST(InjectOutline, SetsExactlyOneOutlineLevelAtItsPlace) {
+  const struct {
+    std::int64_t level;
+    const char* val;
+  } levels[] = {{1, "0"}, {3, "2"}, {9, "8"}, {0, "9"}};
+  for (const char* prefix : kPrefixes) {
+    for (const auto& l : levels) {
+      SCOPED_TRACE(std::string(prefix) + " level " + std::to_string(l.level));
+      const std::string out = inject_outline(
+          style("H1",
+                "<w:name w:val=\"heading 1\"/><w:pPr><w:outlineLvl w:val=\"3\"/>"
+                "<w:spacing w:before=\"240\"/><w:jc w:val=\"center\"/><w:outlineLvl w:val=\"4\"/>"
+                "</w:pPr><w:rPr><w:b/></w:rPr>",
+                prefix),
+          l.level);
+      EXPECT_TRUE(parses_to(expected_style("H1",
+                                           "<w:name w:val=\"heading 1\"/><w:pPr>"
+                                           "<w:spacing w:before=\"240\"/><w:jc w:val=\"center\"/>"
+                                           "<w:outlineLvl w:val=\"" +
+                                               std::string(l.val) +
+                                               "\"/></w:pPr><w:rPr><w:b/></w:rPr>"),
+                            out));
+    }
+  }
+}
+
+TEST(InjectOutline, AddsAParagraphPropertiesElementAtItsPlace) {
+  EXPECT_TRUE(parses_to(expected_style("H1",
+                                       "<w:name w:val=\"a\"/><w:pPr><w:outlineLvl w:val=\"0\"/>"
+                                       "</w:pPr><w:rPr><w:b/></w:rPr>"),
+                        inject_outline(style("H1", "<w:name w:val=\"a\"/><w:rPr><w:b/></w:rPr>"), 1)));
+  EXPECT_TRUE(parses_to(expected_style("H1",
+                                       "<w:name w:val=\"a\"/><w:qFormat/><w:pPr>"
+                                       "<w:outlineLvl w:val=\"1\"/></w:pPr>"),
+                        inject_outline(style("H1", "<w:name w:val=\"a\"/><w:qFormat/>"), 2)));
+}
+
+TEST(InjectOutline, RefusesWhatItCannotWrite) {
+  EXPECT_THROW(inject_outline(style("H1", ""), 10), std::invalid_argument);
+  EXPECT_THROW(inject_outline(style("H1", ""), -1), std::invalid_argument);
+  EXPECT_THROW(inject_outline("<w:style", 1), dx::XmlError);
+}
+
+// A definition taken from a template that uses Word 2010 markup declares
+// the markup-compatibility namespace and lists w14 as ignorable.
+std::string w14_style(const std::string& id) {
+  return "<w:style " + kW + " xmlns:w14=\"" + kW14 +
+         "\" xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+         "mc:Ignorable=\"w14\" w:type=\"paragraph\" w:styleId=\"" +
+         id +
+         "\" w14:paraId=\"1A2B3C4D\"><w:name w:val=\"School\"/><w:rPr><w:b/>"
+         "<w14:ligatures w14:val=\"standard\"/></w:rPr></w:style>";
+}
+
+TEST(InjectOutline, KeepsWord2010Markup) {
+  const dx::XmlDocument doc = dx::parse_xml(inject_outline(w14_style("H1"), 1));
+  EXPECT_TRUE(dvn::testing::xml_equal(
+      "<w:style mc:Ignorable=\"w14\" w:type=\"paragraph\" w:styleId=\"H1\" "
+      "w14:paraId=\"1A2B3C4D\"><w:name w:val=\"School\"/><w:pPr><w:outlineLvl w:val=\"0\"/>"
+      "</w:pPr><w:rPr><w:b/><w14:ligatures w14:val=\"standard\"/></w:rPr></w:style>",
+      doc.root()));
+}
+
+TEST(RemoveIndentFromStyleXml, DropsOnlyTheFirstIndent) {
+  for (const char* prefix : kPrefixes) {
+    SCOPED_TRACE(prefix);
+    EXPECT_TRUE(parses_to(
+        expected_style("H1", "<w:pPr><w:spacing w:line=\"400\"/><w:ind w:left=\"2\"/>"
+                             "<w:jc w:val=\"left\"/></w:pPr>"),
+        remove_indent_from_style_xml(style("H1",
+                                           "<w:pPr><w:spacing w:line=\"400\"/>"
+                                           "<w:ind w:firstLineChars=\"200\"/><w:ind w:left=\"2\"/>"
+                                           "<w:jc w:val=\"left\"/></w:pPr>",
+                                           prefix))));
+    EXPECT_TRUE(parses_to(expected_style("H1", "<w:rPr><w:b/></w:rPr>"),
+                          remove_indent_from_style_xml(style("H1", "<w:rPr><w:b/></w:rPr>", prefix))));
+  }
+}
+
+// The thesis: a chapter numbering of its own on Heading1, a Heading2
+// without one, Heading1 twice.
+const std::string kThesisStyles =
+    "<w:docDefaults/>"
+    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/>"
+    "</w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/><w:pPr>"
+    "<w:keepNext/><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"3\"/></w:numPr>"
+    "<w:outlineLvl w:val=\"0\"/></w:pPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Heading2\"><w:name w:val=\"heading 2\"/><w:pPr>"
+    "<w:spacing w:before=\"240\"/></w:pPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"second\"/></w:style>"
+    "<w:style w:type=\"character\" w:styleId=\"Strong\"><w:name w:val=\"Strong\"/></w:style>";
+
+TEST(InjectStyleDefs, ReplacesTheFirstStyleOfItsIdOrAddsIt) {
+  for (const char* thesis_prefix : kPrefixes) {
+    for (const char* def_prefix : kPrefixes) {
+      SCOPED_TRACE(std::string(thesis_prefix) + " / " + def_prefix);
+      TempDir dir;
+      const fs::path src =
+          DocxBuilder()
+              .styles_part(rename_w_prefix(dvn::testing::styles_xml(kThesisStyles), thesis_prefix))
+              .write(dir / "src.docx");
+      // The template's own numbering ids name nothing in the thesis.
+      const StyleDefs defs = {
+          {"Heading1", style("Heading1",
+                             "<w:name w:val=\"School 1\"/><w:pPr><w:numPr><w:numId w:val=\"9\"/>"
+                             "</w:numPr><w:jc w:val=\"center\"/></w:pPr><w:rPr><w:b/></w:rPr>",
+                             def_prefix)},
+          {"Heading2", style("Heading2",
+                             "<w:name w:val=\"School 2\"/><w:pPr><w:numPr><w:ilvl w:val=\"1\"/>"
+                             "<w:numId w:val=\"9\"/></w:numPr></w:pPr>",
+                             def_prefix)},
+          {"School3", style("School3", "<w:name w:val=\"School 3\"/><w:rPr><w:sz w:val=\"28\"/>"
+                                       "</w:rPr>",
+                            def_prefix)},
+      };
+      const dx::Package package(src);
+      const dx::XmlDocument out = dx::parse_xml(inject_style_defs(package, defs));
+      EXPECT_XML_EQ(
+          "<w:styles mc:Ignorable=\"w14\"><w:docDefaults/>"
+          "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">"
+          "<w:name w:val=\"Normal\"/></w:style>"
+          "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"second\"/>"
+          "</w:style>"
+          "<w:style w:type=\"character\" w:styleId=\"Strong\"><w:name w:val=\"Strong\"/>"
+          "</w:style>"
+          "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"School 1\"/>"
+          "<w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"3\"/></w:numPr>"
+          "<w:jc w:val=\"center\"/></w:pPr><w:rPr><w:b/></w:rPr></w:style>"
+          "<w:style w:type=\"paragraph\" w:styleId=\"Heading2\"><w:name w:val=\"School 2\"/>"
+          "<w:pPr/></w:style>"
+          "<w:style w:type=\"paragraph\" w:styleId=\"School3\"><w:name w:val=\"School 3\"/>"
+          "<w:rPr><w:sz w:val=\"28\"/></w:rPr></w:style></w:styles>",
+          out.root());
+    }
+  }
+}
+
+// A definition that uses Word 2010 markup, injected into a thesis whose
+// styles part declares neither w14 nor markup compatibility: the markup
+// stays ignorable, and LibreOffice opens the thesis with the style in use.
+TEST(InjectStyleDefs, KeepsWord2010MarkupIgnorable) {
+  TempDir dir;
+  const fs::path src =
+      DocxBuilder()
+          .styles_part("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:styles " +
+                       kW + "><w:style w:type=\"paragraph\" w:styleId=\"Normal\"/></w:styles>")
+          .body("<w:p><w:pPr><w:pStyle w:val=\"H1\"/></w:pPr><w:r><w:t>第一章 绪论</w:t></w:r></w:p>")
+          .write(dir / "src.docx");
+  const fs::path written = dir / "written.docx";
+  dx::Package package(src);
+  const std::string text = inject_style_defs(package, {{"H1", w14_style("H1")}});
+  const dx::XmlDocument out = dx::parse_xml(text);
+  const pugi::xml_node copy = dx::children(out.root(), dx::WR + "style").back();
+  EXPECT_EQ(dx::attr(copy, dx::QName{kW14, "paraId"}), "1A2B3C4D");
+  // Ignorable where the copy stands: on it, or on the part's root.
+  const dx::QName ignorable{dx::MC_NS, "Ignorable"};
+  const std::string listed = std::string(dx::attr(out.root(), ignorable).value_or("")) + " " +
+                             std::string(dx::attr(copy, ignorable).value_or(""));
+  const std::optional<std::string> w14 = dx::prefix_of(out.root(), kW14);
+  ASSERT_TRUE(w14);
+  EXPECT_NE((" " + listed + " ").find(" " + *w14 + " "), std::string::npos) << text;
+
+  package.put(dx::STYLES_PART, text);
+  package.save(written);
+  dx::XmlDocument odt;
+  ASSERT_NO_FATAL_FAILURE(dvn::testing::convert_to_fodt(dir.path(), written, odt));
+  bool found = false;
+  for (pugi::xml_node s : dx::descendants(odt.root(), dvn::testing::ODF_STYLE + "style")) {
+    // LibreOffice names the style by its display name (the w:name) and
+    // writes a display name only when that is no plain identifier.
+    found = found || dx::attr(s, dvn::testing::ODF_STYLE + "name") == "School";
+  }
+  EXPECT_TRUE(found) << "the injected style is not in LibreOffice's result";
+  const pugi::xml_node body = dx::first_descendant(odt.root(), dvn::testing::ODF_OFFICE + "text");
+  ASSERT_TRUE(body);
+  const std::vector<pugi::xml_node> paras = dx::descendants(body, dvn::testing::ODF_TEXT + "p");
+  ASSERT_EQ(paras.size(), 1u);
+  EXPECT_EQ(dvn::testing::all_text(paras[0]), "第一章 绪论");
+  EXPECT_EQ(dx::attr(paras[0], dvn::testing::ODF_TEXT + "style-name"), "School");
+}
+
+TEST(InjectStyleDefs, FailsWithoutAStylesPartOrOnABadDefinition) {
+  TempDir dir;
+  const fs::path bare = DocxBuilder().write(dir / "bare.docx");
+  EXPECT_THROW(inject_style_defs(dx::Package(bare), {{"H1", style("H1", "")}}), dx::ZipError);
+  const fs::path src = DocxBuilder().styles("").write(dir / "src.docx");
+  const dx::Package package(src);
+  EXPECT_THROW(inject_style_defs(package, {{"H1", "<w:style"}}), dx::XmlError);
+  EXPECT_THROW(inject_style_defs(package, {{"H1", style("H2", "")}}), std::runtime_error);
+  EXPECT_THROW(inject_style_defs(package, {{"H1", style("H1", "")}, {"H1", style("H1", "")}}),
+               std::invalid_argument);
+}
+
+TEST(ParseStyleDef, AcceptsOneWordStyleOfItsIdOnly) {
+  const struct {
+    const char* what;
+    std::string xml;
+  } refused[] = {
+      {"two elements", style("H1", "") + style("H1", "")},
+      {"another id", style("H2", "")},
+      {"no id", "<w:style " + kW + " w:type=\"paragraph\"/>"},
+      {"another element", "<w:p " + kW + " w:styleId=\"H1\"/>"},
+      {"another namespace",
+       "<w:style xmlns:w=\"http://example.com/not-word\" w:styleId=\"H1\"/>"},
+      {"not XML", "<w:style w:styleId=\"H1\">"},
+      {"empty", ""},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    EXPECT_THROW(parse_style_def("H1", c.xml), std::runtime_error);
+  }
+  for (const char* prefix : kPrefixes) {
+    EXPECT_NO_THROW(parse_style_def("H1", style("H1", "<w:name w:val=\"x\"/>", prefix)));
+  }
+}
+
+TEST(PrepareStyleDefs, PreparesTheValidDefinitionsAndNamesTheOthers) {
+  base::Json json = base::parse_json(R"({"levels": {"1": {"indent_type": "none"},
+      "2": {"indent_chars": 0.5}, "3": {"indent_chars": "0"}}})");
+  base::Json& hs = json["headingStyles"] = base::Json::object();
+  const std::string ind = "<w:pPr><w:ind w:firstLineChars=\"200\"/><w:jc w:val=\"center\"/></w:pPr>";
+  hs["1"] = {{"level", 1}, {"styleId", "H1"}, {"xml", style("H1", ind)}, {"outline_level", 1}};
+  hs["2"] = {{"level", 2}, {"styleId", "H2"}, {"xml", style("H2", "") + style("H2", "")}};
+  hs["3"] = {{"level", 3}, {"styleId", "H3"}, {"xml", style("Other", "")}};
+  hs["4"] = {{"styleId", "H4"},
+             {"xml", "<w:style xmlns:w=\"http://example.com/not-word\" w:styleId=\"H4\"/>"}};
+  hs["5"] = {{"styleId", "H5"}, {"xml", "not XML <"}};
+  hs["6"] = {{"styleId", "H6"}, {"name", "手动"}};
+  hs["7"] = {{"level", 2}, {"styleId", "H7"}, {"xml", style("H7", ind)}, {"outline_level", 0}};
+  hs["8"] = {{"styleId", "H8"}, {"xml", style("H8", "")}, {"outline_level", 12}};
+  // The same id again: replaces the earlier definition in its place.
+  hs["9"] = {{"level", 3}, {"styleId", "H1"}, {"xml", style("H1", ind, "ns3")}};
+
+  std::ostringstream err;
+  const StyleDefs defs = prepare_style_defs(FormatProfile(json), err);
+  EXPECT_EQ(err.str(),
+            "[样式定义注入跳过] H2\n[样式定义注入跳过] H3\n[样式定义注入跳过] H4\n"
+            "[样式定义注入跳过] H5\n[样式定义注入跳过] H8\n");
+  ASSERT_EQ(defs.size(), 2u);
+  EXPECT_EQ(defs[0].style_id, "H1");
+  EXPECT_TRUE(parses_to(expected_style("H1", "<w:pPr><w:jc w:val=\"center\"/></w:pPr>"),
+                        defs[0].xml));
+  EXPECT_EQ(defs[1].style_id, "H7");
+  EXPECT_TRUE(parses_to(expected_style("H7",
+                                       "<w:pPr><w:ind w:firstLineChars=\"200\"/>"
+                                       "<w:jc w:val=\"center\"/><w:outlineLvl w:val=\"9\"/></w:pPr>"),
+                        defs[1].xml));
+  EXPECT_EQ(find_style_def(defs, "H7"), &defs[1].xml);
+  EXPECT_EQ(find_style_def(defs, "H2"), nullptr);
+
+  // The level's requirement asks for no indent, outline level 1.
+  hs = base::Json::object();
+  hs["1"] = {{"level", 1}, {"styleId", "H1"}, {"xml", style("H1", ind)}, {"outline_level", "1"}};
+  EXPECT_TRUE(parses_to(
+      expected_style("H1", "<w:pPr><w:jc w:val=\"center\"/><w:outlineLvl w:val=\"0\"/></w:pPr>"),
+      prepare_style_defs(FormatProfile(json), err).at(0).xml));
+  EXPECT_TRUE(prepare_style_defs(FormatProfile(), err).empty());
+}
+
+TEST(StyleXmlToHspec, ReadsOnlyWhatTheDefinitionDeclares) {
+  const struct {
+    const char* what;
+    std::string inner;
+    const char* expected;  // the spec as JSON, or "none"
+  } cases[] = {
+      {"Chinese font in both slots", "<w:rPr><w:rFonts w:eastAsia=\"黑体\" w:ascii=\"黑体\"/></w:rPr>",
+       R"({"zh_font":"黑体"})"},
+      {"font in w:ascii only", "<w:rPr><w:rFonts w:ascii=\"Times New Roman\"/></w:rPr>",
+       R"({"en_font":"Times New Roman"})"},
+      {"w:hAnsi when w:ascii is empty", "<w:rPr><w:rFonts w:ascii=\"\" w:hAnsi=\"Arial\"/></w:rPr>",
+       R"({"en_font":"Arial"})"},
+      {"Chinese font in w:hAnsi", "<w:rPr><w:rFonts w:hAnsi=\"宋体\"/></w:rPr>", "none"},
+      {"size", "<w:rPr><w:sz w:val=\"32\"/></w:rPr>", R"({"sz":32})"},
+      {"size with a fraction", "<w:rPr><w:sz w:val=\"32.5\"/></w:rPr>", "none"},
+      {"bold", "<w:rPr><w:b/></w:rPr>", R"({"bold":true})"},
+      {"bold 1", "<w:rPr><w:b w:val=\"1\"/></w:rPr>", R"({"bold":true})"},
+      {"bold 0", "<w:rPr><w:b w:val=\"0\"/></w:rPr>", "none"},
+      {"bold false", "<w:rPr><w:b w:val=\"false\"/></w:rPr>", "none"},
+      {"bold off", "<w:rPr><w:b w:val=\"off\"/></w:rPr>", "none"},
+      {"centred", "<w:pPr><w:jc w:val=\"center\"/></w:pPr>", R"({"align":"center"})"},
+      {"start", "<w:pPr><w:jc w:val=\"start\"/></w:pPr>", R"({"align":"both"})"},
+      {"everything",
+       "<w:pPr><w:jc w:val=\"center\"/></w:pPr><w:rPr><w:rFonts w:ascii=\"Arial\" "
+       "w:eastAsia=\"黑体\"/><w:b/><w:sz w:val=\"32\"/></w:rPr>",
+       R"({"zh_font":"黑体","en_font":"Arial","sz":32,"bold":true,"align":"center"})"},
+      {"nothing of these", "<w:name w:val=\"x\"/><w:pPr><w:ind w:left=\"2\"/></w:pPr>", "none"},
+  };
+  for (const char* prefix : kPrefixes) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(prefix) + " " + c.what);
+      const std::optional<profile::LevelSpec> spec = style_xml_to_hspec(style("H1", c.inner, prefix));
+      EXPECT_EQ(spec ? spec->json().dump() : "none", c.expected);
+    }
+  }
+  EXPECT_FALSE(style_xml_to_hspec("").has_value());
+  EXPECT_FALSE(style_xml_to_hspec("<w:style").has_value());
+}
+
+}  // namespace
+}  // namespace dvn::headings_fix
