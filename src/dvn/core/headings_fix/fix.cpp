@@ -1,0 +1,34 @@
+#include "dvn/core/headings_fix/fix.hpp"
+
+#include <stdexcept>
+
+#include "dvn/base/files.hpp"
+#include "dvn/core/headings_fix/fix_output.hpp"
+#include "dvn/core/headings_fix/fix_setup.hpp"
+
+namespace dvn::headings_fix {
+
+namespace {
+
+// Stages 2 to 4; each adds its changes to s.changes.
+void fix_paragraphs(FixState& /*s*/) {}
+void fix_captions_notes_and_structure(FixState& /*s*/) {}
+void fix_references_margins_and_passes(FixState& /*s*/) {}
+
+}  // namespace
+
+FixResult fix(const std::filesystem::path& src, const std::filesystem::path& dst,
+              const base::Json* profile, bool add_comments,
+              const std::optional<std::string>& author, std::ostream& err, std::time_t now) {
+  if (base::same_file(src, dst)) {
+    throw std::runtime_error("the output " + dst.string() + " is the input file " + src.string() +
+                             "; the input is never overwritten");
+  }
+  FixState s = set_up_fix(src, dst, profile, add_comments, author, err);
+  fix_paragraphs(s);
+  fix_captions_notes_and_structure(s);
+  fix_references_margins_and_passes(s);
+  return finish_fix(s, err, now);
+}
+
+}  // namespace dvn::headings_fix
