@@ -1,12 +1,17 @@
-# make run  - install what is missing, build in release mode, run the program
-#             (the window on a display; without one, says how to start it and
-#             runs the engines on the sample documents)
-# make test - install what is missing, build with sanitizers, run every test
-#             (the window tests start an Xvfb of their own)
+# make run    - install what is missing, build in release mode, run the program
+#               (the window on a display; without one, says how to start it and
+#               runs the engines on the sample documents)
+# make test   - install what is missing, build with sanitizers, run every test
+#               (the window tests start an Xvfb of their own)
+# make check  - the fast loop: the same build, every test but the slow ones
+#               (fuzzing, the ThreadSanitizer build, clang-tidy)
+# make format - reformat every C++ file as .clang-format says
+# make tidy   - run the clang-tidy checks of .clang-tidy (the test "tidy")
 JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
+SLOW_LABELS = fuzz|tsan|tidy
 
-.PHONY: run test deps build-release build-test clean
+.PHONY: run test check format tidy deps configure-test build-release build-test clean
 
 deps:
 	@scripts/install-deps
@@ -15,8 +20,10 @@ build-release: deps
 	@cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDVN_BUILD_TESTS=OFF -DDVN_WERROR=$(WERROR) >/dev/null
 	@cmake --build build/release -j $(JOBS)
 
-build-test: deps
+configure-test: deps
 	@cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDVN_SANITIZE=ON -DDVN_WERROR=$(WERROR) >/dev/null
+
+build-test: configure-test
 	@cmake --build build/test -j $(JOBS)
 
 run: build-release
@@ -25,6 +32,16 @@ run: build-release
 test: build-test
 	@cd build/test && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
+
+check: build-test
+	@cd build/test && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS) -LE '$(SLOW_LABELS)'
+
+format: deps
+	@scripts/check-format --fix
+
+tidy: configure-test
+	@scripts/check-tidy build/test $(JOBS)
 
 clean:
 	rm -rf build

@@ -8,13 +8,11 @@
 // into a new package, in which every comment it added must keep its
 // reference in the main part.
 //
-// Each engine answers with status 0 and its output, or status 1, one error
-// line and nothing on standard output; it never throws. An error line that
-// names a failure of the program itself (a JSON type error, an index out of
-// range, ...) instead of a fault of the input is a finding too, because the
-// engines turn every exception into such a line. Errors about the input
-// name the file they concern (and may quote any text of it), so only lines
-// that name neither input are searched for such failures.
+// Each engine runs through its `run`, the entry without the error handling
+// of `main`: it answers with status 0 and its output, or throws an input
+// error (base::InputError: a damaged package, a profile that is no profile)
+// and writes nothing. Any other exception is a failure of the program and a
+// finding, and so is a status other than 0 without an exception.
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "dvn/base/errors.hpp"
 #include "dvn/base/json.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/writer.hpp"
@@ -40,51 +39,34 @@ namespace {
 
 using dvn::fuzz::fault;
 
-// Texts of std::logic_error and other program failures, as libstdc++ and
-// the JSON library word them.
-constexpr std::string_view PROGRAM_FAILURES[] = {
-    "[json.exception.",    "_M_range_check",     "basic_string::", "vector::", "map::at",
-    "bad_optional_access", "bad_variant_access", "bad_alloc",      "std::",    "unexpected error",
-};
+using Entry = int (*)(const std::vector<std::string>&, std::ostream&);
 
 struct Run {
-  int status = 0;
+  bool input_error = false;
   std::string out;
-  std::string err;
+  bool ok() const { return !input_error; }
 };
 
-Run run(std::string_view engine,
-        int (*entry)(const std::vector<std::string>&, std::ostream&, std::ostream&),
-        const std::vector<std::string>& args, const std::vector<std::string>& inputs) {
+Run run(std::string_view engine, Entry entry, const std::vector<std::string>& args) {
+  const std::string what(engine);
   std::ostringstream out;
-  std::ostringstream err;
   Run r;
+  int status = 0;
   try {
-    r.status = entry(args, out, err);
+    status = entry(args, out);
+  } catch (const dvn::base::InputError& e) {
+    if (std::string_view(e.what()).empty()) fault(what + ": an input error without a message");
+    r.input_error = true;
   } catch (...) {
     dvn::fuzz::unexpected_exception(engine);
   }
   r.out = out.str();
-  r.err = err.str();
-  const std::string what(engine);
-  if (r.status == 0) {
-    if (r.out.empty()) fault(what + ": status 0 without output");
-  } else if (r.status == 1) {
-    if (!r.out.empty()) fault(what + ": status 1 with output: " + r.out);
-    if (r.err.empty() || r.err.back() != '\n' || r.err.find('\n') != r.err.size() - 1) {
-      fault(what + ": status 1 without exactly one error line: " + r.err);
-    }
-    bool names_input = false;
-    for (const std::string& input : inputs) {
-      names_input = names_input || r.err.find(input) != std::string::npos;
-    }
-    for (const std::string_view failure : PROGRAM_FAILURES) {
-      if (!names_input && r.err.find(failure) != std::string::npos) {
-        fault(what + ": program failure: " + r.err);
-      }
-    }
-  } else {
-    fault(what + ": status " + std::to_string(r.status));
+  if (r.input_error) {
+    if (!r.out.empty()) fault(what + ": output before an input error: " + r.out);
+  } else if (status != 0) {
+    fault(what + ": status " + std::to_string(status) + " without an error");
+  } else if (r.out.empty()) {
+    fault(what + ": status 0 without output");
   }
   return r;
 }
@@ -143,33 +125,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string profile = dvn::fuzz::scratch_path("profile.json").string();
   dvn::fuzz::write_package(package, entries);
 
-  const Run extracted =
-      run("format-profile", dvn::format_profile::main, {"format-profile", package}, {package});
-  if (extracted.status == 0) {
+  const Run extracted = run("format-profile", dvn::format_profile::run, {"format-profile", package});
+  if (extracted.ok()) {
     if (!parsed_output("format-profile", extracted.out).is_object()) {
       fault("format-profile: the profile is no JSON object");
     }
   }
   if (parts.size() > std::size(NAMES)) {
     dvn::fuzz::write_bytes(profile, parts[std::size(NAMES)]);
-  } else if (extracted.status == 0) {
+  } else if (extracted.ok()) {
     dvn::fuzz::write_bytes(profile, extracted.out);
   }
-  if (parts.size() > std::size(NAMES) || extracted.status == 0) {
-    run("format-checker", dvn::format_checker::main,
-        {"format-checker", package, "--profile", profile}, {package, profile});
+  if (parts.size() > std::size(NAMES) || extracted.ok()) {
+    run("format-checker", dvn::format_checker::run,
+        {"format-checker", package, "--profile", profile});
   }
-  const Run summary = run("format-checker --json", dvn::format_checker::main,
-                          {"format-checker", package, "--json"}, {package});
-  if (summary.status == 0) (void)parsed_output("format-checker --json", summary.out);
-
+  const Run summary =
+      run("format-checker --json", dvn::format_checker::run, {"format-checker", package, "--json"});
+  if (summary.ok()) (void)parsed_output("format-checker --json", summary.out);
   const std::string reset = dvn::fuzz::scratch_path("reset.docx").string();
   std::filesystem::remove(reset);
   const std::optional<std::int64_t> old_max = max_comment_id(package);
   const Run reformatted =
-      run("ref-reformat", dvn::ref_reformat::main, {"ref-reformat", package, "-o", reset},
-          {package, reset});
-  if (reformatted.status == 0 && std::filesystem::exists(reset) && old_max) {
+      run("ref-reformat", dvn::ref_reformat::run, {"ref-reformat", package, "-o", reset});
+  if (reformatted.ok() && std::filesystem::exists(reset) && old_max) {
     try {
       check_new_comments(reset, *old_max);
     } catch (const std::exception& e) {

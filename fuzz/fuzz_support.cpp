@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "dvn/base/errors.hpp"
 #include "dvn/base/json.hpp"
 #include "dvn/core/docxutils/comments.hpp"
 #include "dvn/core/docxutils/package.hpp"
@@ -106,7 +107,7 @@ void read_document(const fs::path& path) {
   std::optional<dx::LoadedDocx> docx;
   try {
     docx.emplace(dx::load(path));
-  } catch (const std::runtime_error& e) {  // ZipError, XmlError
+  } catch (const base::InputError& e) {  // ZipError, XmlError
     check_message(e, "load");
     return;
   }
@@ -115,7 +116,7 @@ void read_document(const fs::path& path) {
   std::vector<dx::ParagraphRecord> records;
   try {
     records = dx::paragraphs(root);
-  } catch (const std::length_error& e) {  // text bound reached
+  } catch (const dx::DocumentTooLarge& e) {
     check_message(e, "paragraphs");
   }
   if (!records.empty() && records.size() != dx::descendants(root, dx::WR + "p").size()) {
@@ -134,7 +135,7 @@ void read_styles(const fs::path& path) {
   dx::StyleMap styles;
   try {
     styles = dx::load_styles(path);
-  } catch (const std::runtime_error& e) {
+  } catch (const base::InputError& e) {
     check_message(e, "load_styles");
     return;
   }
@@ -173,7 +174,7 @@ void read_comments(const fs::path& path) {
   std::vector<dx::CommentRecord> records;
   try {
     records = dx::comments(path);
-  } catch (const std::runtime_error& e) {  // ZipError, XmlError
+  } catch (const base::InputError& e) {  // ZipError, XmlError
     check_message(e, "comments");
     return;
   }
@@ -201,14 +202,14 @@ void save_package(const fs::path& path) {
   try {
     if (package->edit(dx::DOCUMENT_PART) == nullptr) return;
     (void)package->add_part(dx::COMMENTS_KIND);
-  } catch (const std::runtime_error& e) {  // ZipError, XmlError
+  } catch (const base::InputError& e) {  // ZipError, XmlError
     check_message(e, "Package::add_part");
     return;
   }
   const fs::path& out = scratch_path("saved.docx");
   try {
     package->save(out, SAVE_TIME);
-  } catch (const std::runtime_error& e) {  // a damaged entry, a tree that cannot be written
+  } catch (const base::InputError& e) {  // a damaged entry, a tree that cannot be written
     check_message(e, "Package::save");
     return;
   }

@@ -152,13 +152,6 @@ struct RoundCase {
   double expected;
 };
 
-TEST(DecimalDigits, ValueOfAnyScript) {
-  EXPECT_EQ(decimal_digits("007"), "7");
-  EXPECT_EQ(decimal_digits("000"), "0");
-  EXPECT_EQ(decimal_digits("１２"), "12");
-  EXPECT_EQ(decimal_digits("\u0663\u0660"), "30");  // Arabic-Indic digits
-}
-
 TEST(RoundHalfEven, MatchesPythonRound) {
   const RoundCase cases[] = {
       {2.5, 0, 2.0},

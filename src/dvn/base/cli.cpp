@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
 #include "dvn/base/text.hpp"
 
@@ -70,9 +71,8 @@ std::string quoted(const std::filesystem::path& path) { return "\"" + path.strin
 void refuse_input_as_output(const std::filesystem::path& output, std::string_view output_what,
                             const std::filesystem::path& input, std::string_view input_what) {
   if (same_file(output, input)) {
-    throw std::runtime_error(std::string(output_what) + " " + quoted(output) + " is the " +
-                             std::string(input_what) + " " + quoted(input) +
-                             "; choose another name");
+    throw ArgumentError(std::string(output_what) + " " + quoted(output) + " is the " +
+                        std::string(input_what) + " " + quoted(input) + "; choose another name");
   }
 }
 

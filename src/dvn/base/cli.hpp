@@ -61,8 +61,8 @@ std::string text_mode(std::string text);
 std::string quoted(const std::filesystem::path& path);
 
 // Refuses an output file that is the same file on disk as an input, so that
-// a command never writes over the user's own file: "<output_what> "x" is the
-// <input_what> "y"; choose another name".
+// a command never writes over the user's own file: throws ArgumentError
+// "<output_what> "x" is the <input_what> "y"; choose another name".
 void refuse_input_as_output(const std::filesystem::path& output, std::string_view output_what,
                             const std::filesystem::path& input, std::string_view input_what);
 

@@ -275,16 +275,16 @@ std::string write_value(const Json& root, int indent, Style style) {
 
 Json parse_json(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-    throw std::runtime_error("invalid JSON: unexpected UTF-8 byte-order mark");
+    throw JsonError("invalid JSON: unexpected UTF-8 byte-order mark");
   }
   if (nesting_depth(text, kMaxJsonDepth) > kMaxJsonDepth) {
-    throw std::runtime_error("invalid JSON: nested deeper than " + std::to_string(kMaxJsonDepth) +
-                             " levels");
+    throw JsonError("invalid JSON: nested deeper than " + std::to_string(kMaxJsonDepth) +
+                    " levels");
   }
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::exception& e) {
-    throw std::runtime_error("invalid JSON: " + clean_message(e.what()));
+    throw JsonError("invalid JSON: " + clean_message(e.what()));
   }
 }
 
@@ -360,6 +360,12 @@ std::optional<std::string> json_text(const Json& value, std::string_view key) {
 std::string json_as_python_text(const Json& value) {
   if (value.is_string()) return value.get<std::string>();
   return write_value(value, -1, Style::kPython);
+}
+
+Json to_json(const OrderedCounter<std::string>& counts) {
+  Json out = Json::object();
+  for (const auto& [key, count] : counts) out[key] = count;
+  return out;
 }
 
 }  // namespace dvn::base

@@ -10,6 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dvn/base/errors.hpp"
+#include "dvn/base/ordered_map.hpp"
+
 namespace dvn::base {
 
 using Json = nlohmann::ordered_json;
@@ -18,7 +21,7 @@ using Json = nlohmann::ordered_json;
 inline constexpr int kMaxJsonDepth = 1000;
 
 // Parses JSON text; a leading UTF-8 byte-order mark is not accepted here
-// (callers that allow one strip it). Throws std::runtime_error with a clear
+// (callers that allow one strip it). Throws JsonError with a clear
 // message on bad input, also when arrays and objects nest deeper than
 // kMaxJsonDepth. Integers beyond 64 bits become floats, and NaN/Infinity
 // (which Python reads) are refused.
@@ -53,5 +56,8 @@ std::optional<std::string> json_text(const Json& value, std::string_view key);
 // floats as Python's repr, true/false as "True"/"False", null as "None";
 // arrays and objects as Python's str() of a list or dict ("['a', 1]").
 std::string json_as_python_text(const Json& value);
+
+// The counts as a JSON object of integers, keys in the counter's order.
+Json to_json(const OrderedCounter<std::string>& counts);
 
 }  // namespace dvn::base

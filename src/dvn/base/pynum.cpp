@@ -253,18 +253,6 @@ int digit_value(char32_t cp) noexcept {
   return static_cast<int>((cp - first) % 10);
 }
 
-std::string decimal_digits(std::string_view digits) {
-  std::string out;
-  std::size_t pos = 0;
-  while (pos < digits.size()) {
-    const int v = digit_value(decode_utf8(digits, pos));
-    if (v < 0) continue;
-    if (v == 0 && out.empty()) continue;  // leading zero
-    out.push_back(static_cast<char>('0' + v));
-  }
-  return out.empty() ? "0" : out;
-}
-
 std::optional<std::int64_t> py_int(std::string_view text) {
   const auto ascii = to_ascii_number_text(text);
   if (!ascii) return std::nullopt;

@@ -26,11 +26,6 @@ std::optional<double> py_float(std::string_view text);
 // The value of a Unicode decimal digit (category Nd), or -1.
 int digit_value(char32_t cp) noexcept;
 
-// The value of a run of decimal digits of any script, as ASCII digits
-// without leading zeros ("0" for zero), however long: "０７" gives "7".
-// Characters that are no decimal digit are skipped.
-std::string decimal_digits(std::string_view digits);
-
 // A number captured from prose as a run of decimal digits (of any script)
 // and points: at least one digit and at most one point ("2." is 2, ".5" is
 // 0.5). nullopt for anything else and for values too large for a double.

@@ -29,15 +29,22 @@
 #include <string_view>
 #include <vector>
 
+#include "dvn/base/errors.hpp"
+
 namespace dvn::base {
 
 namespace detail {
 class MatchAccess;
 }
 
-class RegexError : public std::runtime_error {
+// A text that cannot be matched: not valid UTF-8, or needing more
+// backtracking than the limits allow. Both come from the input, so this is
+// an input error. (An invalid pattern or template throws it too; every
+// pattern of the program is a constant that its first use in the tests
+// compiles.)
+class RegexError : public InputError {
  public:
-  using std::runtime_error::runtime_error;
+  using InputError::InputError;
 };
 
 // One match: group 0 is the whole match. An unset group has no value.

@@ -4,12 +4,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "dvn/base/errors.hpp"
+
 namespace dvn::engine {
 
 // The input that the user chose is no regular file (missing, or a folder).
-class InputNotFound : public std::runtime_error {
+class InputNotFound : public base::InputError {
  public:
-  using std::runtime_error::runtime_error;
+  using base::InputError::InputError;
 };
 
 // A legacy document could not be converted to .docx; the message is what

@@ -18,7 +18,7 @@ PunctCounts counts_of(const std::vector<std::pair<std::string, std::int64_t>>& e
   return counts;
 }
 
-std::string dump(const PunctCounts& counts) { return base::dump_json(counts.to_json(), -1); }
+std::string dump(const PunctCounts& counts) { return base::dump_json(base::to_json(counts), -1); }
 
 TEST(ReplacePunctInText, MarksAfterChineseText) {
   const struct {
@@ -74,7 +74,7 @@ TEST(ReplacePunctInText, BracketPairsAroundChineseText) {
     SCOPED_TRACE("text: [" + c.text + "]");
     const auto [text, counts] = replace_punct_in_text(c.text);
     EXPECT_EQ(text, c.want);
-    EXPECT_EQ(counts.get("parenthesis"), c.parentheses);
+    EXPECT_EQ(counts.count("parenthesis"), c.parentheses);
     EXPECT_EQ(counts.size(), c.parentheses ? 1u : 0u);
   }
 }

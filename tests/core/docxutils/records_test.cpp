@@ -275,7 +275,7 @@ TEST(RecordsTest, NestedParagraphsShareRunsAndText) {
     ASSERT_EQ(to_json(recs[i].rpr).dump(), R"({"sz":"7"})") << i;
   }
   // Text that nesting repeats beyond the bound is refused.
-  EXPECT_THROW(paragraphs(doc.root(), 1000000), std::length_error);
+  EXPECT_THROW(paragraphs(doc.root(), 1000000), DocumentTooLarge);
   EXPECT_NO_THROW(paragraphs(doc.root(), 5000000));
 }
 

@@ -19,7 +19,6 @@ using dvn::testing::set_declared_size;
 using dvn::testing::TempDir;
 using dvn::testing::write_bytes;
 using dvn::testing::write_zip;
-using dvn::testing::ZipEntrySpec;
 using dvn::testing::ZipMethod;
 
 // The message of the ZipError that `f` throws (fails the test without one).

@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"中|标题样式|标题「1.1.1.1 细节」与模板不符：字号 21≠模板 "
                      "24|按模板标题样式修正字体/字号"}},
         HeadingCase{"HeadingStyleWithoutNumber", para("绪论", "Heading1", "99"), {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FormatCheckHeadingStyles, ChineseWordStylesNamedHeadingAreHeadingStyles) {
   // Chinese Word's heading styles have the ids 1, 2, 3 and the names

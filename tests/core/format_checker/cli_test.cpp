@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/format_checker/diagnosis_fixtures.hpp"
+#include "dvn/base/errors.hpp"
 #include "dvn/base/json.hpp"
 #include "dvn/base/text.hpp"
 #include "support/docx_builder.hpp"
@@ -151,6 +152,7 @@ TEST(FormatCheckerCli, FailuresLeaveNoOutput) {
   struct Case {
     const char* name;
     std::vector<std::string> args;  // "-o" and the output file are appended
+    bool input_error = true;        // a fault of the input or of the arguments
   };
   const std::vector<Case> cases = {
       {"missing thesis", {(dir / "missing.docx").string()}},
@@ -169,7 +171,9 @@ TEST(FormatCheckerCli, FailuresLeaveNoOutput) {
       {"folder as profile", {good, "--profile", dir.path().string()}},
       {"profile flag last", {good, "-o", (dir / "x.md").string(), "--profile"}},
       {"output flag last", {good, "--profile", profile, "-o"}},
-      {"output into a missing folder", {good, "-o", (dir / "no" / "such" / "r.md").string()}},
+      {"output into a missing folder",
+       {good, "-o", (dir / "no" / "such" / "r.md").string()},
+       false},
       {"output is the thesis", {good, "-o", good}},
       {"output is the profile", {good, "--profile", profile, "-o", profile}},
   };
@@ -192,6 +196,19 @@ TEST(FormatCheckerCli, FailuresLeaveNoOutput) {
       // Put the flag pair after the thesis; a later "-o" in the case
       // itself is then ignored, so add those cases as they are.
       if (std::count(c.args.begin(), c.args.end(), "-o") > 0) args = c.args;
+      // Without main's error handling the failure tells whether the input
+      // caused it.
+      std::vector<std::string> command = {"format-checker"};
+      command.insert(command.end(), args.begin(), args.end());
+      std::ostringstream sink;
+      try {
+        (void)run(command, sink);
+        ADD_FAILURE() << "run did not throw";
+      } catch (const base::InputError&) {
+        EXPECT_TRUE(c.input_error) << "an input error for a failure of the machine";
+      } catch (const std::exception& e) {
+        EXPECT_FALSE(c.input_error) << "no input error: " << e.what();
+      }
       const CliRun r = run_cli(args, "/usr/local/bin/format-checker");
       EXPECT_EQ(r.status, 1);
       EXPECT_EQ(r.out, "");

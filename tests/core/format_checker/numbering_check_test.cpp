@@ -12,7 +12,6 @@
 namespace dvn::format_checker {
 namespace {
 
-using docxutils::ParagraphRecord;
 
 using testing::records;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dvn/base/errors.hpp"
 #include "dvn/core/format_profile/extract.hpp"
 #include "support/docx_builder.hpp"
 #include "support/engine_run.hpp"
@@ -90,6 +91,11 @@ TEST_F(FormatProfileCli, FailuresGiveOneErrorLineAndNoOutput) {
     EXPECT_EQ(o.err.rfind("format-profile: ", 0), 0u) << o.err;
     EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;
     EXPECT_FALSE(std::filesystem::exists(output)) << path;
+    // The entry without main's error handling names them input errors.
+    std::ostringstream sink;
+    EXPECT_THROW((void)format_profile::run({"format-profile", path.string()}, sink),
+                 base::InputError)
+        << path;
   }
 }
 

@@ -40,5 +40,28 @@ TEST(Units, TwipsToCentimetres) {
   EXPECT_EQ(twips_to_cm_2(-1440), -2.54);
 }
 
+TEST(Units, PointsCharactersAndHalfPointsFloorToWholeUnits) {
+  // Whole units floor as Python's // does, also below zero.
+  EXPECT_EQ(twips_to_whole_pt(400), 20);
+  EXPECT_EQ(twips_to_whole_pt(399), 19);
+  EXPECT_EQ(twips_to_whole_pt(-1), -1);
+  EXPECT_EQ(half_points_to_whole_pt(21), 10);
+  EXPECT_EQ(half_points_to_whole_pt(-1), -1);
+  EXPECT_EQ(hundredths_to_whole_chars(250), 2);
+  EXPECT_EQ(hundredths_to_whole_chars(-50), -1);
+  EXPECT_EQ(twips_to_whole_chars(480), 2);
+  EXPECT_EQ(twips_to_whole_chars(479), 1);
+
+  EXPECT_EQ(half_points_to_pt(21), 10.5);
+  EXPECT_EQ(pt_to_twips(10.5), 210.0);
+  EXPECT_EQ(chars_to_hundredths(2.5), 250.0);
+  EXPECT_EQ(hundredths_to_chars(150), 1.5);
+  EXPECT_EQ(twips_to_cm_rounded(567), 1.0);
+  // Half-points round half to even.
+  EXPECT_EQ(pt_to_half_points(10.5), 21);
+  EXPECT_EQ(pt_to_half_points(10.25), 20);
+  EXPECT_EQ(pt_to_half_points(10.75), 22);
+}
+
 }  // namespace
 }  // namespace dvn::profile

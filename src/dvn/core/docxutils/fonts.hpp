@@ -14,9 +14,6 @@ namespace dvn::docxutils {
 
 // --- units ---------------------------------------------------------------
 
-// English Metric Units in one twip (1/1440 inch) and in one centimetre.
-inline constexpr std::int64_t EMU_PER_TWIP = 635;
-inline constexpr std::int64_t EMU_PER_CM = 360000;
 // 14.66 cm: the text-area width assumed for drawings when a document states
 // no page width.
 inline constexpr std::int64_t DEFAULT_TEXT_WIDTH_EMU = 5277600;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dvn/base/decimal.hpp"
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
@@ -34,17 +35,6 @@ bool occurs_twice(const Regex& re, std::string_view s) {
   if (!first) return false;
   // Every pattern counted here matches at least one character.
   return re.search(s, first->end()).has_value();
-}
-
-// The value of a run of decimal digits of any script. Callers pass at most
-// three digits.
-int small_digits_value(std::string_view digits) {
-  int value = 0;
-  for (std::size_t pos = 0; pos < digits.size();) {
-    const int d = base::digit_value(base::decode_utf8(digits, pos));
-    value = value * 10 + (d < 0 ? 0 : d);
-  }
-  return value;
 }
 
 // A numbering rule that decides once its start pattern matches: rejects an
@@ -167,7 +157,7 @@ HeadingGuess detect_heading(std::string_view text) {
     int count = 0;
     for (std::size_t group = 1; group <= 4; ++group) {
       if (!m->matched(group)) break;
-      const int value = small_digits_value(m->str(group));
+      const int value = base::small_decimal_value(m->str(group));
       if (value > (group == 1 ? 50 : 99)) return {};
       ++count;
     }

@@ -36,38 +36,6 @@ constexpr AfterCjk after_cjk(char32_t cp) noexcept {
 
 }  // namespace
 
-void PunctCounts::add(std::string_view key, std::int64_t n) {
-  for (Entry& entry : entries_) {
-    if (entry.first == key) {
-      entry.second += n;
-      return;
-    }
-  }
-  entries_.emplace_back(std::string(key), n);
-}
-
-void PunctCounts::merge(const PunctCounts& other) {
-  for (const Entry& entry : other) add(entry.first, entry.second);
-}
-
-std::int64_t PunctCounts::get(std::string_view key) const noexcept {
-  for (const Entry& entry : entries_) {
-    if (entry.first == key) return entry.second;
-  }
-  return 0;
-}
-
-bool PunctCounts::contains(std::string_view key) const noexcept {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const Entry& entry) { return entry.first == key; });
-}
-
-base::Json PunctCounts::to_json() const {
-  base::Json out = base::Json::object();
-  for (const Entry& entry : entries_) out[entry.first] = entry.second;
-  return out;
-}
-
 bool is_cjk(std::string_view ch) noexcept {
   if (ch.empty()) return false;
   std::size_t pos = 0;
@@ -155,7 +123,7 @@ std::string punct_counts_summary(const PunctCounts& counts) {
     if (!out.empty()) out += "；";
     out += label;
     out += " ×";
-    out += std::to_string(counts.get(key));
+    out += std::to_string(counts.count(key));
   }
   return out;
 }

@@ -35,32 +35,7 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 6> PU
 // Number of replacements by kind. Keys keep the order in which they were
 // first added (the order of the first replacement of each kind in the
 // text), and only kinds with a count appear; empty means nothing changed.
-class PunctCounts {
- public:
-  using Entry = std::pair<std::string, std::int64_t>;
-
-  // Adds `n` to `key`, appending the key when it is new.
-  void add(std::string_view key, std::int64_t n = 1);
-  // Adds every count of `other`, in its order.
-  void merge(const PunctCounts& other);
-
-  // The count of `key`, or 0 when absent.
-  std::int64_t get(std::string_view key) const noexcept;
-  bool contains(std::string_view key) const noexcept;
-  bool empty() const noexcept { return entries_.empty(); }
-  std::size_t size() const noexcept { return entries_.size(); }
-  std::vector<Entry>::const_iterator begin() const noexcept { return entries_.begin(); }
-  std::vector<Entry>::const_iterator end() const noexcept { return entries_.end(); }
-
-  // A JSON object in key order, integer values.
-  base::Json to_json() const;
-
-  // Equal when the same keys have the same counts, in the same order.
-  bool operator==(const PunctCounts&) const = default;
-
- private:
-  std::vector<Entry> entries_;
-};
+using PunctCounts = base::OrderedCounter<std::string>;
 
 // True when `ch` is not empty and its first character is a CJK ideograph
 // (U+3400..U+9FFF).

@@ -107,32 +107,12 @@ bool BorderMap::empty() const noexcept {
 }
 
 void StyleMap::insert_or_assign(Key key, StyleEntry entry) {
-  if (!key) {
-    if (null_index_) {
-      items_[*null_index_].second = std::move(entry);
-    } else {
-      null_index_ = items_.size();
-      items_.emplace_back(std::nullopt, std::move(entry));
-    }
-    return;
-  }
-  auto it = index_.find(*key);
-  if (it != index_.end()) {
-    items_[it->second].second = std::move(entry);
-    return;
-  }
-  index_.emplace(*key, items_.size());
-  items_.emplace_back(std::move(key), std::move(entry));
+  map_.insert_or_assign(std::move(key), std::move(entry));
 }
 
-const StyleEntry* StyleMap::find(std::string_view id) const {
-  auto it = index_.find(id);
-  return it == index_.end() ? nullptr : &items_[it->second].second;
-}
+const StyleEntry* StyleMap::find(std::string_view id) const { return map_.find(id); }
 
-const StyleEntry* StyleMap::find_null() const {
-  return null_index_ ? &items_[*null_index_].second : nullptr;
-}
+const StyleEntry* StyleMap::find_null() const { return map_.find(std::nullopt); }
 
 // --- readers ---------------------------------------------------------------
 
@@ -283,9 +263,9 @@ std::vector<ParagraphRecord> paragraphs(pugi::xml_node root, std::size_t max_tex
         span.run_end = runs.size();
         text_total += span.text_end - span.text_begin;
         if (text_total > max_text) {
-          throw std::length_error("document text too large: the paragraphs hold more than " +
-                                  std::to_string(max_text) +
-                                  " bytes of text (text boxes nested too deeply?)");
+          throw DocumentTooLarge("document text too large: the paragraphs hold more than " +
+                                 std::to_string(max_text) +
+                                 " bytes of text (text boxes nested too deeply?)");
         }
         break;
       }

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +19,9 @@
 
 #include <pugixml.hpp>
 
+#include "dvn/base/errors.hpp"
 #include "dvn/base/json.hpp"
+#include "dvn/base/ordered_map.hpp"
 #include "dvn/base/slot.hpp"
 
 namespace dvn::docxutils {
@@ -95,16 +96,14 @@ class StyleMap {
   const StyleEntry* find_null() const;
   bool contains(std::string_view id) const { return find(id) != nullptr; }
 
-  std::size_t size() const noexcept { return items_.size(); }
-  bool empty() const noexcept { return items_.empty(); }
-  const_iterator begin() const noexcept { return items_.begin(); }
-  const_iterator end() const noexcept { return items_.end(); }
-  const std::vector<Item>& items() const noexcept { return items_; }
+  std::size_t size() const noexcept { return map_.size(); }
+  bool empty() const noexcept { return map_.empty(); }
+  const_iterator begin() const noexcept { return map_.begin(); }
+  const_iterator end() const noexcept { return map_.end(); }
+  const std::vector<Item>& items() const noexcept { return map_.items(); }
 
  private:
-  std::vector<Item> items_;
-  std::map<std::string, std::size_t, std::less<>> index_;
-  std::optional<std::size_t> null_index_;
+  base::OrderedMap<Key, StyleEntry> map_;
 };
 
 // One record per `w:p`. All five keys are always present.
@@ -178,9 +177,15 @@ pugi::xml_node find_style(pugi::xml_node styles_root, std::string_view sid);
 // boxes repeat text; past this bound the document is refused.
 inline constexpr std::size_t MAX_PARAGRAPH_TEXT = std::size_t{1} << 30;
 
+// A document whose paragraphs hold more text than MAX_PARAGRAPH_TEXT.
+class DocumentTooLarge : public base::InputError {
+ public:
+  using base::InputError::InputError;
+};
+
 // One record per w:p strictly below `root`, in document order: the i-th
 // record describes the i-th w:p of a pre-order walk. Linear in the size of
-// the tree plus the text handed out, and iterative. Throws std::length_error
+// the tree plus the text handed out, and iterative. Throws DocumentTooLarge
 // when the records would hold more than `max_text` bytes of text.
 std::vector<ParagraphRecord> paragraphs(pugi::xml_node root,
                                         std::size_t max_text = MAX_PARAGRAPH_TEXT);

@@ -11,6 +11,8 @@
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/fonts.hpp"
+#include "dvn/core/profile/keys.hpp"
+#include "dvn/core/profile/units.hpp"
 
 namespace dvn::docxutils {
 
@@ -132,7 +134,7 @@ void read_zh_font(std::string_view t, LevelSpec& r) {
   if (std::optional<Match> m = search(patterns().zh_font, t)) {
     const std::string_view name = without_bold_words(m->str(1));
     if (!name.empty()) {
-      r.set("zh_font", std::string(name));
+      r.set(profile::key::ZH_FONT, std::string(name));
       return;
     }
   }
@@ -151,7 +153,7 @@ void read_zh_font(std::string_view t, LevelSpec& r) {
   for (std::string_view font : KNOWN_ZH_FONTS) {
     const std::size_t pos = t.find(font);
     if (pos != std::string_view::npos && (size_pos == std::string_view::npos || pos < size_pos)) {
-      r.set("zh_font", std::string(font));
+      r.set(profile::key::ZH_FONT, std::string(font));
       return;
     }
   }
@@ -160,14 +162,14 @@ void read_zh_font(std::string_view t, LevelSpec& r) {
 void read_size(std::string_view t, LevelSpec& r) {
   for (std::string_view name : SIZE_ORDER) {
     if (!contains(t, name)) continue;
-    r.set("size", std::string(name));
-    if (const SizeEntry* entry = find_size(name)) r.set("sz", entry->half_points);
+    r.set(profile::key::SIZE, std::string(name));
+    if (const SizeEntry* entry = find_size(name)) r.set(profile::key::SZ, entry->half_points);
     return;
   }
   if (std::optional<Match> m = search(patterns().point_size, t)) {
     if (std::optional<double> points = read_decimal(m->str(1))) {
-      r.set("size", base::format_g(*points) + "pt");
-      r.set("sz", base::round_to_int(*points * 2));
+      r.set(profile::key::SIZE, base::format_g(*points) + "pt");
+      r.set(profile::key::SZ, profile::pt_to_half_points(*points));
     }
   }
 }
@@ -176,17 +178,17 @@ void read_indents(std::string_view t, LevelSpec& r) {
   if (contains(t, "首行缩进")) {
     std::optional<std::int64_t> chars;
     if (std::optional<Match> m = search(patterns().first_line, t)) chars = read_int(m->str(1));
-    r.set("indent_chars", chars ? Json(*chars) : Json(nullptr));
-    r.set("indent_type", "first");
+    r.set(profile::key::INDENT_CHARS, chars ? Json(*chars) : Json(nullptr));
+    r.set(profile::key::INDENT_TYPE, "first");
   } else if (contains(t, "无缩进")) {
-    r.set("indent_chars", 0);
-    r.set("indent_type", "none");
+    r.set(profile::key::INDENT_CHARS, 0);
+    r.set(profile::key::INDENT_TYPE, "none");
   }
   if (std::optional<Match> m = search(patterns().hanging_cm, t)) {
-    if (std::optional<double> cm = read_decimal(m->str(1))) r.set("hanging_cm", *cm);
+    if (std::optional<double> cm = read_decimal(m->str(1))) r.set(profile::key::HANGING_CM, *cm);
   }
   if (std::optional<Match> m = search(patterns().hanging_chars, t)) {
-    if (std::optional<double> chars = read_decimal(m->str(1))) r.set("hanging_chars", *chars);
+    if (std::optional<double> chars = read_decimal(m->str(1))) r.set(profile::key::HANGING_CHARS, *chars);
   }
 }
 
@@ -220,27 +222,27 @@ void read_hanging_tiers(std::string_view t, LevelSpec& r) {
     if (last == tier.digits) continue;
     last = tier.digits;
     Json row = Json::object();
-    row["digits"] = tier.digits;
-    row["cm"] = tier.cm;
+    row[profile::key::DIGITS] = tier.digits;
+    row[profile::key::CM] = tier.cm;
     rows.push_back(std::move(row));
   }
   const double first_cm = tiers.front().cm;
-  r.set("hanging_tiers", std::move(rows));
-  if (!r.contains("hanging_cm")) r.set("hanging_cm", first_cm);
+  r.set(profile::key::HANGING_TIERS, std::move(rows));
+  if (!r.contains(profile::key::HANGING_CM)) r.set(profile::key::HANGING_CM, first_cm);
 }
 
 void read_spacing(std::string_view t, LevelSpec& r) {
   const Patterns& p = patterns();
   if (std::optional<Match> m = search(p.before, t)) {
-    if (std::optional<std::int64_t> pt = read_int(m->str(1))) r.set("before_pt", *pt);
+    if (std::optional<std::int64_t> pt = read_int(m->str(1))) r.set(profile::key::BEFORE_PT, *pt);
   }
   if (std::optional<Match> m = search(p.after, t)) {
-    if (std::optional<std::int64_t> pt = read_int(m->str(1))) r.set("after_pt", *pt);
+    if (std::optional<std::int64_t> pt = read_int(m->str(1))) r.set(profile::key::AFTER_PT, *pt);
   }
   if (std::optional<Match> m = search(p.before_after, t)) {
     if (std::optional<std::int64_t> pt = read_int(m->str(1))) {
-      r.set("before_pt", *pt);
-      r.set("after_pt", *pt);
+      r.set(profile::key::BEFORE_PT, *pt);
+      r.set(profile::key::AFTER_PT, *pt);
     }
   }
 }
@@ -248,21 +250,21 @@ void read_spacing(std::string_view t, LevelSpec& r) {
 void read_line_spacing(std::string_view t, LevelSpec& r) {
   const Regex* value_pattern = nullptr;
   if (contains(t, "单倍行距")) {
-    r.set("line_rule", "single");
+    r.set(profile::key::LINE_RULE, "single");
     return;
   }
   if (contains(t, "固定值")) {
-    r.set("line_rule", "exact");
+    r.set(profile::key::LINE_RULE, "exact");
     value_pattern = &patterns().exact;
   } else if (contains(t, "最小值")) {
-    r.set("line_rule", "atLeast");
+    r.set(profile::key::LINE_RULE, "atLeast");
     value_pattern = &patterns().at_least;
   } else {
     return;
   }
   std::optional<std::int64_t> points;
   if (std::optional<Match> m = search(*value_pattern, t)) points = read_int(m->str(1));
-  r.set("line_val", points ? Json(*points) : Json(nullptr));
+  r.set(profile::key::LINE_VAL, points ? Json(*points) : Json(nullptr));
 }
 
 
@@ -281,10 +283,10 @@ LevelSpec parse_comment_spec(std::string_view text) {
   read_zh_font(t, r);
   if (std::optional<Match> m = search(p.en_font, t)) {
     const std::string_view name = base::strip(m->str(1));
-    if (!name.empty()) r.set("en_font", std::string(name));
+    if (!name.empty()) r.set(profile::key::EN_FONT, std::string(name));
   }
   read_size(t, r);
-  if (contains(t, "加粗")) r.set("bold", true);
+  if (contains(t, "加粗")) r.set(profile::key::BOLD, true);
 
   if (std::optional<Match> m = search(p.outline, t)) {
     const std::string_view level = m->str(1);
@@ -297,26 +299,26 @@ LevelSpec parse_comment_spec(std::string_view text) {
         if (level == numerals[i]) value = static_cast<std::int64_t>(i) + 1;
       }
     }
-    r.set("outline_level", value);
+    r.set(profile::key::OUTLINE_LEVEL, value);
   } else if (contains(t, "大纲级别正文")) {
-    r.set("outline_level", 0);
+    r.set(profile::key::OUTLINE_LEVEL, 0);
   }
 
   if (contains(t, "居中")) {
-    r.set("align", "center");
+    r.set(profile::key::ALIGN, "center");
   } else if (contains(t, "两端对齐")) {
-    r.set("align", "both");
+    r.set(profile::key::ALIGN, "both");
   } else if (contains(t, "左对齐")) {
-    r.set("align", "left");
+    r.set(profile::key::ALIGN, "left");
   } else if (contains(t, "右对齐")) {
-    r.set("align", "right");
+    r.set(profile::key::ALIGN, "right");
   }
 
   read_indents(t, r);
   read_hanging_tiers(t, r);
   read_spacing(t, r);
   read_line_spacing(t, r);
-  if (search(p.page_break, t)) r.set("page_break_before", true);
+  if (search(p.page_break, t)) r.set(profile::key::PAGE_BREAK_BEFORE, true);
   return r;
 }
 

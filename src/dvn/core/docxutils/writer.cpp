@@ -42,18 +42,11 @@ XmlDocument read_or_create(const ZipReader& z, std::string_view name, QName root
 // --- Replacements ----------------------------------------------------------
 
 void Replacements::set(std::string_view name, std::string text) {
-  auto it = index_.find(name);
-  if (it != index_.end()) {
-    entries_[it->second].second = std::move(text);
-    return;
-  }
-  index_.emplace(std::string(name), entries_.size());
-  entries_.emplace_back(std::string(name), std::move(text));
+  entries_.insert_or_assign(name, std::move(text));
 }
 
 const std::string* Replacements::find(std::string_view name) const noexcept {
-  auto it = index_.find(name);
-  return it == index_.end() ? nullptr : &entries_[it->second].second;
+  return entries_.find(name);
 }
 
 // --- writing packages ------------------------------------------------------

@@ -32,7 +32,6 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +40,7 @@
 
 #include <pugixml.hpp>
 
+#include "dvn/base/ordered_map.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
@@ -73,8 +73,7 @@ class Replacements {
   std::vector<Entry>::const_iterator end() const noexcept { return entries_.end(); }
 
  private:
-  std::vector<Entry> entries_;
-  std::map<std::string, std::size_t, std::less<>> index_;
+  base::OrderedMap<std::string, std::string> entries_;
 };
 
 // Writes a new package at `dst_path` from the package at `src_zip_path`:

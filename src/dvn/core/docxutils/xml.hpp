@@ -39,13 +39,15 @@
 
 #include <pugixml.hpp>
 
+#include "dvn/base/errors.hpp"
+
 namespace dvn::docxutils {
 
 // A failure to parse or to name a part's XML; the message says what and,
 // where known, at which byte offset.
-class XmlError : public std::runtime_error {
+class XmlError : public base::InputError {
  public:
-  using std::runtime_error::runtime_error;
+  using base::InputError::InputError;
 };
 
 // An expanded name: namespace URI (empty for none) and local name.

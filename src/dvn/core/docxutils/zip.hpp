@@ -14,13 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "dvn/base/errors.hpp"
+
 namespace dvn::docxutils {
 
 // A failure to open or read an archive; the message names the file and,
 // where there is one, the entry.
-class ZipError : public std::runtime_error {
+class ZipError : public base::InputError {
  public:
-  using std::runtime_error::runtime_error;
+  using base::InputError::InputError;
 };
 
 // The largest uncompressed size read for one entry; a larger entry (a ZIP

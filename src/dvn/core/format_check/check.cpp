@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "dvn/base/pynum.hpp"
+#include "dvn/base/decimal.hpp"
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
@@ -15,6 +15,7 @@
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/format_check/profile_values.hpp"
+#include "dvn/core/profile/keys.hpp"
 
 namespace dvn::format_check {
 
@@ -65,7 +66,7 @@ bool is_body_style(const std::optional<std::string>& style) {
 
 void check_headings(const std::vector<ParagraphRecord>& paras, const docxutils::StyleMap& styles,
                     const Json& profile, std::vector<TemplateCheckIssue>& out) {
-  const Json& headings = member(profile, "headings");
+  const Json& headings = member(profile, profile::key::HEADINGS);
   for (const ParagraphRecord& para : paras) {
     const std::string_view txt = base::strip(para.text);
     const docxutils::HeadingGuess guess = docxutils::detect_heading(txt);
@@ -89,8 +90,8 @@ void check_headings(const std::vector<ParagraphRecord>& paras, const docxutils::
 
     // Styled: compare with the template's style of the detected level.
     const Json& style_def = member(headings, std::to_string(level));
-    const std::optional<std::string> size = compared_text(style_def, "size");
-    const std::optional<std::string> font = compared_text(style_def, "font");
+    const std::optional<std::string> size = compared_text(style_def, profile::key::SIZE);
+    const std::optional<std::string> font = compared_text(style_def, profile::key::FONT);
     std::vector<std::string> diffs;
     if (size && non_empty(para.rpr.sz) && *para.rpr.sz != *size) {
       diffs.push_back("字号 " + *para.rpr.sz + "≠模板 " + *size);
@@ -109,7 +110,7 @@ void check_headings(const std::vector<ParagraphRecord>& paras, const docxutils::
 
 void check_body(const std::vector<ParagraphRecord>& paras, const Json& profile,
                 std::vector<TemplateCheckIssue>& out) {
-  const std::optional<std::string> size = compared_text(member(profile, "body"), "size");
+  const std::optional<std::string> size = compared_text(member(profile, profile::key::BODY), profile::key::SIZE);
   if (!size) return;
   std::size_t found = 0;
   for (const ParagraphRecord& para : paras) {
@@ -127,7 +128,7 @@ void check_body(const std::vector<ParagraphRecord>& paras, const Json& profile,
 
 void check_margins(const PageMargins& margins, const Json& profile,
                    std::vector<TemplateCheckIssue>& out) {
-  const Json& page = member(profile, "page");
+  const Json& page = member(profile, profile::key::PAGE);
   const std::array<std::pair<std::string_view, const std::optional<std::string>*>, 4> edges = {{
       {"top", &margins.top},
       {"bottom", &margins.bottom},
@@ -149,7 +150,7 @@ bool is_line(const std::optional<std::string>& edge) { return edge && *edge != "
 
 void check_tables(const TableBorders& tables, const Json& profile,
                   std::vector<TemplateCheckIssue>& out) {
-  const Json& three_line = member(member(profile, "tables"), "threeLine");
+  const Json& three_line = member(member(profile, profile::key::TABLES), profile::key::THREE_LINE);
   if (!three_line.is_boolean() || !three_line.get<bool>()) return;
   std::size_t number = 0;
   for (const BorderMap& borders : tables) {
@@ -161,77 +162,13 @@ void check_tables(const TableBorders& tables, const Json& profile,
   }
 }
 
-// --- decimal texts of any length ---------------------------------------------
-
-// ASCII digits without leading zeros ("0" for zero) of a text of decimal
-// digits in any script.
-std::string normalize_digits(std::string_view digits) {
-  std::string out;
-  for (std::size_t pos = 0; pos < digits.size();) {
-    const int d = base::digit_value(base::decode_utf8(digits, pos));
-    if (d < 0 || (d == 0 && out.empty())) continue;
-    out.push_back(static_cast<char>('0' + d));
-  }
-  return out.empty() ? std::string("0") : out;
-}
-
-bool dec_less(const std::string& a, const std::string& b) {
-  return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
-std::string dec_increment(std::string s) {
-  std::size_t i = s.size();
-  while (i > 0) {
-    --i;
-    if (s[i] != '9') {
-      ++s[i];
-      return s;
-    }
-    s[i] = '0';
-  }
-  s.insert(s.begin(), '1');
-  return s;
-}
-
-// a - b for a >= b.
-std::string dec_subtract(const std::string& a, const std::string& b) {
-  std::string out = a;
-  int borrow = 0;
-  for (std::size_t k = 0; k < out.size(); ++k) {
-    const std::size_t i = out.size() - 1 - k;
-    int d = (out[i] - '0') - borrow - (k < b.size() ? b[b.size() - 1 - k] - '0' : 0);
-    borrow = d < 0 ? 1 : 0;
-    if (d < 0) d += 10;
-    out[i] = static_cast<char>('0' + d);
-  }
-  const std::size_t first = out.find_first_not_of('0');
-  return first == std::string::npos ? std::string("0") : out.substr(first);
-}
-
 }  // namespace
 
 namespace detail {
 
 MissingNumbers missing_numbers(const std::vector<std::string>& numbers, std::size_t limit) {
-  std::vector<std::string> values;
-  values.reserve(numbers.size());
-  for (const std::string& n : numbers) values.push_back(normalize_digits(n));
-  std::sort(values.begin(), values.end(), dec_less);
-  values.erase(std::unique(values.begin(), values.end()), values.end());
-
-  MissingNumbers result{{}, "0"};
-  if (values.size() < 2) return result;
-  // Every value lies in [min, max], so the range holds max - min + 1
-  // numbers of which values.size() are present.
-  result.total =
-      dec_subtract(dec_subtract(values.back(), values.front()), std::to_string(values.size() - 1));
-  for (std::size_t i = 0; i + 1 < values.size() && result.first.size() < limit; ++i) {
-    for (std::string n = dec_increment(values[i]);
-         result.first.size() < limit && dec_less(n, values[i + 1]); n = dec_increment(n)) {
-      result.first.push_back(n);
-    }
-  }
-  return result;
+  base::DecimalGaps gaps = base::decimal_gaps(numbers, limit);
+  return {std::move(gaps.first), std::move(gaps.total)};
 }
 
 }  // namespace detail

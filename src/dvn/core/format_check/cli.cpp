@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "dvn/base/cli.hpp"
+#include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/format_check/check.hpp"
@@ -29,7 +30,7 @@ Arguments parse_arguments(const std::vector<std::string>& args) {
   Arguments parsed{args[1], args[2], std::nullopt};
   const auto o = std::find(args.begin() + 1, args.end(), "-o");
   if (o != args.end()) {
-    if (o + 1 == args.end()) throw std::runtime_error("\"-o\" needs a report file after it");
+    if (o + 1 == args.end()) throw base::ArgumentError("\"-o\" needs a report file after it");
     parsed.report = *(o + 1);
   }
   return parsed;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "dvn/base/cli.hpp"
+#include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/format_checker/diagnose.hpp"
@@ -60,7 +61,7 @@ std::optional<std::string> flag_value(const std::vector<std::string>& args, std:
   const auto it = std::find(args.begin() + 1, args.end(), flag);
   if (it == args.end()) return std::nullopt;
   if (it + 1 == args.end()) {
-    throw std::runtime_error("\"" + std::string(flag) + "\" needs a file name after it");
+    throw base::ArgumentError("\"" + std::string(flag) + "\" needs a file name after it");
   }
   return *(it + 1);
 }
@@ -73,6 +74,8 @@ Arguments parse_arguments(const std::vector<std::string>& args) {
   parsed.profile = flag_value(args, "--profile");
   return parsed;
 }
+
+}  // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out) {
   if (args.size() < 2) {
@@ -105,8 +108,6 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
   }
   return 0;
 }
-
-}  // namespace
 
 base::Json read_profile(const std::filesystem::path& path) {
   return profile::read_profile_file(path);

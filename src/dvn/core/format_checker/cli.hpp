@@ -29,9 +29,9 @@ extern const std::string_view USAGE;
 inline constexpr std::uintmax_t MAX_PROFILE_BYTES = profile::MAX_PROFILE_BYTES;
 
 // Reads a profile file: UTF-8 JSON whose top level is an object (a
-// byte-order mark counts as invalid JSON). Throws std::runtime_error naming
-// the file when it is missing, no regular file, unreadable, too large, not
-// valid JSON or not an object.
+// byte-order mark counts as invalid JSON). Throws profile::ProfileError
+// naming the file when it is missing, no regular file, too large, not valid
+// JSON or not an object, and std::runtime_error when it cannot be read.
 base::Json read_profile(const std::filesystem::path& path);
 
 // The entry. `args[0]` is the program's name and `args[1]` the thesis,
@@ -45,5 +45,12 @@ base::Json read_profile(const std::filesystem::path& path);
 // that is one of the inputs), in which case no output file is created or
 // changed. Never exits and never throws.
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// `main` without its error handling, for callers that tell the input's
+// errors apart (the fuzz targets): the same status and output, but a
+// failure is thrown instead of written to an error stream. A fault of the
+// input or of the arguments throws base::InputError or a class derived from
+// it; any other exception is a failure of the program or of the machine.
+int run(const std::vector<std::string>& args, std::ostream& out);
 
 }  // namespace dvn::format_checker

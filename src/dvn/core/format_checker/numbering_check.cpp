@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <map>
 #include <optional>
 #include <set>
 #include <utility>
 
-#include "dvn/base/pynum.hpp"
+#include "dvn/base/decimal.hpp"
+#include "dvn/base/ordered_map.hpp"
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
-#include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 
 namespace dvn::format_checker {
@@ -18,46 +17,8 @@ namespace {
 
 using base::Regex;
 
-// Non-negative whole numbers as decimal texts without leading zeros, so
-// that chapter numbers of any length compare exactly.
-struct DecimalLess {
-  bool operator()(const std::string& a, const std::string& b) const noexcept {
-    if (a.size() != b.size()) return a.size() < b.size();
-    return a < b;
-  }
-};
-
 bool all_ascii_digits(std::string_view s) noexcept {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// `a` - `k` for a decimal text a >= k.
-std::string subtract(std::string a, std::uint64_t k) {
-  std::size_t i = a.size();
-  while (k > 0 && i > 0) {
-    --i;
-    const int digit = a[i] - '0';
-    const int sub = static_cast<int>(k % 10);
-    k /= 10;
-    if (digit >= sub) {
-      a[i] = static_cast<char>('0' + digit - sub);
-    } else {
-      a[i] = static_cast<char>('0' + digit + 10 - sub);
-      ++k;  // borrow
-    }
-  }
-  const std::size_t first = a.find_first_not_of('0');
-  return first == std::string::npos ? "0" : a.substr(first);
-}
-
-// The value of a run of decimal digits of any script (at most three here).
-int digits_value(std::string_view digits) {
-  int value = 0;
-  for (std::size_t pos = 0; pos < digits.size();) {
-    const int d = base::digit_value(base::decode_utf8(digits, pos));
-    value = value * 10 + (d < 0 ? 0 : d);
-  }
-  return value;
 }
 
 std::string join_dotted(const std::vector<int>& nums) {
@@ -71,12 +32,12 @@ std::string join_dotted(const std::vector<int>& nums) {
 
 std::vector<Issue> chapter_findings(const std::vector<std::string>& chapters) {
   if (chapters.empty()) return {};
-  const std::set<std::string, DecimalLess> present(chapters.begin(), chapters.end());
+  const std::set<std::string, base::DecimalLess> present(chapters.begin(), chapters.end());
   const std::string& maxc = *present.rbegin();
   // Every present number lies in 0..maxc, so the missing ones in 1..maxc
   // number maxc minus the present non-zero ones.
   const std::uint64_t nonzero = present.size() - (present.count("0") ? 1 : 0);
-  const std::string missing_count = subtract(maxc, nonzero);
+  const std::string missing_count = base::decimal_subtract(maxc, std::to_string(nonzero));
   if (missing_count == "0") return {};
 
   // The first five missing numbers lie below present.size() + 6, so they
@@ -84,7 +45,7 @@ std::vector<Issue> chapter_findings(const std::vector<std::string>& chapters) {
   std::vector<std::uint64_t> first_missing;
   for (std::uint64_t n = 1; first_missing.size() < 5; ++n) {
     const std::string text = std::to_string(n);
-    if (DecimalLess{}(maxc, text)) break;
+    if (base::decimal_less(maxc, text)) break;
     if (!present.count(text)) first_missing.push_back(n);
   }
 
@@ -103,25 +64,11 @@ std::vector<Issue> chapter_findings(const std::vector<std::string>& chapters) {
 }
 
 // Sibling numbers by parent number, parents in order of first appearance.
-class SiblingGroups {
- public:
-  void add(std::vector<int> parent, int last) {
-    auto [it, inserted] = index_.try_emplace(parent, groups_.size());
-    if (inserted) groups_.push_back({std::move(parent), {}});
-    groups_[it->second].second.push_back(last);
-  }
-  const std::vector<std::pair<std::vector<int>, std::vector<int>>>& groups() const {
-    return groups_;
-  }
-
- private:
-  std::vector<std::pair<std::vector<int>, std::vector<int>>> groups_;
-  std::map<std::vector<int>, std::size_t> index_;
-};
+using SiblingGroups = base::OrderedMap<std::vector<int>, std::vector<int>>;
 
 std::vector<Issue> section_findings(const SiblingGroups& siblings) {
   std::vector<Issue> out;
-  for (const auto& [parent, numbers] : siblings.groups()) {
+  for (const auto& [parent, numbers] : siblings) {
     std::vector<int> ks = numbers;
     std::sort(ks.begin(), ks.end());
     ks.erase(std::unique(ks.begin(), ks.end()), ks.end());
@@ -161,10 +108,7 @@ std::string fmt_nums(const std::vector<std::uint64_t>& nums) {
 }
 
 std::string chapter_number(std::string_view s) {
-  if (all_ascii_digits(s)) {
-    const std::size_t first = s.find_first_not_of('0');
-    return first == std::string_view::npos ? "0" : std::string(s.substr(first));
-  }
+  if (all_ascii_digits(s)) return base::decimal_digits(s);
   return std::to_string(docxutils::cn2int(s));
 }
 
@@ -187,12 +131,12 @@ std::vector<Issue> check_headings(const std::vector<docxutils::ParagraphRecord>&
     if (const std::optional<base::Match> m = section.match(t)) {
       std::vector<int> numbers;
       for (std::size_t group = 1; group <= 4 && m->matched(group); ++group) {
-        numbers.push_back(digits_value(m->str(group)));
+        numbers.push_back(base::small_decimal_value(m->str(group)));
       }
       if (numbers.size() < 2) continue;  // a single number is never grouped
       const int last = numbers.back();
       numbers.pop_back();
-      siblings.add(std::move(numbers), last);
+      siblings.get_or_add(std::move(numbers)).push_back(last);
     }
   }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "dvn/base/pynum.hpp"
+#include "dvn/base/decimal.hpp"
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/contents_line.hpp"
@@ -34,26 +34,6 @@ const Regex& table_caption() {
   return re;
 }
 
-// Numeric order of decimal texts without leading zeros.
-bool num_less(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;
-}
-
-// The next integer of a decimal text without leading zeros.
-std::string increment(std::string n) {
-  std::size_t i = n.size();
-  while (i > 0) {
-    --i;
-    if (n[i] != '9') {
-      ++n[i];
-      return n;
-    }
-    n[i] = '0';
-  }
-  return "1" + n;
-}
-
 std::string bracket_list(const std::vector<std::string>& nums) {
   std::string out = "[";
   for (std::size_t i = 0; i < nums.size(); ++i) {
@@ -68,16 +48,7 @@ std::string bracket_list(const std::vector<std::string>& nums) {
 namespace detail {
 
 std::vector<std::string> missing_numbers(std::vector<std::string> numbers, std::size_t limit) {
-  std::sort(numbers.begin(), numbers.end(), num_less);
-  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-  std::vector<std::string> out;
-  for (std::size_t i = 1; i < numbers.size() && out.size() < limit; ++i) {
-    for (std::string n = increment(numbers[i - 1]); num_less(n, numbers[i]) && out.size() < limit;
-         n = increment(n)) {
-      out.push_back(n);
-    }
-  }
-  return out;
+  return base::decimal_gaps(numbers, limit).first;
 }
 
 }  // namespace detail

@@ -12,6 +12,7 @@
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/format_checker/manual_split.hpp"
+#include "dvn/core/profile/keys.hpp"
 #include "dvn/core/profile/units.hpp"
 
 namespace dvn::format_checker {
@@ -57,7 +58,7 @@ std::vector<std::pair<std::string_view, const std::string*>> margin_items(
 std::string size_points(std::string_view sz) {
   const std::optional<std::int64_t> half_points = base::py_int(sz);
   if (!half_points) return "?";
-  return std::to_string(base::floor_div(*half_points, 2));
+  return std::to_string(profile::half_points_to_whole_pt(*half_points));
 }
 
 void add_banner(std::vector<std::string>& lines, const Json& profile,
@@ -84,14 +85,14 @@ void add_banner(std::vector<std::string>& lines, const Json& profile,
   }
   lines.emplace_back(
       "> \u2705 本报告为【模板驱动诊断】——依据您上传的学校模板**批注**中的权威规范逐项核对");
-  lines.push_back("> （模板 `" + profile_text(profile, "source", "") + "` 共提取批注 " +
-                  profile_text(profile, "comment_count", "0") + " 条；用户要求以批注写明为准）。");
+  lines.push_back("> （模板 `" + profile_text(profile, profile::key::SOURCE, "") + "` 共提取批注 " +
+                  profile_text(profile, profile::key::COMMENT_COUNT, "0") + " 条；用户要求以批注写明为准）。");
   lines.emplace_back("> 以下\"与批注不符\"项即为需整改点；未列出的维度表示已符合模板要求。");
 }
 
 // {font, size, outline} of the headingStyles entry of one level.
 Json spec_heading(const Json& profile, std::string_view level) {
-  const Json* styles = base::json_get(profile, "headingStyles");
+  const Json* styles = base::json_get(profile, profile::key::HEADING_STYLES);
   const Json* entry = styles != nullptr ? base::json_get(*styles, level) : nullptr;
   const auto field = [&](std::string_view key) -> Json {
     const Json* value = entry != nullptr ? base::json_get(*entry, key) : nullptr;
@@ -100,7 +101,7 @@ Json spec_heading(const Json& profile, std::string_view level) {
   Json out = Json::object();
   out["font"] = field("font");
   out["size"] = field("size");
-  out["outline"] = field("outline_level");
+  out["outline"] = field(profile::key::OUTLINE_LEVEL);
   return out;
 }
 
@@ -282,7 +283,7 @@ base::Json json_summary(std::string_view path, const DiagnosisResult& result,
   out["severity_counts"] = std::move(counts);
   out["structural_pages"] = to_json(result.struct_issues);
   if (templated) {
-    const Json* comment_count = base::json_get(profile, "comment_count");
+    const Json* comment_count = base::json_get(profile, profile::key::COMMENT_COUNT);
     out["spec_comment_count"] = comment_count != nullptr ? *comment_count : Json(nullptr);
     Json headings = Json::object();
     for (const char* level : {"1", "2", "3"}) headings[level] = spec_heading(profile, level);

@@ -58,41 +58,6 @@ void tally_runs(pugi::xml_node root, Tally& font_c, Tally& sz_c) {
 
 }  // namespace
 
-// --- Tally -----------------------------------------------------------------
-
-void Tally::add(std::string_view key, std::int64_t n) {
-  const auto it = index_.find(key);
-  if (it != index_.end()) {
-    items_[it->second].second += n;
-    return;
-  }
-  index_.emplace(std::string(key), items_.size());
-  items_.emplace_back(std::string(key), n);
-}
-
-std::int64_t Tally::count(std::string_view key) const {
-  const auto it = index_.find(key);
-  return it == index_.end() ? 0 : items_[it->second].second;
-}
-
-std::vector<Tally::Item> Tally::most_common(std::size_t n) const {
-  std::vector<std::size_t> order(items_.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return items_[a].second > items_[b].second;
-  });
-  std::vector<Item> out;
-  out.reserve(std::min(n, order.size()));
-  for (std::size_t i = 0; i < order.size() && out.size() < n; ++i) out.push_back(items_[order[i]]);
-  return out;
-}
-
-base::Json to_json(const Tally& tally) {
-  base::Json out = base::Json::object();
-  for (const auto& [key, count] : tally.items()) out[key] = count;
-  return out;
-}
-
 // --- statistics ------------------------------------------------------------
 
 DiagnosisStats collect_stats(const docxutils::OpenPackage& z, pugi::xml_node root,

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,40 +16,15 @@
 #include <pugixml.hpp>
 
 #include "dvn/base/json.hpp"
+#include "dvn/base/ordered_map.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/records.hpp"
 
 namespace dvn::format_checker {
 
 // An insertion-ordered count of texts: keys appear in the order in which
-// they were first counted, each with a positive count.
-class Tally {
- public:
-  using Item = std::pair<std::string, std::int64_t>;
-
-  void add(std::string_view key, std::int64_t n = 1);
-
-  // The count of `key`, 0 when it was never counted.
-  std::int64_t count(std::string_view key) const;
-
-  // Number of distinct keys.
-  std::size_t size() const noexcept { return items_.size(); }
-  bool empty() const noexcept { return items_.empty(); }
-  const std::vector<Item>& items() const noexcept { return items_; }
-
-  // The `n` most common entries, highest count first; among equal counts
-  // the first-counted key first.
-  std::vector<Item> most_common(std::size_t n) const;
-
-  friend bool operator==(const Tally& a, const Tally& b) { return a.items_ == b.items_; }
-
- private:
-  std::vector<Item> items_;
-  std::map<std::string, std::size_t, std::less<>> index_;
-};
-
-// A plain JSON object of the counts, in insertion order.
-base::Json to_json(const Tally& tally);
+// they were first counted (base::to_json gives its plain JSON object).
+using Tally = base::OrderedCounter<std::string>;
 
 struct DiagnosisStats {
   Tally font_c;                      // w:rFonts/@w:eastAsia of direct run formatting, per run

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dvn/base/pynum.hpp"
+#include "dvn/core/profile/units.hpp"
 
 namespace dvn::format_checker {
 namespace {
@@ -71,7 +72,7 @@ std::vector<Issue> check_sizes(const Tally& sz_c) {
   std::string list;
   for (const auto& [text, count] : sizes.most_common(kMaxListed)) {
     if (!list.empty()) list += "、";
-    list += num(base::floor_div(*base::py_int(text), std::int64_t{2})) + "pt";
+    list += num(profile::half_points_to_whole_pt(*base::py_int(text))) + "pt";
   }
   return {{std::string(SEV_LOW), "字号种类较多（" + num(sizes.size()) + " 种：" + list +
                                      "），正文与标题应明显分层（如正文小四/12pt、一级标题小二/"

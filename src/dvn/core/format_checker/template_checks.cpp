@@ -13,6 +13,8 @@
 #include "dvn/core/docxutils/contents_line.hpp"
 #include "dvn/core/docxutils/fonts.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
+#include "dvn/core/profile/categories.hpp"
+#include "dvn/core/profile/keys.hpp"
 #include "dvn/core/profile/units.hpp"
 
 namespace dvn::format_checker {
@@ -89,7 +91,7 @@ std::optional<std::string> wanted_text(const LevelSpec& cs, std::string_view key
 // or a number; else the Chinese size name of `sz`, or its points ("12.5pt")
 // when no name has that size.
 std::string size_display(const LevelSpec& cs, double sz) {
-  if (const Json* size = cs.get("size")) {
+  if (const Json* size = cs.get(profile::key::SIZE)) {
     if ((size->is_string() && !size->get_ref<const std::string&>().empty()) ||
         (size->is_number())) {
       return base::json_as_python_text(*size);
@@ -98,7 +100,7 @@ std::string size_display(const LevelSpec& cs, double sz) {
   for (const docxutils::SizeEntry& entry : docxutils::SIZE_MAP) {
     if (static_cast<double>(entry.half_points) == sz) return std::string(entry.name);
   }
-  return base::format_g(sz / 2.0) + "pt";
+  return base::format_g(profile::half_points_to_pt(sz)) + "pt";
 }
 
 // The element checks shared by headings and body text. `head` opens every
@@ -110,14 +112,14 @@ class ElementChecks {
       : p_(p), cs_(cs), head_(std::move(head)), out_(out) {}
 
   void east_asian_font() {
-    const std::optional<std::string> want = wanted_text(cs_, "zh_font");
+    const std::optional<std::string> want = wanted_text(cs_, profile::key::ZH_FONT);
     const std::string* have = stated(p_.rpr.eastAsia);
     if (!want || have == nullptr || *want == *have) return;
     add(out_, SEV_LOW, head_ + "中文字体应为 " + *want + "（模板），实为 " + *have + "。");
   }
 
   void size() {
-    const std::optional<double> want = cs_.number("sz");
+    const std::optional<double> want = cs_.number(profile::key::SZ);
     const std::string* have = stated(p_.rpr.sz);
     if (!want || *want == 0 || have == nullptr) return;
     // Sizes are compared by value (24, 24.0 and "24" ask for the same
@@ -125,12 +127,12 @@ class ElementChecks {
     const std::optional<std::int64_t> have_n = base::py_int(*have);
     if (have_n && static_cast<double>(*have_n) == *want) return;
     add(out_, SEV_LOW,
-        head_ + "字号应为 " + size_display(cs_, *want) + "（sz=" + as_stored(cs_, "sz") +
+        head_ + "字号应为 " + size_display(cs_, *want) + "（sz=" + as_stored(cs_, profile::key::SZ) +
             "，模板），实为 sz=" + *have + "。");
   }
 
   void alignment() {
-    const std::optional<std::string> want = wanted_text(cs_, "align");
+    const std::optional<std::string> want = wanted_text(cs_, profile::key::ALIGN);
     const std::string* have = stated(p_.pPr.jc);
     if (!want || have == nullptr || *want == *have) return;
     add(out_, SEV_LOW, head_ + "对齐方式应为 " + *want + "（模板），实为 " + *have + "。");
@@ -140,15 +142,15 @@ class ElementChecks {
     const std::optional<double> want_pt = cs_.number(key);
     const std::optional<std::int64_t> have = whole(value.has_value() ? &value.value() : nullptr);
     if (!want_pt || !have) return;
-    if (std::abs(static_cast<double>(*have) - *want_pt * 20.0) <= kSpacingTolerance) return;
+    if (std::abs(static_cast<double>(*have) - profile::pt_to_twips(*want_pt)) <= kSpacingTolerance) return;
     add(out_, SEV_LOW,
         head_ + std::string(name) + "应为 " + as_stored(cs_, key) + " 磅（模板），实为 " +
-            decimal(base::floor_div(*have, std::int64_t{20})) + " 磅。");
+            decimal(profile::twips_to_whole_pt(*have)) + " 磅。");
   }
 
   void line_spacing() {
-    const std::optional<std::string> rule = wanted_text(cs_, "line_rule");
-    const std::optional<double> value = cs_.number("line_val");
+    const std::optional<std::string> rule = wanted_text(cs_, profile::key::LINE_RULE);
+    const std::optional<double> value = cs_.number(profile::key::LINE_VAL);
     if (!rule || !value || *value == 0) return;
     const detail::LineWant want = detail::want_line(cs_);
     // A line of a known rule that comes to nothing asks for no line
@@ -163,29 +165,29 @@ class ElementChecks {
       if (want.line && *have == *want.line && want.rule && rule_text == *want.rule) return;
     }
     add(out_, SEV_LOW,
-        head_ + "行距应为 " + *rule + " " + as_stored(cs_, "line_val") + "（模板）。");
+        head_ + "行距应为 " + *rule + " " + as_stored(cs_, profile::key::LINE_VAL) + "（模板）。");
   }
 
   // Body text only; `excerpt` is the quoted start of the paragraph.
   void first_line_indent(std::string_view excerpt) {
-    const std::optional<double> chars = cs_.number("indent_chars");
+    const std::optional<double> chars = cs_.number(profile::key::INDENT_CHARS);
     if (!chars || *chars == 0) return;
     const std::string* flc = stated(p_.pPr.firstLineChars);
     const std::string* fl = stated(p_.pPr.firstLine);
     const std::string quoted = "正文「" + std::string(excerpt) + "…」";
     if (flc == nullptr && fl == nullptr) {
       add(out_, SEV_MEDIUM,
-          quoted + "未设置首行缩进，模板要求首行缩进 " + as_stored(cs_, "indent_chars") +
+          quoted + "未设置首行缩进，模板要求首行缩进 " + as_stored(cs_, profile::key::INDENT_CHARS) +
               " 字符。");
       return;
     }
     // An indent stated in twips only is not judged.
     const std::optional<std::int64_t> have = whole(flc);
     if (!have) return;
-    if (std::abs(static_cast<double>(*have) - *chars * 100.0) <= kIndentTolerance) return;
+    if (std::abs(static_cast<double>(*have) - profile::chars_to_hundredths(*chars)) <= kIndentTolerance) return;
     add(out_, SEV_MEDIUM,
-        quoted + "首行缩进应为 " + as_stored(cs_, "indent_chars") + " 字符，当前约 " +
-            decimal(base::floor_div(*have, std::int64_t{100})) + " 字符。");
+        quoted + "首行缩进应为 " + as_stored(cs_, profile::key::INDENT_CHARS) + " 字符，当前约 " +
+            decimal(profile::hundredths_to_whole_chars(*have)) + " 字符。");
   }
 
  private:
@@ -232,8 +234,8 @@ void check_heading(const ParagraphRecord& p, int lvl, std::string_view excerpt,
   checks.east_asian_font();
   checks.size();
   checks.alignment();
-  checks.spacing("before_pt", p.pPr.before, "段前");
-  checks.spacing("after_pt", p.pPr.after, "段后");
+  checks.spacing(profile::key::BEFORE_PT, p.pPr.before, "段前");
+  checks.spacing(profile::key::AFTER_PT, p.pPr.after, "段后");
   checks.line_spacing();
 }
 
@@ -244,8 +246,8 @@ void check_body(const ParagraphRecord& p, std::string_view excerpt, const LevelS
   checks.size();
   checks.first_line_indent(excerpt);
   checks.alignment();
-  checks.spacing("before_pt", p.pPr.before, "段前");
-  checks.spacing("after_pt", p.pPr.after, "段后");
+  checks.spacing(profile::key::BEFORE_PT, p.pPr.before, "段前");
+  checks.spacing(profile::key::AFTER_PT, p.pPr.after, "段后");
   checks.line_spacing();
 }
 
@@ -265,13 +267,13 @@ std::optional<std::size_t> first_chapter(const std::vector<ParagraphRecord>& par
 namespace detail {
 
 LineWant want_line(const LevelSpec& cs) {
-  const std::optional<std::string> rule = cs.text("line_rule");
+  const std::optional<std::string> rule = cs.text(profile::key::LINE_RULE);
   if (!rule) return {};
   if (*rule == "single") return {240, "auto"};
-  const std::optional<double> value = cs.number("line_val");
+  const std::optional<double> value = cs.number(profile::key::LINE_VAL);
   if (!value || *value == 0) return {};
   // The value is truncated before it is scaled: 20.5 points ask for 400.
-  const std::optional<std::int64_t> units = cs.integer("line_val");
+  const std::optional<std::int64_t> units = cs.integer(profile::key::LINE_VAL);
   if (!units) return {};
   // A line of no height asks for no line spacing (0.5 points truncate to 0).
   if (*units <= 0) return {};
@@ -320,7 +322,7 @@ std::vector<Issue> template_driven_checks(const std::vector<ParagraphRecord>& pa
 
   const std::vector<std::size_t> demoted = detail::demoted_chapter_indices(paras);
   std::size_t next_demoted = 0;
-  const LevelSpec body_req = profile.category_requirement("body");
+  const LevelSpec body_req = profile.category_requirement(profile::category::BODY);
 
   for (std::size_t i = *first_chap; i < end; ++i) {
     while (next_demoted < demoted.size() && demoted[next_demoted] < i) ++next_demoted;

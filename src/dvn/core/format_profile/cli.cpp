@@ -13,8 +13,6 @@
 
 namespace dvn::format_profile {
 
-namespace {
-
 int run(const std::vector<std::string>& args, std::ostream& out) {
   const std::optional<base::InputOutputArgs> parsed = base::input_output_args(args, "template");
   if (!parsed) {
@@ -30,8 +28,6 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
   }
   return 0;
 }
-
-}  // namespace
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return base::run_command(args, err, "format-profile", [&] { return run(args, out); });

@@ -28,4 +28,11 @@ inline constexpr std::string_view WRITTEN_PREFIX = "已写出格式画像 -> ";
 // written). Never exits and never throws.
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// `main` without its error handling, for callers that tell the input's
+// errors apart (the fuzz targets): the same status and output, but a
+// failure is thrown instead of written to an error stream. A fault of the
+// input or of the arguments throws base::InputError or a class derived from
+// it; any other exception is a failure of the program or of the machine.
+int run(const std::vector<std::string>& args, std::ostream& out);
+
 }  // namespace dvn::format_profile

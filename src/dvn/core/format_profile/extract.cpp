@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "dvn/base/ordered_map.hpp"
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
@@ -17,6 +18,7 @@
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/format_profile/template_specs.hpp"
 #include "dvn/core/profile/categories.hpp"
+#include "dvn/core/profile/keys.hpp"
 
 namespace dvn::format_profile {
 
@@ -115,7 +117,7 @@ struct StyleRecord {
 
   Json to_json(const LevelSpec& level) const {
     Json out = record.to_json(level);
-    if (null_id) out["styleId"] = nullptr;
+    if (null_id) out[profile::key::STYLE_ID] = nullptr;
     return out;
   }
 };
@@ -180,29 +182,6 @@ LevelSpec level_of(const Json& map, std::string_view key) {
 
 // --- counting heading styles -----------------------------------------------
 
-// Paragraphs per style id, remembering the order in which ids were first
-// counted.
-class StyleCounter {
- public:
-  void add(const std::string& sid) {
-    const auto [it, inserted] = index_.try_emplace(sid, counts_.size());
-    if (inserted) counts_.emplace_back(sid, 0);
-    ++counts_[it->second].second;
-  }
-  bool empty() const noexcept { return counts_.empty(); }
-  // The most counted id; on a tie, the first counted.
-  const std::string& most_common() const {
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < counts_.size(); ++i) {
-      if (counts_[i].second > counts_[best].second) best = i;
-    }
-    return counts_[best].first;
-  }
-
- private:
-  std::vector<std::pair<std::string, std::size_t>> counts_;
-  std::unordered_map<std::string, std::size_t> index_;
-};
 
 }  // namespace
 
@@ -229,7 +208,8 @@ namespace detail {
 
 HeadingStyleMap heading_style_map(const docxutils::Package& package, const StyleMap& styles,
                                   const std::vector<ParagraphRecord>& records) {
-  std::array<StyleCounter, 3> counters;
+  // Paragraphs per style id, in the order in which ids were first counted.
+  std::array<base::OrderedCounter<std::string>, 3> counters;
   for (const ParagraphRecord& record : records) {
     if (!record.style || record.style->empty()) continue;
     // A contents entry repeats a heading's text in a contents style.
@@ -242,7 +222,8 @@ HeadingStyleMap heading_style_map(const docxutils::Package& package, const Style
   HeadingStyleMap out;
   for (std::size_t i = 0; i < counters.size(); ++i) {
     if (counters[i].empty()) continue;
-    const std::string& sid = counters[i].most_common();
+    // The most counted id; on a tie, the first counted.
+    const std::string sid = counters[i].most_common(1).front().first;
     const StyleEntry* entry = styles.find(sid);
     if (!is_heading_style_id(sid, entry)) continue;
     HeadingStyleEntry hs;
@@ -362,7 +343,7 @@ FormatProfile extract(const docxutils::Package& package) {
 
   // 7. The comment section.
   Json spec = build_spec(comment_specs);
-  const Json& cats = spec["cats"];
+  const Json& cats = spec[profile::key::CATS];
 
   // 8. and 9. The heading styles the sample headings use, with the level
   // comments laid over them.
@@ -392,11 +373,14 @@ FormatProfile extract(const docxutils::Package& package) {
       body && !body->null_id && !body->record.style_id.empty() ? body->record.style_id : "Normal";
   const LevelSpec body_base = style_spec(styles.find(body_id));
   const LevelSpec body_comment = level_of(cats, profile::category::BODY);
-  levels["body"] = merge_specs(&body_base, &body_comment).json();
+  levels[profile::category::BODY] = merge_specs(&body_base, &body_comment).json();
 
   // 12. Every other category, as the comments or the sample pages gave it.
   for (const auto& [key, value] : cats.items()) {
-    if (key == "body" || key == "h1" || key == "h2" || key == "h3") continue;
+    if (key == profile::category::BODY || key == profile::category::H1 || key == profile::category::H2 ||
+        key == profile::category::H3) {
+      continue;
+    }
     levels[key] = value;
   }
 
@@ -410,7 +394,7 @@ FormatProfile extract(const docxutils::Package& package) {
   for (const auto& [level_key, entry] : hs) {
     parts.heading_styles[level_key] = entry.to_json(level_of(levels, level_key));
   }
-  parts.body = body ? body->to_json(level_of(levels, "body")) : Json(nullptr);
+  parts.body = body ? body->to_json(level_of(levels, profile::category::BODY)) : Json(nullptr);
   parts.levels = std::move(levels);
   parts.page = std::move(page);
   parts.tables = std::move(tables);

@@ -14,6 +14,8 @@
 #include "dvn/core/docxutils/fonts.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/profile/keys.hpp"
+#include "dvn/core/profile/units.hpp"
 
 namespace dvn::format_profile {
 
@@ -311,60 +313,60 @@ LevelSpec style_spec(const StyleEntry* info) {
   const RunProps& r = info->rPr;
   const ParaProps& p = info->pPr;
 
-  if (std::optional<std::string> zh = docxutils::chinese_font(r)) out.set("zh_font", *zh);
+  if (std::optional<std::string> zh = docxutils::chinese_font(r)) out.set(profile::key::ZH_FONT, *zh);
   std::optional<std::string> en;
   if (auto h = non_empty(r.hAnsi)) {
     en = docxutils::normalize_en_font(*h);
   } else if (auto ascii = non_empty(r.ascii)) {
     en = docxutils::normalize_en_font(*ascii);
   }
-  if (en) out.set("en_font", *en);
+  if (en) out.set(profile::key::EN_FONT, *en);
   if (non_empty(r.sz)) {
-    if (auto sz = base::py_int(r.sz.value())) out.set("sz", *sz);
+    if (auto sz = base::py_int(r.sz.value())) out.set(profile::key::SZ, *sz);
   }
-  if (r.bold) out.set("bold", *r.bold);
-  if (auto jc = non_empty(p.jc)) out.set("align", std::string(*jc));
+  if (r.bold) out.set(profile::key::BOLD, *r.bold);
+  if (auto jc = non_empty(p.jc)) out.set(profile::key::ALIGN, std::string(*jc));
 
   if (non_empty(p.hangingChars)) {
-    out.set("indent_type", "hanging");
+    out.set(profile::key::INDENT_TYPE, "hanging");
     if (auto v = base::py_int(p.hangingChars.value())) {
-      out.set("hanging_chars", static_cast<double>(*v) / 100.0);
+      out.set(profile::key::HANGING_CHARS, profile::hundredths_to_chars(*v));
     }
   } else if (non_empty(p.hanging)) {
-    out.set("indent_type", "hanging");
+    out.set(profile::key::INDENT_TYPE, "hanging");
     if (auto v = base::py_int(p.hanging.value())) {
-      out.set("hanging_cm", static_cast<double>(*v) / 567.0);
+      out.set(profile::key::HANGING_CM, profile::twips_to_cm_rounded(static_cast<double>(*v)));
     }
   } else if (non_empty(p.firstLineChars)) {
-    out.set("indent_type", "first");
+    out.set(profile::key::INDENT_TYPE, "first");
     if (auto v = base::py_int(p.firstLineChars.value())) {
-      out.set("indent_chars", base::floor_div(*v, std::int64_t{100}));
+      out.set(profile::key::INDENT_CHARS, profile::hundredths_to_whole_chars(*v));
     }
   } else if (non_empty(p.firstLine)) {
-    out.set("indent_type", "first");
+    out.set(profile::key::INDENT_TYPE, "first");
     if (auto v = base::py_int(p.firstLine.value())) {
-      out.set("indent_chars", base::floor_div(*v, std::int64_t{240}));
+      out.set(profile::key::INDENT_CHARS, profile::twips_to_whole_chars(*v));
     }
   }
 
   if (auto line = integer_of(p.line)) {
     const std::optional<std::string>& rule = p.lineRule.get();
     if (rule && *rule == "exact") {
-      out.set("line_rule", "exact");
-      out.set("line_val", base::floor_div(*line, std::int64_t{20}));
+      out.set(profile::key::LINE_RULE, "exact");
+      out.set(profile::key::LINE_VAL, profile::twips_to_whole_pt(*line));
     } else if (rule && *rule == "atLeast") {
-      out.set("line_rule", "atLeast");
-      out.set("line_val", base::floor_div(*line, std::int64_t{20}));
+      out.set(profile::key::LINE_RULE, "atLeast");
+      out.set(profile::key::LINE_VAL, profile::twips_to_whole_pt(*line));
     } else {
-      out.set("line_rule", "auto");
-      out.set("line_val", *line);
+      out.set(profile::key::LINE_RULE, "auto");
+      out.set(profile::key::LINE_VAL, *line);
     }
   }
   if (auto before = integer_of(p.before)) {
-    out.set("before_pt", base::floor_div(*before, std::int64_t{20}));
+    out.set(profile::key::BEFORE_PT, profile::twips_to_whole_pt(*before));
   }
   if (auto after = integer_of(p.after)) {
-    out.set("after_pt", base::floor_div(*after, std::int64_t{20}));
+    out.set(profile::key::AFTER_PT, profile::twips_to_whole_pt(*after));
   }
   return out;
 }

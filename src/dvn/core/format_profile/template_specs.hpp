@@ -101,7 +101,7 @@ profile::LevelSpec para_xml_spec(pugi::xml_node p, const docxutils::StyleMap* st
 // the paragraph that ends a scan. Categories
 // that `cats` already holds are never touched. Linear in the size of the
 // tree. Throws std::invalid_argument when `cats` is neither null nor an
-// object, and std::length_error for a tree whose paragraphs hold more text
+// object, and docxutils::DocumentTooLarge for a tree whose paragraphs hold more text
 // than docxutils::paragraphs hands out.
 void extract_structural_dual_specs(pugi::xml_node root, base::Json& cats,
                                    const docxutils::StyleMap* styles = nullptr);

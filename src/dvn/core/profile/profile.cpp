@@ -126,15 +126,15 @@ std::optional<bool> LevelSpec::flag(std::string_view key) const {
 
 std::vector<HangingTier> LevelSpec::hanging_tiers() const {
   std::vector<HangingTier> tiers;
-  const Json* rows = get("hanging_tiers");
+  const Json* rows = get(key::HANGING_TIERS);
   if (rows == nullptr || !rows->is_array()) return tiers;
   for (const Json& row : *rows) {
     if (!row.is_object()) continue;
     const std::optional<std::int64_t> digits =
-        profile_integer(base::json_get(row, "digits"), NumberText::lenient);
+        profile_integer(base::json_get(row, key::DIGITS), NumberText::lenient);
     if (!digits) continue;
-    tiers.push_back({*digits, profile_number(base::json_get(row, "cm"), NumberText::lenient),
-                     profile_number(base::json_get(row, "chars"), NumberText::lenient)});
+    tiers.push_back({*digits, profile_number(base::json_get(row, key::CM), NumberText::lenient),
+                     profile_number(base::json_get(row, key::CHARS), NumberText::lenient)});
   }
   return tiers;
 }
@@ -150,12 +150,12 @@ void back_fill(Json& target, const LevelSpec& level) {
 
 Json StyleDefRecord::to_json(const LevelSpec& level) const {
   Json out = Json::object();
-  out["styleId"] = style_id;
-  out["name"] = name;
-  out["font"] = font;
-  out["size"] = size;
-  out["firstLineChars"] = first_line_chars;
-  out["line"] = line;
+  out[key::STYLE_ID] = style_id;
+  out[key::NAME] = name;
+  out[key::FONT] = font;
+  out[key::SIZE] = size;
+  out[key::FIRST_LINE_CHARS] = first_line_chars;
+  out[key::LINE] = line;
   back_fill(out, level);
   return out;
 }
@@ -164,8 +164,8 @@ StyleDefRecord StyleDefRecord::from_json(const Json& value) {
   auto read = [&](std::string_view key) {
     return text_of(base::json_get(value, key)).value_or(std::string());
   };
-  return {read("styleId"), read("name"),           read("font"),
-          read("size"),    read("firstLineChars"), read("line")};
+  return {read(key::STYLE_ID), read(key::NAME),           read(key::FONT),
+          read(key::SIZE),    read(key::FIRST_LINE_CHARS), read(key::LINE)};
 }
 
 // --- HeadingStyleEntry -----------------------------------------------------
@@ -184,16 +184,16 @@ void HeadingStyleEntry::apply_comment(const LevelSpec& comment) {
 
 Json HeadingStyleEntry::to_json(const LevelSpec& level_spec) const {
   Json out = Json::object();
-  if (level) out["level"] = *level;
-  out["styleId"] = style_id;
-  if (name) out["name"] = *name;
-  if (font) out["font"] = *font;
-  if (size) out["size"] = *size;
-  if (xml) out["xml"] = *xml;
-  if (from_comment) out["from_comment"] = true;
+  if (level) out[key::LEVEL] = *level;
+  out[key::STYLE_ID] = style_id;
+  if (name) out[key::NAME] = *name;
+  if (font) out[key::FONT] = *font;
+  if (size) out[key::SIZE] = *size;
+  if (xml) out[key::XML] = *xml;
+  if (from_comment) out[key::FROM_COMMENT] = true;
   if (outline_level) {
-    out["outline_level"] = *outline_level;
-    out["outline_from_comment"] = true;
+    out[key::OUTLINE_LEVEL] = *outline_level;
+    out[key::OUTLINE_FROM_COMMENT] = true;
   }
   back_fill(out, level_spec);
   return out;
@@ -205,19 +205,19 @@ std::optional<HeadingStyleEntry> HeadingStyleEntry::from_json(const Json& value)
     entry.style_id = value.get<std::string>();
     return entry;
   }
-  std::optional<std::string> style_id = text_of(base::json_get(value, "styleId"));
+  std::optional<std::string> style_id = text_of(base::json_get(value, key::STYLE_ID));
   if (!style_id) return std::nullopt;
   entry.style_id = std::move(*style_id);
-  entry.level = profile_integer(base::json_get(value, "level"), NumberText::lenient);
-  entry.name = text_of(base::json_get(value, "name"));
-  entry.font = text_of(base::json_get(value, "font"));
-  entry.size = text_of(base::json_get(value, "size"));
-  entry.xml = text_of(base::json_get(value, "xml"));
-  const Json* from_comment = base::json_get(value, "from_comment");
+  entry.level = profile_integer(base::json_get(value, key::LEVEL), NumberText::lenient);
+  entry.name = text_of(base::json_get(value, key::NAME));
+  entry.font = text_of(base::json_get(value, key::FONT));
+  entry.size = text_of(base::json_get(value, key::SIZE));
+  entry.xml = text_of(base::json_get(value, key::XML));
+  const Json* from_comment = base::json_get(value, key::FROM_COMMENT);
   entry.from_comment =
       from_comment != nullptr && from_comment->is_boolean() && from_comment->get<bool>();
   entry.outline_level =
-      profile_integer(base::json_get(value, "outline_level"), NumberText::lenient);
+      profile_integer(base::json_get(value, key::OUTLINE_LEVEL), NumberText::lenient);
   return entry;
 }
 
@@ -225,11 +225,11 @@ std::optional<HeadingStyleEntry> HeadingStyleEntry::from_json(const Json& value)
 
 Json make_spec_section(std::int64_t comment_count, const Json& page, const Json& cats) {
   Json out = Json::object();
-  out["authoritative_source"] = SPEC_AUTHORITATIVE_SOURCE;
-  out["comment_count"] = comment_count;
-  out["note"] = SPEC_NOTE;
-  out["page"] = page.is_object() ? page : Json(nullptr);
-  out["cats"] = cats.is_object() ? cats : Json::object();
+  out[key::AUTHORITATIVE_SOURCE] = SPEC_AUTHORITATIVE_SOURCE;
+  out[key::COMMENT_COUNT] = comment_count;
+  out[key::NOTE] = SPEC_NOTE;
+  out[key::PAGE] = page.is_object() ? page : Json(nullptr);
+  out[key::CATS] = cats.is_object() ? cats : Json::object();
   for (std::string_view key : SPEC_COPY_KEYS) {
     const Json* entry = base::json_get(cats, key);
     out[std::string(key)] = entry != nullptr ? *entry : Json(nullptr);
@@ -239,8 +239,8 @@ Json make_spec_section(std::int64_t comment_count, const Json& page, const Json&
 
 Json make_tables_verdict(std::optional<bool> three_line) {
   Json out = Json::object();
-  out["threeLine"] = three_line ? Json(*three_line) : Json(nullptr);
-  out["note"] =
+  out[key::THREE_LINE] = three_line ? Json(*three_line) : Json(nullptr);
+  out[key::NOTE] =
       !three_line ? TABLES_NOTE_NONE : (*three_line ? TABLES_NOTE_THREE_LINE : TABLES_NOTE_OTHER);
   return out;
 }
@@ -249,17 +249,17 @@ Json make_tables_verdict(std::optional<bool> three_line) {
 
 FormatProfile FormatProfile::from_parts(ExtractedProfile parts) {
   Json out = Json::object();
-  out["source"] = std::move(parts.source);
-  out["headings"] = std::move(parts.headings);
-  out["headingStyles"] = std::move(parts.heading_styles);
-  out["body"] = std::move(parts.body);
-  out["levels"] = std::move(parts.levels);
-  out["page"] = std::move(parts.page);
-  out["tables"] = std::move(parts.tables);
-  out["refExample"] = Json::array();
-  for (std::string& line : parts.ref_example) out["refExample"].push_back(std::move(line));
-  out["spec"] = std::move(parts.spec);
-  out["comment_count"] = parts.comment_count;
+  out[key::SOURCE] = std::move(parts.source);
+  out[key::HEADINGS] = std::move(parts.headings);
+  out[key::HEADING_STYLES] = std::move(parts.heading_styles);
+  out[key::BODY] = std::move(parts.body);
+  out[key::LEVELS] = std::move(parts.levels);
+  out[key::PAGE] = std::move(parts.page);
+  out[key::TABLES] = std::move(parts.tables);
+  out[key::REF_EXAMPLE] = Json::array();
+  for (std::string& line : parts.ref_example) out[key::REF_EXAMPLE].push_back(std::move(line));
+  out[key::SPEC] = std::move(parts.spec);
+  out[key::COMMENT_COUNT] = parts.comment_count;
   return FormatProfile(std::move(out));
 }
 
@@ -273,20 +273,20 @@ FormatProfile FormatProfile::parse(std::string_view text) {
 std::string FormatProfile::dump() const { return base::dump_json(json_, 2); }
 
 std::string FormatProfile::source() const {
-  return text_of(base::json_get(json_, "source")).value_or(std::string());
+  return text_of(base::json_get(json_, key::SOURCE)).value_or(std::string());
 }
 
 std::int64_t FormatProfile::comment_count() const {
-  return profile_integer(base::json_get(json_, "comment_count")).value_or(0);
+  return profile_integer(base::json_get(json_, key::COMMENT_COUNT)).value_or(0);
 }
 
 LevelSpec FormatProfile::requirement(std::string_view level_key, std::string_view cat_key) const {
-  if (const Json* levels = base::json_get(json_, "levels")) {
+  if (const Json* levels = base::json_get(json_, key::LEVELS)) {
     const Json* entry = base::json_get(*levels, level_key);
     if (non_empty_map(entry)) return LevelSpec(*entry);
   }
-  if (const Json* spec = base::json_get(json_, "spec")) {
-    if (const Json* cats = base::json_get(*spec, "cats")) {
+  if (const Json* spec = base::json_get(json_, key::SPEC)) {
+    if (const Json* cats = base::json_get(*spec, key::CATS)) {
       const Json* entry = base::json_get(*cats, cat_key);
       if (non_empty_map(entry)) return LevelSpec(*entry);
     }
@@ -301,8 +301,8 @@ LevelSpec FormatProfile::heading_requirement(int level) const {
 }
 
 const Json& FormatProfile::spec_page() const {
-  if (const Json* spec = base::json_get(json_, "spec")) {
-    const Json* page = base::json_get(*spec, "page");
+  if (const Json* spec = base::json_get(json_, key::SPEC)) {
+    const Json* page = base::json_get(*spec, key::PAGE);
     if (page != nullptr && page->is_object()) return *page;
   }
   return empty_map();
@@ -310,7 +310,7 @@ const Json& FormatProfile::spec_page() const {
 
 std::optional<HeadingStyleEntry> FormatProfile::heading_style(int level) const {
   if (level < 1 || level > 3) return std::nullopt;
-  const Json* styles = base::json_get(json_, "headingStyles");
+  const Json* styles = base::json_get(json_, key::HEADING_STYLES);
   if (styles == nullptr) return std::nullopt;
   const Json* entry = base::json_get(*styles, std::to_string(level));
   if (entry == nullptr) return std::nullopt;
@@ -319,7 +319,7 @@ std::optional<HeadingStyleEntry> FormatProfile::heading_style(int level) const {
 
 std::vector<std::string> FormatProfile::ref_examples() const {
   std::vector<std::string> out;
-  const Json* examples = base::json_get(json_, "refExample");
+  const Json* examples = base::json_get(json_, key::REF_EXAMPLE);
   if (examples == nullptr || !examples->is_array()) return out;
   for (const Json& line : *examples) {
     if (line.is_string()) out.push_back(line.get<std::string>());

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
+#include "dvn/core/profile/keys.hpp"
 
 namespace dvn::profile {
 
@@ -107,22 +108,22 @@ class LevelSpec {
   // JSON true or false only.
   std::optional<bool> flag(std::string_view key) const;
 
-  std::optional<std::string> zh_font() const { return text("zh_font"); }
-  std::optional<std::string> en_font() const { return text("en_font"); }
-  std::optional<std::string> size() const { return text("size"); }
-  std::optional<std::int64_t> sz() const { return integer("sz"); }
-  std::optional<bool> bold() const { return flag("bold"); }
-  std::optional<std::string> align() const { return text("align"); }
-  std::optional<std::string> indent_type() const { return text("indent_type"); }
-  std::optional<double> indent_chars() const { return number("indent_chars"); }
-  std::optional<double> hanging_chars() const { return number("hanging_chars"); }
-  std::optional<double> hanging_cm() const { return number("hanging_cm"); }
-  std::optional<std::string> line_rule() const { return text("line_rule"); }
-  std::optional<double> line_val() const { return number("line_val"); }
-  std::optional<double> before_pt() const { return number("before_pt"); }
-  std::optional<double> after_pt() const { return number("after_pt"); }
-  std::optional<std::int64_t> outline_level() const { return integer("outline_level"); }
-  std::optional<bool> page_break_before() const { return flag("page_break_before"); }
+  std::optional<std::string> zh_font() const { return text(key::ZH_FONT); }
+  std::optional<std::string> en_font() const { return text(key::EN_FONT); }
+  std::optional<std::string> size() const { return text(key::SIZE); }
+  std::optional<std::int64_t> sz() const { return integer(key::SZ); }
+  std::optional<bool> bold() const { return flag(key::BOLD); }
+  std::optional<std::string> align() const { return text(key::ALIGN); }
+  std::optional<std::string> indent_type() const { return text(key::INDENT_TYPE); }
+  std::optional<double> indent_chars() const { return number(key::INDENT_CHARS); }
+  std::optional<double> hanging_chars() const { return number(key::HANGING_CHARS); }
+  std::optional<double> hanging_cm() const { return number(key::HANGING_CM); }
+  std::optional<std::string> line_rule() const { return text(key::LINE_RULE); }
+  std::optional<double> line_val() const { return number(key::LINE_VAL); }
+  std::optional<double> before_pt() const { return number(key::BEFORE_PT); }
+  std::optional<double> after_pt() const { return number(key::AFTER_PT); }
+  std::optional<std::int64_t> outline_level() const { return integer(key::OUTLINE_LEVEL); }
+  std::optional<bool> page_break_before() const { return flag(key::PAGE_BREAK_BEFORE); }
   // The rows that are maps with a readable `digits`, in stored order;
   // other rows are passed over.
   std::vector<HangingTier> hanging_tiers() const;
@@ -261,8 +262,8 @@ class FormatProfile {
   // {source, headings, headingStyles, body, levels, page, tables,
   // refExample, spec, comment_count}.
   static FormatProfile from_parts(ExtractedProfile parts);
-  // Parses the text of a profile file; throws std::runtime_error on text
-  // that is no JSON.
+  // Parses the text of a profile file; throws base::JsonError on text that
+  // is no JSON.
   static FormatProfile parse(std::string_view text);
   // The file form: indent 2, non-ASCII kept, no line break at the end.
   std::string dump() const;

@@ -17,25 +17,25 @@ Json read_profile_file(const std::filesystem::path& path) {
   // are read, and only up to a bound.
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (!std::filesystem::exists(status)) throw std::runtime_error(context + ": no such file");
+  if (!std::filesystem::exists(status)) throw ProfileError(context + ": no such file");
   if (!std::filesystem::is_regular_file(status)) {
-    throw std::runtime_error(context + ": not a regular file");
+    throw ProfileError(context + ": not a regular file");
   }
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   if (!ec && size > MAX_PROFILE_BYTES) {
-    throw std::runtime_error(context + ": " + std::to_string(size) +
-                             " bytes, more than a profile can hold");
+    throw ProfileError(context + ": " + std::to_string(size) +
+                       " bytes, more than a profile can hold");
   }
   const std::string text = base::read_file(path);
   Json json;
   try {
     json = base::parse_json(text);
-  } catch (const std::exception& e) {
-    throw std::runtime_error(context + ": " + e.what());
+  } catch (const base::JsonError& e) {
+    throw ProfileError(context + ": " + e.what());
   }
   if (!json.is_object()) {
-    throw std::runtime_error(context + ": the top level is " + std::string(json.type_name()) +
-                             ", not a JSON object");
+    throw ProfileError(context + ": the top level is " + std::string(json.type_name()) +
+                       ", not a JSON object");
   }
   return json;
 }

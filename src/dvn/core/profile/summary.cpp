@@ -8,6 +8,9 @@
 
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
+#include "dvn/core/profile/categories.hpp"
+#include "dvn/core/profile/keys.hpp"
+#include "dvn/core/profile/units.hpp"
 
 namespace dvn::profile {
 
@@ -59,9 +62,9 @@ HeadingShown heading_shown(const Json& heading_styles, std::string_view key) {
   if (entry->is_string()) {
     out.style_id = entry;
   } else if (entry->is_object()) {
-    out.style_id = member(*entry, "styleId");
-    out.font = member(*entry, "font");
-    out.size = member(*entry, "size");
+    out.style_id = member(*entry, key::STYLE_ID);
+    out.font = member(*entry, key::FONT);
+    out.size = member(*entry, key::SIZE);
   }
   return out;
 }
@@ -81,15 +84,15 @@ bool carries_no_requirements(const Json& heading_styles, const Json& levels) {
 std::string block(const Json& profile) {
   std::vector<std::string> lines;
 
-  const Json* source = first_set({member(profile, "source")});
+  const Json* source = first_set({member(profile, key::SOURCE)});
   const std::string src = source != nullptr ? shown(*source) : "（未知）";
   // A missing or null count is no comment at all.
-  const Json* count = member(profile, "comment_count");
+  const Json* count = member(profile, key::COMMENT_COUNT);
   if (count != nullptr && count->is_null()) count = nullptr;
   const std::string n = count != nullptr ? shown(*count) : "0";
   const bool no_comments = count == nullptr || profile_number(*count) == 0.0;
-  const Json& hs = map_at(profile, "headingStyles");
-  const Json& levels = map_at(profile, "levels");
+  const Json& hs = map_at(profile, key::HEADING_STYLES);
+  const Json& levels = map_at(profile, key::LEVELS);
 
   lines.push_back("### 学校模板画像摘要（来源：`" + src + "`）");
   lines.push_back("> 批注 " + n + " 条 ｜ 标题样式 " + std::to_string(hs.size()) +
@@ -101,10 +104,10 @@ std::string block(const Json& profile) {
     const HeadingShown h = heading_shown(hs, keys[i]);
     const Json& ls = map_at(levels, keys[i]);
     const Json* sid = first_set({h.style_id});
-    const Json* font = first_set({member(ls, "zh_font"), member(ls, "font"), h.font});
-    const Json* size = first_set({member(ls, "size"), member(ls, "sz"), h.size});
-    const Json* align = first_set({member(ls, "align")});
-    const Json* en_font = first_set({member(ls, "en_font")});
+    const Json* font = first_set({member(ls, key::ZH_FONT), member(ls, key::FONT), h.font});
+    const Json* size = first_set({member(ls, key::SIZE), member(ls, key::SZ), h.size});
+    const Json* align = first_set({member(ls, key::ALIGN)});
+    const Json* en_font = first_set({member(ls, key::EN_FONT)});
 
     std::vector<std::string> parts;
     parts.push_back(sid != nullptr ? "样式 `" + shown(*sid) + "`" : "样式（未提取）");
@@ -116,13 +119,13 @@ std::string block(const Json& profile) {
                     join(parts));
   }
 
-  const Json& b = map_at(levels, "body");
+  const Json& b = map_at(levels, category::BODY);
   {
-    const Json* font = first_set({member(b, "zh_font"), member(b, "font")});
-    const Json* en_font = first_set({member(b, "en_font")});
-    const Json* size = first_set({member(b, "size"), member(b, "sz")});
-    const Json* indent = first_set({member(b, "indent_chars"), member(b, "firstLineChars")});
-    const Json* line = first_set({member(b, "line_val"), member(b, "line")});
+    const Json* font = first_set({member(b, key::ZH_FONT), member(b, key::FONT)});
+    const Json* en_font = first_set({member(b, key::EN_FONT)});
+    const Json* size = first_set({member(b, key::SIZE), member(b, key::SZ)});
+    const Json* indent = first_set({member(b, key::INDENT_CHARS), member(b, key::FIRST_LINE_CHARS)});
+    const Json* line = first_set({member(b, key::LINE_VAL), member(b, key::LINE)});
     std::vector<std::string> parts;
     parts.push_back("中文字体 " + (font != nullptr ? shown(*font) : "—"));
     parts.push_back("英文字体 " + (en_font != nullptr ? shown(*en_font) : default_en_font()));
@@ -132,7 +135,7 @@ std::string block(const Json& profile) {
     lines.push_back("- 正文：" + join(parts));
   }
 
-  const Json& page = map_at(profile, "page");
+  const Json& page = map_at(profile, key::PAGE);
   if (!page.empty()) {
     lines.push_back("- 页边距：上 " + detail::summary_cm(member(page, "top")) + " ｜ 下 " +
                     detail::summary_cm(member(page, "bottom")) + " ｜ 左 " +
@@ -140,9 +143,9 @@ std::string block(const Json& profile) {
                     detail::summary_cm(member(page, "right")));
   }
 
-  const Json* refs = member(profile, "refExample");
+  const Json* refs = member(profile, key::REF_EXAMPLE);
   const std::size_t ref_count = refs != nullptr && refs->is_array() ? refs->size() : 0;
-  const Json& spec = map_at(profile, "spec");
+  const Json& spec = map_at(profile, key::SPEC);
   const bool ref_extracted = ref_count > 0 || first_set({member(levels, "reference")}) != nullptr ||
                              first_set({member(spec, "reference")}) != nullptr;
   lines.push_back("- 参考文献格式：" + (ref_extracted
@@ -186,7 +189,7 @@ std::string summary_pt(const Json& value) {
   const std::optional<double> number = profile_number(value);
   if (!number) return shown(value);
   if (*number > 20) {
-    std::string text = base::format_fixed(*number / 2, 1);
+    std::string text = base::format_fixed(half_points_to_pt(*number), 1);
     while (!text.empty() && text.back() == '0') text.pop_back();
     if (!text.empty() && text.back() == '.') text.pop_back();
     return text;
@@ -198,7 +201,7 @@ std::string summary_cm(const Json* value) {
   if (value == nullptr || value->is_null()) return "—";
   const std::optional<double> number = profile_number(*value);
   if (!number) return shown(*value);
-  return base::format_fixed(*number / 567.0, 2) + "cm";
+  return base::format_fixed(twips_to_cm_rounded(*number), 2) + "cm";
 }
 
 }  // namespace detail

@@ -8,6 +8,9 @@
 //   hundredths   of a character: w:firstLineChars, w:hangingChars
 //   240ths       of a line: w:line with w:lineRule="auto"
 //   EMU          drawing sizes: 635 to a twip, 360000 to a centimetre
+//
+// Conversions to whole points or characters floor (Python's //), as the
+// profile stores and the reports show them; the others are exact.
 #pragma once
 
 #include <cstdint>
@@ -27,15 +30,21 @@ inline constexpr std::int64_t EMU_PER_TWIP = 635;
 inline constexpr std::int64_t EMU_PER_CM = 360000;
 // The paragraph writer's own factors: a hanging indent in centimetres is
 // written at 567 twips to the centimetre (the margins use the exact 1440 /
-// 2.54), and a character of first-line indent counts as 240 twips.
+// 2.54), and a character of first-line indent counts as TWIPS_PER_CHAR.
 inline constexpr std::int64_t INDENT_TWIPS_PER_CM = 567;
-inline constexpr std::int64_t TWIPS_PER_CHAR = 240;
 
 // The width of the text area assumed for a document that states no page
 // width (14.66 cm), and the left or right margin assumed for a section that
 // states none (Word's 1800 twips, 3.175 cm).
 inline constexpr std::int64_t DEFAULT_TEXT_WIDTH_EMU = 5277600;
 inline constexpr std::int64_t DEFAULT_SIDE_MARGIN_TWIPS = 1800;
+
+// A profile's hanging indent in centimetres is read from twips with this
+// rounded factor (not 1440 / 2.54 = 566.93), and shown with it again.
+inline constexpr double TWIPS_PER_CM_ROUNDED = 567.0;
+// A first-line indent stated in twips only is counted in characters of
+// 12 points.
+inline constexpr std::int64_t TWIPS_PER_CHAR = 240;
 
 // Twips in centimetres, unrounded: twips / 1440 * 2.54, computed in this
 // order (so 1800 twips give the double just below 3.175).
@@ -57,5 +66,28 @@ std::optional<std::int64_t> cm_to_emu(const base::Json& cm);
 
 // Twips in EMU; nullopt when the result does not fit in 64 bits.
 std::optional<std::int64_t> twips_to_emu(std::int64_t twips) noexcept;
+
+// Twips in centimetres by TWIPS_PER_CM_ROUNDED: 567 give 1.0.
+double twips_to_cm_rounded(double twips) noexcept;
+
+// Points and twips: pt * 20; twips // 20 (-1 gives -1).
+double pt_to_twips(double pt) noexcept;
+std::int64_t twips_to_whole_pt(std::int64_t twips) noexcept;
+
+// Points and half-points: sz / 2 (21 gives 10.5); sz // 2; pt * 2 rounded
+// half to even (10.5 gives 21, 10.25 gives 20). pt_to_half_points throws
+// as base::round_to_int does (NaN, infinities, beyond 64 bits).
+double half_points_to_pt(double half_points) noexcept;
+std::int64_t half_points_to_whole_pt(std::int64_t half_points) noexcept;
+std::int64_t pt_to_half_points(double pt);
+
+// Characters and hundredths of a character: chars * 100; hundredths / 100;
+// hundredths // 100.
+double chars_to_hundredths(double chars) noexcept;
+double hundredths_to_chars(std::int64_t hundredths) noexcept;
+std::int64_t hundredths_to_whole_chars(std::int64_t hundredths) noexcept;
+
+// A first-line indent in twips as whole characters: twips // 240.
+std::int64_t twips_to_whole_chars(std::int64_t twips) noexcept;
 
 }  // namespace dvn::profile

@@ -14,8 +14,6 @@
 
 namespace dvn::ref_reformat {
 
-namespace {
-
 int run(const std::vector<std::string>& args, std::ostream& out) {
   const std::optional<base::InputOutputArgs> parsed = base::input_output_args(args, "thesis");
   if (!parsed) {
@@ -40,8 +38,6 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
   out << render(results, plans) << "\n\n" << WRITTEN_PREFIX << parsed->output << "\n";
   return 0;
 }
-
-}  // namespace
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return base::run_command(args, err, "ref-reformat", [&] { return run(args, out); });

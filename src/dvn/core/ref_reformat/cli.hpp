@@ -33,4 +33,10 @@ inline constexpr std::string_view WRITTEN_PREFIX = "已写出重排后文档 -> 
 // the thesis itself or cannot be written). Never exits and never throws.
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// `main` without its error handling, for callers that tell the input's
+// errors apart (the fuzz targets): the same status and output, but a
+// failure is thrown instead of written to an error stream (base::InputError
+// or a class derived from it for a fault of the input or the arguments).
+int run(const std::vector<std::string>& args, std::ostream& out);
+
 }  // namespace dvn::ref_reformat

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "dvn/base/pynum.hpp"
+#include "dvn/base/decimal.hpp"
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"

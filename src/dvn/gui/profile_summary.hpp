@@ -1,0 +1,37 @@
+// The profile summary of the confirmation window: a format profile as short
+// Chinese lines that state the school template's requirements in words a
+// student understands. A plain function without a display.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dvn/base/json.hpp"
+
+namespace dvn::gui {
+
+// The line given when the profile yields no other line.
+inline constexpr std::string_view SUMMARY_NOTHING_FOUND =
+    "（未从模板提取到明确的格式要求，将按通用规范处理。）";
+
+// The summary lines of `profile`, in this order and each only when there
+// is something to say: the page margins, the body text, heading levels 1
+// to 3, then abstract, keywords, contents, references, title, tables,
+// figures and footnotes. Never empty: with no line, the single line
+// SUMMARY_NOTHING_FOUND.
+//
+// The requirements of the template's comments (`levels`, then `spec`) come
+// first; the template's style definitions at the profile root (`page`,
+// `body`, `headings`) are the fallback. Of the root records, which hold
+// raw style values, a numeric `size` is half-points, `firstLineChars`
+// hundredths of a character and `line` twentieths of a point. Values show
+// as stored, except sizes from `sz` in points, twips margins in
+// centimetres, and a line spacing under the rule "auto" (240ths of a line)
+// as a multiple ("行距 1.5 倍"). A centimetre margin that is absent shows
+// "—"; twips margins of which one is missing or no number show as
+// "· 页边距：已提取". Entries of the wrong kind (a heading given as text, a
+// `levels` that is a list) count as absent. Never throws.
+std::vector<std::string> profile_summary(const base::Json& profile);
+
+}  // namespace dvn::gui

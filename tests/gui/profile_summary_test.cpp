@@ -1,0 +1,140 @@
+// The profile summary of the confirmation window.
+#include "dvn/gui/profile_summary.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dvn/base/json.hpp"
+
+namespace dvn::gui {
+namespace {
+
+using base::Json;
+using Lines = std::vector<std::string>;
+
+TEST(ProfileSummary, NothingGivenGivesTheOneNotice) {
+  for (const char* text : {"{}", "null", "[]", R"({"levels": [], "spec": "x", "page": {}})",
+                           R"({"levels": {"body": {}, "1": "黑体"}, "spec": {"toc": "  "}})"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(profile_summary(Json::parse(text)),
+              Lines{"（未从模板提取到明确的格式要求，将按通用规范处理。）"});
+  }
+}
+
+TEST(ProfileSummary, MarginLine) {
+  struct Case {
+    const char* profile;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {R"({"spec": {"page": {"top_cm": 2.5, "bottom_cm": "2.5", "left_cm": 3, "right_cm": 2.5}}})",
+       {"· 页边距：上 2.5 下 2.5 左 3 右 2.5（厘米）"}},
+      // The sides a comment did not give.
+      {R"({"spec": {"page": {"top_cm": 2.0, "left_cm": null}}})",
+       {"· 页边距：上 2.0 下 — 左 — 右 —（厘米）"}},
+      {R"({"page": {"top": "1417", "bottom": "1417", "left": "1701", "right": "1417"}})",
+       {"· 页边距：上 2.50 下 2.50 左 3.00 右 2.50（厘米）"}},
+      {R"({"page": {"top": "1417", "bottom": "1417", "left": "auto", "right": "1417"}})",
+       {"· 页边距：已提取"}},
+      {R"({"page": {"top": "1417", "bottom": "1417", "left": "1701"}})", {"· 页边距：已提取"}},
+      // The comment's margins come before the template's section.
+      {R"({"spec": {"page": {"top_cm": 3}}, "page": {"top": "1417"}})",
+       {"· 页边距：上 3 下 — 左 — 右 —（厘米）"}},
+      // Corrected twips in the comment section.
+      {R"({"spec": {"page": {"top": "1134", "bottom": 1134, "left": "1417", "right": "1417"}},
+           "page": {"top": "1"}})",
+       {"· 页边距：上 2.00 下 2.00 左 2.50 右 2.50（厘米）"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.profile);
+    EXPECT_EQ(profile_summary(Json::parse(c.profile)), c.lines);
+  }
+}
+
+TEST(ProfileSummary, BodyLine) {
+  struct Case {
+    const char* profile;
+    std::string line;
+  };
+  const Case cases[] = {
+      {R"({"levels": {"body": {"zh_font": "宋体", "sz": 24, "size": "小四", "indent_chars": 2,
+                                "line_val": 20}}})",
+       "· 正文：字体 宋体，英文 Times New Roman(默认)，字号 小四，首行缩进 2 字符，行距 20 磅"},
+      {R"({"levels": {"body": {"sz": 21}}})", "· 正文：英文 Times New Roman(默认)，字号 10.5"},
+      {R"({"levels": {"body": {"sz": "big"}}})", "· 正文：英文 Times New Roman(默认)"},
+      {R"({"levels": {"body": {"en_font": "Arial"}}})", "· 正文：英文 Arial"},
+      {R"({"levels": {"body": {"line_val": 0, "line": "400"}}})",
+       "· 正文：英文 Times New Roman(默认)"},
+      // An automatic spacing is a multiple of a line, not points.
+      {R"({"levels": {"body": {"line_rule": "auto", "line_val": 360}}})",
+       "· 正文：英文 Times New Roman(默认)，行距 1.5 倍"},
+      {R"({"levels": {"body": {"line_rule": "exact", "line_val": "22"}}})",
+       "· 正文：英文 Times New Roman(默认)，行距 22 磅"},
+      // The comment section when the levels give nothing.
+      {R"({"levels": {"body": {}}, "spec": {"body": {"font": "仿宋"}}})",
+       "· 正文：字体 仿宋，英文 Times New Roman(默认)"},
+      // The template's body style: raw half-points, hundredths of a
+      // character and twentieths of a point.
+      {R"({"body": {"styleId": "a", "name": "正文", "font": "宋体", "size": "24",
+                     "firstLineChars": "200", "line": "400"}})",
+       "· 正文：字体 宋体，英文 Times New Roman(默认)，字号 12，首行缩进 2 字符，行距 20 磅"},
+      {R"({"body": {"font": "", "size": "", "line": "x", "sz": 21}})",
+       "· 正文：英文 Times New Roman(默认)，字号 10.5"},
+      // A body given as text is passed over for the next one.
+      {R"({"spec": {"body": "宋体小四"}, "body": {"font": "宋体"}})",
+       "· 正文：字体 宋体，英文 Times New Roman(默认)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.profile);
+    EXPECT_EQ(profile_summary(Json::parse(c.profile)), Lines{c.line});
+  }
+}
+
+TEST(ProfileSummary, HeadingLines) {
+  const Json profile = Json::parse(R"({
+    "levels": {"1": {"zh_font": "黑体", "en_font": "Arial", "size": "小二", "align": "both",
+                     "bold": true},
+               "2": {"sz": 30, "align": "distribute", "bold": false}},
+    "spec": {"h2": {"zh_font": "楷体"}, "h3": {"zh_font": "仿宋", "align": "center"}},
+    "headings": {"3": {"font": "宋体"}}
+  })");
+  EXPECT_EQ(profile_summary(profile),
+            (Lines{"· 一级标题：字体 黑体，英文 Arial，字号 小二，对齐 两端对齐，加粗",
+                   "· 二级标题：英文 Times New Roman(默认)，字号 15，对齐 distribute",
+                   "· 三级标题：字体 仿宋，英文 Times New Roman(默认)，对齐 居中"}));
+
+  const Json from_styles = Json::parse(R"({"headings": {"1": {"font": "黑体", "size": "32"}}})");
+  EXPECT_EQ(profile_summary(from_styles),
+            Lines{"· 一级标题：字体 黑体，英文 Times New Roman(默认)，字号 16"});
+}
+
+TEST(ProfileSummary, CategoryLines) {
+  const std::string fifty(50, 'a');
+  Json profile = Json::parse(R"({
+    "levels": {"abstract": {"zh_font": "宋体"}, "toc": {}, "reference": {"font": "宋体",
+               "en_font": "Arial"}, "ack": {"zh_font": "宋体"}},
+    "spec": {"toc": "  目录用小四宋体  ", "keywords": "   ", "table": {"en_font": "Calibri"},
+             "figure": 3, "footnote": null}
+  })");
+  profile["spec"]["title"] = "题" + fifty;
+  EXPECT_EQ(profile_summary(profile),
+            (Lines{"· 摘要：中文字体 宋体，英文 Times New Roman(默认)", "· 目录：目录用小四宋体",
+                   "· 参考文献：中文字体 宋体，英文 Arial", "· 论文题目：题" + fifty.substr(0, 39),
+                   "· 表格：英文 Calibri"}));
+}
+
+TEST(ProfileSummary, LinesComeInTheirOrder) {
+  const Json profile = Json::parse(R"({
+    "levels": {"footnote": {"zh_font": "宋体"}, "1": {"bold": true}, "body": {"size": "小四"}},
+    "spec": {"page": {"top_cm": 2.5, "bottom_cm": 2.5, "left_cm": 3.0, "right_cm": 2.5}}
+  })");
+  EXPECT_EQ(profile_summary(profile), (Lines{"· 页边距：上 2.5 下 2.5 左 3.0 右 2.5（厘米）",
+                                             "· 正文：英文 Times New Roman(默认)，字号 小四",
+                                             "· 一级标题：英文 Times New Roman(默认)，加粗",
+                                             "· 脚注：中文字体 宋体，英文 Times New Roman(默认)"}));
+}
+
+}  // namespace
+}  // namespace dvn::gui
