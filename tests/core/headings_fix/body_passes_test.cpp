@@ -211,6 +211,7 @@ TEST(IsHeadingPara, ByTheParagraphsStyleAlone) {
       "<w:style w:styleId=\"biaoti\"><w:name w:val=\"论文标题三\"/></w:style>"
       "<w:style w:styleId=\"TOCHeading\"><w:name w:val=\"TOC Heading\"/></w:style>"
       "<w:style w:styleId=\"Heading9\"/>"
+      "<w:style w:styleId=\"2\"><w:name w:val=\"heading 2\"/></w:style>"
       "<w:style w:styleId=\"Heading3\"><w:name w:val=\"正文三\"/></w:style>"
       "<w:style w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
       "</w:styles>");
@@ -222,6 +223,7 @@ TEST(IsHeadingPara, ByTheParagraphsStyleAlone) {
   const Case cases[] = {
       {"h2", true},         {"biaoti", true},   {"TOCHeading", true},
       {"Heading9", true},   // named by its id
+      {"2", true},          // Chinese Word's id of heading 2
       {"Heading3", true},   // the built-in id, whatever its name
       {"Heading1", true},   // not defined in the thesis
       {"Heading4", false},  {"Normal", false},  {"school", true},  // in heading_sids

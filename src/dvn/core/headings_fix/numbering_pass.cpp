@@ -8,7 +8,6 @@
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/xml.hpp"
-#include "dvn/core/headings_fix/body_flow.hpp"
 #include "dvn/core/headings_fix/change_makers.hpp"
 #include "dvn/core/headings_fix/heading_para.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
@@ -30,14 +29,8 @@ bool switches_numbering_off(pugi::xml_node num_pr) {
 
 std::vector<ChangeRecord> remove_numbering_pass(pugi::xml_node root, const Regions& regions) {
   std::vector<ChangeRecord> records;
-  if (!regions.first_chap) return records;
-  const std::vector<pugi::xml_node> paras = document_paragraphs(root);
-  for (std::size_t i = 0; i < paras.size(); ++i) {
-    const pugi::xml_node p = paras[i];
-    if (!regions.in_body(i) || regions.tbl_ps.contains(p) || regions.cap_targets.contains(p) ||
-        has_image(p) || is_heading_para(p, regions.styles_map, regions.heading_sids)) {
-      continue;
-    }
+  for (const auto& [i, p] : body_text_paragraphs(root, regions)) {
+    if (is_heading_para(p, regions.styles_map, regions.heading_sids)) continue;
     const pugi::xml_node num_pr = dx::child(dx::child(p, WR + "pPr"), WR + "numPr");
     if (!num_pr || switches_numbering_off(num_pr)) continue;
     const std::string text = paragraph_text(p);

@@ -7,7 +7,6 @@
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/punctuation.hpp"
-#include "dvn/core/headings_fix/body_flow.hpp"
 #include "dvn/core/headings_fix/change_makers.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/toc.hpp"
@@ -18,14 +17,7 @@ namespace dx = docxutils;
 
 std::vector<ChangeRecord> punctuation_pass(pugi::xml_node root, const Regions& regions) {
   std::vector<ChangeRecord> records;
-  if (!regions.first_chap) return records;
-  const std::vector<pugi::xml_node> paras = document_paragraphs(root);
-  for (std::size_t i = 0; i < paras.size(); ++i) {
-    const pugi::xml_node p = paras[i];
-    if (!regions.in_body(i) || regions.tbl_ps.contains(p) || regions.cap_targets.contains(p) ||
-        has_image(p)) {
-      continue;
-    }
+  for (const auto& [i, p] : body_text_paragraphs(root, regions)) {
     const std::string text = paragraph_text(p);
     const std::string_view t = base::strip(text);
     if (t.empty() || dx::is_structural_title(t) || dx::detect_heading(t).level ||

@@ -1,6 +1,7 @@
 #include "dvn/core/headings_fix/regions.hpp"
 
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/headings_fix/body_flow.hpp"
 
 namespace dvn::headings_fix {
 
@@ -9,6 +10,20 @@ using dx::WR;
 
 std::vector<pugi::xml_node> document_paragraphs(pugi::xml_node root) {
   return dx::descendants(root, WR + "p");
+}
+
+std::vector<IndexedParagraph> body_text_paragraphs(pugi::xml_node root, const Regions& regions) {
+  std::vector<IndexedParagraph> out;
+  if (!regions.first_chap) return out;
+  const std::vector<pugi::xml_node> paras = document_paragraphs(root);
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    const pugi::xml_node p = paras[i];
+    if (regions.in_body(i) && !regions.tbl_ps.contains(p) && !regions.cap_targets.contains(p) &&
+        !has_image(p)) {
+      out.push_back({i, p});
+    }
+  }
+  return out;
 }
 
 NodeSet table_paragraphs(pugi::xml_node root) {

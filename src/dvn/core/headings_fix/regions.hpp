@@ -50,6 +50,18 @@ struct Regions {
 // paragraph index i.
 std::vector<pugi::xml_node> document_paragraphs(pugi::xml_node root);
 
+// A paragraph with its paragraph index.
+struct IndexedParagraph {
+  std::size_t index;
+  pugi::xml_node p;
+};
+
+// The paragraphs of `root` that the passes over the body text look at
+// further, in document order: in the body region (in_body), not inside a
+// table (tbl_ps), no caption or note (cap_targets), holding no picture
+// (has_image). Empty without first_chap.
+std::vector<IndexedParagraph> body_text_paragraphs(pugi::xml_node root, const Regions& regions);
+
 // Every w:p below some w:tbl below `root`, nested tables included. Linear
 // in the size of the tree, however deep the tables nest.
 NodeSet table_paragraphs(pugi::xml_node root);
