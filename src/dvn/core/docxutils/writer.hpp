@@ -52,6 +52,11 @@ namespace dvn::docxutils {
 inline constexpr std::string_view DEFAULT_COMMENT_AUTHOR = "Dorvane";
 inline constexpr std::string_view DEFAULT_COMMENT_INITIALS = "DRVN";
 
+// Author and initials of the hints, the comments that ask the user to check
+// something by hand ("Dorvane", a middle dot U+00B7, then 提示).
+inline constexpr std::string_view HINT_COMMENT_AUTHOR = "Dorvane·提示";
+inline constexpr std::string_view HINT_COMMENT_INITIALS = "TS";
+
 // New part texts by entry name ("word/document.xml", no leading "/"), in
 // the order of first insertion. Storing a new text under an existing name
 // replaces the text and keeps the name's position.

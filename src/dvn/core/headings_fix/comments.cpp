@@ -172,8 +172,8 @@ std::size_t apply_comments(dx::Package& package, std::span<const ChangeRecord> c
     const std::string text = comment_text_for_change(*c);
     if (c->is_hint()) {
       if (anchored_text(c->para, existing, text)) continue;
-      dx::add_comment_marker(c->para, next_id, text, comments_root, HINT_COMMENT_AUTHOR,
-                             HINT_COMMENT_INITIALS, date);
+      dx::add_comment_marker(c->para, next_id, text, comments_root, dx::HINT_COMMENT_AUTHOR,
+                             dx::HINT_COMMENT_INITIALS, date);
     } else {
       dx::add_comment_marker(c->para, next_id, text, comments_root,
                              dx::DEFAULT_COMMENT_AUTHOR, dx::DEFAULT_COMMENT_INITIALS, date);

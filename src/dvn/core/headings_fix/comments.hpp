@@ -4,10 +4,10 @@
 // fixed twice carries one set of them.
 //
 // The program writes two kinds of comment: hint comments (the kinds that
-// ChangeRecord::is_hint() names) by HINT_COMMENT_AUTHOR, and change
-// comments by docxutils::DEFAULT_COMMENT_AUTHOR. It knows its own comments
-// by their author alone and never touches a comment by anyone else (the
-// school's template comments, a supervisor's remarks).
+// ChangeRecord::is_hint() names) by docxutils::HINT_COMMENT_AUTHOR, and
+// change comments by docxutils::DEFAULT_COMMENT_AUTHOR. It knows its own
+// comments by their author alone and never touches a comment by anyone
+// else (the school's template comments, a supervisor's remarks).
 //
 // The fix calls strip_our_comments and then apply_comments on the package
 // whose main-part tree it edits; both work on the package's trees, which
@@ -23,14 +23,10 @@
 #include <pugixml.hpp>
 
 #include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/docxutils/writer.hpp"
 #include "dvn/core/headings_fix/change_record.hpp"
 
 namespace dvn::headings_fix {
-
-// Author and initials of hint comments ("Dorvane", a middle dot U+00B7,
-// then 提示).
-inline constexpr std::string_view HINT_COMMENT_AUTHOR = "Dorvane·提示";
-inline constexpr std::string_view HINT_COMMENT_INITIALS = "TS";
 
 // True when `text` is a keywords line that holds the label and the
 // keywords in one paragraph: stripped, without any white space and
@@ -83,8 +79,8 @@ std::size_t strip_our_comments(docxutils::Package& package, pugi::xml_node root,
 // Adds one comment, anchored on the whole paragraph (add_comment_marker)
 // and dated `date`, for each record of `changes` that names a paragraph,
 // in record order; returns how many it added. The texts are
-// comment_text_for_change; hints are written by HINT_COMMENT_AUTHOR and
-// HINT_COMMENT_INITIALS, every other change by the default author and
+// comment_text_for_change; hints are written by the hint author and
+// initials (docxutils::HINT_COMMENT_AUTHOR), every other change by the default author and
 // initials. A hint whose text equals the whole text of a comment already
 // anchored in its paragraph (in the comments part as it stands before this
 // call) is passed over; change comments are never compared.

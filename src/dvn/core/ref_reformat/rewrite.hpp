@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/docxutils/writer.hpp"
 #include "dvn/core/ref_reformat/entries.hpp"
 #include "dvn/core/ref_reformat/plan.hpp"
 #include "dvn/core/ref_reformat/reformat.hpp"
@@ -16,8 +17,8 @@
 namespace dvn::ref_reformat {
 
 // Author and initials of the comments on the entries.
-inline constexpr std::string_view COMMENT_AUTHOR = "Dorvane·提示";
-inline constexpr std::string_view COMMENT_INITIALS = "TS";
+inline constexpr std::string_view COMMENT_AUTHOR = docxutils::HINT_COMMENT_AUTHOR;
+inline constexpr std::string_view COMMENT_INITIALS = docxutils::HINT_COMMENT_INITIALS;
 
 // Re-sets the reference list of `package` and writes the result to `dst`.
 //
