@@ -17,45 +17,26 @@
 #include "dvn/core/docxutils/zip_writer.hpp"
 #include "dvn/core/format_checker/cli.hpp"
 #include "dvn/core/format_checker/diagnose.hpp"
+#include "thesis_xml.hpp"
 
 namespace {
 
 using namespace dvn::docxutils;
 namespace fc = dvn::format_checker;
+using dvn::bench::figure;
+using dvn::bench::para;
+using dvn::bench::run;
 
 constexpr int kChapters = 10;
 constexpr int kSections = 10;        // per chapter: one table and one figure each
 constexpr int kBodyPerSection = 30;  // body paragraphs
 constexpr int kReferences = 300;
 
-std::string run(const std::string& text, const std::string& rpr = "") {
-  return "<w:r>" + (rpr.empty() ? "" : "<w:rPr>" + rpr + "</w:rPr>") +
-         "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
-}
-
-std::string para(const std::string& runs, const std::string& ppr = "") {
-  return "<w:p>" + (ppr.empty() ? "" : "<w:pPr>" + ppr + "</w:pPr>") + runs + "</w:p>";
-}
-
-std::string figure(int n) {
-  return "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:drawing><wp:inline>"
-         "<wp:extent cx=\"3600000\" cy=\"2400000\"/><a:graphic><a:graphicData>"
-         "<pic:pic><pic:blipFill><a:blip r:embed=\"rId" +
-         std::to_string(100 + n) +
-         "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing>"
-         "</w:r></w:p>";
-}
-
 std::string thesis_xml() {
   const std::string body_ppr =
       "<w:spacing w:line=\"400\" w:lineRule=\"exact\"/><w:ind w:firstLineChars=\"200\"/>";
   const std::string body_rpr = "<w:rFonts w:eastAsia=\"宋体\"/><w:sz w:val=\"24\"/>";
-  std::string xml =
-      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-      "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
-      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-      "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><w:body>";
+  std::string xml = dvn::bench::kDocumentOpen;
   xml += para(run("东澜理工大学 本科毕业论文"));
   xml += para(run("摘要"));
   xml += para(run("本文研究茶叶病害的图像识别方法,构建数据集并提出改进模型。"));

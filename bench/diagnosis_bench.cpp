@@ -18,20 +18,14 @@
 #include "dvn/core/format_checker/page_checks.hpp"
 #include "dvn/core/format_checker/stats.hpp"
 #include "dvn/core/format_checker/style_checks.hpp"
+#include "thesis_xml.hpp"
 
 namespace {
 
 using namespace dvn::docxutils;
 namespace fc = dvn::format_checker;
-
-std::string run(const std::string& text, const std::string& rpr = "") {
-  return "<w:r>" + (rpr.empty() ? "" : "<w:rPr>" + rpr + "</w:rPr>") +
-         "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
-}
-
-std::string para(const std::string& runs, const std::string& ppr = "") {
-  return "<w:p>" + (ppr.empty() ? "" : "<w:pPr>" + ppr + "</w:pPr>") + runs + "</w:p>";
-}
+using dvn::bench::para;
+using dvn::bench::run;
 
 // A thesis of `chapters` chapters, each with 10 sections of 10 body
 // paragraphs, a table and a figure per section, and 30 references per

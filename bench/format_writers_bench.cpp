@@ -24,35 +24,21 @@
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/run_format.hpp"
 #include "dvn/core/profile/profile.hpp"
+#include "thesis_xml.hpp"
 
 namespace {
 
 using namespace dvn;
 namespace dx = docxutils;
 namespace hf = headings_fix;
+using bench::figure;
+using bench::para;
+using bench::run;
 
 constexpr int kChapters = 10;
 constexpr int kSections = 10;        // per chapter: one table and one figure each
 constexpr int kBodyPerSection = 30;  // body paragraphs
 constexpr int kReferences = 300;
-
-std::string run(const std::string& text, const std::string& rpr = "") {
-  return "<w:r>" + (rpr.empty() ? "" : "<w:rPr>" + rpr + "</w:rPr>") +
-         "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
-}
-
-std::string para(const std::string& runs, const std::string& ppr = "") {
-  return "<w:p>" + (ppr.empty() ? "" : "<w:pPr>" + ppr + "</w:pPr>") + runs + "</w:p>";
-}
-
-std::string figure(int n) {
-  return "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:noProof/></w:rPr>"
-         "<w:drawing><wp:inline><wp:extent cx=\"3600000\" cy=\"2400000\"/><a:graphic>"
-         "<a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"rId" +
-         std::to_string(100 + n) +
-         "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing>"
-         "</w:r></w:p>";
-}
 
 // Body paragraphs vary as students' do: some conform, some carry other
 // fonts and sizes, a citation mark, a footnote, a hyperlink.
@@ -80,9 +66,10 @@ std::string body_paragraph(int n, const std::string& sec) {
                       std::to_string(n) + "\"/></w:r>" + run(" Smith et al. (2020) "),
                   "<w:ind w:left=\"420\"/>");
     case 3:
-      return para(run(text) + "<w:hyperlink r:id=\"rId9\"><w:r><w:rPr>"
-                              "<w:rStyle w:val=\"Hyperlink\"/></w:rPr><w:t>在线资料</w:t></w:r>"
-                              "</w:hyperlink>" +
+      return para(run(text) +
+                  "<w:hyperlink r:id=\"rId9\"><w:r><w:rPr>"
+                  "<w:rStyle w:val=\"Hyperlink\"/></w:rPr><w:t>在线资料</w:t></w:r>"
+                  "</w:hyperlink>" +
                   run("。"));
     default:
       return para(run(text, conforming_rpr), "<w:keepNext/><w:jc w:val=\"both\"/>");
@@ -90,12 +77,7 @@ std::string body_paragraph(int n, const std::string& sec) {
 }
 
 std::string thesis_xml() {
-  std::string xml =
-      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-      "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
-      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-      "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><w:body>";
+  std::string xml = dvn::bench::kDocumentOpen;
   xml += para(run("东澜理工大学 本科毕业论文"), "<w:jc w:val=\"center\"/>");
   int figures = 0;
   int body = 0;
@@ -107,9 +89,10 @@ std::string thesis_xml() {
       xml += para(run(sec + " 小节标题", "<w:b/>"), "<w:pStyle w:val=\"Heading2\"/>");
       for (int p = 0; p < kBodyPerSection; ++p) xml += body_paragraph(++body, sec);
       xml += para(run("表" + sec + " 实验结果"), "<w:jc w:val=\"center\"/>");
-      xml += "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\"/></w:tblBorders></w:tblPr>"
-             "<w:tr><w:tc>" +
-             para(run("方法")) + "</w:tc><w:tc>" + para(run("准确率")) + "</w:tc></w:tr></w:tbl>";
+      xml +=
+          "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\"/></w:tblBorders></w:tblPr>"
+          "<w:tr><w:tc>" +
+          para(run("方法")) + "</w:tc><w:tc>" + para(run("准确率")) + "</w:tc></w:tr></w:tbl>";
       xml += figure(++figures);
       xml += para(run("图" + sec + " 模型结构"));
     }
@@ -130,23 +113,26 @@ const std::string& thesis() {
   return xml;
 }
 
-profile::LevelSpec spec_of(const char* json) { return profile::LevelSpec(base::parse_json(json)); }
+hf::FormatRequirement spec_of(const char* json) {
+  return hf::format_requirement(profile::LevelSpec(base::parse_json(json)));
+}
 
-// The requirements of a typical profile.
+// The requirements of a typical profile, each read once as the fix run
+// reads them.
 struct Requirements {
-  profile::LevelSpec h1 = spec_of(
+  hf::FormatRequirement h1 = spec_of(
       R"({"zh_font": "黑体", "sz": 32, "bold": true, "align": "center", "before_pt": 24,
           "after_pt": 18, "page_break_before": true})");
-  profile::LevelSpec h2 = spec_of(
+  hf::FormatRequirement h2 = spec_of(
       R"({"zh_font": "黑体", "sz": 28, "align": "left", "line_rule": "exact", "line_val": 20})");
-  profile::LevelSpec body = spec_of(
+  hf::FormatRequirement body = spec_of(
       R"({"zh_font": "宋体", "en_font": "Times New Roman", "sz": 24, "indent_type": "first",
           "indent_chars": 2, "line_rule": "exact", "line_val": 20})");
 };
 
 // The paragraph's requirement and, for a heading, its style.
 struct Target {
-  const profile::LevelSpec* spec;
+  const hf::FormatRequirement* spec;
   std::optional<std::string_view> style;
 };
 
@@ -161,8 +147,8 @@ std::size_t write_all(pugi::xml_node root, const Requirements& req) {
   std::size_t count = 0;
   for (pugi::xml_node p : dx::descendants(root, dx::WR + "p")) {
     const Target t = target_of(p, req);
-    hf::format_runs(p, *t.spec);
-    hf::set_para_format(p, *t.spec, t.style);
+    hf::format_runs(p, t.spec->runs);
+    hf::set_para_format(p, t.spec->para, t.style);
     ++count;
   }
   return count;
@@ -172,8 +158,8 @@ std::size_t test_all(pugi::xml_node root, const Requirements& req) {
   std::size_t failing = 0;
   for (pugi::xml_node p : dx::descendants(root, dx::WR + "p")) {
     const Target t = target_of(p, req);
-    const bool fix = t.style ? hf::heading_needs_fix(p, *t.spec, *t.style)
-                             : hf::para_needs_fix(p, *t.spec);
+    const bool fix =
+        t.style ? hf::heading_needs_fix(p, *t.spec, *t.style) : hf::para_needs_fix(p, *t.spec);
     if (fix) ++failing;
   }
   return failing;

@@ -12,24 +12,26 @@
 #include <string_view>
 #include <vector>
 
-#include "dvn/base/json.hpp"
 #include "dvn/core/docxutils/schema_order.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/needs_fix.hpp"
 #include "dvn/core/headings_fix/para_format.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/run_format.hpp"
+#include "support/level_spec.hpp"
 #include "support/xml_compare.hpp"
 
 namespace dvn::headings_fix {
 namespace {
 
 namespace dx = docxutils;
+using dvn::testing::level_spec;
+using dvn::testing::parse_fragment;
+using dvn::testing::W_PREFIXES;
+using dvn::testing::xml_equal;
 using dx::QName;
 using dx::WR;
 using dx::XmlDocument;
-using dvn::testing::parse_fragment;
-using dvn::testing::xml_equal;
 using profile::LevelSpec;
 
 struct Snippet {
@@ -136,8 +138,7 @@ const Requirement kRequirements[] = {
      std::nullopt},
     {"body: hanging in characters over a first line",
      R"({"hanging_chars": 2, "indent_type": "first", "indent_chars": 2})", std::nullopt},
-    {"body: no indent", R"({"indent_type": "none", "align": "居中", "bold": true})",
-     std::nullopt},
+    {"body: no indent", R"({"indent_type": "none", "align": "居中", "bold": true})", std::nullopt},
     {"body: first line 0", R"({"indent_chars": 0, "en_font": "宋体", "zh_font": "黑体"})",
      std::nullopt},
     {"body: first line as the text 0", R"({"indent_type": "first", "indent_chars": "0"})",
@@ -229,8 +230,8 @@ std::vector<pugi::xml_node> kept_children(pugi::xml_node props,
   const std::vector<pugi::xml_node> a = kept_children(before, governed);
   const std::vector<pugi::xml_node> b = kept_children(after, governed);
   if (a.size() != b.size()) {
-    return ::testing::AssertionFailure() << what << ": " << a.size() << " kept properties became "
-                                         << b.size();
+    return ::testing::AssertionFailure()
+           << what << ": " << a.size() << " kept properties became " << b.size();
   }
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (::testing::AssertionResult r = xml_equal(a[i], b[i]); !r) {
@@ -262,9 +263,9 @@ void write(pugi::xml_node p, const LevelSpec& spec, std::optional<std::string_vi
 TEST(FormatIdempotence, WrittenParagraphsConformAndStayAsWritten) {
   for (const Snippet& snippet : kSnippets) {
     for (const Requirement& req : kRequirements) {
-      for (const char* prefix : {"w", "ns3"}) {
+      for (const char* prefix : W_PREFIXES) {
         SCOPED_TRACE(std::string(snippet.name) + " × " + req.name + " / " + prefix);
-        const LevelSpec spec(base::parse_json(req.spec));
+        const LevelSpec spec = level_spec(req.spec);
         const XmlDocument original = parse_fragment(snippet.xml, prefix);
         XmlDocument once = parse_fragment(snippet.xml, prefix);
         write(once.root(), spec, req.target);

@@ -4,20 +4,17 @@
 
 #include <string>
 
-#include "dvn/base/json.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "support/level_spec.hpp"
 #include "support/xml_compare.hpp"
 
 namespace dvn::headings_fix {
 namespace {
 
 using docxutils::XmlDocument;
+using dvn::testing::level_spec;
 using dvn::testing::parse_fragment;
-using profile::LevelSpec;
-
-LevelSpec spec_of(const char* json) { return LevelSpec(base::parse_json(json)); }
-
-constexpr const char* kPrefixes[] = {"w", "ns3"};
+using dvn::testing::W_PREFIXES;
 
 // A paragraph with the properties `ppr` and one run with `rpr` ("-" for a
 // run without w:rPr).
@@ -46,11 +43,10 @@ TEST(ParaNeedsFix, Runs) {
       {"size and the default Latin font", R"({"sz": 24})",
        para("", "<w:rFonts " + kTnr + "/><w:sz w:val=\"24\"/>"), false},
       {"the Latin font in w:hAnsi alone", R"({"sz": 24})",
-       para("", "<w:rFonts w:ascii=\"\" w:hAnsi=\"Times New Roman\"/><w:sz w:val=\"24\"/>"),
-       false},
+       para("", "<w:rFonts w:ascii=\"\" w:hAnsi=\"Times New Roman\"/><w:sz w:val=\"24\"/>"), false},
       {"no w:rFonts", R"({"sz": 24})", para("", "<w:sz w:val=\"24\"/>"), true},
-      {"another size", R"({"sz": "24"})",
-       para("", "<w:rFonts " + kTnr + "/><w:sz w:val=\"21\"/>"), true},
+      {"another size", R"({"sz": "24"})", para("", "<w:rFonts " + kTnr + "/><w:sz w:val=\"21\"/>"),
+       true},
       {"a size that is no whole number", R"({"sz": 24})",
        para("", "<w:rFonts " + kTnr + "/><w:sz w:val=\"24.0\"/>"), true},
       {"an unwritten size is not demanded", R"({"sz": "小四"})",
@@ -68,8 +64,10 @@ TEST(ParaNeedsFix, Runs) {
        false},
       {"a picture run whose text is a text box's", R"({"zh_font": "黑体"})",
        "<w:p><w:r><w:pict><v:shape><v:textbox><w:txbxContent><w:p><w:r><w:rPr><w:rFonts "
-       "w:eastAsia=\"黑体\" " + kTnr + "/></w:rPr><w:t>框</w:t></w:r></w:p></w:txbxContent>"
-       "</v:textbox></v:shape></w:pict></w:r></w:p>",
+       "w:eastAsia=\"黑体\" " +
+           kTnr +
+           "/></w:rPr><w:t>框</w:t></w:r></w:p></w:txbxContent>"
+           "</v:textbox></v:shape></w:pict></w:r></w:p>",
        false},
       {"the text box's own runs are tested", R"({"zh_font": "黑体"})",
        "<w:p><w:r><w:pict><v:shape><v:textbox><w:txbxContent><w:p><w:r><w:t>框</w:t></w:r>"
@@ -83,10 +81,10 @@ TEST(ParaNeedsFix, Runs) {
        "<w:p><w:hyperlink><w:r><w:t>链接</w:t></w:r></w:hyperlink></w:p>", true},
   };
   for (const Case& c : cases) {
-    for (const char* prefix : kPrefixes) {
+    for (const char* prefix : W_PREFIXES) {
       SCOPED_TRACE(std::string(c.name) + " / " + prefix);
       const XmlDocument doc = parse_fragment(c.xml, prefix);
-      EXPECT_EQ(para_needs_fix(doc.root(), spec_of(c.spec)), c.expected);
+      EXPECT_EQ(para_needs_fix(doc.root(), level_spec(c.spec)), c.expected);
     }
   }
 }
@@ -99,8 +97,8 @@ TEST(ParaNeedsFix, ParagraphProperties) {
        para("<w:ind w:firstLineChars=\"200\" w:firstLine=\"1\"/>", "-"), false},
       {"first line truncated as written", R"({"indent_chars": 2.3})",
        para("<w:ind w:firstLineChars=\"229\"/>", "-"), false},
-      {"first line in twips only", R"({"indent_chars": 2})", para("<w:ind w:firstLine=\"480\"/>", "-"),
-       true},
+      {"first line in twips only", R"({"indent_chars": 2})",
+       para("<w:ind w:firstLine=\"480\"/>", "-"), true},
       {"first line and no paragraph properties", R"({"indent_chars": 2})", para("", "-"), true},
       {"type none and an empty w:ind", R"({"indent_type": "none"})", para("<w:ind/>", "-"), true},
       {"type none and no w:ind", R"({"indent_type": "none"})", para("<w:jc w:val=\"left\"/>", "-"),
@@ -152,7 +150,7 @@ TEST(ParaNeedsFix, ParagraphProperties) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const XmlDocument doc = parse_fragment(c.xml);
-    EXPECT_EQ(para_needs_fix(doc.root(), spec_of(c.spec)), c.expected);
+    EXPECT_EQ(para_needs_fix(doc.root(), level_spec(c.spec)), c.expected);
   }
 }
 
@@ -177,7 +175,7 @@ TEST(ParaNeedsFix, Bold) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const XmlDocument doc = parse_fragment(c.xml);
-    EXPECT_EQ(para_needs_fix(doc.root(), spec_of(c.spec)), c.expected);
+    EXPECT_EQ(para_needs_fix(doc.root(), level_spec(c.spec)), c.expected);
   }
 }
 
@@ -216,10 +214,10 @@ TEST(HeadingNeedsFix, ExplicitPropertiesMustNotConflict) {
        para(style + "<w:ind w:hanging=\"1\"/>", "-"), false},
   };
   for (const Case& c : cases) {
-    for (const char* prefix : kPrefixes) {
+    for (const char* prefix : W_PREFIXES) {
       SCOPED_TRACE(std::string(c.name) + " / " + prefix);
       const XmlDocument doc = parse_fragment(c.xml, prefix);
-      EXPECT_EQ(heading_needs_fix(doc.root(), spec_of(c.spec), "Heading1"), c.expected);
+      EXPECT_EQ(heading_needs_fix(doc.root(), level_spec(c.spec), "Heading1"), c.expected);
     }
   }
 }

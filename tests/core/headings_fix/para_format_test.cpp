@@ -6,20 +6,17 @@
 #include <string>
 #include <string_view>
 
-#include "dvn/base/json.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "support/level_spec.hpp"
 #include "support/xml_compare.hpp"
 
 namespace dvn::headings_fix {
 namespace {
 
 using docxutils::XmlDocument;
+using dvn::testing::level_spec;
 using dvn::testing::parse_fragment;
-using profile::LevelSpec;
-
-LevelSpec spec_of(const char* json) { return LevelSpec(base::parse_json(json)); }
-
-constexpr const char* kPrefixes[] = {"w", "ns3"};
+using dvn::testing::W_PREFIXES;
 
 struct Case {
   const char* name;
@@ -35,13 +32,13 @@ std::string para(const char* ppr) {
 
 void expect_cases(const Case* begin, const Case* end) {
   for (const Case* c = begin; c != end; ++c) {
-    for (const char* prefix : kPrefixes) {
+    for (const char* prefix : W_PREFIXES) {
       SCOPED_TRACE(std::string(c->name) + " / " + prefix);
       XmlDocument doc = parse_fragment(para(c->before), prefix);
-      set_para_format(doc.root(), spec_of(c->spec), c->style);
+      set_para_format(doc.root(), level_spec(c->spec), c->style);
       EXPECT_XML_EQ(para(c->after), doc.root());
       // A second write changes nothing.
-      set_para_format(doc.root(), spec_of(c->spec), c->style);
+      set_para_format(doc.root(), level_spec(c->spec), c->style);
       EXPECT_XML_EQ(para(c->after), doc.root());
     }
   }
@@ -92,8 +89,8 @@ TEST(SetParaFormat, IndentRules) {
        "<w:ind w:leftChars=\"200\" w:hangingChars=\"200\"/>"},
       {"an unreadable hanging counts as 0", R"({"hanging_cm": "abc"})", std::nullopt, "",
        "<w:ind w:left=\"0\" w:hanging=\"0\"/>"},
-      {"a hanging indent beyond 64 bits counts as 0", R"({"hanging_cm": 1e300})", std::nullopt,
-       "", "<w:ind w:left=\"0\" w:hanging=\"0\"/>"},
+      {"a hanging indent beyond 64 bits counts as 0", R"({"hanging_cm": 1e300})", std::nullopt, "",
+       "<w:ind w:left=\"0\" w:hanging=\"0\"/>"},
       {"duplicates of w:ind all go", R"({"indent_chars": 2})", std::nullopt,
        "<w:ind w:left=\"1\"/><w:ind w:left=\"2\"/>",
        "<w:ind w:firstLineChars=\"200\" w:firstLine=\"480\"/>"},
@@ -107,16 +104,16 @@ TEST(SetParaFormat, HalvesGoToTheEvenNeighbour) {
     const char* ind;
   };
   const Half cases[] = {
-      {R"({"hanging_cm": 0.5})", "<w:ind w:left=\"284\" w:hanging=\"284\"/>"},    // 283.5
-      {R"({"hanging_cm": 1.5})", "<w:ind w:left=\"850\" w:hanging=\"850\"/>"},    // 850.5
-      {R"({"hanging_cm": 0.74})", "<w:ind w:left=\"420\" w:hanging=\"420\"/>"},   // 419.58
+      {R"({"hanging_cm": 0.5})", "<w:ind w:left=\"284\" w:hanging=\"284\"/>"},   // 283.5
+      {R"({"hanging_cm": 1.5})", "<w:ind w:left=\"850\" w:hanging=\"850\"/>"},   // 850.5
+      {R"({"hanging_cm": 0.74})", "<w:ind w:left=\"420\" w:hanging=\"420\"/>"},  // 419.58
       {R"({"hanging_chars": 0.125})", "<w:ind w:leftChars=\"12\" w:hangingChars=\"12\"/>"},
       {R"({"hanging_chars": 0.375})", "<w:ind w:leftChars=\"38\" w:hangingChars=\"38\"/>"},
   };
   for (const Half& c : cases) {
     SCOPED_TRACE(c.spec);
     XmlDocument doc = parse_fragment("<w:p/>");
-    set_para_format(doc.root(), spec_of(c.spec));
+    set_para_format(doc.root(), level_spec(c.spec));
     EXPECT_XML_EQ(std::string("<w:p><w:pPr>") + c.ind + "</w:pPr></w:p>", doc.root());
   }
 }
@@ -138,16 +135,15 @@ TEST(SetParaFormat, AlignmentSpacingAndPageBreak) {
       {"an unreadable before counts as 0", R"({"before_pt": "段前"})", std::nullopt, "",
        "<w:spacing w:before=\"0\"/>"},
       {"line, rule, before and after in this order",
-       R"({"after_pt": 6, "before_pt": 12, "line_rule": "exact", "line_val": "20"})",
-       std::nullopt, "",
-       "<w:spacing w:line=\"400\" w:lineRule=\"exact\" w:before=\"240\" w:after=\"120\"/>"},
+       R"({"after_pt": 6, "before_pt": 12, "line_rule": "exact", "line_val": "20"})", std::nullopt,
+       "", "<w:spacing w:line=\"400\" w:lineRule=\"exact\" w:before=\"240\" w:after=\"120\"/>"},
       {"single spacing", R"({"line_rule": "single", "line_val": 1})", std::nullopt, "",
        "<w:spacing w:line=\"240\" w:lineRule=\"auto\"/>"},
       {"multiple spacing", R"({"line_rule": "auto", "line_val": 360})", std::nullopt, "",
        "<w:spacing w:line=\"360\" w:lineRule=\"auto\"/>"},
       {"a rule without a readable value writes no line",
-       R"({"line_rule": "exact", "line_val": "固定"})", std::nullopt,
-       "<w:spacing w:line=\"300\"/>", ""},
+       R"({"line_rule": "exact", "line_val": "固定"})", std::nullopt, "<w:spacing w:line=\"300\"/>",
+       ""},
       {"one bare page break", R"({"page_break_before": true})", std::nullopt,
        "<w:pageBreakBefore w:val=\"0\"/>", "<w:pageBreakBefore/>"},
       {"an unasked page break stays", R"({"page_break_before": false})", std::nullopt,
@@ -186,14 +182,14 @@ TEST(SetParaFormat, PutsEveryNewElementAtItsPlace) {
   // A paragraph without properties gets them first.
   XmlDocument doc = parse_fragment(
       "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"a\"/><w:r><w:t>x</w:t></w:r></w:p>");
-  set_para_format(doc.root(), spec_of(R"({"align": "left"})"));
+  set_para_format(doc.root(), level_spec(R"({"align": "left"})"));
   EXPECT_XML_EQ(
       "<w:p><w:pPr><w:jc w:val=\"left\"/></w:pPr><w:bookmarkStart w:id=\"0\" w:name=\"a\"/>"
       "<w:r><w:t>x</w:t></w:r></w:p>",
       doc.root());
 
   XmlDocument run = parse_fragment("<w:r/>");
-  EXPECT_THROW(set_para_format(run.root(), spec_of("{}")), docxutils::XmlError);
+  EXPECT_THROW(set_para_format(run.root(), level_spec("{}")), docxutils::XmlError);
   EXPECT_XML_EQ("<w:r/>", run.root());
 }
 

@@ -4,20 +4,17 @@
 
 #include <string>
 
-#include "dvn/base/json.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "support/level_spec.hpp"
 #include "support/xml_compare.hpp"
 
 namespace dvn::headings_fix {
 namespace {
 
 using docxutils::XmlDocument;
+using dvn::testing::level_spec;
 using dvn::testing::parse_fragment;
-using profile::LevelSpec;
-
-LevelSpec spec_of(const char* json) { return LevelSpec(base::parse_json(json)); }
-
-constexpr const char* kPrefixes[] = {"w", "ns3"};
+using dvn::testing::W_PREFIXES;
 
 struct Case {
   const char* name;
@@ -27,10 +24,10 @@ struct Case {
 };
 
 void expect_format_runs(const Case& c) {
-  for (const char* prefix : kPrefixes) {
+  for (const char* prefix : W_PREFIXES) {
     SCOPED_TRACE(std::string(c.name) + " / " + prefix);
     XmlDocument doc = parse_fragment(c.before, prefix);
-    format_runs(doc.root(), spec_of(c.spec));
+    format_runs(doc.root(), level_spec(c.spec));
     EXPECT_XML_EQ(c.after, doc.root());
   }
 }
@@ -100,20 +97,17 @@ TEST(FormatRuns, SizeIsReadAsANumberAndWrittenOnlyAboveZero) {
     const char* size;  // nullptr: no w:sz and w:szCs
   };
   const SizeCase cases[] = {
-      {R"({"sz": 24})", "24"},
-      {R"({"sz": "24"})", "24"},
-      {R"({"sz": "20磅"})", "20"},
-      {R"({"sz": 21.5})", "21"},
-      {R"({"sz": "小四"})", nullptr},
-      {R"({"zh_font": "宋体", "sz": 0})", nullptr},
-      {R"({"sz": -4})", nullptr},
-      {R"({"sz": 1e300})", nullptr},
+      {R"({"sz": 24})", "24"},        {R"({"sz": "24"})", "24"},
+      {R"({"sz": "20磅"})", "20"},    {R"({"sz": 21.5})", "21"},
+      {R"({"sz": "小四"})", nullptr}, {R"({"zh_font": "宋体", "sz": 0})", nullptr},
+      {R"({"sz": -4})", nullptr},     {R"({"sz": 1e300})", nullptr},
   };
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(c.spec);
-    XmlDocument doc = parse_fragment("<w:p><w:r><w:rPr><w:sz w:val=\"30\"/></w:rPr><w:t>x</w:t>"
-                                     "</w:r></w:p>");
-    format_runs(doc.root(), spec_of(c.spec));
+    XmlDocument doc = parse_fragment(
+        "<w:p><w:r><w:rPr><w:sz w:val=\"30\"/></w:rPr><w:t>x</w:t>"
+        "</w:r></w:p>");
+    format_runs(doc.root(), level_spec(c.spec));
     const pugi::xml_node rpr = docxutils::first_descendant(doc.root(), docxutils::WR + "rPr");
     const pugi::xml_node sz = docxutils::child(rpr, docxutils::WR + "sz");
     const pugi::xml_node sz_cs = docxutils::child(rpr, docxutils::WR + "szCs");
@@ -140,7 +134,7 @@ TEST(FormatRuns, LeavesRunsAlone) {
   for (const char* spec : untouched) {
     SCOPED_TRACE(spec);
     XmlDocument doc = parse_fragment(paragraph);
-    format_runs(doc.root(), spec_of(spec));
+    format_runs(doc.root(), level_spec(spec));
     EXPECT_XML_EQ(paragraph, doc.root());
   }
 
@@ -187,16 +181,16 @@ TEST(SetRunRpr, WritesOneRunAndRefusesOtherElements) {
   XmlDocument run = parse_fragment("<w:r><w:commentReference w:id=\"0\"/></w:r>");
   // The reference test is the paragraph walk's; one run asked for by
   // itself is written.
-  set_run_rpr(run.root(), spec_of(R"({"bold": true})"));
+  set_run_rpr(run.root(), level_spec(R"({"bold": true})"));
   EXPECT_XML_EQ(
       "<w:r><w:rPr><w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" "
       "w:cs=\"Times New Roman\"/><w:b/></w:rPr><w:commentReference w:id=\"0\"/></w:r>",
       run.root());
 
   XmlDocument p = parse_fragment("<w:p><w:r><w:t>x</w:t></w:r></w:p>");
-  EXPECT_THROW(set_run_rpr(p.root(), spec_of(R"({"bold": true})")), docxutils::XmlError);
+  EXPECT_THROW(set_run_rpr(p.root(), level_spec(R"({"bold": true})")), docxutils::XmlError);
   EXPECT_THROW(format_runs(docxutils::first_descendant(p.root(), docxutils::WR + "r"),
-                           spec_of(R"({"bold": true})")),
+                           level_spec(R"({"bold": true})")),
                docxutils::XmlError);
   EXPECT_XML_EQ("<w:p><w:r><w:t>x</w:t></w:r></w:p>", p.root());
 }
@@ -218,7 +212,7 @@ TEST(EffEn, KeepsALatinFontAndReplacesTheRest) {
   };
   for (const EnCase& c : cases) {
     SCOPED_TRACE(c.spec);
-    EXPECT_EQ(eff_en(spec_of(c.spec)), c.expected);
+    EXPECT_EQ(eff_en(level_spec(c.spec)), c.expected);
   }
 }
 

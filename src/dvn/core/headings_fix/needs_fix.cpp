@@ -9,9 +9,7 @@
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/xml.hpp"
-#include "dvn/core/headings_fix/para_format.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
-#include "dvn/core/headings_fix/run_format.hpp"
 
 namespace dvn::headings_fix {
 namespace {
@@ -24,18 +22,20 @@ using dx::WR;
 constexpr std::int64_t kSpacingTolerance = 20;
 constexpr std::int64_t kIndentTolerance = 10;
 
+// Whether the joined w:t text below `run` is not blank: some w:t is not.
+bool has_text(pugi::xml_node run) {
+  for (pugi::xml_node t : dx::descendants(run, WR + "t")) {
+    if (!base::is_blank(dx::text_of(t))) return true;
+  }
+  return false;
+}
+
 // The runs that the run writer rewrites and that hold text, in document
 // order.
 std::vector<pugi::xml_node> text_runs(pugi::xml_node p) {
   std::vector<pugi::xml_node> out;
   for (pugi::xml_node run : dx::descendants(p, WR + "r")) {
-    if (run_left_alone(run)) continue;
-    std::string text;
-    dx::walk_elements(run, [&](pugi::xml_node el) {
-      if (dx::is(el, WR + "t")) text += dx::text_of(el);
-      return true;
-    });
-    if (!base::is_blank(text)) out.push_back(run);
+    if (!run_left_alone(run) && has_text(run)) out.push_back(run);
   }
   return out;
 }
@@ -105,7 +105,7 @@ bool body_run_differs(pugi::xml_node run, const RunFormat& want) {
   return false;
 }
 
-bool heading_run_conflicts(pugi::xml_node run, const RunFormat& want, bool size_asked) {
+bool heading_run_conflicts(pugi::xml_node run, const RunFormat& want) {
   const pugi::xml_node rpr = dx::child(run, WR + "rPr");
   if (!rpr) return false;
   const pugi::xml_node fonts = dx::child(rpr, WR + "rFonts");
@@ -115,7 +115,7 @@ bool heading_run_conflicts(pugi::xml_node run, const RunFormat& want, bool size_
   }
   const std::optional<std::string_view> latin = latin_font(fonts);
   if (latin && *latin != want.latin) return true;
-  if (size_asked) {
+  if (want.size_set) {
     const pugi::xml_node sz = dx::child(rpr, WR + "sz");
     if (dx::attr(sz, WR + "val") && (!want.sz || int_attr(sz, "val") != *want.sz)) return true;
   }
@@ -124,9 +124,17 @@ bool heading_run_conflicts(pugi::xml_node run, const RunFormat& want, bool size_
 
 }  // namespace
 
+FormatRequirement format_requirement(const profile::LevelSpec& spec) {
+  return {run_format(spec), para_format(spec)};
+}
+
 bool para_needs_fix(pugi::xml_node p, const profile::LevelSpec& spec) {
-  const RunFormat runs = run_format(spec);
-  const ParaFormat para = para_format(spec);
+  return para_needs_fix(p, format_requirement(spec));
+}
+
+bool para_needs_fix(pugi::xml_node p, const FormatRequirement& req) {
+  const RunFormat& runs = req.runs;
+  const ParaFormat& para = req.para;
   const std::vector<pugi::xml_node> text = text_runs(p);
   if (runs.rewrites) {
     for (pugi::xml_node run : text) {
@@ -166,17 +174,19 @@ bool para_needs_fix(pugi::xml_node p, const profile::LevelSpec& spec) {
   return bold_missing(runs, text);
 }
 
-bool heading_needs_fix(pugi::xml_node p, const profile::LevelSpec& hspec,
-                       std::string_view target) {
+bool heading_needs_fix(pugi::xml_node p, const profile::LevelSpec& hspec, std::string_view target) {
+  return heading_needs_fix(p, format_requirement(hspec), target);
+}
+
+bool heading_needs_fix(pugi::xml_node p, const FormatRequirement& req, std::string_view target) {
   if (cur_style_id(p) != target) return true;
 
-  const RunFormat runs = run_format(hspec);
-  const ParaFormat para = para_format(hspec);
+  const RunFormat& runs = req.runs;
+  const ParaFormat& para = req.para;
   const std::vector<pugi::xml_node> text = text_runs(p);
-  const bool size_asked = hspec.is_set("sz");
-  if (hspec.is_set("zh_font") || hspec.is_set("en_font") || size_asked) {
+  if (runs.fonts_or_size) {
     for (pugi::xml_node run : text) {
-      if (heading_run_conflicts(run, runs, size_asked)) return true;
+      if (heading_run_conflicts(run, runs)) return true;
     }
   }
 

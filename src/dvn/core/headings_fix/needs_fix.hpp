@@ -26,9 +26,20 @@
 
 #include <pugixml.hpp>
 
+#include "dvn/core/headings_fix/para_format.hpp"
+#include "dvn/core/headings_fix/run_format.hpp"
 #include "dvn/core/profile/profile.hpp"
 
 namespace dvn::headings_fix {
+
+// A requirement read once, as the two writers read it: the fix run tests
+// and formats many paragraphs with one requirement.
+struct FormatRequirement {
+  RunFormat runs;
+  ParaFormat para;
+};
+
+FormatRequirement format_requirement(const profile::LevelSpec& spec);
 
 // True when the w:p element `p` differs from the body requirement `spec`
 // in any tested property:
@@ -50,6 +61,7 @@ namespace dvn::headings_fix {
 //     one other than "false", "0" and "off"), unless there is no text run.
 // Only reads `p`.
 bool para_needs_fix(pugi::xml_node p, const profile::LevelSpec& spec);
+bool para_needs_fix(pugi::xml_node p, const FormatRequirement& req);
 
 // True when the heading `p` does not carry the style `target` (a missing
 // style differs) or an explicit property conflicts with `hspec`:
@@ -66,5 +78,6 @@ bool para_needs_fix(pugi::xml_node p, const profile::LevelSpec& spec);
 //     the fix).
 // Only reads `p`.
 bool heading_needs_fix(pugi::xml_node p, const profile::LevelSpec& hspec, std::string_view target);
+bool heading_needs_fix(pugi::xml_node p, const FormatRequirement& req, std::string_view target);
 
 }  // namespace dvn::headings_fix

@@ -80,7 +80,8 @@ ParaFormat para_format(const profile::LevelSpec& spec) {
   out.indent_requested = hanging || out.first_line;
   out.no_indent_forced = type_none || is_number_zero(spec.get("indent_chars"));
   out.line = line(spec);
-  if (spec.present("before_pt")) out.before_twips = points_to_twips(number_or_zero(spec, "before_pt"));
+  if (spec.present("before_pt"))
+    out.before_twips = points_to_twips(number_or_zero(spec, "before_pt"));
   if (spec.present("after_pt")) out.after_twips = points_to_twips(number_or_zero(spec, "after_pt"));
   out.page_break_before = spec.is_set("page_break_before");
   return out;

@@ -18,8 +18,7 @@ using dx::WR;
 constexpr QName kGoverned[] = {WR + "rFonts", WR + "b", WR + "sz", WR + "szCs"};
 
 constexpr QName kReferences[] = {WR + "commentReference", WR + "footnoteReference",
-                                 WR + "endnoteReference", WR + "footnoteRef",
-                                 WR + "endnoteRef"};
+                                 WR + "endnoteReference", WR + "footnoteRef", WR + "endnoteRef"};
 
 const std::string* text_value(const profile::LevelSpec& spec, std::string_view key) {
   const base::Json* value = spec.get(key);
@@ -60,14 +59,15 @@ std::optional<std::int64_t> RunFormat::written_size() const noexcept {
 
 RunFormat run_format(const profile::LevelSpec& spec) {
   RunFormat out;
-  out.rewrites = spec.is_set("zh_font") || spec.is_set("en_font") || spec.is_set("bold") ||
-                 spec.is_set("sz");
+  out.size_set = spec.is_set("sz");
+  out.fonts_or_size = spec.is_set("zh_font") || spec.is_set("en_font") || out.size_set;
+  out.rewrites = out.fonts_or_size || spec.is_set("bold");
   if (spec.is_set("zh_font")) {
     if (const std::string* zh = text_value(spec, "zh_font")) out.east_asia = *zh;
   }
   out.latin = eff_en(spec);
   out.bold = spec.is_set("bold");
-  if (spec.is_set("sz")) out.sz = num(spec.get("sz"), Number::integer(0)).truncated();
+  if (out.size_set) out.sz = num(spec.get("sz"), Number::integer(0)).truncated();
   return out;
 }
 
@@ -80,19 +80,12 @@ std::string eff_en(const profile::LevelSpec& spec) {
 }
 
 bool run_has_image(pugi::xml_node run) {
-  bool found = false;
-  dx::walk_elements(run, [&](pugi::xml_node el) {
-    found = dx::is(el, WR + "drawing") || dx::is(el, WR + "pict");
-    return !found;
-  });
-  return found;
+  return dx::first_descendant(run, WR + "drawing") || dx::first_descendant(run, WR + "pict");
 }
 
 bool run_has_reference(pugi::xml_node run) {
-  for (pugi::xml_node c = run.first_child(); c; c = c.next_sibling()) {
-    for (const QName& name : kReferences) {
-      if (dx::is(c, name)) return true;
-    }
+  for (const QName& name : kReferences) {
+    if (dx::child(run, name)) return true;
   }
   return false;
 }
@@ -110,7 +103,11 @@ void set_run_rpr(pugi::xml_node run, const RunFormat& format) {
 
 void format_runs(pugi::xml_node p, const profile::LevelSpec& spec) {
   require_element(p, WR + "p", "format_runs");
-  const RunFormat format = run_format(spec);
+  format_runs(p, run_format(spec));
+}
+
+void format_runs(pugi::xml_node p, const RunFormat& format) {
+  require_element(p, WR + "p", "format_runs");
   if (!format.rewrites) return;
   // Collected first: writing a run changes the tree under the walk.
   for (pugi::xml_node run : dx::descendants(p, WR + "r")) {

@@ -37,6 +37,10 @@ struct RunFormat {
   // zh_font, en_font, bold or sz is set: the runs are rewritten. When it
   // is false the writer changes no run.
   bool rewrites = false;
+  // zh_font, en_font or sz is set (the heading test then checks the runs'
+  // fonts and size), and sz alone.
+  bool fonts_or_size = false;
+  bool size_set = false;
   // w:eastAsia: zh_font unchanged, when it is set and is text.
   std::optional<std::string> east_asia;
   // w:ascii, w:hAnsi and w:cs: eff_en() of the requirement.
@@ -53,7 +57,8 @@ struct RunFormat {
   std::optional<std::int64_t> written_size() const noexcept;
 };
 
-// Reads `spec` as the writer and the needs-fix tests use it.
+// Reads `spec` as the writer and the needs-fix tests use it. A caller that
+// formats many paragraphs with one requirement reads it once.
 RunFormat run_format(const profile::LevelSpec& spec);
 
 // The Latin font of a requirement: en_font unchanged (not trimmed) when it
@@ -92,5 +97,6 @@ void set_run_rpr(pugi::xml_node run, const RunFormat& format);
 // the main part and of the footnotes part. Throws docxutils::XmlError,
 // changing nothing, when `p` is no w:p of a tree.
 void format_runs(pugi::xml_node p, const profile::LevelSpec& spec);
+void format_runs(pugi::xml_node p, const RunFormat& format);
 
 }  // namespace dvn::headings_fix

@@ -1,0 +1,23 @@
+// Requirements in tests, written as the JSON of a profile level:
+//
+//   const LevelSpec spec = level_spec(R"({"zh_font": "宋体", "sz": 24})");
+#pragma once
+
+#include <string_view>
+
+#include "dvn/base/json.hpp"
+#include "dvn/core/profile/profile.hpp"
+
+namespace dvn::testing {
+
+// The LevelSpec of a JSON text; throws as base::parse_json does.
+inline profile::LevelSpec level_spec(std::string_view json) {
+  return profile::LevelSpec(base::parse_json(json));
+}
+
+// The prefixes under which a fixture writes the WordprocessingML namespace
+// (parse_fragment(xml, prefix) of xml_compare.hpp): a reader must not
+// depend on the source's prefix.
+inline constexpr const char* W_PREFIXES[] = {"w", "ns3"};
+
+}  // namespace dvn::testing
