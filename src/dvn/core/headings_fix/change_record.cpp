@@ -15,7 +15,7 @@ base::Json to_json(const ChangeRecord& record) {
     out["note"] = record.note.has_value() ? base::Json(*record.note) : base::Json(nullptr);
   }
   if (record.count) out["count"] = *record.count;
-  if (record.counts) out["counts"] = record.counts->to_json();
+  if (record.counts) out["counts"] = base::to_json(*record.counts);
   if (record.para_index) out["para_index"] = *record.para_index;
   return out;
 }
