@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/headings_fix/fix_thesis_fixture.hpp"
+#include "dvn/base/errors.hpp"
 #include "dvn/base/json.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/zip.hpp"
@@ -49,8 +50,8 @@ std::vector<std::pair<std::string, std::string>> comments_of(const fs::path& pat
 
 std::string template_def(std::string_view id, bool outline) {
   return "<w:style xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-         "w:type=\"paragraph\" w:styleId=\"" + std::string(id) + "\"><w:name w:val=\"" +
-         std::string(id) + "\"/>" +
+         "w:type=\"paragraph\" w:styleId=\"" +
+         std::string(id) + "\"><w:name w:val=\"" + std::string(id) + "\"/>" +
          (outline ? "<w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr>" : "") + "</w:style>";
 }
 
@@ -131,8 +132,8 @@ TEST(Fix, AnOutputThatIsTheSourceIsRefusedBeforeAnythingIsRead) {
     try {
       fix(src, dst, &broken, true, std::nullopt, err, kNow);
       ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find("is the input file"), std::string::npos) << e.what();
+    } catch (const base::ArgumentError& e) {
+      EXPECT_NE(std::string(e.what()).find("is the thesis"), std::string::npos) << e.what();
     }
     EXPECT_EQ(read_bytes(src), bytes);
   }
@@ -208,7 +209,9 @@ TEST(FinishFix, SplitsAtTheBoundAndDefinesTheBuiltInHeadingStylesApplied) {
     std::string def;                 // the added Heading1, when expected
   };
   const std::vector<Case> cases = {
-      {"based on the default paragraph style", fixture::kStyles, {"Heading1", "Heading2"},
+      {"based on the default paragraph style",
+       fixture::kStyles,
+       {"Heading1", "Heading2"},
        "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading "
        "1\"/><w:basedOn w:val=\"a\"/><w:next w:val=\"a\"/><w:pPr><w:outlineLvl w:val=\"0\"/>"
        "</w:pPr></w:style>"},

@@ -9,6 +9,7 @@
 
 #include "core/headings_fix/fix_thesis_fixture.hpp"
 #include "dvn/base/json.hpp"
+#include "dvn/core/headings_fix/fix.hpp"
 #include "dvn/core/headings_fix/fix_tables.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
@@ -40,8 +41,7 @@ TEST(FixSetUp, FindsTheRegionsPastEveryFormOfContentsLine) {
   EXPECT_EQ(s.regions.tbl_ps.size(), 1u);
   EXPECT_TRUE(s.regions.tbl_ps.contains(s.paras_list[fixture::kTableCell]));
   // The two contents lines one apart form a cluster; the chapters do not.
-  EXPECT_EQ(s.demote_chapter,
-            (std::set<std::size_t>{fixture::kTocStyled, fixture::kTocTypedChap}));
+  EXPECT_EQ(s.demote_chapter, (std::set<std::size_t>{fixture::kTocStyled, fixture::kTocTypedChap}));
   // The caption below the picture, and the picture's record, the first
   // change of the run.
   EXPECT_TRUE(s.regions.cap_targets.contains(s.paras_list[fixture::kPicture + 1]));
@@ -53,11 +53,10 @@ TEST(FixSetUp, FindsTheRegionsPastEveryFormOfContentsLine) {
 
 TEST(FixSetUp, TheCoverAndTheFirstChapterHeadingKeepTheirPictures) {
   TempDir dir;
-  const fs::path src =
-      DocxBuilder()
-          .body(fixture::picture_para("1") + para("第一章 绪论") + fixture::picture_para("2") +
-                fixture::kSection)
-          .write(dir / "thesis.docx");
+  const fs::path src = DocxBuilder()
+                           .body(fixture::picture_para("1") + para("第一章 绪论") +
+                                 fixture::picture_para("2") + fixture::kSection)
+                           .write(dir / "thesis.docx");
   std::ostringstream err;
   const FixState s = set_up(src, nullptr, err);
   ASSERT_EQ(s.regions.first_chap, 1u);
@@ -111,10 +110,10 @@ TEST(FixSetUp, ProfilesChooseTheHeadingStylesAndTheBodyRequirement) {
     std::optional<std::string> profile;
     bool template_exact;
     std::string tmpl_name;
-    std::vector<std::string> style_for;           // levels 1 to 3
+    std::vector<std::string> style_for;                     // levels 1 to 3
     std::vector<std::pair<std::string, std::string>> disp;  // levels 1 to 3
     std::vector<std::string> need_defs;
-    std::optional<std::string> body_zh_font;      // of body_spec
+    std::optional<std::string> body_zh_font;  // of body_spec
   };
   const std::vector<std::pair<std::string, std::string>> generic = {
       {"Heading1", "标题1"}, {"Heading2", "标题2"}, {"Heading3", "标题3"}};
@@ -124,19 +123,37 @@ TEST(FixSetUp, ProfilesChooseTheHeadingStylesAndTheBodyRequirement) {
       {"empty", "{}", false, "通用 Heading 样式", builtin, generic, {}, "宋体"},
       {"empty headingStyles",
        R"({"headingStyles": {}, "levels": {"1": {"zh_font": "黑体"}, "body": {"zh_font": "仿宋"}}})",
-       false, "通用 Heading 样式", builtin, generic, {}, "仿宋"},
+       false,
+       "通用 Heading 样式",
+       builtin,
+       generic,
+       {},
+       "仿宋"},
       {"level 1 only",
        R"({"source": "D:\\学校\\模板.docx", "headingStyles": {"1": {"styleId": "TH1", "name": "论文一级", "xml": ")" +
            def + R"(", "level": 1}}, "levels": {"1": {"indent_type": "none"}}})",
-       true, "模板.docx", {"TH1", "Heading2", "Heading3"},
-       {{"TH1", "论文一级"}, {"Heading2", "标题2"}, {"Heading3", "标题3"}}, {"TH1"}, "宋体"},
+       true,
+       "模板.docx",
+       {"TH1", "Heading2", "Heading3"},
+       {{"TH1", "论文一级"}, {"Heading2", "标题2"}, {"Heading3", "标题3"}},
+       {"TH1"},
+       "宋体"},
       {"manual form",
        R"({"source": "某校模板", "headingStyles": {"1": {"styleId": "A", "name": ""}, "2": "B", "3": {"styleId": "C", "name": "三级"}}})",
-       true, "某校模板", {"A", "B", "C"}, {{"A", "A"}, {"B", "B"}, {"C", "三级"}}, {}, "宋体"},
+       true,
+       "某校模板",
+       {"A", "B", "C"},
+       {{"A", "A"}, {"B", "B"}, {"C", "三级"}},
+       {},
+       "宋体"},
       {"a style without id keeps its name",
        R"({"headingStyles": {"1": {"styleId": "A"}, "2": {"styleId": "", "name": "二级"}}})",
-       true, "学校模板", {"A", "Heading2", "Heading3"},
-       {{"A", "A"}, {"", "二级"}, {"Heading3", "标题3"}}, {}, "宋体"},
+       true,
+       "学校模板",
+       {"A", "Heading2", "Heading3"},
+       {{"A", "A"}, {"", "二级"}, {"Heading3", "标题3"}},
+       {},
+       "宋体"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,8 +168,7 @@ TEST(FixSetUp, ProfilesChooseTheHeadingStylesAndTheBodyRequirement) {
     for (std::int64_t level = 1; level <= 3; ++level) {
       const auto i = static_cast<std::size_t>(level - 1);
       EXPECT_EQ(s.headings.style_for.at(level), c.style_for[i]) << level;
-      EXPECT_EQ(s.headings.disp.at(level), (StyleName{c.disp[i].first, c.disp[i].second}))
-          << level;
+      EXPECT_EQ(s.headings.disp.at(level), (StyleName{c.disp[i].first, c.disp[i].second})) << level;
     }
     std::vector<std::string> ids;
     for (const StyleDef& d : s.need_defs) ids.push_back(d.style_id);
@@ -213,9 +229,10 @@ TEST(FixSetUp, AFailingImagePassIsReportedAndTheRunGoesOn) {
                                  "<w:sectPr><w:pgSz w:w=\"A4\"/></w:sectPr>")
                            .write(dir / "t.docx");
   std::ostringstream err;
-  const FixState s = set_up(src, nullptr, err);
-  EXPECT_TRUE(s.changes.empty());
+  const FixResult r = fix(src, dir / "out.docx", nullptr, true, std::nullopt, err);
+  EXPECT_TRUE(r.applied.empty());
   EXPECT_EQ(err.str().rfind(IMAGES_SKIPPED, 0), 0u) << err.str();
+  EXPECT_TRUE(fs::exists(dir / "out.docx"));
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ std::optional<std::string> default_paragraph_style(pugi::xml_node styles_root) {
 
 std::string builtin_heading_def(std::int64_t level, const std::optional<std::string>& based_on) {
   const std::optional<std::string_view> id = builtin_heading_style(level);
-  if (!id) throw std::invalid_argument("no built-in heading style for level " + std::to_string(level));
+  if (!id)
+    throw std::invalid_argument("no built-in heading style for level " + std::to_string(level));
   dx::XmlDocument doc;
   const pugi::xml_node style = doc.create_root(WR + "style");
   dx::set_attr(style, WR + "type", "paragraph");
@@ -57,8 +58,8 @@ StyleDefs builtin_heading_defs(std::span<const ChangeRecord> changes, const dx::
   if (levels.empty()) return defs;
   const std::optional<std::string> based_on = default_paragraph_style(styles_root);
   for (std::int64_t level : levels) {
-    defs.push_back(StyleDef{std::string(*builtin_heading_style(level)),
-                            builtin_heading_def(level, based_on)});
+    defs.push_back(
+        StyleDef{std::string(*builtin_heading_style(level)), builtin_heading_def(level, based_on)});
   }
   return defs;
 }

@@ -1,8 +1,6 @@
 #include "dvn/core/headings_fix/fix.hpp"
 
-#include <stdexcept>
-
-#include "dvn/base/files.hpp"
+#include "dvn/base/cli.hpp"
 #include "dvn/core/headings_fix/fix_output.hpp"
 #include "dvn/core/headings_fix/fix_setup.hpp"
 
@@ -20,10 +18,7 @@ void fix_references_margins_and_passes(FixState& /*s*/) {}
 FixResult fix(const std::filesystem::path& src, const std::filesystem::path& dst,
               const base::Json* profile, bool add_comments,
               const std::optional<std::string>& author, std::ostream& err, std::time_t now) {
-  if (base::same_file(src, dst)) {
-    throw std::runtime_error("the output " + dst.string() + " is the input file " + src.string() +
-                             "; the input is never overwritten");
-  }
+  base::refuse_input_as_output(dst, "the output", src, "thesis");
   FixState s = set_up_fix(src, dst, profile, add_comments, author, err);
   fix_paragraphs(s);
   fix_captions_notes_and_structure(s);

@@ -35,8 +35,8 @@ namespace dvn::headings_fix {
 // one comment per change, dated `now`. Notices of optional steps that were
 // skipped, and warnings, go to `err`.
 //
-// Throws std::runtime_error, before anything is read, when `dst` names the
-// same file as `src` (compared as files: another spelling of the path, a
+// Throws base::ArgumentError (refuse_input_as_output), before anything is
+// read, when `dst` names the same file as `src` (compared as files: another spelling of the path, a
 // symbolic or a hard link are refused alike). Throws what the stages throw
 // otherwise: a broken profile, a source that is no readable .docx, a
 // failure to write (nothing is left at `dst` then, and a file there

@@ -10,7 +10,7 @@ namespace dvn::headings_fix {
 // in the entry form (profile::normalize_heading_styles); the empty map when
 // `profile` is null. A profile that is given but empty reads like none.
 //
-// Throws std::runtime_error, naming the value and its kind, when the
+// Throws profile::ProfileError, naming the value and its kind, when the
 // profile is no map, or when its headingStyles, levels, spec or spec.cats
 // is present with a value that is neither null nor a map: the run would
 // otherwise read no requirement from it and report a clean fix. (A null

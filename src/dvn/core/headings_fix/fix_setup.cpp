@@ -11,6 +11,8 @@
 #include "dvn/core/headings_fix/images.hpp"
 #include "dvn/core/headings_fix/region_scan.hpp"
 #include "dvn/core/headings_fix/small_text.hpp"
+#include "dvn/core/profile/categories.hpp"
+#include "dvn/core/profile/keys.hpp"
 
 namespace dvn::headings_fix {
 
@@ -63,19 +65,19 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
 
   s.paras_list = document_paragraphs(s.root);
   s.regions.tbl_ps = table_paragraphs(s.root);
-  const RegionMarks marks = scan_regions(s.paras_list, s.regions.tbl_ps, s.regions.styles_map,
-                                         s.regions.heading_sids);
+  const RegionMarks marks =
+      scan_regions(s.paras_list, s.regions.tbl_ps, s.regions.styles_map, s.regions.heading_sids);
   s.regions.first_chap = marks.first_chap;
   s.regions.ref_start = marks.ref_start;
   s.demote_chapter = clustered_chapter_lines(s.root);
   s.regions.cap_targets = caption_targets(s.root);
 
-  s.body_spec = s.lvl_spec("body", "body");
+  s.body_spec = s.lvl_spec(profile::category::BODY, profile::category::BODY);
   if (s.body_spec.empty()) s.body_spec = generic_body();
 
   normalise_images(s, err);
 
-  const base::Json* sz = s.body_spec.get("sz");
+  const base::Json* sz = s.body_spec.get(profile::key::SZ);
   s.suspected_small =
       find_small_text_near_objects(s.root, sz != nullptr ? *sz : base::Json(), s.regions);
   return s;

@@ -40,17 +40,17 @@ struct FixState {
   // w:document) is the one tree that every stage edits, and the package
   // writes it out at the end.
   docxutils::Package package;
-  pugi::xml_node root;
+  pugi::xml_node root{};
 
   // Heading style ids, template or generic mode, display names and the
   // template's name.
-  HeadingPlan headings;
+  HeadingPlan headings{};
   // The template's heading style definitions for the styles part, in the
   // order of headingStyles; empty in generic mode.
-  StyleDefs need_defs;
+  StyleDefs need_defs{};
 
   // Every change made, in the order made.
-  std::vector<ChangeRecord> changes;
+  std::vector<ChangeRecord> changes{};
   std::int64_t skipped_residue = 0;
   std::int64_t already_ok = 0;
 
@@ -58,14 +58,14 @@ struct FixState {
   // position here), and the regions: first chapter, reference heading,
   // table paragraphs, caption targets, the thesis's style map (empty when
   // its styles part is damaged) and heading_sids.
-  std::vector<pugi::xml_node> paras_list;
-  Regions regions;
+  std::vector<pugi::xml_node> paras_list{};
+  Regions regions{};
   // Clustered chapter lines that are never headings.
-  std::set<std::size_t> demote_chapter;
+  std::set<std::size_t> demote_chapter{};
   // The body requirement; never empty.
-  profile::LevelSpec body_spec;
+  profile::LevelSpec body_spec{};
   // Short small-print paragraphs next to tables and pictures.
-  NodeSet suspected_small;
+  NodeSet suspected_small{};
 
   // The requirement under `key` of the profile's levels, else under
   // `cat_key` of its spec.cats, else the empty map (as they stand now):

@@ -1,5 +1,7 @@
 #include "dvn/core/headings_fix/fix_tables.hpp"
 
+#include "dvn/core/profile/keys.hpp"
+
 namespace dvn::headings_fix {
 
 std::optional<std::string_view> builtin_heading_style(std::int64_t level) noexcept {
@@ -8,15 +10,22 @@ std::optional<std::string_view> builtin_heading_style(std::int64_t level) noexce
 }
 
 profile::LevelSpec generic_body() {
-  return profile::LevelSpec(base::Json{{"zh_font", "宋体"},
-                                       {"sz", 24},
-                                       {"size", "小四"},
-                                       {"indent_chars", 2},
-                                       {"indent_type", "first"},
-                                       {"line_rule", "auto"},
-                                       {"line_val", 360}});
+  namespace key = profile::key;
+  profile::LevelSpec spec;
+  spec.set(key::ZH_FONT, "宋体");
+  spec.set(key::SZ, 24);
+  spec.set(key::SIZE, "小四");
+  spec.set(key::INDENT_CHARS, 2);
+  spec.set(key::INDENT_TYPE, "first");
+  spec.set(key::LINE_RULE, "auto");
+  spec.set(key::LINE_VAL, 360);
+  return spec;
 }
 
-profile::LevelSpec generic_heading() { return profile::LevelSpec(base::Json{{"zh_font", "黑体"}}); }
+profile::LevelSpec generic_heading() {
+  profile::LevelSpec spec;
+  spec.set(profile::key::ZH_FONT, "黑体");
+  return spec;
+}
 
 }  // namespace dvn::headings_fix

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "dvn/core/headings_fix/captions.hpp"         // CAP_TABLE_RE, CAP_FIGURE_RE, EN_*_START_RE, NOTE_KEYWORDS
+#include "dvn/core/headings_fix/captions.hpp"  // CAP_TABLE_RE, CAP_FIGURE_RE, EN_*_START_RE, NOTE_KEYWORDS
 #include "dvn/core/headings_fix/reference_tiers.hpp"  // REF_NUM_RE
 #include "dvn/core/profile/profile.hpp"
 

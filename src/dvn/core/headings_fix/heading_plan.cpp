@@ -1,12 +1,12 @@
 #include "dvn/core/headings_fix/heading_plan.hpp"
 
-#include <stdexcept>
-
 #include "dvn/base/json.hpp"
 #include "dvn/base/pynum.hpp"
 #include "dvn/core/headings_fix/fix_profile.hpp"
 #include "dvn/core/headings_fix/fix_tables.hpp"
 #include "dvn/core/headings_fix/style_defs.hpp"
+#include "dvn/core/profile/keys.hpp"
+#include "dvn/core/profile/profile_file.hpp"
 
 namespace dvn::headings_fix {
 
@@ -16,7 +16,8 @@ using base::Json;
 
 std::int64_t level_of_key(const std::string& key) {
   const std::optional<std::int64_t> level = base::py_int(key);
-  if (!level) throw std::runtime_error("the headingStyles key \"" + key + "\" is no whole number");
+  if (!level)
+    throw profile::ProfileError("the headingStyles key \"" + key + "\" is no whole number");
   return *level;
 }
 
@@ -41,8 +42,9 @@ std::string template_name(std::string_view source) {
 
 HeadingPlan plan_heading_styles(const profile::FormatProfile& profile) {
   HeadingPlan plan;
-  const Json* styles =
-      has_requirements(profile) ? base::json_get(profile.json(), "headingStyles") : nullptr;
+  const Json* styles = has_requirements(profile)
+                           ? base::json_get(profile.json(), profile::key::HEADING_STYLES)
+                           : nullptr;
   const bool template_mode = styles != nullptr && styles->is_object() && !styles->empty();
   if (!template_mode) {
     generic(plan);
@@ -53,12 +55,12 @@ HeadingPlan plan_heading_styles(const profile::FormatProfile& profile) {
   plan.template_exact = true;
   for (const auto& [level, sid] : style_map_from_profile(profile)) plan.style_for[level] = sid;
   for (const auto& [key, entry] : styles->items()) {
-    const std::string sid = base::json_text(entry, "styleId").value_or(std::string());
-    const std::string name = base::json_text(entry, "name").value_or(std::string());
+    const std::string sid = base::json_text(entry, profile::key::STYLE_ID).value_or(std::string());
+    const std::string name = base::json_text(entry, profile::key::NAME).value_or(std::string());
     if (!sid.empty()) plan.heading_sids.insert(sid);
     plan.disp[level_of_key(key)] = StyleName{sid, name.empty() ? sid : name};
   }
-  const Json* source = base::json_get(profile.json(), "source");
+  const Json* source = base::json_get(profile.json(), profile::key::SOURCE);
   plan.tmpl_name = source != nullptr && source->is_string()
                        ? template_name(source->get<std::string>())
                        : std::string(UNNAMED_TEMPLATE_NAME);

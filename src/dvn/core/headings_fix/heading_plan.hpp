@@ -49,8 +49,9 @@ struct HeadingPlan {
 // Generic mode otherwise: style_for STYLE_FOR, disp DISP_GENERIC, tmpl_name
 // GENERIC_TEMPLATE_NAME.
 //
-// Throws std::runtime_error, naming the key, for a headingStyles key that
-// is no whole number.
+// Throws profile::ProfileError (std::runtime_error from
+// style_map_from_profile), naming the key, for a headingStyles key that is
+// no whole number.
 HeadingPlan plan_heading_styles(const profile::FormatProfile& profile);
 
 // The last component of a template path: the text after the last "\" or
