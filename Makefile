@@ -6,7 +6,7 @@
 # make check  - the fast loop: the same build, every test but the slow ones
 #               (fuzzing, the ThreadSanitizer build, clang-tidy)
 # make format - reformat every C++ file as .clang-format says
-# make tidy   - run the clang-tidy checks of .clang-tidy (the test "tidy")
+# make tidy   - run the clang-tidy checks of .clang-tidy
 JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 SLOW_LABELS = fuzz|tsan|tidy

@@ -95,7 +95,8 @@ void check_new_comments(const std::string& written, std::int64_t old_max) {
   namespace dx = dvn::docxutils;
   const dx::Package package(written);
   std::set<std::string> referenced;
-  for (const pugi::xml_node r : dx::descendants(package.document().root(), dx::WR + "commentReference")) {
+  for (const pugi::xml_node r :
+       dx::descendants(package.document().root(), dx::WR + "commentReference")) {
     referenced.insert(std::string(dx::attr(r, dx::WR + "id").value_or("")));
   }
   const dx::XmlDocument* comments = package.comments();
@@ -125,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string profile = dvn::fuzz::scratch_path("profile.json").string();
   dvn::fuzz::write_package(package, entries);
 
-  const Run extracted = run("format-profile", dvn::format_profile::run, {"format-profile", package});
+  const Run extracted =
+      run("format-profile", dvn::format_profile::run, {"format-profile", package});
   if (extracted.ok()) {
     if (!parsed_output("format-profile", extracted.out).is_object()) {
       fault("format-profile: the profile is no JSON object");

@@ -129,7 +129,7 @@ TEST(FindProgram, TakesTheFirstExecutableFileInAnAbsoluteFolder) {
     fs::permissions(p, perms);
   };
   make(dir / "a" / "tool", fs::perms::owner_read | fs::perms::owner_write);  // not executable
-  fs::create_directory(dir / "b" / "tool");                                   // a folder
+  fs::create_directory(dir / "b" / "tool");                                  // a folder
   make(dir / "c" / "tool", fs::perms::owner_all);
   make(dir / "d" / "tool", fs::perms::owner_all);
   // The same folder reached by a relative entry must not count.
@@ -140,8 +140,8 @@ TEST(FindProgram, TakesTheFirstExecutableFileInAnAbsoluteFolder) {
     std::string search_path;
     std::optional<fs::path> found;
   };
-  const std::string a = (dir / "a").string(), b = (dir / "b").string(),
-                    c = (dir / "c").string(), d = (dir / "d").string();
+  const std::string a = (dir / "a").string(), b = (dir / "b").string(), c = (dir / "c").string(),
+                    d = (dir / "d").string();
   const std::vector<Case> cases = {
       {a + ":" + b + ":" + c + ":" + d, dir / "c" / "tool"},
       {d + ":" + c, dir / "d" / "tool"},
@@ -162,8 +162,7 @@ TEST(FindProgram, TakesTheFirstExecutableFileInAnAbsoluteFolder) {
 TEST(RunWithTimeout, WritesBothStreamsToTheLogAndMapsFailures) {
   TempDir dir;
   const fs::path log = dir / "log";
-  EXPECT_EQ(dvn::testing::run_with_timeout({"sh", "-c", "echo o; echo e >&2; exit 4"}, 20, log),
-            4);
+  EXPECT_EQ(dvn::testing::run_with_timeout({"sh", "-c", "echo o; echo e >&2; exit 4"}, 20, log), 4);
   EXPECT_EQ(dvn::testing::read_bytes(log), "o\ne\n");
   EXPECT_EQ(dvn::testing::run_with_timeout({"sh", "-c", "sleep 30"}, 1, log), -1);
   EXPECT_EQ(dvn::testing::run_with_timeout({"no-such-program-here"}, 1, log), -2);

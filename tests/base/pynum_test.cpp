@@ -346,10 +346,17 @@ TEST(ReadDecimal, DigitsOfAnyScriptAndOnePoint) {
     std::optional<double> want;
   };
   const Case cases[] = {
-      {"2.5", 2.5},          {"2.", 2.0},          {".5", 0.5},
-      {"１２", 12.0},        {"3", 3.0},           {"", std::nullopt},
-      {".", std::nullopt},   {"1.2.3", std::nullopt}, {"1e5", std::nullopt},
-      {"-1", std::nullopt},  {" 1", std::nullopt},
+      {"2.5", 2.5},
+      {"2.", 2.0},
+      {".5", 0.5},
+      {"１２", 12.0},
+      {"3", 3.0},
+      {"", std::nullopt},
+      {".", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"1e5", std::nullopt},
+      {"-1", std::nullopt},
+      {" 1", std::nullopt},
       {"1" + std::string(400, '0'), std::nullopt},  // beyond a double
   };
   for (const Case& c : cases) EXPECT_EQ(read_decimal(c.text), c.want) << c.text;

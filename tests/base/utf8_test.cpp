@@ -145,7 +145,10 @@ namespace {
 
 TEST(RepairUtf8, ReplacesEachBadByteAndKeepsGoodText) {
   EXPECT_EQ(repair_utf8("第1章"), "第1章");
-  EXPECT_EQ(repair_utf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(repair_utf8("a\xFF"
+                        "b"),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(repair_utf8("\xE7\xAC"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // truncated 第
   EXPECT_TRUE(is_valid_utf8(repair_utf8("\xED\xA0\x80 \xC0\xAF")));
 }

@@ -78,7 +78,8 @@ TEST_F(Engines, CheckReturnsTheReportOfTheEngine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.profile);
-    const base::EngineRun direct = testing::run_engine(format_checker::main, "format_checker", c.args);
+    const base::EngineRun direct =
+        testing::run_engine(format_checker::main, "format_checker", c.args);
     ASSERT_EQ(direct.status, 0) << direct.err;
     const fs::path out_md = dir_ / "report.md";
     fs::remove(out_md);
@@ -111,15 +112,16 @@ TEST_F(Engines, ReformatRefsReturnsTheReportAndWritesTheCopy) {
                 "题名[J].学报,2019.</w:t></w:r></w:p>")
           .write(dir_ / "有文献.docx");
   const fs::path dst = fs::absolute(dir_ / "重排.docx");
-  const base::EngineRun direct = testing::run_engine(ref_reformat::main, "ref-reformat",
-                                                     {src.string(), "-o", dst.string()});
+  const base::EngineRun direct =
+      testing::run_engine(ref_reformat::main, "ref-reformat", {src.string(), "-o", dst.string()});
   ASSERT_EQ(direct.status, 0) << direct.err;
   fs::rename(dst, dir_ / "direct.docx");
 
   EXPECT_EQ(run_reformat_refs(src, dst, diagnostics_), direct.out);
   EXPECT_TRUE(direct.out.ends_with("已写出重排后文档 -> " + dst.string() + "\n")) << direct.out;
-  EXPECT_TRUE(testing::xml_equal(testing::read_part(dir_ / "direct.docx", "word/document.xml").root(),
-                                 testing::read_part(dst, "word/document.xml").root()));
+  EXPECT_TRUE(
+      testing::xml_equal(testing::read_part(dir_ / "direct.docx", "word/document.xml").root(),
+                         testing::read_part(dst, "word/document.xml").root()));
 
   // Without reference entries the engine only says so.
   fs::remove(dst);

@@ -272,7 +272,9 @@ TEST_F(NormalizeInput, LibreOfficePastItsTimeOutIsStoppedWithItsGroup) {
 
 TEST_F(NormalizeInput, AProgramThatCannotStartIsACallFailure) {
   // Executable, but not a program the system can start.
-  write_bytes(fakes_.bin() / "soffice", "\x7f" "ELF broken");
+  write_bytes(fakes_.bin() / "soffice",
+              "\x7f"
+              "ELF broken");
   fs::permissions(fakes_.bin() / "soffice", fs::perms::owner_all);
   InputNormalizer& inputs = make(fakes_.bin().string());
   const std::string message = conversion_error(inputs, write_bytes(dir_ / "t.doc", "legacy"));

@@ -77,9 +77,10 @@ TEST(EngineWithLibreOffice, AReportDocumentOpensWithItsHeadings) {
       << "soffice is not installed; scripts/install-deps installs libreoffice-writer";
   TempDir dir;
   const fs::path report = dir / "report.docx";
-  md_to_docx("# 论文格式校验报告\r\n\r\n## 一、问题清单\n### （一）可自动修正\n#### 四级\n"
-             "- 🟡 **[中]** 半角标点 `,`\n\u3000\u3000\n> 引用 <&\"'>\n",
-             report);
+  md_to_docx(
+      "# 论文格式校验报告\r\n\r\n## 一、问题清单\n### （一）可自动修正\n#### 四级\n"
+      "- 🟡 **[中]** 半角标点 `,`\n\u3000\u3000\n> 引用 <&\"'>\n",
+      report);
   ASSERT_EQ(soffice_convert(report, "fodt", dir.path()), 0) << soffice_log(dir.path());
   const docxutils::XmlDocument odt =
       docxutils::parse_xml(read_bytes(dir / "out" / "report.fodt"), "report.fodt");
@@ -101,8 +102,12 @@ TEST(EngineWithLibreOffice, AReportDocumentOpensWithItsHeadings) {
     }
   }
   const std::vector<Seen> expected = {
-      {"h1", "论文格式校验报告"}, {"h2", "一、问题清单"},         {"h3", "（一）可自动修正"},
-      {"p", "#### 四级"},        {"p", "• 🟡 [中] 半角标点 ,"}, {"p", "> 引用 <&\"'>"},
+      {"h1", "论文格式校验报告"},
+      {"h2", "一、问题清单"},
+      {"h3", "（一）可自动修正"},
+      {"p", "#### 四级"},
+      {"p", "• 🟡 [中] 半角标点 ,"},
+      {"p", "> 引用 <&\"'>"},
   };
   ASSERT_EQ(seen.size(), expected.size());
   for (std::size_t i = 0; i < seen.size(); ++i) {

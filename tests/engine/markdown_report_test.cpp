@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/zip.hpp"
 #include "support/docx_builder.hpp"
@@ -131,9 +131,9 @@ TEST(MdToDocx, ReplacesAnExistingFileWithExactlyFiveEntries) {
   const docxutils::ZipReader zip(out);
   std::vector<std::string> names;
   for (const docxutils::ZipEntryInfo& e : zip.entries()) names.push_back(e.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"[Content_Types].xml", "_rels/.rels",
-                                             "word/document.xml", "word/styles.xml",
-                                             "word/_rels/document.xml.rels"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"[Content_Types].xml", "_rels/.rels", "word/document.xml",
+                                      "word/styles.xml", "word/_rels/document.xml.rels"}));
   std::vector<std::string> texts;
   for (const auto& p : docxutils::paragraphs(docxutils::load(out).root())) texts.push_back(p.text);
   EXPECT_EQ(texts, (std::vector<std::string>{"报告", "• 一项"}));

@@ -146,9 +146,8 @@ TEST_F(OfficeChannel, ARunCountsWhenItSaysOkAndLeftAValidDocx) {
          return printed("FAIL");
        },
        3, false},
-      {"OK but nothing written", [](const std::vector<std::string>&,
-                                    std::size_t) { return printed("OK"); },
-       3, false},
+      {"OK but nothing written",
+       [](const std::vector<std::string>&, std::size_t) { return printed("OK"); }, 3, false},
       {"a good file on the third format",
        [&](const std::vector<std::string>& a, std::size_t n) {
          if (n == 3) write_docx(a[3]);

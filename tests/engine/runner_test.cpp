@@ -129,11 +129,12 @@ std::string expected_block(const std::string& label, const std::string& repr,
 
 TEST_F(Attempts, AFailedAttemptIsLoggedAndTheNextRuns) {
   EXPECT_EQ(run(fails_with_report, two_, log_at(log_)), "change list\n");
-  EXPECT_EQ(read_bytes(log_),
-            expected_block("模板+修改报告",
-                           "dvn::engine::EngineError(1, 'headings-fix: cannot read \\'x.docx\\'\\n')",
-                           "headings-fix: cannot read 'x.docx'\n"
-                           "dvn::engine::EngineError: headings-fix: cannot read 'x.docx'\n"));
+  EXPECT_EQ(
+      read_bytes(log_),
+      expected_block("模板+修改报告",
+                     "dvn::engine::EngineError(1, 'headings-fix: cannot read \\'x.docx\\'\\n')",
+                     "headings-fix: cannot read 'x.docx'\n"
+                     "dvn::engine::EngineError: headings-fix: cannot read 'x.docx'\n"));
   const std::string notice = "[一键修正异常·已记录到 " + log_.string() + "]\n";
   EXPECT_NE(diagnostics_.str().find(notice), std::string::npos) << diagnostics_.str();
 }
@@ -155,14 +156,13 @@ TEST_F(Attempts, WhenAllFailTheLastErrorIsRaisedAndEachIsLogged) {
     EXPECT_TRUE(e.logged());
     EXPECT_EQ(e.log_path(), log_);
   }
-  const std::string first =
-      expected_block("模板+修改报告",
-                     "dvn::engine::EngineError(1, 'headings-fix: cannot read \\'x.docx\\'\\n')",
-                     "headings-fix: cannot read 'x.docx'\n"
-                     "dvn::engine::EngineError: headings-fix: cannot read 'x.docx'\n");
-  const std::string second = expected_block("模板（无修改报告）",
-                                            "std::runtime_error('it\\'s\\nbroken')",
-                                            "std::runtime_error: it's broken\n");
+  const std::string first = expected_block(
+      "模板+修改报告", "dvn::engine::EngineError(1, 'headings-fix: cannot read \\'x.docx\\'\\n')",
+      "headings-fix: cannot read 'x.docx'\n"
+      "dvn::engine::EngineError: headings-fix: cannot read 'x.docx'\n");
+  const std::string second =
+      expected_block("模板（无修改报告）", "std::runtime_error('it\\'s\\nbroken')",
+                     "std::runtime_error: it's broken\n");
   EXPECT_EQ(read_bytes(log_), "earlier block\n\n" + first + second);
 }
 

@@ -18,12 +18,12 @@ TEST(AssetLocator, CandidatesInOrderEachOnce) {
   const AssetLocator locator("/opt/dvn/apps", {"/opt/dvn/apps", "", "/work/x/../w"});
   EXPECT_EQ(locator.asset_dir(), fs::path("/opt/dvn/apps/assets"));
   EXPECT_EQ(locator.candidates("icon.png"), (std::vector<fs::path>{
-                                                 "/opt/dvn/apps/assets/icon.png",
-                                                 "/opt/dvn/assets/icon.png",
-                                                 "/opt/dvn/apps/icon.png",
-                                                 "/work/w/assets/icon.png",
-                                                 "/work/w/icon.png",
-                                             }));
+                                                "/opt/dvn/apps/assets/icon.png",
+                                                "/opt/dvn/assets/icon.png",
+                                                "/opt/dvn/apps/icon.png",
+                                                "/work/w/assets/icon.png",
+                                                "/work/w/icon.png",
+                                            }));
 }
 
 TEST(AssetLocator, FindsTheFirstExistingFile) {

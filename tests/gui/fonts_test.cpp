@@ -22,13 +22,13 @@ TEST(ResolveFamily, TakesKnownFamiliesElseThePlatformsSubstitute) {
   const Case cases[] = {
       {"KaiTi", &noto, "Linux", "Noto Serif CJK SC"},
       {"Microsoft YaHei", &noto, "Linux", "Noto Sans CJK SC"},
-      {"SimSun", &noto, "Linux", "Noto Sans CJK SC"},      // every other family takes the sans
-      {"kaiti", &noto, "Linux", "Noto Sans CJK SC"},       // the test is exact, with case
+      {"SimSun", &noto, "Linux", "Noto Sans CJK SC"},  // every other family takes the sans
+      {"kaiti", &noto, "Linux", "Noto Sans CJK SC"},   // the test is exact, with case
       {"DejaVu Sans", &noto, "Linux", "DejaVu Sans"},
-      {"KaiTi", &with_kaiti, "Linux", "KaiTi"},            // installed: used as written
-      {"KaiTi", &noto, "Windows", "KaiTi"},                // no substitutes on Windows
+      {"KaiTi", &with_kaiti, "Linux", "KaiTi"},                 // installed: used as written
+      {"KaiTi", &noto, "Windows", "KaiTi"},                     // no substitutes on Windows
       {"Microsoft YaHei", &noto, "Darwin", "Microsoft YaHei"},  // PingFang SC not installed
-      {"KaiTi", &none, "Linux", "KaiTi"},                  // nothing to substitute with
+      {"KaiTi", &none, "Linux", "KaiTi"},                       // nothing to substitute with
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.family + " on " + c.os);
@@ -39,7 +39,9 @@ TEST(ResolveFamily, TakesKnownFamiliesElseThePlatformsSubstitute) {
 
 class FontsTest : public dvn::testing::TkTest {
  protected:
-  int size_of(std::string_view font) { return std::stoi(call({"font", "configure", font, "-size"})); }
+  int size_of(std::string_view font) {
+    return std::stoi(call({"font", "configure", font, "-size"}));
+  }
 };
 
 TEST_F(FontsTest, MakesTheNamedFontsWithTheLinuxSubstitutes) {
@@ -79,7 +81,8 @@ TEST_F(FontsTest, TheWindowsWidthScalesEveryWidgetThroughTheNamedFonts) {
   EXPECT_EQ(size_of(F_BODY), 10);
   EXPECT_EQ(size_of(F_SMALL), 9);
   EXPECT_EQ(fonts.geo(960, 780), "768x624");
-  EXPECT_LT(std::stoi(call({"winfo", "reqheight", ".l"})), tall) << "the label did not follow its font";
+  EXPECT_LT(std::stoi(call({"winfo", "reqheight", ".l"})), tall)
+      << "the label did not follow its font";
 
   // Widening never enlarges a font beyond its base size.
   call({"wm", "geometry", ".", "1400x500"});

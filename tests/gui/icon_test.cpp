@@ -76,7 +76,8 @@ TEST_F(IconTest, OnFailureTheWindowKeepsItsIcon) {
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->size(), 2u + 16u * 16u);
   }
-  apply_app_icon(tk(), ".no_such_window", std::filesystem::path(DVN_GUI_ASSET_SOURCE_DIR) / ICON, true);
+  apply_app_icon(tk(), ".no_such_window", std::filesystem::path(DVN_GUI_ASSET_SOURCE_DIR) / ICON,
+                 true);
   EXPECT_EQ(icon_of(".")->size(), 2u + 16u * 16u);
 }
 

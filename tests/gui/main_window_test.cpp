@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,60 +16,13 @@
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
 #include "dvn/gui/widgets.hpp"
-#include "gui/support/tk_test.hpp"
+#include "gui/support/app_test.hpp"
 
 namespace dvn::gui {
 namespace {
 
-namespace fs = std::filesystem;
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-class MainWindowTest : public dvn::testing::TkTest {
+class MainWindowTest : public dvn::testing::AppTest {
  protected:
-  void SetUp() override {
-    TkTest::SetUp();
-    fonts_.emplace(tk(), os_name());
-  }
-  void TearDown() override {
-    app_.reset();
-    fonts_.reset();
-    TkTest::TearDown();
-  }
-  App& open(const char* packaged = "0") {
-    const ScopedEnv env(PACKAGED_ENV, packaged);
-    app_.emplace(tk(), *fonts_);
-    tk().update();
-    return *app_;
-  }
-  std::string cget(const std::string& widget, const char* option) {
-    return call({widget, "cget", option});
-  }
-  int winfo(const char* what, const std::string& widget) {
-    return std::stoi(call({"winfo", what, widget}));
-  }
-  // Runs the posted calls and the redraws.
-  void settle() {
-    for (int i = 0; i < 3; ++i) tk().update();
-  }
   // The title and text of the message box that `show` opens, closed with
   // its button once read.
   struct MessageBoxSeen {
@@ -87,14 +38,6 @@ class MainWindowTest : public dvn::testing::TkTest {
     show();
     return seen;
   }
-  fs::path shot(const std::string& name) {
-    const fs::path dir = DVN_SCREENSHOT_DIR;
-    fs::create_directories(dir);
-    return dir / name;
-  }
-
-  std::optional<Fonts> fonts_;
-  std::optional<App> app_;
 };
 
 // The texts of the top bar's labels as they read from left to right.
@@ -209,6 +152,11 @@ TEST_F(MainWindowTest, TwoEqualColumnsAtTheMinimumWidth) {
   EXPECT_LT(winfo("y", ".statusbar"), winfo("y", ".thinrule"));
   EXPECT_LT(winfo("y", ".thinrule"), winfo("y", ".footer"));
   EXPECT_LE(winfo("y", ".footer") + winfo("height", ".footer"), 660);
+  // The status bar and the footer keep their full height.
+  for (const char* bottom : {".statusbar", ".footer"}) {
+    SCOPED_TRACE(bottom);
+    EXPECT_EQ(winfo("height", bottom), winfo("reqheight", bottom));
+  }
   tk::save_window_png(tk(), ".", shot("main_window_minimum.png"));
 }
 

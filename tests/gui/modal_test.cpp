@@ -13,7 +13,7 @@
 #include "dvn/gui/packaged.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
-#include "gui/support/tk_test.hpp"
+#include "gui/support/app_test.hpp"
 #include "gui/support/x11.hpp"
 
 namespace dvn::gui {
@@ -21,20 +21,11 @@ namespace {
 
 const std::vector<ModalButton> kResultButtons = {{"open", "打开所在文件夹"}, {"ok", "完成"}};
 
-class ModalTest : public dvn::testing::TkTest {
+class ModalTest : public dvn::testing::AppTest {
  protected:
   void SetUp() override {
-    TkTest::SetUp();
-    setenv(PACKAGED_ENV, "0", 1);
-    fonts_.emplace(tk(), os_name());
-    app_.emplace(tk(), *fonts_);
-    tk().update();
-  }
-  void TearDown() override {
-    app_.reset();
-    fonts_.reset();
-    unsetenv(PACKAGED_ENV);
-    TkTest::TearDown();
+    AppTest::SetUp();
+    open();
   }
 
   // The toplevels of the main window, in the order they were made.
@@ -60,19 +51,10 @@ class ModalTest : public dvn::testing::TkTest {
     return app_->modal(title, text, buttons);
   }
 
-  std::string cget(const std::string& widget, const char* option) {
-    return call({widget, "cget", option});
-  }
-  int winfo(const char* what, const std::string& widget) {
-    return std::stoi(call({"winfo", what, widget}));
-  }
   void close_from_title_bar(const std::string& win) {
     dvn::testing::XConnection x;
     x.request_close(std::stoul(call({"wm", "frame", win}), nullptr, 16));
   }
-
-  std::optional<Fonts> fonts_;
-  std::optional<App> app_;
 };
 
 TEST_F(ModalTest, ButtonsFromTheLeftReturnTheirKeys) {

@@ -25,14 +25,14 @@ TEST(ButtonWidth, CountsWideCharactersTwice) {
       {"", 2, 6},
       {"上一步", 2, 8},
       {"下一步 ›", 2, 10},
-      {"①✓", 2, 6},         // both narrow: 2 + 2, raised to 6
-      {"（【", 2, 6},       // both wide: 4 + 2
+      {"①✓", 2, 6},    // both narrow: 2 + 2, raised to 6
+      {"（【", 2, 6},  // both wide: 4 + 2
       {"（【）", 2, 8},
-      {"选择…", 2, 7},      // the ellipsis is narrow
+      {"选择…", 2, 7},  // the ellipsis is narrow
       {"再处理一篇", 0, 10},
       {"OK", 10, 12},
       {"\xF0\xA0\x80\x80", 5, 7},  // U+20000, a CJK extension B ideograph
-      {"한", 4, 6},          // a Hangul syllable
+      {"한", 4, 6},                // a Hangul syllable
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -61,6 +61,23 @@ TEST(BaseNoExt, RemovesTheLastExtensionOfTheLastComponent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(base_no_ext(c.path), c.base);
+  }
+}
+
+TEST(FileName, IsTheLastComponentWithItsExtension) {
+  struct Case {
+    std::string path, name;
+  };
+  const Case cases[] = {
+      {"D:\\论文\\初稿.docx", "初稿.docx"},
+      {"/home/u/论文 [终稿] {v2}.docx", "论文 [终稿] {v2}.docx"},
+      {"C:/x\\y.z", "y.z"},
+      {"plain.doc", "plain.doc"},
+      {"/home/u/", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(file_name(c.path), c.name);
   }
 }
 
@@ -113,11 +130,12 @@ TEST(Packaged, BuildSettingWithEnvironmentOverride) {
     bool packaged;
   };
   const Case cases[] = {
-      {false, nullptr, false}, {true, nullptr, true}, {false, "1", true}, {true, "0", false},
+      {false, nullptr, false}, {true, nullptr, true}, {false, "1", true},     {true, "0", false},
       {false, "", false},      {true, "yes", true},   {false, "true", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.build ? "packaged build, " : "plain build, ") + (c.env ? c.env : "unset"));
+    SCOPED_TRACE(std::string(c.build ? "packaged build, " : "plain build, ") +
+                 (c.env ? c.env : "unset"));
     EXPECT_EQ(is_frozen_exe(c.build, c.env), c.packaged);
   }
 }

@@ -37,7 +37,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 // removed from) its environment, standard error to `err`.
 class Program {
  public:
-  Program(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& err) {
+  Program(const std::vector<std::string>& args, const std::vector<std::string>& env,
+          const fs::path& err) {
     pid_ = fork();
     if (pid_ == 0) {
       for (const std::string& e : env) {
@@ -114,7 +115,9 @@ TEST(Startup, WithoutADisplayTheProgramSaysSoAndEndsWithStatusOne) {
     Program program({DVN_DORVANE, "--help", "x.docx"}, c.env, dir / "err.txt");
     ASSERT_EQ(program.wait(30), 1);
     const std::string err = read_text(dir / "err.txt");
-    EXPECT_EQ(err.rfind(startup_error_message(tk::StartError::Kind::no_display) + "\n详情：", 0), 0u) << err;
+    EXPECT_EQ(err.rfind(startup_error_message(tk::StartError::Kind::no_display) + "\n详情：", 0),
+              0u)
+        << err;
   }
 }
 

@@ -40,10 +40,10 @@ int run_with_timeout(const std::vector<std::string>& args, int seconds,
 int soffice_convert(const std::filesystem::path& src, const std::string& format,
                     const std::filesystem::path& work, int seconds) {
   const std::string profile = "file://" + (work / "lo-profile").string();
-  return run_with_timeout({"soffice", "-env:UserInstallation=" + profile, "--headless",
-                           "--norestore", "--convert-to", format, "--outdir",
-                           (work / "out").string(), src.string()},
-                          seconds, work / "soffice.log");
+  return run_with_timeout(
+      {"soffice", "-env:UserInstallation=" + profile, "--headless", "--norestore", "--convert-to",
+       format, "--outdir", (work / "out").string(), src.string()},
+      seconds, work / "soffice.log");
 }
 
 std::string soffice_log(const std::filesystem::path& work) {

@@ -433,7 +433,8 @@ class Matcher {
  public:
   Matcher(const std::shared_ptr<const void>& code, std::string_view subject)
       : holder_(code), code_(impl(code)), subject_(subject) {
-    const std::size_t bad = known_valid(subject) ? std::string_view::npos : first_invalid_utf8(subject);
+    const std::size_t bad =
+        known_valid(subject) ? std::string_view::npos : first_invalid_utf8(subject);
     if (bad != std::string_view::npos) {
       throw RegexError("regular expression \"" + code_.original() +
                        "\": the text is not valid UTF-8 (byte " + std::to_string(bad) + ")");

@@ -13,13 +13,11 @@ namespace dvn::base {
 template <class T>
 class Slot {
  public:
-  Slot() = default;                                    // absent
-  static Slot null() { return Slot(State::null); }     // present, null
+  Slot() = default;                                 // absent
+  static Slot null() { return Slot(State::null); }  // present, null
   Slot(T value) : state_(State::value), value_(std::move(value)) {}
   // nullopt gives a present null; a value gives a present value.
-  static Slot of(std::optional<T> value) {
-    return value ? Slot(std::move(*value)) : null();
-  }
+  static Slot of(std::optional<T> value) { return value ? Slot(std::move(*value)) : null(); }
 
   bool present() const noexcept { return state_ != State::absent; }
   bool is_null() const noexcept { return state_ == State::null; }

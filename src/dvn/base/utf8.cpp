@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 
-
 namespace dvn::base {
 namespace {
 
@@ -91,7 +90,8 @@ char32_t decode_utf8(std::string_view s, std::size_t& pos) noexcept {
   if (n == 2) cp = c & 0x1F;
   if (n == 3) cp = c & 0x0F;
   if (n == 4) cp = c & 0x07;
-  for (std::size_t i = 1; i < n; ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[pos + i]) & 0x3F);
+  for (std::size_t i = 1; i < n; ++i)
+    cp = (cp << 6) | (static_cast<unsigned char>(s[pos + i]) & 0x3F);
   pos += n;
   return cp;
 }

@@ -28,8 +28,8 @@ namespace {
 std::string type_name(const std::exception& error) {
   const char* mangled = typeid(error).name();
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                             std::free);
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
   return status == 0 && name ? std::string(name.get()) : std::string(mangled);
 }
 
@@ -39,12 +39,23 @@ std::string quote(std::string_view text) {
   std::string out = "'";
   for (const char c : text) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\'': out += "\\'"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\'':
+        out += "\\'";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += c;
     }
   }
   return out + "'";
@@ -88,8 +99,8 @@ std::string error_trace(const std::exception& error) {
   return out;
 }
 
-std::string fix_error_block(std::string_view time, std::string_view input,
-                            std::string_view label, const std::exception& error) {
+std::string fix_error_block(std::string_view time, std::string_view input, std::string_view label,
+                            const std::exception& error) {
   std::string block(60, '=');
   block += "\n时间: ";
   block += time;

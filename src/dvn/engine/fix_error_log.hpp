@@ -42,8 +42,8 @@ std::string error_repr(const std::exception& error);
 std::string error_trace(const std::exception& error);
 
 // One block (above) for a failed attempt, with line feeds.
-std::string fix_error_block(std::string_view time, std::string_view input,
-                            std::string_view label, const std::exception& error);
+std::string fix_error_block(std::string_view time, std::string_view input, std::string_view label,
+                            const std::exception& error);
 
 // Appends `text` in the platform's text mode to the log at `path`: opened
 // append-only, never through a symbolic link, created with mode 0600 when

@@ -75,9 +75,7 @@ class InputNormalizer {
   void cleanup_conv_dirs() noexcept;
 
   // The conversion folders made since the last clean-up, oldest first.
-  const std::vector<std::filesystem::path>& conv_dirs() const noexcept {
-    return dirs_.folders();
-  }
+  const std::vector<std::filesystem::path>& conv_dirs() const noexcept { return dirs_.folders(); }
 
  private:
   ConversionSettings settings_;

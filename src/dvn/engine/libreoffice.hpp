@@ -44,8 +44,7 @@ std::optional<std::filesystem::path> find_soffice(std::string_view search_path);
 // Throws std::runtime_error when the folder cannot be made,
 // std::filesystem::filesystem_error when the copy cannot be made.
 std::filesystem::path convert_with_libreoffice(const std::filesystem::path& source,
-                                               const std::filesystem::path& soffice,
-                                               ConvDirs& dirs,
+                                               const std::filesystem::path& soffice, ConvDirs& dirs,
                                                std::chrono::milliseconds timeout = CHILD_TIMEOUT);
 
 // A file URL for an absolute path, every byte outside the unreserved

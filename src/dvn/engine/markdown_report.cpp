@@ -101,11 +101,20 @@ std::string escape(std::string_view text) {
   out.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -164,10 +173,8 @@ std::vector<std::pair<std::string, std::string>> report_package_parts(
   styles += STYLES_BODY;
   styles += "</w:styles>";
   return {
-      {"[Content_Types].xml", part(CONTENT_TYPES)},
-      {"_rels/.rels", part(PACKAGE_RELS)},
-      {"word/document.xml", document_xml(paragraphs)},
-      {"word/styles.xml", std::move(styles)},
+      {"[Content_Types].xml", part(CONTENT_TYPES)},          {"_rels/.rels", part(PACKAGE_RELS)},
+      {"word/document.xml", document_xml(paragraphs)},       {"word/styles.xml", std::move(styles)},
       {"word/_rels/document.xml.rels", part(DOCUMENT_RELS)},
   };
 }

@@ -74,9 +74,8 @@ struct OfficeConversion {
 // the script host cannot be started or exceeds `timeout` (no further run
 // is made); std::runtime_error when the folder or the script cannot be
 // written.
-std::optional<OfficeConversion> convert_with_office(const std::filesystem::path& source,
-                                                    OfficeAutomation& office, ConvDirs& dirs,
-                                                    std::chrono::milliseconds timeout =
-                                                        CHILD_TIMEOUT);
+std::optional<OfficeConversion> convert_with_office(
+    const std::filesystem::path& source, OfficeAutomation& office, ConvDirs& dirs,
+    std::chrono::milliseconds timeout = CHILD_TIMEOUT);
 
 }  // namespace dvn::engine

@@ -39,7 +39,8 @@ std::string log_failure(const FixErrorLog& log, std::string_view input, std::str
   } catch (const std::exception& e) {
     return e.what();
   }
-  diagnostics << "[一键修正异常·已记录到 " << path.string() << "]\n" << error_trace(error) << "\n"
+  diagnostics << "[一键修正异常·已记录到 " << path.string() << "]\n"
+              << error_trace(error) << "\n"
               << std::flush;
   return {};
 }

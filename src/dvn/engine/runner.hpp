@@ -38,7 +38,7 @@ struct Attempt {
 
 // Where and when failed attempts are logged.
 struct FixErrorLog {
-  std::function<std::filesystem::path()> path;                  // fix_error_log_path
+  std::function<std::filesystem::path()> path;                   // fix_error_log_path
   std::function<std::chrono::system_clock::time_point()> clock;  // system_clock::now
 };
 
@@ -74,7 +74,6 @@ class AttemptsFailed : public std::runtime_error {
 // with the last attempt's message. What is not a std::exception passes
 // through at once, unlogged. Throws std::invalid_argument for no attempts.
 std::string run_attempts(const base::EngineMain& entry, const std::vector<Attempt>& attempts,
-                         std::string_view input, const FixErrorLog& log,
-                         std::ostream& diagnostics);
+                         std::string_view input, const FixErrorLog& log, std::ostream& diagnostics);
 
 }  // namespace dvn::engine

@@ -15,10 +15,12 @@ int int_of(tk::Interp& interp, const tk::Words& words) {
 }  // namespace
 
 App::App(tk::Interp& interp, Fonts& fonts, std::string root)
-    : interp_(interp),
+    : dialogs(toolkit_file_dialogs(interp)),
+      interp_(interp),
       fonts_(fonts),
       root_(std::move(root)),
       status_var_("::dvn::status_var"),
+      input_mode_var_("::dvn::input_mode"),
       self_(std::make_shared<std::atomic<App*>>(this)) {
   interp_.call({"wm", "title", root_, APP_TITLE});
 
@@ -43,6 +45,7 @@ App::App(tk::Interp& interp, Fonts& fonts, std::string root)
   bind_width_scaling(interp_, fonts_, scaling_, root_);
 
   interp_.call({"set", status_var_, STATUS_START});
+  interp_.call({"set", input_mode_var_, state.input_mode});
 
   build_styles(interp_);
   build_widgets();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dvn/gui/app_state.hpp"
+#include "dvn/gui/file_dialogs.hpp"
 #include "dvn/gui/fonts.hpp"
 #include "dvn/gui/scaling.hpp"
 #include "dvn/gui/tk/interp.hpp"
@@ -44,6 +45,10 @@ struct MainWidgets {
   std::string bar_dot, bar_left, bar_right;
   // The file selection card: the labels that "再处理一篇" restores.
   std::string thesis_name, template_name, thesis_dot, thesis_lbl, tpl_dot, tpl_lbl;
+  // The rows that the input mode shows and hides: the format source, the
+  // template row, the priority note and the loaded-profile strip, with the
+  // Tk variable of the strip's text.
+  std::string mode_frame, template_box, tpl_info, profile_box, profile_info_var;
   // The manual-form widgets; none until the file card makes them.
   std::optional<std::string> manual_frame, manual_btn, manual_status;
   // The processing card: one circle, title and line per step (the last
@@ -106,6 +111,32 @@ class App {
   void hold_grab(const std::string& window);
   void release_grab(const std::string& window);
 
+  // ---- The inputs and the input mode (inputs.cpp) ----
+  // The choosers of the thesis and of the template (through `dialogs`): a
+  // chosen file is shown in its row and summary line; a new template also
+  // clears both profile flags and redraws the wizard. Cancelling changes
+  // nothing.
+  void pick_input();
+  void pick_template();
+  // "清除": drops the profile in use (the template, the manual form and the
+  // flags stay) and hides the strip.
+  void clear_profile();
+  // Applies `state.input_mode` to the card (and to its radio buttons):
+  // manual mode shows the manual-form frame in place of the template row
+  // and clears nothing; any other mode shows the template row and the
+  // priority note and clears the manual form's profile and the profile in
+  // use. Then the manual-form button and the wizard are redrawn.
+  void set_input_mode();
+  // The manual-form button and its status label after `state.manual_filled`.
+  void refresh_manual_status();
+  // Shows the loaded-profile strip, with its text, while the profile path
+  // names an existing file, below the manual-form frame or the template row
+  // (whichever is packed), else below the format source; hides it otherwise.
+  void update_profile_box();
+
+  // The file choosers; tests put their own in place.
+  std::unique_ptr<FileDialogs> dialogs;
+
   // ---- Steps, inputs, forms and desktop (app_standins.cpp) ----
   // The next button at steps 1 to 3 before the fix.
   void run_step();
@@ -114,10 +145,8 @@ class App {
   // Any thread: posts a new text and colour of the status line to the
   // window thread; it changes after the current handler has returned.
   void set_status(std::string text, std::string_view colour);
-  // Applies the current input mode to the file card.
-  void set_input_mode();
-  // Shows or hides the loaded-profile strip.
-  void update_profile_box();
+  // The manual format form, opened by the manual-form button.
+  void open_manual_dialog();
   // Restores a remembered manual form at start.
   void restore_manual_config();
   // The first-run shortcut attempt.
@@ -132,6 +161,8 @@ class App {
   const std::string& root() const noexcept { return root_; }
   // The Tk variable that the status line shows.
   const std::string& status_var() const noexcept { return status_var_; }
+  // The Tk variable of the "格式来源" radio buttons.
+  const std::string& input_mode_var() const noexcept { return input_mode_var_; }
 
  private:
   // The frame (app_frame.cpp) and the cards (file_card.cpp, processing_card.cpp).
@@ -147,6 +178,7 @@ class App {
   Fonts& fonts_;
   std::string root_;
   std::string status_var_;
+  std::string input_mode_var_;
   WidthScaling scaling_;
   std::vector<std::string> built_;  // the widgets made in the root, to remove
   std::map<Command, std::string> commands_;

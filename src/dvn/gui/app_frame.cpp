@@ -3,6 +3,9 @@
 // rule and the status bar. From top to bottom the window reads: top bar,
 // header, rule, main area (taking all spare height), status bar, thin rule,
 // footer, since the last three are packed against the bottom in that order.
+// They come before the main area in the packer's list, so that a window too
+// low for everything (the minimum height with tall fonts) takes the missing
+// height from the cards, never from the status bar or the footer.
 #include <functional>
 
 #include "dvn/gui/app.hpp"
@@ -109,7 +112,7 @@ void App::build_widgets() {
   // link to the web site.
   const std::string footer = made(child_path(root_, "footer"));
   tk.call({"frame", footer, "-background", PAPER});
-  tk.call({"pack", footer, "-side", "bottom", "-fill", "x", "-pady", pads(0, 18)});
+  tk.call({"pack", footer, "-side", "bottom", "-fill", "x", "-pady", pads(0, 18), "-before", main});
   tk.call({"label", child_path(footer, "note"), "-text",
            "Dorvane · 桌面版 — 本机处理，文件不会上传任何服务器", "-background", PAPER,
            "-foreground", MUTED, "-font", F_FOOT});
@@ -125,12 +128,13 @@ void App::build_widgets() {
 
   const std::string thin = made(child_path(root_, "thinrule"));
   tk.call({"frame", thin, "-height", 1, "-background", LINE});
-  tk.call({"pack", thin, "-side", "bottom", "-fill", "x", "-padx", 20});
+  tk.call({"pack", thin, "-side", "bottom", "-fill", "x", "-padx", 20, "-before", main});
 
   // The status bar; its build-time texts give way to the idle state at once.
   const std::string bar = made(child_path(root_, "statusbar"));
   tk.call({"frame", bar, "-background", PANEL});
-  tk.call({"pack", bar, "-side", "bottom", "-fill", "x", "-padx", 20, "-pady", pads(6, 6)});
+  tk.call({"pack", bar, "-side", "bottom", "-fill", "x", "-padx", 20, "-pady", pads(6, 6),
+           "-before", main});
   widgets.bar_dot = child_path(bar, "dot");
   widgets.bar_left = child_path(bar, "left");
   widgets.bar_right = child_path(bar, "right");

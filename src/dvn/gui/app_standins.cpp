@@ -1,6 +1,6 @@
 // What the main window calls of the parts still to come: the step runner
-// (run_step, set_status), the inputs (set_input_mode, update_profile_box),
-// the export of the corrected thesis, the remembered manual form, the
+// (run_step, set_status), the manual format form (open_manual_dialog), the
+// export of the corrected thesis, the remembered manual form, the
 // desktop shortcut and the Help and About windows. Each is the smallest
 // stand-in that keeps the window whole, and is replaced by the real one.
 #include "dvn/gui/app.hpp"
@@ -21,9 +21,7 @@ void App::set_status(std::string text, std::string_view colour) {
   });
 }
 
-void App::set_input_mode() { refresh_wizard(); }
-
-void App::update_profile_box() {}
+void App::open_manual_dialog() {}
 
 void App::restore_manual_config() {}
 

@@ -21,14 +21,16 @@ void add_once(std::vector<std::filesystem::path>& list, const std::filesystem::p
 
 }  // namespace
 
-AssetLocator::AssetLocator(std::filesystem::path program_dir, std::vector<std::filesystem::path> bases)
+AssetLocator::AssetLocator(std::filesystem::path program_dir,
+                           std::vector<std::filesystem::path> bases)
     : program_dir_(std::move(program_dir)) {
   for (const auto& base : bases) add_once(bases_, base);
 }
 
 AssetLocator AssetLocator::for_process(std::string_view argv0) {
   std::error_code error;
-  std::filesystem::path exe_dir = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+  std::filesystem::path exe_dir =
+      std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
   if (error) exe_dir.clear();
   std::vector<std::filesystem::path> bases;
   if (!argv0.empty()) bases.push_back(normal(std::filesystem::path(argv0)).parent_path());

@@ -29,7 +29,8 @@ bool is_wide(char32_t cp) {
 
 int btn_display_width(std::string_view text, int pad) {
   int sum = 0;
-  for (std::size_t pos = 0; pos < text.size();) sum += is_wide(base::decode_utf8(text, pos)) ? 2 : 1;
+  for (std::size_t pos = 0; pos < text.size();)
+    sum += is_wide(base::decode_utf8(text, pos)) ? 2 : 1;
   return std::max(6, sum + pad);
 }
 

@@ -1,66 +1,311 @@
-// The left-hand card "文件选择", as far as the wizard needs it: the card with
-// its header and footer mark, the thesis and template rows with their
-// description labels, and the two summary lines. The file choosers, the
-// choice of format source, the manual-form frame, the priority note and the
-// loaded-profile strip join it with the inputs of the window.
+// The left-hand card "文件选择": the thesis row, the choice of format source,
+// the template row, the manual-form frame, the priority note drawn as a
+// rounded box, the two summary lines and the loaded-profile strip. Built
+// once; the inputs (inputs.cpp) pack and unpack the rows that come and go,
+// so the card always keeps this order.
+#include <functional>
+#include <utility>
+
 #include "dvn/gui/app.hpp"
+#include "dvn/gui/rounded_box.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/widgets.hpp"
 
 namespace dvn::gui {
+namespace {
+
+// The colours of the manual form's warm boxes: the frame and the note.
+constexpr std::string_view WARM_BG = "#fdf3e7";
+constexpr std::string_view WARM_LINE = "#e6c794";
+constexpr std::string_view WARM_TEXT = "#7a4e0e";
+// The pixels of the priority note's fill between its outline and its text
+// frame, on every side: a smoothed corner of radius 10 passes about 1.25
+// pixels inside its corner point, so the frame's square corners stay
+// within the rounded ones.
+constexpr int NOTE_INSET = 2;
+// The loaded-profile strip.
+constexpr std::string_view STRIP_BG = "#f0f3ec";
+constexpr std::string_view STRIP_LINE = "#b7c6ae";
+constexpr std::string_view STRIP_TEXT = "#4c5f49";
+// The white file rows.
+constexpr std::string_view ROW_BG = "#ffffff";
+constexpr std::string_view ROW_LINE = "#e3dccb";
+
+// A Frame with a one-pixel border drawn as its highlight in `line`.
+void bordered_frame(tk::Interp& tk, const std::string& path, std::string_view bg,
+                    std::string_view line) {
+  tk.call({"frame", path, "-background", bg, "-highlightthickness", 1, "-highlightbackground", line,
+           "-highlightcolor", line});
+}
+
+// The accent bar that opens a header or the format-source row.
+void accent_bar(tk::Interp& tk, const std::string& path) {
+  tk.call({"frame", path, "-width", 4, "-height", 15, "-background", ACCENT});
+  tk.call({"pack", path, "-side", "left", "-padx", pads(0, 7)});
+}
+
+struct FileRowSpec {
+  std::string_view name;  // the box's widget name in the card
+  std::string_view icon, title, mark, mark_fg, description;
+  std::string button_command;
+};
+
+// A file row: a white box with the cinnabar icon letter, the title with
+// its mark over the description label, and the choose button at the right.
+// Returns the box and the description label.
+std::pair<std::string, std::string> file_row(tk::Interp& tk, const std::string& card,
+                                             const FileRowSpec& spec) {
+  const std::string box = child_path(card, spec.name);
+  bordered_frame(tk, box, ROW_BG, ROW_LINE);
+  tk.call({"pack", box, "-fill", "x", "-padx", 14, "-pady", 6});
+  const std::string row = child_path(box, "row");
+  tk.call({"frame", row, "-background", ROW_BG});
+  tk.call({"pack", row, "-fill", "x", "-padx", 10, "-pady", 8});
+
+  const std::string ic = child_path(row, "icon");
+  tk.call({"label",
+           ic,
+           "-text",
+           spec.icon,
+           "-background",
+           ROW_BG,
+           "-foreground",
+           CINNABAR,
+           "-font",
+           F_ICON,
+           "-padx",
+           7,
+           "-pady",
+           4,
+           "-highlightthickness",
+           1,
+           "-highlightbackground",
+           CINNABAR,
+           "-highlightcolor",
+           CINNABAR});
+  tk.call({"pack", ic, "-side", "left", "-padx", pads(0, 8)});
+
+  const std::string txt = child_path(row, "txt");
+  tk.call({"frame", txt, "-background", ROW_BG});
+  tk.call({"pack", txt, "-side", "left", "-fill", "x", "-expand", 1});
+  const std::string tl = child_path(txt, "tl");
+  tk.call({"frame", tl, "-background", ROW_BG});
+  tk.call({"pack", tl, "-fill", "x"});
+  tk.call({"label", child_path(tl, "title"), "-text", spec.title, "-background", ROW_BG,
+           "-foreground", INK, "-font", F_SUBTITLE});
+  tk.call({"pack", child_path(tl, "title"), "-side", "left"});
+  tk.call({"label", child_path(tl, "mark"), "-text", " " + std::string(spec.mark), "-background",
+           ROW_BG, "-foreground", spec.mark_fg, "-font", F_FOOT});
+  tk.call({"pack", child_path(tl, "mark"), "-side", "left"});
+  const std::string name_lbl = child_path(txt, "name");
+  tk.call({"label", name_lbl, "-text", spec.description, "-background", ROW_BG, "-foreground",
+           MUTED, "-font", F_FOOT});
+  tk.call({"pack", name_lbl, "-anchor", "w"});
+
+  const std::string button = child_path(row, "choose");
+  tk.call({"ttk::button", button, "-text", "选择…", "-style", STYLE_GHOST, "-command",
+           spec.button_command});
+  tk.call({"pack", button, "-side", "right"});
+  return {box, name_lbl};
+}
+
+// A summary line: a mark and a text, both MUTED until a file is chosen.
+std::pair<std::string, std::string> summary_line(tk::Interp& tk, const std::string& card,
+                                                 std::string_view name, int pady_before,
+                                                 int pady_after, std::string_view text) {
+  const std::string row = child_path(card, name);
+  tk.call({"frame", row, "-background", PANEL});
+  tk.call({"pack", row, "-fill", "x", "-padx", 14, "-pady", pads(pady_before, pady_after)});
+  const std::string dot = child_path(row, "dot");
+  const std::string lbl = child_path(row, "text");
+  tk.call({"label", dot, "-text", FILE_DOT_START, "-background", PANEL, "-foreground", MUTED,
+           "-font", F_FOOT});
+  tk.call({"pack", dot, "-side", "left", "-padx", pads(0, 6)});
+  tk.call(
+      {"label", lbl, "-text", text, "-background", PANEL, "-foreground", MUTED, "-font", F_FOOT});
+  tk.call({"pack", lbl, "-side", "left"});
+  return {dot, lbl};
+}
+
+// The priority note: a canvas whose rounded box spans its width and is as
+// tall as the note's text, redrawn whenever either changes.
+std::string priority_note(tk::Interp& tk, const std::string& card) {
+  const std::string canvas = child_path(card, "tpl_info");
+  tk.call({"canvas", canvas, "-background", PANEL, "-highlightthickness", 0});
+  tk.call({"pack", canvas, "-fill", "x", "-padx", 14, "-pady", pads(4, 2)});
+
+  const std::string body = child_path(canvas, "body");
+  tk.call({"frame", body, "-background", WARM_BG});
+  tk.call({"label", child_path(body, "text"), "-text",
+           "格式优先级：模板批注 ＞ 样式 ＞ 通用规范；无模板时手动填写", "-background", WARM_BG,
+           "-foreground", WARM_TEXT, "-font", F_SMALL_B, "-justify", "left", "-anchor", "w"});
+  tk.call({"pack", child_path(body, "text"), "-fill", "x", "-padx", 14, "-pady", pads(9, 9)});
+
+  // The polygon first: a canvas's window items lie above its other items,
+  // so the text frame covers the box's inside. The outline runs along
+  // pixel 1 of the canvas on every side, the frame NOTE_INSET pixels inside
+  // it, so that the outline shows all round.
+  const std::string rect = tk.call({canvas, "create", "polygon", 0, 0, 20, 20, "-smooth", 1,
+                                    "-fill", WARM_BG, "-outline", WARM_LINE})
+                               .text();
+  const std::string win = tk.call({canvas, "create", "window", 2 + NOTE_INSET, 2 + NOTE_INSET,
+                                   "-anchor", "nw", "-window", body})
+                              .text();
+
+  const auto resize = [&tk, canvas, body, rect, win] {
+    const int w = std::stoi(tk.call({"winfo", "width", canvas}).text());
+    if (w <= 2) return;  // not laid out yet
+    tk.call({canvas, "itemconfigure", win, "-width", w - 4 - 2 * NOTE_INSET});
+    const int h = std::stoi(tk.call({"winfo", "reqheight", body}).text());
+    tk::Words coords{canvas, "coords", rect};
+    for (const int v : round_pts(1, 1, w - 2, h + 2 + 2 * NOTE_INSET, 10)) coords.emplace_back(v);
+    tk.call(coords);
+    tk.call({canvas, "configure", "-height", h + 4 + 2 * NOTE_INSET});
+  };
+  for (const std::string& widget : {canvas, body}) {
+    tk.bind(widget, "<Configure>", {}, [resize](const std::vector<std::string>&) { resize(); });
+  }
+  tk.after(20, canvas, resize);
+  return canvas;
+}
+
+}  // namespace
 
 void App::build_left(const std::string& parent) {
   tk::Interp& tk = interp_;
   const std::string card = make_card(tk, parent);
+  // The commands of the card's buttons; gone with the card.
+  const auto command = [&](void (App::*method)()) {
+    return tk.add_command(
+        [this, method](const std::vector<std::string>&) {
+          (this->*method)();
+          return std::string();
+        },
+        card);
+  };
+
   const std::string hdr = card_header(tk, card, "文件选择", 6);
   tk.call({"label", child_path(hdr, "tag"), "-text", "本机离线", "-background", "#e8f0f6",
            "-foreground", ACCENT, "-font", F_FOOT, "-padx", 8, "-pady", 2});
   tk.call({"pack", child_path(hdr, "tag"), "-side", "right"});
 
-  // A file row: a white box with the title and its mark over the
-  // description label.
-  const auto file_row = [&](std::string_view name, std::string_view title, std::string_view mark,
-                            std::string_view mark_fg, std::string_view description) {
-    const std::string box = child_path(card, name);
-    tk.call({"frame", box, "-background", "#ffffff", "-highlightthickness", 1,
-             "-highlightbackground", "#e3dccb", "-highlightcolor", "#e3dccb"});
-    tk.call({"pack", box, "-fill", "x", "-padx", 14, "-pady", 6});
-    const std::string line = child_path(box, "title");
-    tk.call({"frame", line, "-background", "#ffffff"});
-    tk.call({"pack", line, "-fill", "x", "-padx", 10, "-pady", pads(8, 0)});
-    tk.call({"label", child_path(line, "text"), "-text", title, "-background", "#ffffff",
-             "-foreground", INK, "-font", F_SUBTITLE});
-    tk.call({"pack", child_path(line, "text"), "-side", "left"});
-    tk.call({"label", child_path(line, "mark"), "-text", " " + std::string(mark), "-background",
-             "#ffffff", "-foreground", mark_fg, "-font", F_FOOT});
-    tk.call({"pack", child_path(line, "mark"), "-side", "left"});
-    const std::string name_lbl = child_path(box, "name");
-    tk.call({"label", name_lbl, "-text", description, "-background", "#ffffff", "-foreground",
-             MUTED, "-font", F_FOOT});
-    tk.call({"pack", name_lbl, "-anchor", "w", "-padx", 10, "-pady", pads(0, 8)});
-    return name_lbl;
-  };
-  widgets.thesis_name = file_row("thesis", "待处理论文", "必选", CINNABAR, THESIS_NAME_START);
-  widgets.template_name = file_row("template", "学校模板", "可选", MUTED, TEMPLATE_NAME_START);
+  widgets.thesis_name = file_row(tk, card,
+                                 {"thesis", "论", "待处理论文", "必选", CINNABAR, THESIS_NAME_START,
+                                  command(&App::pick_input)})
+                            .second;
 
-  // A summary line: a mark and a text, both MUTED until a file is chosen.
-  const auto summary = [&](std::string_view name, int pady_before, int pady_after,
-                           std::string_view text) {
-    const std::string row = child_path(card, name);
-    tk.call({"frame", row, "-background", PANEL});
-    tk.call({"pack", row, "-fill", "x", "-padx", 14, "-pady", pads(pady_before, pady_after)});
-    const std::string dot = child_path(row, "dot");
-    const std::string lbl = child_path(row, "text");
-    tk.call({"label", dot, "-text", FILE_DOT_START, "-background", PANEL, "-foreground", MUTED,
-             "-font", F_FOOT});
-    tk.call({"pack", dot, "-side", "left", "-padx", pads(0, 6)});
-    tk.call(
-        {"label", lbl, "-text", text, "-background", PANEL, "-foreground", MUTED, "-font", F_FOOT});
-    tk.call({"pack", lbl, "-side", "left"});
-    return std::pair{dot, lbl};
+  widgets.mode_frame = child_path(card, "mode");
+  tk.call({"frame", widgets.mode_frame, "-background", PANEL});
+  tk.call({"pack", widgets.mode_frame, "-fill", "x", "-padx", 14, "-pady", pads(8, 0)});
+  accent_bar(tk, child_path(widgets.mode_frame, "bar"));
+  tk.call({"label", child_path(widgets.mode_frame, "title"), "-text", "格式来源", "-background",
+           PANEL, "-foreground", INK, "-font", F_SMALL});
+  tk.call({"pack", child_path(widgets.mode_frame, "title"), "-side", "left"});
+  // Both radio buttons copy the chosen mode into the state, then apply it.
+  const std::string mode_command = tk.add_command(
+      [this](const std::vector<std::string>&) {
+        state.input_mode = interp_.call({"set", input_mode_var_}).text();
+        set_input_mode();
+        return std::string();
+      },
+      card);
+  struct Radio {
+    std::string_view name, text, value;
+    tk::Obj padx;
   };
-  std::tie(widgets.thesis_dot, widgets.thesis_lbl) = summary("thesis_row", 10, 1, THESIS_LBL_START);
-  std::tie(widgets.tpl_dot, widgets.tpl_lbl) = summary("tpl_row", 1, 12, TPL_LBL_START);
+  for (const Radio& r : {Radio{"template", "使用学校模板", MODE_TEMPLATE, pads(10, 4)},
+                         Radio{"manual", "手动填写格式", MODE_MANUAL, pads(4, 0)}}) {
+    const std::string radio = child_path(widgets.mode_frame, r.name);
+    tk.call({"radiobutton",
+             radio,
+             "-text",
+             r.text,
+             "-variable",
+             input_mode_var_,
+             "-value",
+             r.value,
+             "-background",
+             PANEL,
+             "-foreground",
+             ACCENT,
+             "-font",
+             F_SMALL_B,
+             "-activebackground",
+             PANEL,
+             "-highlightbackground",
+             PANEL,
+             "-command",
+             mode_command});
+    tk.call({"pack", radio, "-side", "left", "-padx", r.padx});
+  }
+
+  std::tie(widgets.template_box, widgets.template_name) =
+      file_row(tk, card,
+               {"template", "模", "学校模板", "可选", MUTED, TEMPLATE_NAME_START,
+                command(&App::pick_template)});
+
+  // The manual-form frame: not shown until manual mode.
+  widgets.manual_frame = child_path(card, "manual");
+  widgets.manual_btn = child_path(*widgets.manual_frame, "button");
+  widgets.manual_status = child_path(*widgets.manual_frame, "status");
+  bordered_frame(tk, *widgets.manual_frame, WARM_BG, WARM_LINE);
+  tk.call({"button",
+           *widgets.manual_btn,
+           "-text",
+           "手动填写格式要求 ›",
+           "-background",
+           "#e3a93b",
+           "-foreground",
+           "#5a3d12",
+           "-relief",
+           "flat",
+           "-activebackground",
+           "#f0bf5e",
+           "-activeforeground",
+           "#5a3d12",
+           "-highlightbackground",
+           WARM_BG,
+           "-font",
+           F_SMALL,
+           "-padx",
+           10,
+           "-pady",
+           4,
+           "-cursor",
+           "hand2",
+           "-command",
+           command(&App::open_manual_dialog)});
+  tk.call({"pack", *widgets.manual_btn, "-side", "left", "-padx", 10, "-pady", 8});
+  tk.call({"label", *widgets.manual_status, "-text", "", "-background", WARM_BG, "-foreground",
+           WARM_TEXT, "-font", F_SMALL});
+  tk.call({"pack", *widgets.manual_status, "-side", "left", "-padx", pads(0, 10), "-pady", 8});
+
+  widgets.tpl_info = priority_note(tk, card);
+
+  std::tie(widgets.thesis_dot, widgets.thesis_lbl) =
+      summary_line(tk, card, "thesis_row", 10, 1, THESIS_LBL_START);
+  std::tie(widgets.tpl_dot, widgets.tpl_lbl) =
+      summary_line(tk, card, "tpl_row", 1, 12, TPL_LBL_START);
+
+  // The loaded-profile strip: shown by update_profile_box only.
+  widgets.profile_box = child_path(card, "profile");
+  widgets.profile_info_var = "::dvn::profile_info";
+  bordered_frame(tk, widgets.profile_box, STRIP_BG, STRIP_LINE);
+  tk.call({"label", child_path(widgets.profile_box, "dot"), "-text", "●", "-background", STRIP_BG,
+           "-foreground", OKC, "-font", F_FOOT});
+  tk.call({"pack", child_path(widgets.profile_box, "dot"), "-side", "left", "-padx", pads(10, 4),
+           "-pady", 6});
+  tk.call({"set", widgets.profile_info_var, "已载入模板格式"});
+  tk.call({"label", child_path(widgets.profile_box, "text"), "-textvariable",
+           widgets.profile_info_var, "-background", STRIP_BG, "-foreground", STRIP_TEXT, "-font",
+           F_FOOT, "-anchor", "w"});
+  tk.call({"pack", child_path(widgets.profile_box, "text"), "-side", "left", "-fill", "x",
+           "-expand", 1});
+  tk.call({"ttk::button", child_path(widgets.profile_box, "clear"), "-text", "清除", "-width", 6,
+           "-style", STYLE_GHOST, "-command", command(&App::clear_profile)});
+  tk.call(
+      {"pack", child_path(widgets.profile_box, "clear"), "-side", "right", "-padx", 8, "-pady", 3});
+  update_profile_box();
 
   card_mark(tk, card, "壹 · 选择");
 }

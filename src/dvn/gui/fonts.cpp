@@ -24,7 +24,8 @@ std::string resolve_family(std::string_view family, const std::set<std::string>&
                            std::string_view os_name) {
   if (known.contains(std::string(family))) return std::string(family);
   const auto& table = family == "KaiTi" ? kKaitiSubstitutes : kHeitiSubstitutes;
-  if (const auto it = table.find(os_name); it != table.end() && known.contains(std::string(it->second))) {
+  if (const auto it = table.find(os_name);
+      it != table.end() && known.contains(std::string(it->second))) {
     return std::string(it->second);
   }
   return std::string(family);
@@ -37,10 +38,11 @@ std::string os_name() {
 }
 
 Fonts::Fonts(tk::Interp& interp, std::string os) : interp_(interp), os_(std::move(os)) {
-  for (std::string& family : interp_.call({"font", "families"}).elements()) families_.insert(std::move(family));
+  for (std::string& family : interp_.call({"font", "families"}).elements())
+    families_.insert(std::move(family));
   for (const FontBase& entry : FONT_BASE) {
-    interp_.call({"font", "create", entry.name, "-family", resolve(entry.family), "-size", entry.size,
-                  "-weight", entry.bold ? "bold" : "normal"});
+    interp_.call({"font", "create", entry.name, "-family", resolve(entry.family), "-size",
+                  entry.size, "-weight", entry.bold ? "bold" : "normal"});
     bases_.emplace_back(entry.name, entry.size);
   }
 }
@@ -56,17 +58,19 @@ tk::Obj Fonts::fixed(std::string_view family, int size, bool bold) const {
   return tk::Obj::list({resolve(family), size, bold ? "bold" : "normal"});
 }
 
-void bind_width_scaling(tk::Interp& interp, Fonts& fonts, WidthScaling& state, std::string_view root) {
+void bind_width_scaling(tk::Interp& interp, Fonts& fonts, WidthScaling& state,
+                        std::string_view root) {
   const std::string window(root);
-  interp.bind(window, "<Configure>", {}, [&interp, &fonts, &state, window](const std::vector<std::string>&) {
-    int width = 0;
-    try {
-      width = std::stoi(interp.call({"winfo", "width", window}).text());
-    } catch (...) {
-      return;
-    }
-    if (const auto factor = state.on_width(width)) fonts.apply_scale(*factor);
-  });
+  interp.bind(window, "<Configure>", {},
+              [&interp, &fonts, &state, window](const std::vector<std::string>&) {
+                int width = 0;
+                try {
+                  width = std::stoi(interp.call({"winfo", "width", window}).text());
+                } catch (...) {
+                  return;
+                }
+                if (const auto factor = state.on_width(width)) fonts.apply_scale(*factor);
+              });
 }
 
 }  // namespace dvn::gui

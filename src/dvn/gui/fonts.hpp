@@ -87,7 +87,9 @@ class Fonts {
   tk::Obj fixed(std::string_view family, int size, bool bold = false) const;
 
   // The family resolved for a requested one on this display.
-  std::string resolve(std::string_view family) const { return resolve_family(family, families_, os_); }
+  std::string resolve(std::string_view family) const {
+    return resolve_family(family, families_, os_);
+  }
 
  private:
   tk::Interp& interp_;
@@ -102,6 +104,7 @@ class Fonts {
 // root's width is read and, when `state` says so, applied to `fonts`. A width
 // that cannot be read (the window going away) changes nothing. `fonts` and
 // `state` must outlive the root window.
-void bind_width_scaling(tk::Interp& interp, Fonts& fonts, WidthScaling& state, std::string_view root = ".");
+void bind_width_scaling(tk::Interp& interp, Fonts& fonts, WidthScaling& state,
+                        std::string_view root = ".");
 
 }  // namespace dvn::gui

@@ -11,7 +11,8 @@ void apply_app_icon(tk::Interp& interp, std::string_view window, const std::file
     if (!std::filesystem::is_regular_file(icon, error)) return;
     // A photo of its own, kept for the windows that show it; a file that
     // cannot be read leaves no photo behind and no window changed.
-    const std::string photo = interp.call({"image", "create", "photo", "-file", icon.string()}).text();
+    const std::string photo =
+        interp.call({"image", "create", "photo", "-file", icon.string()}).text();
     if (!interp.try_call({"wm", "iconphoto", window, photo})) {
       interp.try_call({"image", "delete", photo});
       return;

@@ -18,6 +18,8 @@ bool is_frozen_exe(bool packaged_build, const char* env_override) noexcept {
   return packaged_build;
 }
 
-bool is_frozen_exe() noexcept { return is_frozen_exe(DVN_PACKAGED_BUILD != 0, std::getenv(PACKAGED_ENV)); }
+bool is_frozen_exe() noexcept {
+  return is_frozen_exe(DVN_PACKAGED_BUILD != 0, std::getenv(PACKAGED_ENV));
+}
 
 }  // namespace dvn::gui

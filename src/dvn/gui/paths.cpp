@@ -1,15 +1,27 @@
 #include "dvn/gui/paths.hpp"
 
 namespace dvn::gui {
+namespace {
+
+// Where the last component of `path` starts.
+std::size_t last_component(std::string_view path) {
+  const std::size_t sep = path.find_last_of("/\\");
+  return sep == std::string_view::npos ? 0 : sep + 1;
+}
+
+}  // namespace
 
 std::string base_no_ext(std::string_view path) {
-  const std::size_t sep = path.find_last_of("/\\");
-  const std::size_t start = sep == std::string_view::npos ? 0 : sep + 1;
+  const std::size_t start = last_component(path);
   const std::size_t dot = path.rfind('.');
   if (dot == std::string_view::npos || dot < start) return std::string(path);
   // Dots only at the start of the name (".bashrc", "..") mark no extension.
   if (path.find_first_not_of('.', start) >= dot) return std::string(path);
   return std::string(path.substr(0, dot));
+}
+
+std::string file_name(std::string_view path) {
+  return std::string(path.substr(last_component(path)));
 }
 
 }  // namespace dvn::gui

@@ -14,4 +14,9 @@ namespace dvn::gui {
 // x.tar.gz gives x.tar.
 std::string base_no_ext(std::string_view path);
 
+// The last component of the path (after the last "/" or "\"), with its
+// extension: D:\论文\初稿.docx gives 初稿.docx; a path that ends in a
+// separator gives the empty text.
+std::string file_name(std::string_view path);
+
 }  // namespace dvn::gui

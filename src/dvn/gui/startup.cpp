@@ -17,7 +17,8 @@ std::string startup_error_message(tk::StartError::Kind kind) {
   }
   return "无法启动：当前环境缺少 Tk 图形库。\n"
          "\n"
-         "请重新安装本软件的运行库，并包含其中的 Tcl/Tk 组件（Debian / Ubuntu 上为 tk8.6 软件包）；\n"
+         "请重新安装本软件的运行库，并包含其中的 Tcl/Tk 组件（Debian / Ubuntu 上为 tk8.6 "
+         "软件包）；\n"
          "或下载本软件官方发布的 Windows / macOS / Linux 版本。";
 }
 

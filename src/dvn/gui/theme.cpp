@@ -28,10 +28,11 @@ void build_styles(tk::Interp& interp) {
   interp.try_call({"ttk::style", "theme", "use", "clam"});
   for (const ButtonStyle& style : kButtonStyles) {
     interp.call({"ttk::style", "configure", style.name, "-font", style.font, "-padding",
-                 tk::Obj::list({style.pad_x, style.pad_y}), "-background", style.background, "-foreground",
-                 style.foreground});
+                 tk::Obj::list({style.pad_x, style.pad_y}), "-background", style.background,
+                 "-foreground", style.foreground});
     interp.call({"ttk::style", "map", style.name, "-background",
-                 tk::Obj::list({"active", style.active_background, "disabled", style.disabled_background})});
+                 tk::Obj::list(
+                     {"active", style.active_background, "disabled", style.disabled_background})});
     if (!style.disabled_foreground.empty()) {
       interp.call({"ttk::style", "map", style.name, "-foreground",
                    tk::Obj::list({"disabled", style.disabled_foreground})});

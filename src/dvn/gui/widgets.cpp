@@ -59,7 +59,8 @@ void card_mark(tk::Interp& interp, std::string_view card, std::string_view text)
 
 void bind_hover(tk::Interp& interp, const std::string& widget, std::string_view fg,
                 std::string_view hover_fg) {
-  for (const auto& [sequence, colour] : {std::pair{"<Enter>", hover_fg}, std::pair{"<Leave>", fg}}) {
+  for (const auto& [sequence, colour] :
+       {std::pair{"<Enter>", hover_fg}, std::pair{"<Leave>", fg}}) {
     interp.bind(widget, sequence, {},
                 [&interp, widget, colour = std::string(colour)](const std::vector<std::string>&) {
                   interp.call({widget, "configure", "-foreground", colour});

@@ -21,8 +21,8 @@
 #include "support/docx_builder.hpp"
 #include "support/libreoffice.hpp"
 #include "support/read_back.hpp"
-#include "support/xml_text.hpp"
 #include "support/temp_dir.hpp"
+#include "support/xml_text.hpp"
 
 namespace dvn::docxutils {
 namespace {

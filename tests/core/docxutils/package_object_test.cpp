@@ -120,8 +120,9 @@ std::vector<std::string> overrides_of(const XmlDocument& types) {
 DocxBuilder sample() {
   DocxBuilder b;
   b.body("<w:p><w:r><w:t>第1章 绪论</w:t></w:r></w:p>")
-      .styles("<w:style w:type=\"paragraph\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/>"
-              "</w:style>")
+      .styles(
+          "<w:style w:type=\"paragraph\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/>"
+          "</w:style>")
       .comments("<w:comment w:id=\"3\" w:author=\"教务处\"><w:p/></w:comment>")
       .entry("word/media/image1.png", std::string(500, '\x89'), ZipMethod::stored)
       .entry("word/settings.xml", "<w:settings " + std::string(dvn::testing::DOCX_NAMESPACES) +
@@ -285,8 +286,8 @@ TEST(Package, AddPartRegistersTheCommentsPartAsEnsureCommentsPartDoes) {
                        .without("word/comments.xml")
                        .entry(DOC_RELS_PART, rels_part(relationship("rId1", other, "a.xml") +
                                                        relationship("rId3", other, "b.xml"))),
-                   Relationships{{"rId1", other}, {"rId3", other}, {"rId2", comments_rel}},
-                   true, true});
+                   Relationships{{"rId1", other}, {"rId3", other}, {"rId2", comments_rel}}, true,
+                   true});
   cases.push_back({"registered comments part", sample(), std::nullopt, false, false});
   cases.push_back(
       {"comments relationship of another id, no override",
@@ -302,8 +303,7 @@ TEST(Package, AddPartRegistersTheCommentsPartAsEnsureCommentsPartDoes) {
     Replacements today;
     const ZipReader z(src);
     const XmlDocument expected_comments = ensure_comments_part(z, today);
-    const Relationships source_relationships =
-        relationships_of(*read_part_xml(z, DOC_RELS_PART));
+    const Relationships source_relationships = relationships_of(*read_part_xml(z, DOC_RELS_PART));
 
     Package package(src);
     XmlDocument& comments = package.add_part(COMMENTS_KIND);
@@ -352,8 +352,9 @@ TEST(Package, AddPartCreatesMissingRegistryPartsInOrder) {
   const Package out(dst);
   EXPECT_EQ(overrides_of(*out.part(CONTENT_TYPES_PART)),
             (std::vector<std::string>{"/word/comments.xml"}));
-  EXPECT_EQ(relationships_of(*out.part(DOC_RELS_PART)),
-            (std::vector<std::pair<std::string, std::string>>{{"rId1", std::string(COMMENTS_REL)}}));
+  EXPECT_EQ(
+      relationships_of(*out.part(DOC_RELS_PART)),
+      (std::vector<std::pair<std::string, std::string>>{{"rId1", std::string(COMMENTS_REL)}}));
   // Written with their own namespace as the default, as Word writes them.
   EXPECT_TRUE(out.bytes(CONTENT_TYPES_PART)
                   ->starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -375,8 +376,7 @@ TEST(Package, SavingOverTheSourceIsRefused) {
       package.save(dst);
       ADD_FAILURE() << "no error";
     } catch (const ZipError& e) {
-      EXPECT_NE(std::string(e.what()).find("source package itself"), std::string::npos)
-          << e.what();
+      EXPECT_NE(std::string(e.what()).find("source package itself"), std::string::npos) << e.what();
     }
   }
   EXPECT_EQ(read_bytes(src), bytes);

@@ -12,7 +12,6 @@
 namespace dvn::format_checker {
 namespace {
 
-
 using testing::records;
 
 Issue high_missing(int c, const std::string& maxc) {

@@ -365,22 +365,23 @@ std::vector<std::string> docpr_ids(pugi::xml_node root) {
   return out;
 }
 
-const std::string kLongText = "图1为系统的总体结构示意图，其中左侧为数据采集模块，右侧为分析模块，中间以消息队列相连";
+const std::string kLongText =
+    "图1为系统的总体结构示意图，其中左侧为数据采集模块，右侧为分析模块，中间以消息队列相连";
 
 // Paragraphs 0 to 6 of the pass's document.
 std::string pass_body() {
   return "<w:p>" + run(anchor(1, 9000000, 1000000, picture(9000000, 1000000))) + "</w:p>" +
          "<w:p><w:pPr><w:ind w:firstLineChars=\"200\"/><w:jc w:val=\"left\"/></w:pPr>" +
-         run(anchor(2, 5000000, 1000000, picture(5000000, 1000000))) + run("<w:t>" + kLongText +
-         "</w:t>") + "</w:p>" +
+         run(anchor(2, 5000000, 1000000, picture(5000000, 1000000))) +
+         run("<w:t>" + kLongText + "</w:t>") + "</w:p>" +
          "<w:p><w:pPr><w:spacing w:line=\"400\" w:lineRule=\"exact\"/></w:pPr>" +
          run(anchor(3, 1000000, 1000000, picture(1000000, 1000000))) +
-         run(anchor(4, 6000000, 4500000, picture(6000000, 4500000))) + "</w:p>" +
-         "<w:p>" + run("<w:pict><v:shape id=\"_x0000_i1025\" style=\"width:100pt;height:50pt\">"
-                       "<v:imagedata r:id=\"rIdImg\" o:title=\"\"/></v:shape></w:pict>") +
-         "</w:p>" +
-         "<w:p>" + run(anchor(5, 7000000, 1000000, group())) + "</w:p>" +
-         "<w:tbl><w:tr><w:tc><w:p><w:pPr>" "<w:jc w:val=\"center\"/></w:pPr>" +
+         run(anchor(4, 6000000, 4500000, picture(6000000, 4500000))) + "</w:p>" + "<w:p>" +
+         run("<w:pict><v:shape id=\"_x0000_i1025\" style=\"width:100pt;height:50pt\">"
+             "<v:imagedata r:id=\"rIdImg\" o:title=\"\"/></v:shape></w:pict>") +
+         "</w:p>" + "<w:p>" + run(anchor(5, 7000000, 1000000, group())) + "</w:p>" +
+         "<w:tbl><w:tr><w:tc><w:p><w:pPr>"
+         "<w:jc w:val=\"center\"/></w:pPr>" +
          run(inline_drawing(6, 8000000, 4000000, chart())) + "</w:p></w:tc></w:tr></w:tbl>" +
          "<w:p>" + run("<w:t>正文</w:t>") + "</w:p>" + kA4;
 }
@@ -400,7 +401,8 @@ TEST(NormalizeImages, EachPictureParagraphOnceWithItsSteps) {
     std::string steps;
   };
   const Expected expected[] = {
-      {1, "图1为系统的总体结构示意图，其中左侧为数据采集模块，右侧为分析模块，中间以消息队", "浮动→内嵌"},
+      {1, "图1为系统的总体结构示意图，其中左侧为数据采集模块，右侧为分析模块，中间以消息队",
+       "浮动→内嵌"},
       {2, "（图片段落）", "浮动→内嵌 / 浮动→内嵌 / 超宽缩放 / 段落格式归一化"},
       {3, "（图片段落）", "段落格式归一化"},
       {4, "（图片段落）", "超宽缩放 / 段落格式归一化"},
@@ -429,13 +431,14 @@ TEST(NormalizeImages, EachPictureParagraphOnceWithItsSteps) {
                     run(inlined(2, 5000000, 1000000, picture(5000000, 1000000))) +
                     run("<w:t>" + kLongText + "</w:t>") + "</w:p>",
                 paras[1]);
-  EXPECT_XML_EQ("<w:p><w:pPr><w:spacing w:line=\"240\" w:lineRule=\"auto\"/>"
-                "<w:jc w:val=\"center\"/></w:pPr>" +
-                    run(inlined(3, 1000000, 1000000, picture(1000000, 1000000))) +
-                    run(inlined(4, kA4NoMargins, 3955732, picture(kA4NoMargins, 3955732),
-                                "l=\"0\" t=\"0\" r=\"0\" b=\"0\"")) +
-                    "</w:p>",
-                paras[2]);
+  EXPECT_XML_EQ(
+      "<w:p><w:pPr><w:spacing w:line=\"240\" w:lineRule=\"auto\"/>"
+      "<w:jc w:val=\"center\"/></w:pPr>" +
+          run(inlined(3, 1000000, 1000000, picture(1000000, 1000000))) +
+          run(inlined(4, kA4NoMargins, 3955732, picture(kA4NoMargins, 3955732),
+                      "l=\"0\" t=\"0\" r=\"0\" b=\"0\"")) +
+          "</w:p>",
+      paras[2]);
   // The group stays anchored, its outer extent shrunk.
   const pugi::xml_node group_anchor = dx::first_descendant(paras[4], WPR + "anchor");
   ASSERT_TRUE(group_anchor);
@@ -492,9 +495,9 @@ TEST(NormalizeImages, ABadSizeFailsBeforeAnythingChanges) {
 }
 
 TEST(NormalizeImages, AnUnreadablePageFailsBeforeAnythingChanges) {
-  XmlDocument doc = parse_fragment(
-      document("<w:p>" + run(anchor(1, 9000000, 10, picture(9000000, 10))) + "</w:p>" +
-               "<w:sectPr><w:pgSz w:w=\"A4\"/></w:sectPr>"));
+  XmlDocument doc =
+      parse_fragment(document("<w:p>" + run(anchor(1, 9000000, 10, picture(9000000, 10))) +
+                              "</w:p>" + "<w:sectPr><w:pgSz w:w=\"A4\"/></w:sectPr>"));
   const std::string before = dx::serialize(doc.root());
   EXPECT_THROW(normalize_images(doc.root(), FormatProfile()), std::runtime_error);
   EXPECT_EQ(dx::serialize(doc.root()), before);
@@ -533,8 +536,8 @@ TEST(NormalizeImages, LibreOfficeShowsTheNormalisedPictures) {
       dvn::testing::DocxBuilder()
           .body("<w:p>" + run("<w:t>第一章 绪论</w:t>") + "</w:p><w:p>" +
                 run(anchor(1, 9000000, 9000000, picture(9000000, 9000000))) + "</w:p><w:p>" +
-                run(inline_drawing(2, 1800000, 1800000, picture(1800000, 1800000))) +
-                "</w:p>" + kA4)
+                run(inline_drawing(2, 1800000, 1800000, picture(1800000, 1800000))) + "</w:p>" +
+                kA4)
           .entry("word/media/image1.png", png)
           .entry("word/_rels/document.xml.rels", rels)
           .write(dir / "src.docx");
@@ -564,8 +567,8 @@ TEST(NormalizeImages, LibreOfficeShowsTheNormalisedPictures) {
   for (std::size_t i = 0; i < frames.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(dx::attr(frames[i], ODF_TEXT + "anchor-type"), "as-char");
-    EXPECT_NEAR(odf_length_emu(dx::attr(frames[i], ODF_SVG + "width").value_or("")), widths[i],
-                1000);
+    EXPECT_NEAR(odf_length_emu(dx::attr(frames[i], ODF_SVG + "width").value_or("")),
+                static_cast<double>(widths[i]), 1000);
     const pugi::xml_node image = dx::child(frames[i], ODF_DRAW + "image");
     ASSERT_TRUE(image);
     // The picture's bytes are in the converted document.

@@ -10,7 +10,7 @@ using base::Json;
 TEST(Units, CentimetresToTwipsReadsNumbersAndPlainText) {
   EXPECT_EQ(cm_to_twips(Json(2.54)), 1440);
   EXPECT_EQ(cm_to_twips(Json(3)), 1701);
-  EXPECT_EQ(cm_to_twips(Json(2.5)), 1417);   // 1417.32...
+  EXPECT_EQ(cm_to_twips(Json(2.5)), 1417);  // 1417.32...
   EXPECT_EQ(cm_to_twips(Json(0.12)), 68);
   EXPECT_EQ(cm_to_twips(Json("3.17")), 1797);
   EXPECT_EQ(cm_to_twips(Json(" 2.8 ")), 1587);

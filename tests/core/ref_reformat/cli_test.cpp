@@ -64,11 +64,11 @@ TEST_F(RefReformatCli, WritesTheCopyAndSaysSo) {
 }
 
 TEST_F(RefReformatCli, NoReferenceListWritesNothing) {
-  const fs::path plain = DocxBuilder()
-                             .body("<w:p>" + run("参考文献") + "</w:p><w:p>" + run("正文。") +
-                                   "</w:p><w:p>" + run("致谢") + "</w:p><w:p>" +
-                                   run("[1] 感谢导师.") + "</w:p>")
-                             .write(dir_ / "无文献.docx");
+  const fs::path plain =
+      DocxBuilder()
+          .body("<w:p>" + run("参考文献") + "</w:p><w:p>" + run("正文。") + "</w:p><w:p>" +
+                run("致谢") + "</w:p><w:p>" + run("[1] 感谢导师.") + "</w:p>")
+          .write(dir_ / "无文献.docx");
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{plain.string()},
         std::vector<std::string>{plain.string(), "-o", output_.string()}}) {
@@ -80,7 +80,8 @@ TEST_F(RefReformatCli, NoReferenceListWritesNothing) {
 }
 
 TEST_F(RefReformatCli, UsageWithoutThesisOrWithDanglingOption) {
-  testing::expect_usage(main, "/opt/dvn/ref-reformat", "用法: ref-reformat 输入.docx [-o 输出.docx]",
+  testing::expect_usage(main, "/opt/dvn/ref-reformat",
+                        "用法: ref-reformat 输入.docx [-o 输出.docx]",
                         {{}, {thesis_.string(), "-o"}});
 }
 

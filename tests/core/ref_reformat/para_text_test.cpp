@@ -72,9 +72,8 @@ TEST(SetParaText, KeepsWhatCarriesNoText) {
        "[1] A B C",
        "<w:p><w:commentRangeStart w:id=\"1\"/><w:commentRangeEnd w:id=\"1\"/>"
        "<w:r><w:t>[1] A B C</w:t></w:r>" +
-           REF_RUN_1 +
-           "<w:commentRangeStart w:id=\"0\"/><w:commentRangeEnd w:id=\"0\"/>" + REF_RUN_0 +
-           "</w:p>"},
+           REF_RUN_1 + "<w:commentRangeStart w:id=\"0\"/><w:commentRangeEnd w:id=\"0\"/>" +
+           REF_RUN_0 + "</w:p>"},
       {"blanks at the ends are preserved", "<w:p><w:r><w:t>[1]</w:t></w:r></w:p>", " [1] A ",
        "<w:p><w:r><w:t xml:space=\"preserve\"> [1] A </w:t></w:r></w:p>"},
       {"no text run: a new one before the comment reference",

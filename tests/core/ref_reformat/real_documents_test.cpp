@@ -79,9 +79,9 @@ TEST(RefReformatRealDocuments, SampleThesisSavedByLibreOffice) {
   // One comment per rewritten entry, none without its reference.
   const docxutils::XmlDocument comments = dvn::testing::read_part(reset, "word/comments.xml");
   EXPECT_EQ(fixtures::comment_ids(comments), (std::vector<std::string>{"0", "1", "2"}));
-  EXPECT_EQ(fixtures::orphan_comments(dvn::testing::read_part(reset, "word/document.xml"),
-                                      comments),
-            std::vector<std::string>{});
+  EXPECT_EQ(
+      fixtures::orphan_comments(dvn::testing::read_part(reset, "word/document.xml"), comments),
+      std::vector<std::string>{});
 
   // LibreOffice opens the result: the new texts, each with its comment.
   const fs::path fodt = dir / "reset.fodt";

@@ -52,8 +52,8 @@ const std::vector<std::string> ENTRIES = {
         "</w:rPr><w:t>题名</w:t></w:r><w:proofErr w:type=\"spellEnd\"/><w:r><w:tab/>"
         "<w:t>[J].学报,2019.</w:t></w:r><w:bookmarkEnd w:id=\"10\"/></w:p>",
     // 2: a hyperlink.
-    "<w:p>" + PPR + run("[2] 王五 , 李四. 题名[J]. 学报, 2021. ") +
-        "<w:hyperlink r:id=\"rId9\">" + run("https://a.org/x") + "</w:hyperlink></w:p>",
+    "<w:p>" + PPR + run("[2] 王五 , 李四. 题名[J]. 学报, 2021. ") + "<w:hyperlink r:id=\"rId9\">" +
+        run("https://a.org/x") + "</w:hyperlink></w:p>",
     // 3: a footnote reference.
     "<w:p>" + PPR + run("[3] 赵六 , 钱七. 题名[J].学报,2020.") +
         "<w:r><w:rPr><w:rStyle w:val=\"FootnoteReference\"/></w:rPr><w:footnoteReference "
@@ -61,7 +61,8 @@ const std::vector<std::string> ENTRIES = {
     // 4: a citation manager's field.
     "<w:p>" + PPR +
         "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">"
-        " ADDIN ZOTERO_BIBL </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" +
+        " ADDIN ZOTERO_BIBL </w:instrText></w:r><w:r><w:fldChar "
+        "w:fldCharType=\"separate\"/></w:r>" +
         run("[4] 孙八 , 周九. 题名[M].北京:出版社,2018.") +
         "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>",
     // 5: the comment of an earlier fix on the whole paragraph: rewritten.
@@ -131,10 +132,8 @@ void drop_comments(pugi::xml_node p, const std::set<std::string>& ids) {
 class Rewrite : public ::testing::Test {
  protected:
   TempDir dir_;
-  fs::path src_ = DocxBuilder()
-                      .body(source_body())
-                      .comments(source_comments())
-                      .write(dir_ / "论文.docx");
+  fs::path src_ =
+      DocxBuilder().body(source_body()).comments(source_comments()).write(dir_ / "论文.docx");
   fs::path dst_ = dir_ / "重排.docx";
 };
 
@@ -169,8 +168,8 @@ TEST_F(Rewrite, RewritesPlainEntriesAndCommentsTheOthers) {
   // The new comments follow ids 0 to 4, in document order, by the hint
   // author; the old ones stay.
   const XmlDocument comments = read_part(dst_, "word/comments.xml");
-  EXPECT_EQ(comment_ids(comments), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6",
-                                                             "7", "8", "9", "10", "11"}));
+  EXPECT_EQ(comment_ids(comments), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7",
+                                                             "8", "9", "10", "11"}));
   const std::vector<pugi::xml_node> all = docxutils::children(comments.root(), WR + "comment");
   const std::vector<std::string> expected_texts = {
       std::string(CLEAN_NOTE),

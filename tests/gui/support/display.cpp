@@ -41,8 +41,8 @@ class Xvfb {
       dup2(null, 1);
       dup2(null, 2);
       dup2(fds[1], 3);  // without O_CLOEXEC: the one descriptor Xvfb keeps
-      const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-dpi", "96",
-                            "-nolisten", "tcp", "-noreset", nullptr};
+      const char* argv[] = {"Xvfb", "-displayfd", "3",   "-screen",  "0",    "1280x1024x24", "-dpi",
+                            "96",   "-nolisten",  "tcp", "-noreset", nullptr};
       execvp(argv[0], const_cast<char**>(argv));
       _exit(127);
     }

@@ -18,7 +18,8 @@ std::vector<Window> XConnection::toplevels_of_class(const std::string& window_cl
   Window* children = nullptr;
   unsigned count = 0;
   std::vector<Window> found;
-  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return found;
+  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+    return found;
   for (unsigned i = 0; i < count; ++i) {
     XClassHint hint{};
     if (XGetClassHint(display_, children[i], &hint)) {
@@ -49,8 +50,8 @@ std::optional<std::vector<long>> XConnection::property(Window window, const char
   int format = 0;
   unsigned long items = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display_, window, atom, 0, 1L << 24, False, AnyPropertyType, &type, &format, &items,
-                         &after, &data) != Success ||
+  if (XGetWindowProperty(display_, window, atom, 0, 1L << 24, False, AnyPropertyType, &type,
+                         &format, &items, &after, &data) != Success ||
       type == None) {
     return std::nullopt;
   }
@@ -77,8 +78,9 @@ std::string XConnection::utf8_title(Window window) {
   int format = 0;
   unsigned long items = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display_, window, atom, 0, 1L << 16, False, XInternAtom(display_, "UTF8_STRING", False),
-                         &type, &format, &items, &after, &data) != Success ||
+  if (XGetWindowProperty(display_, window, atom, 0, 1L << 16, False,
+                         XInternAtom(display_, "UTF8_STRING", False), &type, &format, &items,
+                         &after, &data) != Success ||
       type == None) {
     return {};
   }

@@ -75,8 +75,8 @@ TEST_F(DispatcherTest, ClosuresRunInsideAModalDialogsNestedLoop) {
   });
   loop_until_finished();
   worker.join();
-  EXPECT_EQ(log, (std::vector<std::string>{"dialog opens", "first", "second closes it", "dialog closed",
-                                           "after the dialog"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"dialog opens", "first", "second closes it",
+                                           "dialog closed", "after the dialog"}));
 }
 
 TEST_F(DispatcherTest, CallAndWaitReturnsTheResultOrTheError) {

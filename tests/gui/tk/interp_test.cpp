@@ -29,7 +29,8 @@ void serve_until(Interp& tk, Pred done) {
 class InterpTest : public TkTest {};
 
 TEST_F(InterpTest, HostileTextStaysOneWord) {
-  const auto dir = std::filesystem::temp_directory_path() / ("dvn_words_" + std::to_string(getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("dvn_words_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const auto marker = dir / "touched";
   const std::vector<std::string> names = {
@@ -58,7 +59,8 @@ TEST_F(InterpTest, SetsUpEncodingCatalogueAndClass) {
   EXPECT_EQ(call({"winfo", "class", "."}), "Dorvane");
 
   // A Chinese file name reaches the file system unchanged.
-  const auto file = std::filesystem::temp_directory_path() / ("初稿_" + std::to_string(getpid()) + ".docx");
+  const auto file =
+      std::filesystem::temp_directory_path() / ("初稿_" + std::to_string(getpid()) + ".docx");
   std::ofstream(file) << "x";
   EXPECT_EQ(call({"file", "exists", file.string()}), "1");
   std::filesystem::remove(file);
@@ -87,13 +89,16 @@ TEST_F(InterpTest, CommandsTakeWordsAndReturnText) {
 }
 
 TEST_F(InterpTest, ThrowingCallbackGivesTclErrorNotCrash) {
-  const std::string std_error = tk().add_command([](const std::vector<std::string>&) -> std::string {
-    throw std::runtime_error("文件不存在：a.docx");
-  });
-  const std::string other = tk().add_command([](const std::vector<std::string>&) -> std::string { throw 42; });
-  const std::string nested = tk().add_command([this](const std::vector<std::string>&) -> std::string {
-    return tk().call({"error", "from Tcl inside C++"}).text();
-  });
+  const std::string std_error =
+      tk().add_command([](const std::vector<std::string>&) -> std::string {
+        throw std::runtime_error("文件不存在：a.docx");
+      });
+  const std::string other =
+      tk().add_command([](const std::vector<std::string>&) -> std::string { throw 42; });
+  const std::string nested =
+      tk().add_command([this](const std::vector<std::string>&) -> std::string {
+        return tk().call({"error", "from Tcl inside C++"}).text();
+      });
   struct Case {
     std::string command, message;
   };
@@ -108,14 +113,17 @@ TEST_F(InterpTest, ThrowingCallbackGivesTclErrorNotCrash) {
 
 TEST_F(InterpTest, OwnedCommandGoesWithItsWidget) {
   call({"frame", ".f"});
-  const std::string owned = tk().add_command([](const std::vector<std::string>&) { return std::string(); }, ".f");
-  const std::string free = tk().add_command([](const std::vector<std::string>&) { return std::string(); });
+  const std::string owned =
+      tk().add_command([](const std::vector<std::string>&) { return std::string(); }, ".f");
+  const std::string free =
+      tk().add_command([](const std::vector<std::string>&) { return std::string(); });
   EXPECT_EQ(call({"info", "commands", owned}), owned);
   call({"destroy", ".f"});
   EXPECT_EQ(call({"info", "commands", owned}), "");
   EXPECT_EQ(call({"info", "commands", free}), free);
-  EXPECT_THROW(tk().add_command([](const std::vector<std::string>&) { return std::string(); }, ".gone"),
-               TclError);
+  EXPECT_THROW(
+      tk().add_command([](const std::vector<std::string>&) { return std::string(); }, ".gone"),
+      TclError);
 }
 
 TEST_F(InterpTest, TimersRunOnceUnlessTheirWindowIsGone) {
@@ -159,14 +167,18 @@ TEST_F(InterpTest, AddedBindingsRunBesideEarlierOnes) {
   call({"pack", ".f"});
   tk().update();
   std::vector<std::string> seen;
-  tk().bind(".f", "<<Ping>>", {}, [&](const std::vector<std::string>&) { seen.push_back("first"); });
-  tk().add_bind(".f", "<<Ping>>", {"%d"}, [&](const std::vector<std::string>& f) { seen.push_back(f.at(0)); });
-  tk().add_bind(".f", "<<Ping>>", {}, [&](const std::vector<std::string>&) { seen.push_back("third"); });
+  tk().bind(".f", "<<Ping>>", {},
+            [&](const std::vector<std::string>&) { seen.push_back("first"); });
+  tk().add_bind(".f", "<<Ping>>", {"%d"},
+                [&](const std::vector<std::string>& f) { seen.push_back(f.at(0)); });
+  tk().add_bind(".f", "<<Ping>>", {},
+                [&](const std::vector<std::string>&) { seen.push_back("third"); });
   call({"event", "generate", ".f", "<<Ping>>", "-data", "{x y"});
   EXPECT_EQ(seen, (std::vector<std::string>{"first", "{x y", "third"}));
   // A plain bind still replaces all of them.
   seen.clear();
-  tk().bind(".f", "<<Ping>>", {}, [&](const std::vector<std::string>&) { seen.push_back("alone"); });
+  tk().bind(".f", "<<Ping>>", {},
+            [&](const std::vector<std::string>&) { seen.push_back("alone"); });
   call({"event", "generate", ".f", "<<Ping>>"});
   EXPECT_EQ(seen, (std::vector<std::string>{"alone"}));
 }
@@ -181,7 +193,8 @@ TEST_F(InterpTest, CallbackErrorsOutsideACommandBecomeBackgroundErrors) {
   call({"frame", ".f"});
   call({"pack", ".f"});
   tk().update();
-  tk().bind(".f", "<<Fail>>", {}, [](const std::vector<std::string>&) { throw std::runtime_error("binding failed"); });
+  tk().bind(".f", "<<Fail>>", {},
+            [](const std::vector<std::string>&) { throw std::runtime_error("binding failed"); });
   tk().after(0, "", [] { throw std::runtime_error("timer failed"); });
   call({"event", "generate", ".f", "<<Fail>>"});
   serve_until(tk(), [&] { return reported.size() >= 2; });

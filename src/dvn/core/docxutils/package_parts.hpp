@@ -53,8 +53,7 @@ struct PartKind {
 inline constexpr QName CONTENT_TYPES_ROOT = NsBrace{CT_NS} + "Types";
 inline constexpr QName RELATIONSHIPS_ROOT = NsBrace{REL_NS} + "Relationships";
 
-inline constexpr PartKind COMMENTS_KIND{COMMENTS_PART, COMMENTS_CT, COMMENTS_REL,
-                                        WR + "comments"};
+inline constexpr PartKind COMMENTS_KIND{COMMENTS_PART, COMMENTS_CT, COMMENTS_REL, WR + "comments"};
 
 // The complete text of a part made from the tree `root`: the XML
 // declaration with standalone="yes", a line feed, and the serialised tree.

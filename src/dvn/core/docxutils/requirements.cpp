@@ -188,7 +188,8 @@ void read_indents(std::string_view t, LevelSpec& r) {
     if (std::optional<double> cm = read_decimal(m->str(1))) r.set(profile::key::HANGING_CM, *cm);
   }
   if (std::optional<Match> m = search(patterns().hanging_chars, t)) {
-    if (std::optional<double> chars = read_decimal(m->str(1))) r.set(profile::key::HANGING_CHARS, *chars);
+    if (std::optional<double> chars = read_decimal(m->str(1)))
+      r.set(profile::key::HANGING_CHARS, *chars);
   }
 }
 
@@ -266,7 +267,6 @@ void read_line_spacing(std::string_view t, LevelSpec& r) {
   if (std::optional<Match> m = search(*value_pattern, t)) points = read_int(m->str(1));
   r.set(profile::key::LINE_VAL, points ? Json(*points) : Json(nullptr));
 }
-
 
 }  // namespace
 

@@ -64,13 +64,15 @@ struct NsBrace {
   std::string text() const { return "{" + std::string(uri) + "}"; }
 };
 
-inline constexpr std::string_view W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+inline constexpr std::string_view W =
+    "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 inline constexpr std::string_view WP =
     "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
 inline constexpr std::string_view A = "http://schemas.openxmlformats.org/drawingml/2006/main";
 inline constexpr std::string_view PIC = "http://schemas.openxmlformats.org/drawingml/2006/picture";
 inline constexpr std::string_view XML_NS = "http://www.w3.org/XML/1998/namespace";
-inline constexpr std::string_view MC_NS = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+inline constexpr std::string_view MC_NS =
+    "http://schemas.openxmlformats.org/markup-compatibility/2006";
 
 inline constexpr NsBrace WR{W};
 inline constexpr NsBrace WPR{WP};
@@ -220,8 +222,7 @@ enum class SamePlace { after, before };
 // position and keep theirs. Returns the new element. Throws XmlError when
 // `parent` is no element of a tree, when no order is declared for it, or
 // when its order has no place for `name`.
-pugi::xml_node insert_ordered(pugi::xml_node parent, QName name,
-                              SamePlace same = SamePlace::after);
+pugi::xml_node insert_ordered(pugi::xml_node parent, QName name, SamePlace same = SamePlace::after);
 
 // The first child of `parent` named `name`, or a new one added as
 // insert_ordered() adds it. Throws as insert_ordered() does (only when it

@@ -10,8 +10,8 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
-#include "dvn/core/docxutils/contents_line.hpp"
 #include "dvn/core/docxutils/builtin_heading.hpp"
+#include "dvn/core/docxutils/contents_line.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/format_check/profile_values.hpp"
@@ -110,7 +110,8 @@ void check_headings(const std::vector<ParagraphRecord>& paras, const docxutils::
 
 void check_body(const std::vector<ParagraphRecord>& paras, const Json& profile,
                 std::vector<TemplateCheckIssue>& out) {
-  const std::optional<std::string> size = compared_text(member(profile, profile::key::BODY), profile::key::SIZE);
+  const std::optional<std::string> size =
+      compared_text(member(profile, profile::key::BODY), profile::key::SIZE);
   if (!size) return;
   std::size_t found = 0;
   for (const ParagraphRecord& para : paras) {

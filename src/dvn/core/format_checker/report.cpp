@@ -86,7 +86,8 @@ void add_banner(std::vector<std::string>& lines, const Json& profile,
   lines.emplace_back(
       "> \u2705 本报告为【模板驱动诊断】——依据您上传的学校模板**批注**中的权威规范逐项核对");
   lines.push_back("> （模板 `" + profile_text(profile, profile::key::SOURCE, "") + "` 共提取批注 " +
-                  profile_text(profile, profile::key::COMMENT_COUNT, "0") + " 条；用户要求以批注写明为准）。");
+                  profile_text(profile, profile::key::COMMENT_COUNT, "0") +
+                  " 条；用户要求以批注写明为准）。");
   lines.emplace_back("> 以下\"与批注不符\"项即为需整改点；未列出的维度表示已符合模板要求。");
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "dvn/base/text.hpp"
-#include "dvn/core/docxutils/contents_line.hpp"
 #include "dvn/core/docxutils/builtin_heading.hpp"
+#include "dvn/core/docxutils/contents_line.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 

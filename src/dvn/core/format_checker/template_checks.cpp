@@ -127,8 +127,8 @@ class ElementChecks {
     const std::optional<std::int64_t> have_n = base::py_int(*have);
     if (have_n && static_cast<double>(*have_n) == *want) return;
     add(out_, SEV_LOW,
-        head_ + "字号应为 " + size_display(cs_, *want) + "（sz=" + as_stored(cs_, profile::key::SZ) +
-            "，模板），实为 sz=" + *have + "。");
+        head_ + "字号应为 " + size_display(cs_, *want) +
+            "（sz=" + as_stored(cs_, profile::key::SZ) + "，模板），实为 sz=" + *have + "。");
   }
 
   void alignment() {
@@ -142,7 +142,8 @@ class ElementChecks {
     const std::optional<double> want_pt = cs_.number(key);
     const std::optional<std::int64_t> have = whole(value.has_value() ? &value.value() : nullptr);
     if (!want_pt || !have) return;
-    if (std::abs(static_cast<double>(*have) - profile::pt_to_twips(*want_pt)) <= kSpacingTolerance) return;
+    if (std::abs(static_cast<double>(*have) - profile::pt_to_twips(*want_pt)) <= kSpacingTolerance)
+      return;
     add(out_, SEV_LOW,
         head_ + std::string(name) + "应为 " + as_stored(cs_, key) + " 磅（模板），实为 " +
             decimal(profile::twips_to_whole_pt(*have)) + " 磅。");
@@ -177,14 +178,16 @@ class ElementChecks {
     const std::string quoted = "正文「" + std::string(excerpt) + "…」";
     if (flc == nullptr && fl == nullptr) {
       add(out_, SEV_MEDIUM,
-          quoted + "未设置首行缩进，模板要求首行缩进 " + as_stored(cs_, profile::key::INDENT_CHARS) +
-              " 字符。");
+          quoted + "未设置首行缩进，模板要求首行缩进 " +
+              as_stored(cs_, profile::key::INDENT_CHARS) + " 字符。");
       return;
     }
     // An indent stated in twips only is not judged.
     const std::optional<std::int64_t> have = whole(flc);
     if (!have) return;
-    if (std::abs(static_cast<double>(*have) - profile::chars_to_hundredths(*chars)) <= kIndentTolerance) return;
+    if (std::abs(static_cast<double>(*have) - profile::chars_to_hundredths(*chars)) <=
+        kIndentTolerance)
+      return;
     add(out_, SEV_MEDIUM,
         quoted + "首行缩进应为 " + as_stored(cs_, profile::key::INDENT_CHARS) + " 字符，当前约 " +
             decimal(profile::hundredths_to_whole_chars(*have)) + " 字符。");

@@ -11,9 +11,9 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/builtin_heading.hpp"
 #include "dvn/core/docxutils/contents_line.hpp"
 #include "dvn/core/docxutils/fonts.hpp"
-#include "dvn/core/docxutils/builtin_heading.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/format_profile/template_specs.hpp"
@@ -181,7 +181,6 @@ LevelSpec level_of(const Json& map, std::string_view key) {
 }
 
 // --- counting heading styles -----------------------------------------------
-
 
 }  // namespace
 
@@ -377,8 +376,8 @@ FormatProfile extract(const docxutils::Package& package) {
 
   // 12. Every other category, as the comments or the sample pages gave it.
   for (const auto& [key, value] : cats.items()) {
-    if (key == profile::category::BODY || key == profile::category::H1 || key == profile::category::H2 ||
-        key == profile::category::H3) {
+    if (key == profile::category::BODY || key == profile::category::H1 ||
+        key == profile::category::H2 || key == profile::category::H3) {
       continue;
     }
     levels[key] = value;

@@ -41,7 +41,6 @@ std::optional<std::int64_t> integer_of(const Slot<std::string>& slot) {
   return base::py_int(slot.value());
 }
 
-
 std::optional<int> level_in(std::optional<std::string_view> text) {
   static const base::Regex pattern(R"((?:标题|Heading)\s*+(\d))", {.ignore_case = true});
   if (!text || text->empty()) return std::nullopt;
@@ -313,7 +312,8 @@ LevelSpec style_spec(const StyleEntry* info) {
   const RunProps& r = info->rPr;
   const ParaProps& p = info->pPr;
 
-  if (std::optional<std::string> zh = docxutils::chinese_font(r)) out.set(profile::key::ZH_FONT, *zh);
+  if (std::optional<std::string> zh = docxutils::chinese_font(r))
+    out.set(profile::key::ZH_FONT, *zh);
   std::optional<std::string> en;
   if (auto h = non_empty(r.hAnsi)) {
     en = docxutils::normalize_en_font(*h);

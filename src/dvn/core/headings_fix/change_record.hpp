@@ -43,13 +43,13 @@ inline constexpr std::string_view NUMBERING = "numbering";
 }  // namespace kind
 
 struct ChangeRecord {
-  std::string kind;      // one of kind::*
-  std::string text;      // an excerpt of the paragraph's text, or a short label
+  std::string kind;        // one of kind::*
+  std::string text;        // an excerpt of the paragraph's text, or a short label
   std::int64_t level = 0;  // 1 to 4 for headings, else 0
-  std::string old_text;  // the state before the change ("old")
-  std::string new_text;  // the state after it ("new")
-  std::string new_name;  // its display name (the applied style's for headings)
-  double conf = 0.0;     // 0.8 and above counts as applied
+  std::string old_text;    // the state before the change ("old")
+  std::string new_text;    // the state after it ("new")
+  std::string new_name;    // its display name (the applied style's for headings)
+  double conf = 0.0;       // 0.8 and above counts as applied
   // The changed w:p of the document tree, by identity; null for a margin
   // record, which gets no comment.
   pugi::xml_node para;

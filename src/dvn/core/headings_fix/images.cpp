@@ -217,8 +217,9 @@ std::int64_t text_area_width_emu(pugi::xml_node root, const profile::FormatProfi
   const std::int64_t fallback = profile::DEFAULT_SIDE_MARGIN_TWIPS * profile::EMU_PER_TWIP;
   // Each term fits in 64 bits; their difference may not, so it is taken
   // in 128.
-  const __int128 width = static_cast<__int128>(*page_width) - left.value_or(fallback) -
-                         right.value_or(fallback);
+  __extension__ using Wide = __int128;
+  const Wide width =
+      static_cast<Wide>(*page_width) - left.value_or(fallback) - right.value_or(fallback);
   const std::int64_t floor = profile::DEFAULT_TEXT_WIDTH_EMU / 2;
   if (width <= floor) return floor;
   return width > INT64_MAX ? INT64_MAX : static_cast<std::int64_t>(width);
@@ -260,9 +261,8 @@ bool scale_oversized_drawing(pugi::xml_node drawing, std::int64_t max_width_emu)
   if (const pugi::xml_node effect = dx::child(holder, WPR + "effectExtent")) {
     for (std::string_view side : {"l", "t", "r", "b"}) dx::set_attr(effect, QName{{}, side}, "0");
   }
-  for (pugi::xml_node ext :
-       chain(holder, {AR + "graphic", AR + "graphicData", PICR + "pic", PICR + "spPr",
-                      AR + "xfrm", AR + "ext"})) {
+  for (pugi::xml_node ext : chain(holder, {AR + "graphic", AR + "graphicData", PICR + "pic",
+                                           PICR + "spPr", AR + "xfrm", AR + "ext"})) {
     set_size(ext);
   }
   return true;
@@ -330,7 +330,8 @@ std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
   for (pugi::xml_node p = next_named(root, root, WR + "p"); p; p = next_named(p, root, WR + "p")) {
     if (!is_target(p, skip_paras)) continue;
     std::vector<std::string> labels;
-    for (pugi::xml_node d = next_named(p, p, WR + "drawing"); d; d = next_named(d, p, WR + "drawing")) {
+    for (pugi::xml_node d = next_named(p, p, WR + "drawing"); d;
+         d = next_named(d, p, WR + "drawing")) {
       if (convert_anchor_to_inline(d)) labels.emplace_back(IMAGE_INLINED);
       if (scale_oversized_drawing(d, max_width)) labels.emplace_back(IMAGE_SCALED);
     }

@@ -164,8 +164,8 @@ StyleDefRecord StyleDefRecord::from_json(const Json& value) {
   auto read = [&](std::string_view key) {
     return text_of(base::json_get(value, key)).value_or(std::string());
   };
-  return {read(key::STYLE_ID), read(key::NAME),           read(key::FONT),
-          read(key::SIZE),    read(key::FIRST_LINE_CHARS), read(key::LINE)};
+  return {read(key::STYLE_ID),         read(key::NAME), read(key::FONT), read(key::SIZE),
+          read(key::FIRST_LINE_CHARS), read(key::LINE)};
 }
 
 // --- HeadingStyleEntry -----------------------------------------------------

@@ -43,9 +43,7 @@ const Json* member(const Json& map, std::string_view key) { return base::json_ge
 // A value as the block shows it: text unchanged, numbers in decimal.
 std::string shown(const Json& value) { return base::json_as_python_text(value); }
 
-std::string default_en_font() {
-  return std::string(DEFAULT_EN_FONT) + "（默认，模板未指定）";
-}
+std::string default_en_font() { return std::string(DEFAULT_EN_FONT) + "（默认，模板未指定）"; }
 
 // The heading style of one level. An older profile may hold the bare style
 // id as text; it reads as an entry with only that id.
@@ -124,7 +122,8 @@ std::string block(const Json& profile) {
     const Json* font = first_set({member(b, key::ZH_FONT), member(b, key::FONT)});
     const Json* en_font = first_set({member(b, key::EN_FONT)});
     const Json* size = first_set({member(b, key::SIZE), member(b, key::SZ)});
-    const Json* indent = first_set({member(b, key::INDENT_CHARS), member(b, key::FIRST_LINE_CHARS)});
+    const Json* indent =
+        first_set({member(b, key::INDENT_CHARS), member(b, key::FIRST_LINE_CHARS)});
     const Json* line = first_set({member(b, key::LINE_VAL), member(b, key::LINE)});
     std::vector<std::string> parts;
     parts.push_back("中文字体 " + (font != nullptr ? shown(*font) : "—"));

@@ -60,13 +60,6 @@ double twips_to_cm_2(double twips);
 // text that is no plain number, and results beyond 64 bits.
 std::optional<std::int64_t> cm_to_twips(const base::Json& cm);
 
-// A profile's centimetres in EMU, read as cm_to_twips reads them, times
-// 360000, rounded half to even; nullopt as cm_to_twips gives it.
-std::optional<std::int64_t> cm_to_emu(const base::Json& cm);
-
-// Twips in EMU; nullopt when the result does not fit in 64 bits.
-std::optional<std::int64_t> twips_to_emu(std::int64_t twips) noexcept;
-
 // Twips in centimetres by TWIPS_PER_CM_ROUNDED: 567 give 1.0.
 double twips_to_cm_rounded(double twips) noexcept;
 
@@ -89,5 +82,12 @@ std::int64_t hundredths_to_whole_chars(std::int64_t hundredths) noexcept;
 
 // A first-line indent in twips as whole characters: twips // 240.
 std::int64_t twips_to_whole_chars(std::int64_t twips) noexcept;
+
+// A profile's centimetres in EMU, read as cm_to_twips reads them, times
+// 360000, rounded half to even; nullopt as cm_to_twips gives it.
+std::optional<std::int64_t> cm_to_emu(const base::Json& cm);
+
+// Twips in EMU; nullopt when the result does not fit in 64 bits.
+std::optional<std::int64_t> twips_to_emu(std::int64_t twips) noexcept;
 
 }  // namespace dvn::profile

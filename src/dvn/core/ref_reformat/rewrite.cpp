@@ -36,7 +36,8 @@ std::vector<pugi::xml_node> entry_paragraphs(const RefEntry& entry,
 
 }  // namespace
 
-std::vector<EntryPlan> replace_in_docx(docxutils::Package& package, const std::filesystem::path& dst,
+std::vector<EntryPlan> replace_in_docx(docxutils::Package& package,
+                                       const std::filesystem::path& dst,
                                        const std::vector<RefEntry>& refs,
                                        const std::vector<RefResult>& results, std::time_t now) {
   if (refs.size() != results.size()) {

@@ -97,7 +97,8 @@ int Dispatcher::on_wake(Tcl_Event* event, int flags) {
 }
 
 int Dispatcher::is_own_wake(Tcl_Event* event, void* dispatcher) {
-  return event->proc == &Dispatcher::on_wake && reinterpret_cast<Wake*>(event)->dispatcher == dispatcher;
+  return event->proc == &Dispatcher::on_wake &&
+         reinterpret_cast<Wake*>(event)->dispatcher == dispatcher;
 }
 
 void Dispatcher::run_next() {

@@ -38,7 +38,8 @@ struct Interp::TimerRecord {
 namespace {
 
 Tcl_Obj* new_text(std::string_view text) {
-  return Tcl_NewStringObj(text.data(), static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX)));
+  return Tcl_NewStringObj(text.data(),
+                          static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX)));
 }
 
 std::string result_text(Tcl_Interp* interp) { return Tcl_GetStringResult(interp); }
@@ -84,12 +85,14 @@ Interp::Interp(const InterpOptions& options) : thread_(std::this_thread::get_id(
     throw StartError(StartError::Kind::no_tk, detail);
   };
   if (Tcl_Init(interp_) != TCL_OK) fail("Tcl cannot initialise");
-  set_global(interp_, "argv0", Obj(options.program_path.empty() ? options.name : options.program_path));
+  set_global(interp_, "argv0",
+             Obj(options.program_path.empty() ? options.name : options.program_path));
   // Tk takes the name, and from it the class, of the root window from here.
   set_global(interp_, "argv", Obj::list({"-name", options.name}));
   set_global(interp_, "argc", Obj(2));
   // The catalogue locale must be set before Tk loads its messages.
-  if (!try_call({"package", "require", "msgcat"}) || !try_call({"::msgcat::mclocale", options.locale})) {
+  if (!try_call({"package", "require", "msgcat"}) ||
+      !try_call({"::msgcat::mclocale", options.locale})) {
     fail("the message catalogue cannot be loaded");
   }
   if (Tk_Init(interp_) != TCL_OK) fail("Tk cannot initialise");
@@ -124,7 +127,8 @@ Obj Interp::call(const Words& words) {
   std::vector<Tcl_Obj*> objv;
   objv.reserve(words.size());
   for (const Obj& word : words) objv.push_back(word.raw());
-  const int code = Tcl_EvalObjv(interp_, static_cast<int>(objv.size()), objv.data(), TCL_EVAL_GLOBAL);
+  const int code =
+      Tcl_EvalObjv(interp_, static_cast<int>(objv.size()), objv.data(), TCL_EVAL_GLOBAL);
   Obj result = Obj::adopt(Tcl_GetObjResult(interp_));
   Tcl_ResetResult(interp_);
   if (code != TCL_OK) throw TclError(result.text());
@@ -160,7 +164,8 @@ std::string Interp::add_command(Command fn, std::string_view owner) {
   record->token = Tcl_CreateObjCommand(interp_, name.c_str(), &Callbacks::run_command, record,
                                        &Callbacks::delete_command);
   if (owner_window != nullptr) {
-    Tk_CreateEventHandler(owner_window, StructureNotifyMask, &Callbacks::command_owner_event, record);
+    Tk_CreateEventHandler(owner_window, StructureNotifyMask, &Callbacks::command_owner_event,
+                          record);
   }
   return name;
 }
@@ -246,7 +251,8 @@ int Callbacks::run_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Ob
 void Callbacks::delete_command(ClientData data) {
   auto* record = static_cast<Interp::CommandRecord*>(data);
   if (record->owner != nullptr) {
-    Tk_DeleteEventHandler(record->owner, StructureNotifyMask, &Callbacks::command_owner_event, record);
+    Tk_DeleteEventHandler(record->owner, StructureNotifyMask, &Callbacks::command_owner_event,
+                          record);
   }
   delete record;
 }
@@ -254,7 +260,8 @@ void Callbacks::delete_command(ClientData data) {
 void Callbacks::command_owner_event(ClientData data, XEvent* event) {
   if (event->type != DestroyNotify) return;
   auto* record = static_cast<Interp::CommandRecord*>(data);
-  Tk_DeleteEventHandler(record->owner, StructureNotifyMask, &Callbacks::command_owner_event, record);
+  Tk_DeleteEventHandler(record->owner, StructureNotifyMask, &Callbacks::command_owner_event,
+                        record);
   record->owner = nullptr;
   Tcl_DeleteCommandFromToken(record->interp, record->token);  // frees the record
 }

@@ -10,7 +10,8 @@ namespace dvn::gui::tk {
 namespace {
 
 Tcl_Obj* new_text(std::string_view text) {
-  if (text.size() > static_cast<std::size_t>(INT_MAX)) throw std::length_error("text too long for Tcl");
+  if (text.size() > static_cast<std::size_t>(INT_MAX))
+    throw std::length_error("text too long for Tcl");
   return Tcl_NewStringObj(text.data(), static_cast<int>(text.size()));
 }
 

@@ -31,25 +31,29 @@ unsigned char channel(unsigned long pixel, unsigned long mask) {
 
 // Reads the pixels of the X window `xid` (width x height, of `visual`) and
 // writes them as a PNG; `what` names it in errors.
-void save_drawable(Interp& interp, Display* display, Window xid, int width, int height, const Visual* visual,
-                   const std::string& what, const std::filesystem::path& png) {
+void save_drawable(Interp& interp, Display* display, Window xid, int width, int height,
+                   const Visual* visual, const std::string& what,
+                   const std::filesystem::path& png) {
   XSync(display, False);
   bool failed = false;
   Tk_ErrorHandler handler = Tk_CreateErrorHandler(display, -1, -1, -1, &note_x_error, &failed);
   std::unique_ptr<XImage, int (*)(XImage*)> image(
-      XGetImage(display, xid, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
-                ZPixmap),
+      XGetImage(display, xid, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                AllPlanes, ZPixmap),
       [](XImage* i) { return XDestroyImage(i); });
   XSync(display, False);
   Tk_DeleteErrorHandler(handler);
-  if (failed || !image) throw std::runtime_error("the display refused to give the pixels of " + what);
+  if (failed || !image)
+    throw std::runtime_error("the display refused to give the pixels of " + what);
 
-  std::vector<unsigned char> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  std::vector<unsigned char> rgba(static_cast<std::size_t>(width) *
+                                  static_cast<std::size_t>(height) * 4);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const unsigned long pixel = XGetPixel(image.get(), x, y);
       unsigned char* out = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                  static_cast<std::size_t>(x)) * 4];
+                                  static_cast<std::size_t>(x)) *
+                                 4];
       out[0] = channel(pixel, visual->red_mask);
       out[1] = channel(pixel, visual->green_mask);
       out[2] = channel(pixel, visual->blue_mask);
@@ -70,8 +74,8 @@ void save_drawable(Interp& interp, Display* display, Window xid, int width, int 
   block.offset[1] = 1;
   block.offset[2] = 2;
   block.offset[3] = 3;
-  if (handle == nullptr ||
-      Tk_PhotoPutBlock(interp.raw(), handle, &block, 0, 0, width, height, TK_PHOTO_COMPOSITE_SET) != TCL_OK) {
+  if (handle == nullptr || Tk_PhotoPutBlock(interp.raw(), handle, &block, 0, 0, width, height,
+                                            TK_PHOTO_COMPOSITE_SET) != TCL_OK) {
     drop_photo();
     throw std::runtime_error("cannot put the pixels of " + what + " into a photo image");
   }
@@ -122,8 +126,8 @@ void save_screen_png(Interp& interp, const std::filesystem::path& png) {
   Tk_Window main = window_named(interp, ".");
   Display* display = Tk_Display(main);
   Screen* screen = Tk_Screen(main);
-  save_drawable(interp, display, RootWindowOfScreen(screen), WidthOfScreen(screen), HeightOfScreen(screen),
-                DefaultVisualOfScreen(screen), "the screen", png);
+  save_drawable(interp, display, RootWindowOfScreen(screen), WidthOfScreen(screen),
+                HeightOfScreen(screen), DefaultVisualOfScreen(screen), "the screen", png);
 }
 
 }  // namespace dvn::gui::tk
