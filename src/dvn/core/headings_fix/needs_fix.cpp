@@ -49,7 +49,8 @@ std::optional<std::int64_t> int_attr(pugi::xml_node el, std::string_view name) {
 
 bool within(std::optional<std::int64_t> actual, std::int64_t expected, std::int64_t tolerance) {
   if (!actual) return false;
-  const __int128 diff = static_cast<__int128>(*actual) - expected;
+  std::int64_t diff = 0;
+  if (__builtin_sub_overflow(*actual, expected, &diff)) return false;
   return diff >= -tolerance && diff <= tolerance;
 }
 

@@ -6,12 +6,14 @@
 #include "dvn/base/pynum.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/profile/keys.hpp"
 #include "dvn/core/profile/units.hpp"
 
 namespace dvn::headings_fix {
 namespace {
 
 namespace dx = docxutils;
+namespace key = profile::key;
 using base::Json;
 using dx::WR;
 
@@ -24,14 +26,14 @@ Number number_or_zero(const profile::LevelSpec& spec, std::string_view key) {
 }
 
 // value * factor rounded half to even, or 0 when that does not fit.
-std::int64_t scaled_rounded(Number value, std::int64_t factor) {
+std::int64_t scaled_rounded(Number value, double factor) {
   const double x = value.value() * static_cast<double>(factor);
   if (!std::isfinite(x) || std::abs(x) >= kInt64Limit) return 0;
   return base::round_to_int(x);
 }
 
 // value * factor truncated toward zero, or 0 when that does not fit.
-std::int64_t scaled_truncated(Number value, std::int64_t factor) {
+std::int64_t scaled_truncated(Number value, double factor) {
   const double x = value.value() * static_cast<double>(factor);
   if (!std::isfinite(x) || std::abs(x) >= kInt64Limit) return 0;
   return static_cast<std::int64_t>(x);
@@ -61,29 +63,30 @@ void set_int(pugi::xml_node el, std::string_view name, std::int64_t value) {
 
 ParaFormat para_format(const profile::LevelSpec& spec) {
   ParaFormat out;
-  if (spec.is_set("align")) out.jc = align(spec.get("align"));
-  if (spec.present("hanging_cm")) {
+  if (spec.is_set(key::ALIGN)) out.jc = align(spec.get(key::ALIGN));
+  if (spec.present(key::HANGING_CM)) {
     out.hanging_twips =
-        scaled_rounded(number_or_zero(spec, "hanging_cm"), profile::INDENT_TWIPS_PER_CM);
+        scaled_rounded(number_or_zero(spec, key::HANGING_CM), profile::TWIPS_PER_CM_ROUNDED);
   }
-  if (spec.present("hanging_chars")) {
+  if (spec.present(key::HANGING_CHARS)) {
     out.hanging_chars =
-        scaled_rounded(number_or_zero(spec, "hanging_chars"), profile::HUNDREDTHS_PER_CHAR);
+        scaled_rounded(number_or_zero(spec, key::HANGING_CHARS), profile::HUNDREDTHS_PER_CHAR);
   }
-  const bool type_none = is_text(spec.get("indent_type"), "none");
+  const bool type_none = is_text(spec.get(key::INDENT_TYPE), "none");
   const bool hanging = out.hanging_twips || out.hanging_chars;
-  if (!hanging && spec.is_set("indent_chars") && !type_none) {
-    const Number chars = number_or_zero(spec, "indent_chars");
+  if (!hanging && spec.is_set(key::INDENT_CHARS) && !type_none) {
+    const Number chars = number_or_zero(spec, key::INDENT_CHARS);
     out.first_line = FirstLineIndent{scaled_truncated(chars, profile::HUNDREDTHS_PER_CHAR),
                                      scaled_truncated(chars, profile::TWIPS_PER_CHAR)};
   }
   out.indent_requested = hanging || out.first_line;
-  out.no_indent_forced = type_none || is_number_zero(spec.get("indent_chars"));
+  out.no_indent_forced = type_none || is_number_zero(spec.get(key::INDENT_CHARS));
   out.line = line(spec);
-  if (spec.present("before_pt"))
-    out.before_twips = points_to_twips(number_or_zero(spec, "before_pt"));
-  if (spec.present("after_pt")) out.after_twips = points_to_twips(number_or_zero(spec, "after_pt"));
-  out.page_break_before = spec.is_set("page_break_before");
+  if (spec.present(key::BEFORE_PT))
+    out.before_twips = points_to_twips(number_or_zero(spec, key::BEFORE_PT));
+  if (spec.present(key::AFTER_PT))
+    out.after_twips = points_to_twips(number_or_zero(spec, key::AFTER_PT));
+  out.page_break_before = spec.is_set(key::PAGE_BREAK_BEFORE);
   return out;
 }
 

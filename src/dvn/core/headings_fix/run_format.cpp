@@ -6,11 +6,13 @@
 #include "dvn/core/docxutils/fonts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/values.hpp"
+#include "dvn/core/profile/keys.hpp"
 
 namespace dvn::headings_fix {
 namespace {
 
 namespace dx = docxutils;
+namespace key = profile::key;
 using dx::QName;
 using dx::WR;
 
@@ -59,21 +61,21 @@ std::optional<std::int64_t> RunFormat::written_size() const noexcept {
 
 RunFormat run_format(const profile::LevelSpec& spec) {
   RunFormat out;
-  out.size_set = spec.is_set("sz");
-  out.fonts_or_size = spec.is_set("zh_font") || spec.is_set("en_font") || out.size_set;
-  out.rewrites = out.fonts_or_size || spec.is_set("bold");
-  if (spec.is_set("zh_font")) {
-    if (const std::string* zh = text_value(spec, "zh_font")) out.east_asia = *zh;
+  out.size_set = spec.is_set(key::SZ);
+  out.fonts_or_size = spec.is_set(key::ZH_FONT) || spec.is_set(key::EN_FONT) || out.size_set;
+  out.rewrites = out.fonts_or_size || spec.is_set(key::BOLD);
+  if (spec.is_set(key::ZH_FONT)) {
+    if (const std::string* zh = text_value(spec, key::ZH_FONT)) out.east_asia = *zh;
   }
   out.latin = eff_en(spec);
-  out.bold = spec.is_set("bold");
-  if (out.size_set) out.sz = num(spec.get("sz"), Number::integer(0)).truncated();
+  out.bold = spec.is_set(key::BOLD);
+  if (out.size_set) out.sz = num(spec.get(key::SZ), Number::integer(0)).truncated();
   return out;
 }
 
 std::string eff_en(const profile::LevelSpec& spec) {
-  if (spec.is_set("en_font")) {
-    const std::string* en = text_value(spec, "en_font");
+  if (spec.is_set(key::EN_FONT)) {
+    const std::string* en = text_value(spec, key::EN_FONT);
     if (en != nullptr && !dx::is_cjk_font(*en)) return *en;
   }
   return std::string(profile::DEFAULT_EN_FONT);

@@ -28,23 +28,19 @@ inline constexpr std::int64_t HUNDREDTHS_PER_CHAR = 100;
 inline constexpr std::int64_t AUTO_LINE_UNITS = 240;  // one line, w:lineRule="auto"
 inline constexpr std::int64_t EMU_PER_TWIP = 635;
 inline constexpr std::int64_t EMU_PER_CM = 360000;
-// The paragraph writer's own factors: a hanging indent in centimetres is
-// written at 567 twips to the centimetre (the margins use the exact 1440 /
-// 2.54), and a character of first-line indent counts as TWIPS_PER_CHAR.
-inline constexpr std::int64_t INDENT_TWIPS_PER_CM = 567;
+// A profile's hanging indent in centimetres is read from twips with this
+// rounded factor (not 1440 / 2.54 = 566.93), shown with it again, and
+// written back into paragraphs with it (the margins use the exact factor).
+inline constexpr double TWIPS_PER_CM_ROUNDED = 567.0;
+// A first-line indent stated in twips only is counted in characters of
+// 12 points.
+inline constexpr std::int64_t TWIPS_PER_CHAR = 240;
 
 // The width of the text area assumed for a document that states no page
 // width (14.66 cm), and the left or right margin assumed for a section that
 // states none (Word's 1800 twips, 3.175 cm).
 inline constexpr std::int64_t DEFAULT_TEXT_WIDTH_EMU = 5277600;
 inline constexpr std::int64_t DEFAULT_SIDE_MARGIN_TWIPS = 1800;
-
-// A profile's hanging indent in centimetres is read from twips with this
-// rounded factor (not 1440 / 2.54 = 566.93), and shown with it again.
-inline constexpr double TWIPS_PER_CM_ROUNDED = 567.0;
-// A first-line indent stated in twips only is counted in characters of
-// 12 points.
-inline constexpr std::int64_t TWIPS_PER_CHAR = 240;
 
 // Twips in centimetres, unrounded: twips / 1440 * 2.54, computed in this
 // order (so 1800 twips give the double just below 3.175).
