@@ -140,7 +140,8 @@ TEST(CommentTextForChange, OneTextPerKind) {
   null_note.note = base::Slot<std::string>::null();
   ChangeRecord empty_note = record(kind::SUSPECTED_CAPTION);
   empty_note.note = std::string();
-  const std::string suspected = "此段紧邻表格/图片且字号较小，可能是题注或来源说明，已保留原格式，请确认";
+  const std::string suspected =
+      "此段紧邻表格/图片且字号较小，可能是题注或来源说明，已保留原格式，请确认";
 
   const struct {
     const char* what;
@@ -196,10 +197,17 @@ TEST(IsOurCommentAuthor, TheBaseNameAloneOrFollowedByAMiddleDot) {
     const char* base;
     bool expected;
   } cases[] = {
-      {"Dorvane", "", true},        {"Dorvane·提示", "", true}, {"Dorvane·", "", true},
-      {"Dorvane2", "", false},      {"Dorvane 提示", "", false}, {"dorvane", "", false},
-      {"张老师", "", false},        {"", "", false},             {"Lab·x", "Lab", true},
-      {"Dorvane", "Lab", false},    {"Dorvane·提示", "Dorvane", true},
+      {"Dorvane", "", true},
+      {"Dorvane·提示", "", true},
+      {"Dorvane·", "", true},
+      {"Dorvane2", "", false},
+      {"Dorvane 提示", "", false},
+      {"dorvane", "", false},
+      {"张老师", "", false},
+      {"", "", false},
+      {"Lab·x", "Lab", true},
+      {"Dorvane", "Lab", false},
+      {"Dorvane·提示", "Dorvane", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.author) + " / " + c.base);
@@ -260,9 +268,8 @@ TEST(StripOurComments, RemovesOursWithTheirAnchorsAndNothingElse) {
       "<w:r><w:t>第一章 绪论</w:t></w:r>"
       "<w:r><w:rPr><w:rStyle w:val=\"CommentReference\"/></w:rPr></w:r></w:p>"
       "<w:p>" +
-          start(3) +
-          "<w:hyperlink w:anchor=\"x\"><w:r><w:t>正文</w:t></w:r></w:hyperlink>" + end(3) +
-          "<w:r><w:rPr><w:b/></w:rPr><w:t>加粗</w:t></w:r>" + reference(3) +
+          start(3) + "<w:hyperlink w:anchor=\"x\"><w:r><w:t>正文</w:t></w:r></w:hyperlink>" +
+          end(3) + "<w:r><w:rPr><w:b/></w:rPr><w:t>加粗</w:t></w:r>" + reference(3) +
           "</w:p>"
           "<w:tbl><w:tr><w:tc><w:p>" +
           start(2) + "<w:r><w:t>表内</w:t></w:r>" + end(2) +
@@ -278,11 +285,10 @@ TEST(StripOurComments, LeavesAPackageWithoutOurCommentsAlone) {
     DocxBuilder builder;
   } cases[] = {
       {"no comments part", DocxBuilder().body("<w:p><w:r><w:t>正文</w:t></w:r></w:p>")},
-      {"someone else's comments",
-       DocxBuilder()
-           .body("<w:p>" + start(3) + "<w:r><w:t>正文</w:t></w:r>" + end(3) + reference(3) +
-                 "</w:p>")
-           .comments(kSupervisor + comment(4, "Dorvane2", "x"))},
+      {"someone else's comments", DocxBuilder()
+                                      .body("<w:p>" + start(3) + "<w:r><w:t>正文</w:t></w:r>" +
+                                            end(3) + reference(3) + "</w:p>")
+                                      .comments(kSupervisor + comment(4, "Dorvane2", "x"))},
       {"an unreadable comments part",
        DocxBuilder().body("<w:p><w:r><w:t>正文</w:t></w:r></w:p>").comments_part("<w:comments")},
   };
@@ -410,12 +416,11 @@ TEST(ApplyComments, AddsAndRegistersTheCommentsPartWhenTheSourceHasNone) {
 // hint passed over takes no id.
 TEST(ApplyComments, AHintIsNotRepeatedOnItsParagraph) {
   TempDir dir;
-  const fs::path src =
-      DocxBuilder()
-          .body("<w:p>" + start(4) + "<w:r><w:t>表1 样本</w:t></w:r>" + end(4) + reference(4) +
-                "</w:p><w:p><w:r><w:t>图1 流程</w:t></w:r></w:p>")
-          .comments(comment(4, "张老师", "题注格式：按模板修正"))
-          .write(dir / "src.docx");
+  const fs::path src = DocxBuilder()
+                           .body("<w:p>" + start(4) + "<w:r><w:t>表1 样本</w:t></w:r>" + end(4) +
+                                 reference(4) + "</w:p><w:p><w:r><w:t>图1 流程</w:t></w:r></w:p>")
+                           .comments(comment(4, "张老师", "题注格式：按模板修正"))
+                           .write(dir / "src.docx");
   const fs::path dst = dir / "dst.docx";
   {
     dx::Package package(src);

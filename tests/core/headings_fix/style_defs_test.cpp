@@ -34,7 +34,8 @@ const std::string kW = "xmlns:w=\"" + std::string(dx::W) + "\"";
 const std::string kW14 = "http://schemas.microsoft.com/office/word/2010/wordml";
 
 // A definition as the profile holds it: one w:style declaring what it uses.
-std::string style(const std::string& id, const std::string& inner, const std::string& prefix = "w") {
+std::string style(const std::string& id, const std::string& inner,
+                  const std::string& prefix = "w") {
   return rename_w_prefix(
       "<w:style " + kW + " w:type=\"paragraph\" w:styleId=\"" + id + "\">" + inner + "</w:style>",
       prefix);
@@ -92,22 +93,23 @@ TEST(InjectOutline, SetsExactlyOneOutlineLevelAtItsPlace) {
                 "</w:pPr><w:rPr><w:b/></w:rPr>",
                 prefix),
           l.level);
-      EXPECT_TRUE(parses_to(expected_style("H1",
-                                           "<w:name w:val=\"heading 1\"/><w:pPr>"
-                                           "<w:spacing w:before=\"240\"/><w:jc w:val=\"center\"/>"
-                                           "<w:outlineLvl w:val=\"" +
-                                               std::string(l.val) +
-                                               "\"/></w:pPr><w:rPr><w:b/></w:rPr>"),
-                            out));
+      EXPECT_TRUE(
+          parses_to(expected_style("H1",
+                                   "<w:name w:val=\"heading 1\"/><w:pPr>"
+                                   "<w:spacing w:before=\"240\"/><w:jc w:val=\"center\"/>"
+                                   "<w:outlineLvl w:val=\"" +
+                                       std::string(l.val) + "\"/></w:pPr><w:rPr><w:b/></w:rPr>"),
+                    out));
     }
   }
 }
 
 TEST(InjectOutline, AddsAParagraphPropertiesElementAtItsPlace) {
-  EXPECT_TRUE(parses_to(expected_style("H1",
-                                       "<w:name w:val=\"a\"/><w:pPr><w:outlineLvl w:val=\"0\"/>"
-                                       "</w:pPr><w:rPr><w:b/></w:rPr>"),
-                        inject_outline(style("H1", "<w:name w:val=\"a\"/><w:rPr><w:b/></w:rPr>"), 1)));
+  EXPECT_TRUE(
+      parses_to(expected_style("H1",
+                               "<w:name w:val=\"a\"/><w:pPr><w:outlineLvl w:val=\"0\"/>"
+                               "</w:pPr><w:rPr><w:b/></w:rPr>"),
+                inject_outline(style("H1", "<w:name w:val=\"a\"/><w:rPr><w:b/></w:rPr>"), 1)));
   EXPECT_TRUE(parses_to(expected_style("H1",
                                        "<w:name w:val=\"a\"/><w:qFormat/><w:pPr>"
                                        "<w:outlineLvl w:val=\"1\"/></w:pPr>"),
@@ -144,15 +146,17 @@ TEST(RemoveIndentFromStyleXml, DropsOnlyTheFirstIndent) {
   for (const char* prefix : kPrefixes) {
     SCOPED_TRACE(prefix);
     EXPECT_TRUE(parses_to(
-        expected_style("H1", "<w:pPr><w:spacing w:line=\"400\"/><w:ind w:left=\"2\"/>"
-                             "<w:jc w:val=\"left\"/></w:pPr>"),
+        expected_style("H1",
+                       "<w:pPr><w:spacing w:line=\"400\"/><w:ind w:left=\"2\"/>"
+                       "<w:jc w:val=\"left\"/></w:pPr>"),
         remove_indent_from_style_xml(style("H1",
                                            "<w:pPr><w:spacing w:line=\"400\"/>"
                                            "<w:ind w:firstLineChars=\"200\"/><w:ind w:left=\"2\"/>"
                                            "<w:jc w:val=\"left\"/></w:pPr>",
                                            prefix))));
-    EXPECT_TRUE(parses_to(expected_style("H1", "<w:rPr><w:b/></w:rPr>"),
-                          remove_indent_from_style_xml(style("H1", "<w:rPr><w:b/></w:rPr>", prefix))));
+    EXPECT_TRUE(
+        parses_to(expected_style("H1", "<w:rPr><w:b/></w:rPr>"),
+                  remove_indent_from_style_xml(style("H1", "<w:rPr><w:b/></w:rPr>", prefix))));
   }
 }
 
@@ -189,8 +193,9 @@ TEST(InjectStyleDefs, ReplacesTheFirstStyleOfItsIdOrAddsIt) {
                              "<w:name w:val=\"School 2\"/><w:pPr><w:numPr><w:ilvl w:val=\"1\"/>"
                              "<w:numId w:val=\"9\"/></w:numPr></w:pPr>",
                              def_prefix)},
-          {"School3", style("School3", "<w:name w:val=\"School 3\"/><w:rPr><w:sz w:val=\"28\"/>"
-                                       "</w:rPr>",
+          {"School3", style("School3",
+                            "<w:name w:val=\"School 3\"/><w:rPr><w:sz w:val=\"28\"/>"
+                            "</w:rPr>",
                             def_prefix)},
       };
       const dx::Package package(src);
@@ -224,7 +229,8 @@ TEST(InjectStyleDefs, KeepsWord2010MarkupIgnorable) {
       DocxBuilder()
           .styles_part("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:styles " +
                        kW + "><w:style w:type=\"paragraph\" w:styleId=\"Normal\"/></w:styles>")
-          .body("<w:p><w:pPr><w:pStyle w:val=\"H1\"/></w:pPr><w:r><w:t>第一章 绪论</w:t></w:r></w:p>")
+          .body(
+              "<w:p><w:pPr><w:pStyle w:val=\"H1\"/></w:pPr><w:r><w:t>第一章 绪论</w:t></w:r></w:p>")
           .write(dir / "src.docx");
   const fs::path written = dir / "written.docx";
   dx::Package package(src);
@@ -280,8 +286,7 @@ TEST(ParseStyleDef, AcceptsOneWordStyleOfItsIdOnly) {
       {"another id", style("H2", "")},
       {"no id", "<w:style " + kW + " w:type=\"paragraph\"/>"},
       {"another element", "<w:p " + kW + " w:styleId=\"H1\"/>"},
-      {"another namespace",
-       "<w:style xmlns:w=\"http://example.com/not-word\" w:styleId=\"H1\"/>"},
+      {"another namespace", "<w:style xmlns:w=\"http://example.com/not-word\" w:styleId=\"H1\"/>"},
       {"not XML", "<w:style w:styleId=\"H1\">"},
       {"empty", ""},
   };
@@ -298,7 +303,8 @@ TEST(PrepareStyleDefs, PreparesTheValidDefinitionsAndNamesTheOthers) {
   base::Json json = base::parse_json(R"({"levels": {"1": {"indent_type": "none"},
       "2": {"indent_chars": 0.5}, "3": {"indent_chars": "0"}}})");
   base::Json& hs = json["headingStyles"] = base::Json::object();
-  const std::string ind = "<w:pPr><w:ind w:firstLineChars=\"200\"/><w:jc w:val=\"center\"/></w:pPr>";
+  const std::string ind =
+      "<w:pPr><w:ind w:firstLineChars=\"200\"/><w:jc w:val=\"center\"/></w:pPr>";
   hs["1"] = {{"level", 1}, {"styleId", "H1"}, {"xml", style("H1", ind)}, {"outline_level", 1}};
   hs["2"] = {{"level", 2}, {"styleId", "H2"}, {"xml", style("H2", "") + style("H2", "")}};
   hs["3"] = {{"level", 3}, {"styleId", "H3"}, {"xml", style("Other", "")}};
@@ -318,13 +324,14 @@ TEST(PrepareStyleDefs, PreparesTheValidDefinitionsAndNamesTheOthers) {
             "[样式定义注入跳过] H5\n[样式定义注入跳过] H8\n");
   ASSERT_EQ(defs.size(), 2u);
   EXPECT_EQ(defs[0].style_id, "H1");
-  EXPECT_TRUE(parses_to(expected_style("H1", "<w:pPr><w:jc w:val=\"center\"/></w:pPr>"),
-                        defs[0].xml));
+  EXPECT_TRUE(
+      parses_to(expected_style("H1", "<w:pPr><w:jc w:val=\"center\"/></w:pPr>"), defs[0].xml));
   EXPECT_EQ(defs[1].style_id, "H7");
-  EXPECT_TRUE(parses_to(expected_style("H7",
-                                       "<w:pPr><w:ind w:firstLineChars=\"200\"/>"
-                                       "<w:jc w:val=\"center\"/><w:outlineLvl w:val=\"9\"/></w:pPr>"),
-                        defs[1].xml));
+  EXPECT_TRUE(
+      parses_to(expected_style("H7",
+                               "<w:pPr><w:ind w:firstLineChars=\"200\"/>"
+                               "<w:jc w:val=\"center\"/><w:outlineLvl w:val=\"9\"/></w:pPr>"),
+                defs[1].xml));
   EXPECT_EQ(find_style_def(defs, "H7"), &defs[1].xml);
   EXPECT_EQ(find_style_def(defs, "H2"), nullptr);
 
@@ -343,8 +350,8 @@ TEST(StyleXmlToHspec, ReadsOnlyWhatTheDefinitionDeclares) {
     std::string inner;
     const char* expected;  // the spec as JSON, or "none"
   } cases[] = {
-      {"Chinese font in both slots", "<w:rPr><w:rFonts w:eastAsia=\"黑体\" w:ascii=\"黑体\"/></w:rPr>",
-       R"({"zh_font":"黑体"})"},
+      {"Chinese font in both slots",
+       "<w:rPr><w:rFonts w:eastAsia=\"黑体\" w:ascii=\"黑体\"/></w:rPr>", R"({"zh_font":"黑体"})"},
       {"font in w:ascii only", "<w:rPr><w:rFonts w:ascii=\"Times New Roman\"/></w:rPr>",
        R"({"en_font":"Times New Roman"})"},
       {"w:hAnsi when w:ascii is empty", "<w:rPr><w:rFonts w:ascii=\"\" w:hAnsi=\"Arial\"/></w:rPr>",
@@ -368,7 +375,8 @@ TEST(StyleXmlToHspec, ReadsOnlyWhatTheDefinitionDeclares) {
   for (const char* prefix : kPrefixes) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(prefix) + " " + c.what);
-      const std::optional<profile::LevelSpec> spec = style_xml_to_hspec(style("H1", c.inner, prefix));
+      const std::optional<profile::LevelSpec> spec =
+          style_xml_to_hspec(style("H1", c.inner, prefix));
       EXPECT_EQ(spec ? spec->json().dump() : "none", c.expected);
     }
   }

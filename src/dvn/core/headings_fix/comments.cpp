@@ -115,8 +115,7 @@ bool is_our_comment_author(std::string_view author, std::string_view base) {
   return rest.empty() || starts_with(rest, "·");
 }
 
-std::size_t strip_our_comments(dx::Package& package, pugi::xml_node root,
-                               std::string_view author) {
+std::size_t strip_our_comments(dx::Package& package, pugi::xml_node root, std::string_view author) {
   const dx::XmlDocument* comments = nullptr;
   try {
     comments = package.comments();
@@ -175,8 +174,8 @@ std::size_t apply_comments(dx::Package& package, std::span<const ChangeRecord> c
       dx::add_comment_marker(c->para, next_id, text, comments_root, dx::HINT_COMMENT_AUTHOR,
                              dx::HINT_COMMENT_INITIALS, date);
     } else {
-      dx::add_comment_marker(c->para, next_id, text, comments_root,
-                             dx::DEFAULT_COMMENT_AUTHOR, dx::DEFAULT_COMMENT_INITIALS, date);
+      dx::add_comment_marker(c->para, next_id, text, comments_root, dx::DEFAULT_COMMENT_AUTHOR,
+                             dx::DEFAULT_COMMENT_INITIALS, date);
     }
     ++next_id;
     ++added;

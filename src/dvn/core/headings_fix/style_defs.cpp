@@ -118,8 +118,7 @@ std::map<std::int64_t, std::string> style_map_from_profile(const profile::Format
     if (!entry || entry->style_id.empty()) continue;
     const std::optional<std::int64_t> level = base::py_int(key);
     if (!level) {
-      throw std::runtime_error("headingStyles: the level " + shown(key) +
-                               " is no whole number");
+      throw std::runtime_error("headingStyles: the level " + shown(key) + " is no whole number");
     }
     out[*level] = std::move(entry->style_id);
   }
