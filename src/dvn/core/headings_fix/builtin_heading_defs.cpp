@@ -1,0 +1,67 @@
+#include "dvn/core/headings_fix/builtin_heading_defs.hpp"
+
+#include <set>
+#include <stdexcept>
+
+#include "dvn/core/docxutils/heading_style.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/headings_fix/fix_tables.hpp"
+
+namespace dvn::headings_fix {
+
+namespace dx = docxutils;
+using dx::WR;
+
+std::optional<std::string> default_paragraph_style(pugi::xml_node styles_root) {
+  for (pugi::xml_node s : dx::children(styles_root, WR + "style")) {
+    if (dx::attr(s, WR + "type") != "paragraph") continue;
+    const std::optional<std::string_view> def = dx::attr(s, WR + "default");
+    if (def != "1" && def != "true" && def != "on") continue;
+    const std::optional<std::string_view> id = dx::attr(s, WR + "styleId");
+    return id ? std::optional<std::string>(std::string(*id)) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::string builtin_heading_def(std::int64_t level, const std::optional<std::string>& based_on) {
+  const std::optional<std::string_view> id = builtin_heading_style(level);
+  if (!id)
+    throw std::invalid_argument("no built-in heading style for level " + std::to_string(level));
+  dx::XmlDocument doc;
+  const pugi::xml_node style = doc.create_root(WR + "style");
+  dx::set_attr(style, WR + "type", "paragraph");
+  dx::set_attr(style, WR + "styleId", *id);
+  dx::set_attr(dx::get_or_add(style, WR + "name"), WR + "val", "heading " + std::to_string(level));
+  if (based_on) {
+    dx::set_attr(dx::get_or_add(style, WR + "basedOn"), WR + "val", *based_on);
+    dx::set_attr(dx::get_or_add(style, WR + "next"), WR + "val", *based_on);
+  }
+  const pugi::xml_node ppr = dx::get_or_add(style, WR + "pPr");
+  dx::set_attr(dx::get_or_add(ppr, WR + "outlineLvl"), WR + "val", std::to_string(level - 1));
+  return dx::serialize(style);
+}
+
+StyleDefs builtin_heading_defs(std::span<const ChangeRecord> changes, const dx::StyleMap& styles,
+                               pugi::xml_node styles_root) {
+  std::set<std::int64_t> levels;
+  for (const ChangeRecord& c : changes) {
+    if (c.kind != kind::HEADING) continue;
+    for (std::int64_t level = 1; level <= BUILTIN_HEADING_LEVELS; ++level) {
+      const std::string_view id = *builtin_heading_style(level);
+      if (c.new_text == id && !styles.contains(id) &&
+          dx::resolve_heading_style(id, styles, static_cast<int>(level)) == id) {
+        levels.insert(level);
+      }
+    }
+  }
+  StyleDefs defs;
+  if (levels.empty()) return defs;
+  const std::optional<std::string> based_on = default_paragraph_style(styles_root);
+  for (std::int64_t level : levels) {
+    defs.push_back(
+        StyleDef{std::string(*builtin_heading_style(level)), builtin_heading_def(level, based_on)});
+  }
+  return defs;
+}
+
+}  // namespace dvn::headings_fix

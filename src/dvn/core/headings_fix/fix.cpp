@@ -1,0 +1,29 @@
+#include "dvn/core/headings_fix/fix.hpp"
+
+#include "dvn/base/cli.hpp"
+#include "dvn/core/headings_fix/fix_output.hpp"
+#include "dvn/core/headings_fix/fix_setup.hpp"
+
+namespace dvn::headings_fix {
+
+namespace {
+
+// Stages 2 to 4; each adds its changes to s.changes.
+void fix_paragraphs(FixState& /*s*/) {}
+void fix_captions_notes_and_structure(FixState& /*s*/) {}
+void fix_references_margins_and_passes(FixState& /*s*/) {}
+
+}  // namespace
+
+FixResult fix(const std::filesystem::path& src, const std::filesystem::path& dst,
+              const base::Json* profile, bool add_comments,
+              const std::optional<std::string>& author, std::ostream& err, std::time_t now) {
+  base::refuse_input_as_output(dst, "the output", src, "thesis");
+  FixState s = set_up_fix(src, dst, profile, add_comments, author, err);
+  fix_paragraphs(s);
+  fix_captions_notes_and_structure(s);
+  fix_references_margins_and_passes(s);
+  return finish_fix(s, err, now);
+}
+
+}  // namespace dvn::headings_fix

@@ -1,0 +1,49 @@
+// The fix run: one call that corrects the formatting of a thesis and
+// writes the corrected copy as a new package.
+//
+// Its stages run in this order on one in-memory tree of the thesis's main
+// part, sharing one FixState:
+//  1. set-up and the regions of the thesis (fix_setup.hpp);
+//  2. the heading and body paragraph loop;
+//  3. captions, footnotes and structural pages;
+//  4. the reference list, the page margins and the whole-document passes;
+//  5. comments, heading style definitions, the new package and the result
+//     (fix_output.hpp).
+// Nothing is written before the last stage, and the source file is never
+// written.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "dvn/base/json.hpp"
+#include "dvn/core/headings_fix/fix_result.hpp"
+
+namespace dvn::headings_fix {
+
+// Fixes the thesis at `src` and writes the corrected package at `dst`.
+//
+// `profile` is the school's format profile, or null for none (an empty map
+// reads like none): in template mode (it names heading styles) the
+// template's heading styles are applied and their definitions copied into
+// the thesis, in generic mode the built-in Heading1 to Heading3. With
+// `add_comments`, the tool's comments of an earlier run (by `author`, the
+// default author when unset, or that name followed by "·") are replaced by
+// one comment per change, dated `now`. Notices of optional steps that were
+// skipped, and warnings, go to `err`.
+//
+// Throws base::ArgumentError (refuse_input_as_output), before anything is
+// read, when `dst` names the same file as `src` (compared as files: another spelling of the path, a
+// symbolic or a hard link are refused alike). Throws what the stages throw
+// otherwise: a broken profile, a source that is no readable .docx, a
+// failure to write (nothing is left at `dst` then, and a file there
+// before stays untouched).
+FixResult fix(const std::filesystem::path& src, const std::filesystem::path& dst,
+              const base::Json* profile, bool add_comments,
+              const std::optional<std::string>& author, std::ostream& err,
+              std::time_t now = std::time(nullptr));
+
+}  // namespace dvn::headings_fix

@@ -1,0 +1,95 @@
+#include "dvn/core/headings_fix/fix_output.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "dvn/core/docxutils/package_parts.hpp"
+#include "dvn/core/docxutils/zip.hpp"
+#include "dvn/core/headings_fix/builtin_heading_defs.hpp"
+#include "dvn/core/headings_fix/comments.hpp"
+
+namespace dvn::headings_fix {
+
+namespace dx = docxutils;
+
+namespace {
+
+// The template definitions and the missing built-in heading styles.
+StyleDefs definitions_for_styles_part(const FixState& s) {
+  StyleDefs defs = s.need_defs;
+  const dx::XmlDocument* styles = nullptr;
+  try {
+    styles = s.package.styles();
+  } catch (const std::exception&) {
+    // A damaged styles part reads as none here; the injection reports it.
+  }
+  for (StyleDef& d : builtin_heading_defs(s.changes, s.regions.styles_map,
+                                          styles != nullptr ? styles->root() : pugi::xml_node())) {
+    if (find_style_def(defs, d.style_id) == nullptr) defs.push_back(std::move(d));
+  }
+  return defs;
+}
+
+// Whether the package at `path` lists a comments part; true when it
+// cannot be read, since the check must never fail the run.
+bool output_has_comments(const std::filesystem::path& path) {
+  try {
+    return dx::ZipReader(path).has(dx::COMMENTS_PART);
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
+StyleInfo style_info(const FixState& s, std::int64_t comment_count, bool injection_failed) {
+  StyleInfo info;
+  for (const StyleDef& d : s.need_defs) info.used_styles.push_back(d.style_id);
+  std::sort(info.used_styles.begin(), info.used_styles.end());
+  info.template_exact = s.headings.template_exact;
+  info.has_outline = std::any_of(s.need_defs.begin(), s.need_defs.end(), [](const StyleDef& d) {
+    return d.xml.find("outlineLvl") != std::string::npos;
+  });
+  info.tmpl_name = s.headings.tmpl_name;
+  info.already_ok = s.already_ok;
+  info.comment_count = comment_count;
+  info.style_injection_failed = injection_failed;
+  return info;
+}
+
+}  // namespace
+
+FixResult finish_fix(FixState& s, std::ostream& err, std::time_t now) {
+  std::int64_t comment_count = 0;
+  if (s.add_comments) {
+    strip_our_comments(s.package, s.root, s.author.value_or(std::string()));
+    comment_count = static_cast<std::int64_t>(apply_comments(s.package, s.changes, now));
+  }
+
+  bool injection_failed = false;
+  const StyleDefs defs = definitions_for_styles_part(s);
+  if (!defs.empty()) {
+    try {
+      s.package.put(dx::STYLES_PART, inject_style_defs(s.package, defs));
+    } catch (const std::exception& e) {
+      err << STYLE_DEFS_SKIPPED << e.what() << '\n';
+      injection_failed = true;
+    }
+  }
+
+  s.package.save(s.dst, now);
+
+  if (comment_count > 0 && !output_has_comments(s.dst)) {
+    err << COMMENTS_LOST_PREFIX << comment_count << COMMENTS_LOST_SUFFIX << '\n';
+  }
+
+  FixResult result;
+  for (ChangeRecord c : s.changes) {
+    c.para = pugi::xml_node();
+    (c.conf >= APPLIED_CONFIDENCE ? result.applied : result.low_conf).push_back(std::move(c));
+  }
+  result.skipped_residue = s.skipped_residue;
+  result.style_info = style_info(s, comment_count, injection_failed);
+  return result;
+}
+
+}  // namespace dvn::headings_fix

@@ -1,0 +1,41 @@
+// The last stage of a fix run: the change comments, the heading style
+// definitions, the new package and the result.
+#pragma once
+
+#include <ctime>
+#include <ostream>
+#include <string_view>
+
+#include "dvn/core/headings_fix/fix_result.hpp"
+#include "dvn/core/headings_fix/fix_state.hpp"
+
+namespace dvn::headings_fix {
+
+// The warning when the comments of a run did not reach its output:
+// COMMENTS_LOST_PREFIX, the count, COMMENTS_LOST_SUFFIX.
+inline constexpr std::string_view COMMENTS_LOST_PREFIX = "[警告] 批注(";
+inline constexpr std::string_view COMMENTS_LOST_SUFFIX = "条)未写入输出文件！";
+
+// Finishes the run of `s`:
+//  1. with comments on, the tool's comments of an earlier run go
+//     (strip_our_comments with s.author), then one comment per change that
+//     names a paragraph is added, dated `now` (apply_comments);
+//  2. the definitions for the styles part: s.need_defs, then the built-in
+//     heading styles that the thesis lacks (builtin_heading_defs; ids of
+//     need_defs excepted). When there are any, they go in with
+//     inject_style_defs; when that throws (no styles part, a damaged one,
+//     a bad definition), STYLE_DEFS_SKIPPED, the error's message and a line
+//     end go to `err`, the output keeps the thesis's styles part and
+//     style_injection_failed is set;
+//  3. the package, with the edited main part, is written at s.dst
+//     (Package::save, stamped `now`: atomically, nothing at s.dst on
+//     failure);
+//  4. when comments were added and the written package lacks
+//     "word/comments.xml", the warning line goes to `err` (errors while
+//     reading the output are ignored).
+// The result's records are s.changes split at APPLIED_CONFIDENCE, their
+// `para` nulled (the tree does not outlive the run). Throws what the
+// comment functions and the writing throw.
+FixResult finish_fix(FixState& s, std::ostream& err, std::time_t now);
+
+}  // namespace dvn::headings_fix

@@ -1,0 +1,86 @@
+#include "dvn/core/headings_fix/fix_setup.hpp"
+
+#include <exception>
+#include <set>
+#include <utility>
+
+#include "dvn/core/docxutils/package_parts.hpp"
+#include "dvn/core/headings_fix/captions.hpp"
+#include "dvn/core/headings_fix/fix_profile.hpp"
+#include "dvn/core/headings_fix/fix_tables.hpp"
+#include "dvn/core/headings_fix/images.hpp"
+#include "dvn/core/headings_fix/region_scan.hpp"
+#include "dvn/core/headings_fix/small_text.hpp"
+#include "dvn/core/profile/categories.hpp"
+#include "dvn/core/profile/keys.hpp"
+
+namespace dvn::headings_fix {
+
+namespace dx = docxutils;
+
+docxutils::StyleIds FixState::injected_ids() const {
+  docxutils::StyleIds ids;
+  for (const StyleDef& d : need_defs) ids.insert(d.style_id);
+  return ids;
+}
+
+namespace {
+
+// The image pass, failing softly.
+void normalise_images(FixState& s, std::ostream& err) {
+  std::set<pugi::xml_node> cover;
+  if (s.regions.first_chap) {
+    cover.insert(s.paras_list.begin(),
+                 s.paras_list.begin() + static_cast<std::ptrdiff_t>(*s.regions.first_chap + 1));
+  }
+  try {
+    std::vector<ChangeRecord> records = normalize_images(s.root, s.profile, cover);
+    for (ChangeRecord& r : records) s.changes.push_back(std::move(r));
+  } catch (const std::exception& e) {
+    err << IMAGES_SKIPPED << e.what() << '\n';
+  }
+}
+
+}  // namespace
+
+FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::path& dst,
+                    const base::Json* profile, bool add_comments,
+                    const std::optional<std::string>& author, std::ostream& err) {
+  profile::FormatProfile prof = fix_profile(profile);
+  dx::Package package(src);
+  dx::XmlDocument* document = package.edit(dx::DOCUMENT_PART);
+  if (document == nullptr) package.document();  // throws: no main part
+  FixState s{.src = src,
+             .dst = dst,
+             .profile = std::move(prof),
+             .add_comments = add_comments,
+             .author = author,
+             .package = std::move(package)};
+  s.root = document->root();
+  s.regions.styles_map = dx::style_map_or_empty(s.package);
+
+  s.headings = plan_heading_styles(s.profile);
+  s.regions.heading_sids = s.headings.heading_sids;
+  s.need_defs = prepare_style_defs(s.profile, err);
+
+  s.paras_list = document_paragraphs(s.root);
+  s.regions.tbl_ps = table_paragraphs(s.root);
+  const RegionMarks marks =
+      scan_regions(s.paras_list, s.regions.tbl_ps, s.regions.styles_map, s.regions.heading_sids);
+  s.regions.first_chap = marks.first_chap;
+  s.regions.ref_start = marks.ref_start;
+  s.demote_chapter = clustered_chapter_lines(s.root);
+  s.regions.cap_targets = caption_targets(s.root);
+
+  s.body_spec = s.lvl_spec(profile::category::BODY, profile::category::BODY);
+  if (s.body_spec.empty()) s.body_spec = generic_body();
+
+  normalise_images(s, err);
+
+  const base::Json* sz = s.body_spec.get(profile::key::SZ);
+  s.suspected_small =
+      find_small_text_near_objects(s.root, sz != nullptr ? *sz : base::Json(), s.regions);
+  return s;
+}
+
+}  // namespace dvn::headings_fix

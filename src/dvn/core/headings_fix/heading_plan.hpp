@@ -1,0 +1,62 @@
+// Which heading styles the fix applies: the school template's, named in the
+// profile's headingStyles (template mode), or the built-in Heading1 to
+// Heading3 (generic mode), and how the change records name them.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "dvn/core/docxutils/heading_style.hpp"
+#include "dvn/core/profile/profile.hpp"
+
+namespace dvn::headings_fix {
+
+// A heading style as the change records name it.
+struct StyleName {
+  std::string style_id;
+  std::string name;
+
+  bool operator==(const StyleName&) const = default;
+};
+
+struct HeadingPlan {
+  // The style ids the profile names as heading styles (entries with a
+  // non-empty styleId); empty without a profile.
+  docxutils::StyleIds heading_sids;
+  // Heading level -> style id to apply; always holds 1, 2 and 3.
+  std::map<std::int64_t, std::string> style_for;
+  // True in template mode.
+  bool template_exact = false;
+  // Heading level -> the style's id and display name; holds 1, 2 and 3.
+  std::map<std::int64_t, StyleName> disp;
+  // Where the styles come from, for the change list.
+  std::string tmpl_name;
+};
+
+// The plan for `profile` (normalised, see fix_profile).
+//
+// Template mode when the profile states anything and its headingStyles is
+// a non-empty map: style_for is style_map_from_profile's; disp holds, per
+// entry keyed by its level, (styleId, its name when not empty, else the
+// styleId), entries without a styleId included; tmpl_name is
+// template_name of the profile's source, or UNNAMED_TEMPLATE_NAME without
+// one. A level 1 to 3 that style_for lacks then gets its built-in style,
+// and, when disp lacks the level too, the built-in pair (("Heading2",
+// "标题2")).
+//
+// Generic mode otherwise: style_for STYLE_FOR, disp DISP_GENERIC, tmpl_name
+// GENERIC_TEMPLATE_NAME.
+//
+// Throws profile::ProfileError (std::runtime_error from
+// style_map_from_profile), naming the key, for a headingStyles key that is
+// no whole number.
+HeadingPlan plan_heading_styles(const profile::FormatProfile& profile);
+
+// The last component of a template path: the text after the last "\" or
+// "/", and after a leading drive letter and colon ("C:模板.docx" gives
+// "模板.docx").
+std::string template_name(std::string_view source);
+
+}  // namespace dvn::headings_fix

@@ -1,0 +1,77 @@
+#include "dvn/core/headings_fix/region_scan.hpp"
+
+#include <string>
+
+#include "dvn/base/regex.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/contents_line.hpp"
+#include "dvn/core/docxutils/heuristics.hpp"
+#include "dvn/core/format_checker/template_checks.hpp"
+#include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/headings_fix/toc.hpp"
+
+namespace dvn::headings_fix {
+
+namespace dx = docxutils;
+
+namespace {
+
+// A numbered level-1 heading: 第N章/篇/编, dotted numbers, a short number
+// with a separator, or a Chinese ordinal with 、.
+const base::Regex& chapter_start() {
+  static const base::Regex re(
+      R"(第[一二三四五六七八九十百千\d]+[章篇编]|\d+\.\d+|\d{1,3}[.\s、：:（(\t]|[一二三四五六七八九十百千]+、)");
+  return re;
+}
+
+constexpr std::size_t kFallbackMinChars = 20;
+
+}  // namespace
+
+RegionMarks scan_regions(const std::vector<pugi::xml_node>& paras, const NodeSet& tbl_ps,
+                         const dx::StyleMap& styles, const dx::StyleIds& heading_sids) {
+  RegionMarks marks;
+  // The stripped texts of the paragraphs that are not passed over.
+  std::vector<std::optional<std::string>> texts(paras.size());
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    std::string t(base::strip(paragraph_text(paras[i])));
+    if (t.empty() || is_toc_paragraph(paras[i], styles, heading_sids)) continue;
+    texts[i] = std::move(t);
+  }
+
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    if (!texts[i]) continue;
+    const std::string& t = *texts[i];
+    if (!marks.first_chap && dx::detect_heading(t).level == 1 && chapter_start().match(t) &&
+        !dx::looks_like_body_despite_heading_style(t)) {
+      marks.first_chap = i;
+    }
+    if (!marks.ref_start && dx::is_reference_heading(t) &&
+        !dx::looks_like_body_despite_heading_style(t) &&
+        !dx::is_contents_line(t, cur_style_id(paras[i]), styles)) {
+      marks.ref_start = i;
+    }
+  }
+
+  if (!marks.first_chap) {
+    for (std::size_t i = 0; i < paras.size(); ++i) {
+      if (!texts[i] || tbl_ps.contains(paras[i])) continue;
+      const std::string& t = *texts[i];
+      if (dx::is_structural_title(t)) continue;
+      if (dx::detect_heading(t).level || base::cp_length(t) >= kFallbackMinChars) {
+        marks.first_chap = i;
+        break;
+      }
+    }
+  }
+  return marks;
+}
+
+std::set<std::size_t> clustered_chapter_lines(pugi::xml_node root) {
+  const std::vector<std::size_t> lines =
+      format_checker::detail::demoted_chapter_indices(dx::paragraphs(root));
+  return std::set<std::size_t>(lines.begin(), lines.end());
+}
+
+}  // namespace dvn::headings_fix

@@ -1,0 +1,294 @@
+#include "dvn/core/headings_fix/fix.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/headings_fix/fix_thesis_fixture.hpp"
+#include "dvn/base/errors.hpp"
+#include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/docxutils/zip.hpp"
+#include "dvn/core/headings_fix/fix_output.hpp"
+#include "dvn/core/headings_fix/fix_setup.hpp"
+#include "dvn/core/headings_fix/style_defs.hpp"
+#include "support/docx_builder.hpp"
+#include "support/libreoffice.hpp"
+#include "support/read_back.hpp"
+#include "support/temp_dir.hpp"
+#include "support/xml_compare.hpp"
+#include "support/xml_text.hpp"
+
+namespace dvn::headings_fix {
+namespace {
+
+namespace dx = docxutils;
+namespace fs = std::filesystem;
+using base::Json;
+using dvn::testing::DocxBuilder;
+using dvn::testing::read_bytes;
+using dvn::testing::read_part;
+using dvn::testing::TempDir;
+using dx::WR;
+using fixture::para;
+
+constexpr std::time_t kNow = 1717171717;
+
+// (author, text) of every comment of the package at `path`.
+std::vector<std::pair<std::string, std::string>> comments_of(const fs::path& path) {
+  std::vector<std::pair<std::string, std::string>> out;
+  const dx::XmlDocument part = read_part(path, dx::COMMENTS_PART);
+  for (pugi::xml_node c : dx::children(part.root(), WR + "comment")) {
+    out.emplace_back(std::string(dx::attr(c, WR + "author").value_or("")),
+                     dvn::testing::all_text(c));
+  }
+  return out;
+}
+
+std::string template_def(std::string_view id, bool outline) {
+  return "<w:style xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+         "w:type=\"paragraph\" w:styleId=\"" +
+         std::string(id) + "\"><w:name w:val=\"" + std::string(id) + "\"/>" +
+         (outline ? "<w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr>" : "") + "</w:style>";
+}
+
+Json template_profile() {
+  Json profile = {{"source", "/schools/模板.docx"}, {"headingStyles", Json::object()}};
+  profile["headingStyles"]["1"] = {{"styleId", "Zeta"}, {"xml", template_def("Zeta", true)}};
+  profile["headingStyles"]["2"] = {{"styleId", "Alpha"}, {"xml", template_def("Alpha", false)}};
+  return profile;
+}
+
+TEST(Fix, RunsEndToEndAndReplacesItsOwnEarlierCommentsOnly) {
+  TempDir dir;
+  const fs::path src = fixture::write_thesis(dir / "thesis.docx");
+  const std::string src_bytes = read_bytes(src);
+  const fs::path once = dir / "once.docx";
+  const fs::path twice = dir / "twice.docx";
+  std::ostringstream err;
+
+  const FixResult first = fix(src, once, nullptr, true, std::nullopt, err, kNow);
+  ASSERT_EQ(first.applied.size(), 1u);
+  EXPECT_EQ(first.applied[0].kind, kind::IMAGE);
+  EXPECT_FALSE(first.applied[0].para) << "the tree is gone when fix returns";
+  EXPECT_TRUE(first.low_conf.empty());
+  EXPECT_EQ(first.style_info.comment_count, 1);
+  EXPECT_EQ(first.style_info.tmpl_name, "通用 Heading 样式");
+  EXPECT_FALSE(first.style_info.template_exact);
+  EXPECT_TRUE(first.style_info.used_styles.empty());
+  EXPECT_FALSE(first.style_info.has_outline);
+  EXPECT_FALSE(first.style_info.style_injection_failed);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"王老师", "请补充研究意义"}, {"Dorvane", "图片处理：段落格式归一化"}};
+  EXPECT_EQ(comments_of(once), expected);
+  // The anchors of the earlier run's comment are gone with it.
+  const dx::XmlDocument doc = read_part(once, dx::DOCUMENT_PART);
+  for (const char* mark : {"commentRangeStart", "commentRangeEnd", "commentReference"}) {
+    SCOPED_TRACE(mark);
+    std::vector<std::string> ids;
+    for (pugi::xml_node m : dx::descendants(doc.root(), WR + mark)) {
+      ids.emplace_back(dx::attr(m, WR + "id").value_or(""));
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"0", "2"}));
+  }
+
+  // The second run finds the picture in order: the first run's comment
+  // goes, none comes, the supervisor's stays.
+  const FixResult second = fix(once, twice, nullptr, true, std::nullopt, err, kNow);
+  EXPECT_TRUE(second.applied.empty());
+  EXPECT_EQ(second.style_info.comment_count, 0);
+  EXPECT_EQ(comments_of(twice), (std::vector<std::pair<std::string, std::string>>{expected[0]}));
+  EXPECT_EQ(read_bytes(src), src_bytes);
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST(Fix, WithoutCommentsTheSourcesCommentsAreCopiedAsTheyAre) {
+  TempDir dir;
+  const fs::path src = fixture::write_thesis(dir / "thesis.docx");
+  const fs::path out = dir / "out.docx";
+  std::ostringstream err;
+  const FixResult r = fix(src, out, nullptr, false, std::nullopt, err, kNow);
+  EXPECT_EQ(r.style_info.comment_count, 0);
+  EXPECT_EQ(comments_of(out).size(), 2u);
+  EXPECT_EQ(dx::ZipReader(out).read(dx::COMMENTS_PART), dx::ZipReader(src).read(dx::COMMENTS_PART));
+}
+
+TEST(Fix, AnOutputThatIsTheSourceIsRefusedBeforeAnythingIsRead) {
+  TempDir dir;
+  const fs::path src = fixture::write_thesis(dir / "thesis.docx");
+  const std::string bytes = read_bytes(src);
+  fs::create_symlink(src, dir / "link.docx");
+  fs::create_hard_link(src, dir / "hard.docx");
+  fs::create_directory(dir / "sub");
+  // A profile that would fail the run shows that nothing was read first.
+  const Json broken = Json::array();
+  for (const fs::path& dst :
+       {src, dir / "sub" / ".." / "thesis.docx", dir / "link.docx", dir / "hard.docx"}) {
+    SCOPED_TRACE(dst.string());
+    std::ostringstream err;
+    try {
+      fix(src, dst, &broken, true, std::nullopt, err, kNow);
+      ADD_FAILURE() << "no error";
+    } catch (const base::ArgumentError& e) {
+      EXPECT_NE(std::string(e.what()).find("is the thesis"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(read_bytes(src), bytes);
+  }
+}
+
+TEST(Fix, AFailingWriteLeavesNoOutput) {
+  TempDir dir;
+  const fs::path src = fixture::write_thesis(dir / "thesis.docx");
+  const fs::path dst = dir / "missing" / "out.docx";
+  std::ostringstream err;
+  EXPECT_THROW(fix(src, dst, nullptr, true, std::nullopt, err, kNow), dx::ZipError);
+  EXPECT_FALSE(fs::exists(dst));
+  // Nothing half-written beside the source either.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(Fix, InjectsTheTemplateDefinitions) {
+  TempDir dir;
+  const fs::path src =
+      DocxBuilder().body(para("第一章 绪论")).styles(fixture::kStyles).write(dir / "t.docx");
+  const fs::path out = dir / "out.docx";
+  const Json profile = template_profile();
+  std::ostringstream err;
+  const FixResult r = fix(src, out, &profile, true, std::nullopt, err, kNow);
+  EXPECT_EQ(r.style_info.used_styles, (std::vector<std::string>{"Alpha", "Zeta"}));
+  EXPECT_TRUE(r.style_info.template_exact);
+  EXPECT_TRUE(r.style_info.has_outline);
+  EXPECT_EQ(r.style_info.tmpl_name, "模板.docx");
+  EXPECT_FALSE(r.style_info.style_injection_failed);
+  const dx::XmlDocument styles = read_part(out, dx::STYLES_PART);
+  std::vector<std::string> ids;
+  for (pugi::xml_node s : dx::children(styles.root(), WR + "style")) {
+    ids.emplace_back(dx::attr(s, WR + "styleId").value_or(""));
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"a", "TOC1", "Zeta", "Alpha"}));
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST(Fix, AFailedStyleInjectionIsReportedAndTheRunGoesOn) {
+  struct Case {
+    const char* name;
+    DocxBuilder builder;
+  };
+  std::vector<Case> cases = {
+      {"no styles part", DocxBuilder().body(para("第一章 绪论"))},
+      {"a styles part that does not parse",
+       DocxBuilder().body(para("第一章 绪论")).styles_part("<w:styles")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path src = c.builder.write(dir / "t.docx");
+    const fs::path out = dir / "out.docx";
+    const Json profile = template_profile();
+    std::ostringstream err;
+    const FixResult r = fix(src, out, &profile, true, std::nullopt, err, kNow);
+    EXPECT_EQ(err.str().rfind(STYLE_DEFS_SKIPPED, 0), 0u) << err.str();
+    EXPECT_TRUE(r.style_info.style_injection_failed);
+    EXPECT_EQ(r.style_info.used_styles, (std::vector<std::string>{"Alpha", "Zeta"}));
+    ASSERT_TRUE(fs::exists(out));
+    EXPECT_EQ(dx::ZipReader(out).read(dx::STYLES_PART), dx::ZipReader(src).read(dx::STYLES_PART));
+  }
+}
+
+// The output stage on records that the later stages will make: the split
+// by confidence, one comment each, and definitions of the built-in heading
+// styles that the thesis lacks.
+TEST(FinishFix, SplitsAtTheBoundAndDefinesTheBuiltInHeadingStylesApplied) {
+  struct Case {
+    const char* name;
+    std::string styles;
+    std::vector<std::string> added;  // style ids added to the styles part
+    std::string def;                 // the added Heading1, when expected
+  };
+  const std::vector<Case> cases = {
+      {"based on the default paragraph style",
+       fixture::kStyles,
+       {"Heading1", "Heading2"},
+       "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading "
+       "1\"/><w:basedOn w:val=\"a\"/><w:next w:val=\"a\"/><w:pPr><w:outlineLvl w:val=\"0\"/>"
+       "</w:pPr></w:style>"},
+      {"no default paragraph style",
+       "<w:style w:type=\"paragraph\" w:styleId=\"X\"><w:name w:val=\"x\"/></w:style>",
+       {"Heading1", "Heading2"},
+       "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading "
+       "1\"/><w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr></w:style>"},
+      {"defined by id and by name",
+       "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/>"
+       "</w:style><w:style w:type=\"paragraph\" w:styleId=\"2\"><w:name w:val=\"标题 2\"/>"
+       "</w:style>",
+       {},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path src = DocxBuilder()
+                             .body(para("第一章 绪论") + para("1.1 背景") + para("说明"))
+                             .styles(c.styles)
+                             .write(dir / "t.docx");
+    std::ostringstream err;
+    FixState s = set_up_fix(src, dir / "out.docx", nullptr, true, std::nullopt, err);
+    const auto record = [&](std::string_view k, std::size_t i, std::string_view style,
+                            double conf) {
+      ChangeRecord r;
+      r.kind = std::string(k);
+      r.new_text = std::string(style);
+      r.conf = conf;
+      r.para = s.paras_list[i];
+      return r;
+    };
+    s.changes.push_back(record(kind::HEADING, 0, "Heading1", 0.8));
+    s.changes.push_back(record(kind::HEADING, 1, "Heading2", 0.95));
+    s.changes.push_back(record(kind::SUSPECTED_CAPTION, 2, "", 0.79));
+    const FixResult r = finish_fix(s, err, kNow);
+    EXPECT_EQ(r.applied.size(), 2u);
+    ASSERT_EQ(r.low_conf.size(), 1u);
+    EXPECT_EQ(r.low_conf[0].kind, kind::SUSPECTED_CAPTION);
+    EXPECT_EQ(r.style_info.comment_count, 3);
+    EXPECT_TRUE(r.style_info.used_styles.empty());
+
+    const dx::XmlDocument before = read_part(src, dx::STYLES_PART);
+    const dx::XmlDocument after = read_part(dir / "out.docx", dx::STYLES_PART);
+    const std::size_t n = dx::children(before.root(), WR + "style").size();
+    const std::vector<pugi::xml_node> styles = dx::children(after.root(), WR + "style");
+    ASSERT_EQ(styles.size(), n + c.added.size());
+    for (std::size_t i = 0; i < c.added.size(); ++i) {
+      EXPECT_EQ(dx::attr(styles[n + i], WR + "styleId"), c.added[i]);
+    }
+    if (!c.def.empty()) {
+      EXPECT_XML_EQ(c.def, styles[n]);
+    }
+    EXPECT_EQ(err.str(), "");
+  }
+}
+
+TEST(Fix, LibreOfficeOpensTheOutput) {
+  TempDir dir;
+  const fs::path src = fixture::write_thesis(dir / "thesis.docx");
+  const fs::path out = dir / "fixed.docx";
+  std::ostringstream err;
+  fix(src, out, nullptr, true, std::nullopt, err, kNow);
+  dx::XmlDocument odt;
+  ASSERT_NO_FATAL_FAILURE(dvn::testing::convert_to_fodt(dir.path(), out, odt));
+  const pugi::xml_node body = dx::first_descendant(odt.root(), dvn::testing::ODF_OFFICE + "text");
+  ASSERT_TRUE(body);
+  std::string notes;
+  for (pugi::xml_node a : dx::descendants(body, dvn::testing::ODF_OFFICE + "annotation")) {
+    notes += dvn::testing::all_text(a) + "\n";
+  }
+  EXPECT_NE(notes.find("请补充研究意义"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("图片处理：段落格式归一化"), std::string::npos) << notes;
+  EXPECT_EQ(notes.find("正文格式"), std::string::npos) << notes;
+  EXPECT_NE(dvn::testing::all_text(body).find("第二章 方法"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dvn::headings_fix

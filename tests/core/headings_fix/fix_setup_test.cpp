@@ -1,0 +1,239 @@
+#include "dvn/core/headings_fix/fix_setup.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/headings_fix/fix_thesis_fixture.hpp"
+#include "dvn/base/json.hpp"
+#include "dvn/core/headings_fix/fix.hpp"
+#include "dvn/core/headings_fix/fix_tables.hpp"
+#include "support/docx_builder.hpp"
+#include "support/temp_dir.hpp"
+
+namespace dvn::headings_fix {
+namespace {
+
+namespace fs = std::filesystem;
+using base::Json;
+using dvn::testing::DocxBuilder;
+using dvn::testing::TempDir;
+using fixture::para;
+
+FixState set_up(const fs::path& src, const Json* profile, std::ostream& err) {
+  return set_up_fix(src, src.parent_path() / "out.docx", profile, true, std::nullopt, err);
+}
+
+TEST(FixSetUp, FindsTheRegionsPastEveryFormOfContentsLine) {
+  TempDir dir;
+  const fs::path src = fixture::write_thesis(dir / "thesis.docx");
+  std::ostringstream err;
+  const FixState s = set_up(src, nullptr, err);
+
+  ASSERT_EQ(s.paras_list.size(), 16u);
+  // Neither the styled nor the typed contents line of chapter one, nor the
+  // typed contents line of the reference list, starts a region.
+  EXPECT_EQ(s.regions.first_chap, fixture::kFirstChap);
+  EXPECT_EQ(s.regions.ref_start, fixture::kRefStart);
+  EXPECT_EQ(s.regions.tbl_ps.size(), 1u);
+  EXPECT_TRUE(s.regions.tbl_ps.contains(s.paras_list[fixture::kTableCell]));
+  // The two contents lines one apart form a cluster; the chapters do not.
+  EXPECT_EQ(s.demote_chapter, (std::set<std::size_t>{fixture::kTocStyled, fixture::kTocTypedChap}));
+  // The caption below the picture, and the picture's record, the first
+  // change of the run.
+  EXPECT_TRUE(s.regions.cap_targets.contains(s.paras_list[fixture::kPicture + 1]));
+  ASSERT_EQ(s.changes.size(), 1u);
+  EXPECT_EQ(s.changes[0].kind, kind::IMAGE);
+  EXPECT_EQ(s.changes[0].para, s.paras_list[fixture::kPicture]);
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST(FixSetUp, TheCoverAndTheFirstChapterHeadingKeepTheirPictures) {
+  TempDir dir;
+  const fs::path src = DocxBuilder()
+                           .body(fixture::picture_para("1") + para("第一章 绪论") +
+                                 fixture::picture_para("2") + fixture::kSection)
+                           .write(dir / "thesis.docx");
+  std::ostringstream err;
+  const FixState s = set_up(src, nullptr, err);
+  ASSERT_EQ(s.regions.first_chap, 1u);
+  ASSERT_EQ(s.changes.size(), 1u);
+  EXPECT_EQ(s.changes[0].para, s.paras_list[2]);
+}
+
+TEST(FixSetUp, ChapterLinesCloseTogetherAreSetApart) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> texts;
+    std::set<std::size_t> demoted;
+  };
+  const std::vector<Case> cases = {
+      {"three apart: both", {"第一章 绪论", "a", "b", "第二章 方法"}, {0, 3}},
+      {"four apart: neither", {"第一章 绪论", "a", "b", "c", "第二章 方法"}, {}},
+      {"a section line right after its chapter", {"x", "第一章 绪论", "第一节 背景"}, {1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::string body;
+    for (const std::string& t : c.texts) body += para(t);
+    const fs::path src = DocxBuilder().body(body).write(dir / "t.docx");
+    std::ostringstream err;
+    EXPECT_EQ(set_up(src, nullptr, err).demote_chapter, c.demoted);
+  }
+}
+
+TEST(FixSetUp, WithoutANumberedChapterTheFirstLongLineOutsideTablesStartsTheBody) {
+  TempDir dir;
+  const fs::path src =
+      DocxBuilder()
+          .body(fixture::table("表格里的一行很长很长的文字用来测试回退规则是否跳过表格") +
+                para("摘要") + para("这一行只有十九个字符长度呀呀呀呀呀呀呀") +
+                para("这一行正好有二十个字符的长度呀呀呀呀呀呀"))
+          .write(dir / "t.docx");
+  std::ostringstream err;
+  EXPECT_EQ(set_up(src, nullptr, err).regions.first_chap, 3u);
+}
+
+// The heading plan, the definitions to inject and the body requirement for
+// the profiles a run meets.
+TEST(FixSetUp, ProfilesChooseTheHeadingStylesAndTheBodyRequirement) {
+  const std::string def =
+      R"(<w:style xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" )"
+      R"(w:type=\"paragraph\" w:styleId=\"TH1\"><w:name w:val=\"论文一级\"/><w:pPr>)"
+      R"(<w:ind w:firstLineChars=\"200\"/></w:pPr></w:style>)";
+  struct Case {
+    const char* name;
+    std::optional<std::string> profile;
+    bool template_exact;
+    std::string tmpl_name;
+    std::vector<std::string> style_for;                     // levels 1 to 3
+    std::vector<std::pair<std::string, std::string>> disp;  // levels 1 to 3
+    std::vector<std::string> need_defs;
+    std::optional<std::string> body_zh_font;  // of body_spec
+  };
+  const std::vector<std::pair<std::string, std::string>> generic = {
+      {"Heading1", "标题1"}, {"Heading2", "标题2"}, {"Heading3", "标题3"}};
+  const std::vector<std::string> builtin = {"Heading1", "Heading2", "Heading3"};
+  const std::vector<Case> cases = {
+      {"none", std::nullopt, false, "通用 Heading 样式", builtin, generic, {}, "宋体"},
+      {"empty", "{}", false, "通用 Heading 样式", builtin, generic, {}, "宋体"},
+      {"empty headingStyles",
+       R"({"headingStyles": {}, "levels": {"1": {"zh_font": "黑体"}, "body": {"zh_font": "仿宋"}}})",
+       false,
+       "通用 Heading 样式",
+       builtin,
+       generic,
+       {},
+       "仿宋"},
+      {"level 1 only",
+       R"({"source": "D:\\学校\\模板.docx", "headingStyles": {"1": {"styleId": "TH1", "name": "论文一级", "xml": ")" +
+           def + R"(", "level": 1}}, "levels": {"1": {"indent_type": "none"}}})",
+       true,
+       "模板.docx",
+       {"TH1", "Heading2", "Heading3"},
+       {{"TH1", "论文一级"}, {"Heading2", "标题2"}, {"Heading3", "标题3"}},
+       {"TH1"},
+       "宋体"},
+      {"manual form",
+       R"({"source": "某校模板", "headingStyles": {"1": {"styleId": "A", "name": ""}, "2": "B", "3": {"styleId": "C", "name": "三级"}}})",
+       true,
+       "某校模板",
+       {"A", "B", "C"},
+       {{"A", "A"}, {"B", "B"}, {"C", "三级"}},
+       {},
+       "宋体"},
+      {"a style without id keeps its name",
+       R"({"headingStyles": {"1": {"styleId": "A"}, "2": {"styleId": "", "name": "二级"}}})",
+       true,
+       "学校模板",
+       {"A", "Heading2", "Heading3"},
+       {{"A", "A"}, {"", "二级"}, {"Heading3", "标题3"}},
+       {},
+       "宋体"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path src = DocxBuilder().body(para("第一章 绪论")).write(dir / "t.docx");
+    const std::optional<Json> json =
+        c.profile ? std::optional<Json>(base::parse_json(*c.profile)) : std::nullopt;
+    std::ostringstream err;
+    const FixState s = set_up(src, json ? &*json : nullptr, err);
+    EXPECT_EQ(s.headings.template_exact, c.template_exact);
+    EXPECT_EQ(s.headings.tmpl_name, c.tmpl_name);
+    for (std::int64_t level = 1; level <= 3; ++level) {
+      const auto i = static_cast<std::size_t>(level - 1);
+      EXPECT_EQ(s.headings.style_for.at(level), c.style_for[i]) << level;
+      EXPECT_EQ(s.headings.disp.at(level), (StyleName{c.disp[i].first, c.disp[i].second})) << level;
+    }
+    std::vector<std::string> ids;
+    for (const StyleDef& d : s.need_defs) ids.push_back(d.style_id);
+    EXPECT_EQ(ids, c.need_defs);
+    EXPECT_EQ(s.body_spec.zh_font(), c.body_zh_font);
+    EXPECT_EQ(err.str(), "");
+  }
+}
+
+TEST(FixSetUp, TheTemplateDefinitionLosesTheIndentThatItsLevelForbids) {
+  TempDir dir;
+  const fs::path src = DocxBuilder().body(para("第一章 绪论")).write(dir / "t.docx");
+  const Json profile = base::parse_json(
+      R"({"headingStyles": {"1": {"styleId": "TH1", "level": 1, "outline_level": 1, "xml": )"
+      R"("<w:style xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" )"
+      R"(w:type=\"paragraph\" w:styleId=\"TH1\"><w:pPr><w:ind w:firstLineChars=\"200\"/>)"
+      R"(</w:pPr></w:style>"}}, "levels": {"1": {"indent_chars": "0"}}})");
+  std::ostringstream err;
+  const FixState s = set_up(src, &profile, err);
+  ASSERT_EQ(s.need_defs.size(), 1u);
+  EXPECT_EQ(s.need_defs[0].xml.find("w:ind"), std::string::npos) << s.need_defs[0].xml;
+  EXPECT_NE(s.need_defs[0].xml.find("<w:outlineLvl w:val=\"0\"/>"), std::string::npos)
+      << s.need_defs[0].xml;
+  EXPECT_EQ(s.injected_ids(), (docxutils::StyleIds{"TH1"}));
+}
+
+TEST(FixSetUp, ABodySizeGivenAsTextFindsTheSmallPrintNextToATable) {
+  TempDir dir;
+  const fs::path src =
+      DocxBuilder()
+          .body(para("第一章 绪论") + para("正文一段，说明下面的表格。") + fixture::table("数据") +
+                "<w:p><w:r><w:rPr><w:sz w:val=\"18\"/></w:rPr><w:t>小字说明</w:t></w:r></w:p>" +
+                para("正文另一段。"))
+          .write(dir / "t.docx");
+  const Json profile = base::parse_json(R"({"levels": {"body": {"sz": "24"}}})");
+  std::ostringstream err;
+  const FixState s = set_up(src, &profile, err);
+  ASSERT_EQ(s.suspected_small.size(), 1u);
+  EXPECT_TRUE(s.suspected_small.contains(s.paras_list[3]));
+}
+
+TEST(FixSetUp, ABrokenProfileIsRefused) {
+  TempDir dir;
+  const fs::path src = DocxBuilder().body(para("第一章 绪论")).write(dir / "t.docx");
+  for (const char* text : {R"([])", R"({"levels": []})", R"({"headingStyles": "Heading1"})",
+                           R"({"spec": {"cats": 3}})", R"({"headingStyles": {"一": "H"}})"}) {
+    SCOPED_TRACE(text);
+    const Json profile = base::parse_json(text);
+    std::ostringstream err;
+    EXPECT_THROW(set_up(src, &profile, err), std::runtime_error);
+  }
+}
+
+TEST(FixSetUp, AFailingImagePassIsReportedAndTheRunGoesOn) {
+  TempDir dir;
+  const fs::path src = DocxBuilder()
+                           .body(para("第一章 绪论") + fixture::picture_para("1") +
+                                 "<w:sectPr><w:pgSz w:w=\"A4\"/></w:sectPr>")
+                           .write(dir / "t.docx");
+  std::ostringstream err;
+  const FixResult r = fix(src, dir / "out.docx", nullptr, true, std::nullopt, err);
+  EXPECT_TRUE(r.applied.empty());
+  EXPECT_EQ(err.str().rfind(IMAGES_SKIPPED, 0), 0u) << err.str();
+  EXPECT_TRUE(fs::exists(dir / "out.docx"));
+}
+
+}  // namespace
+}  // namespace dvn::headings_fix
