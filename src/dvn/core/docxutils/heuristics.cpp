@@ -48,7 +48,6 @@ HeadingGuess decide_numbered(std::string_view t, const Regex* enumeration, const
   return hit;
 }
 
-
 bool starts_with(std::string_view s, std::string_view prefix) noexcept {
   return s.substr(0, prefix.size()) == prefix;
 }
