@@ -21,11 +21,19 @@
 #include "dvn/gui/profile_summary.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
+#include "gui/support/edit_print.hpp"
 #include "gui/support/tk_test.hpp"
 #include "gui/support/x11.hpp"
 
 namespace dvn::gui {
 namespace {
+
+// The path of a screenshot in the build's screenshot folder, made if need be.
+std::filesystem::path screenshot(std::string_view name) {
+  const std::filesystem::path dir = DVN_SCREENSHOT_DIR;
+  std::filesystem::create_directories(dir);
+  return dir / name;
+}
 
 using base::Json;
 
@@ -89,13 +97,19 @@ class ProfileConfirmTest : public dvn::testing::TkTest {
     return found;
   }
 
-  // Runs `while_open` with the window's path once it is on screen.
+  // Runs `while_open` with the window's path once it is on screen. A
+  // failure inside closes the window, so that the test ends.
   void when_open(std::function<void(const std::string&)> while_open) {
     tk().after(200, "", [this, while_open] {
       tk().update();
       const auto open = dialogs();
       ASSERT_FALSE(open.empty());
-      while_open(open.back());
+      try {
+        while_open(open.back());
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+      }
+      for (const std::string& w : dialogs()) call({"destroy", w});
     });
   }
 
@@ -159,7 +173,7 @@ TEST_F(ProfileConfirmTest, ShowsTheNoteTheSummaryAndTheRows) {
     ref_state = cget(ref, "-state");
     ref_fg = cget(ref, "-disabledforeground");
     align_state = cget(field(win, row_of("一级标题对齐")), "-state");
-    const auto shot = std::filesystem::path(DVN_SCREENSHOT_DIR) / "profile_confirm_green.png";
+    const auto shot = screenshot("profile_confirm_green.png");
     tk::save_window_png(tk(), win, shot);
     call({win + ".bar.ok", "invoke"});
   });
@@ -197,7 +211,7 @@ TEST_F(ProfileConfirmTest, AnEmptyProfileShowsTheRedNoteAndEmptyFields) {
     ref_fg = cget(field(win, row_of("参考文献格式")), "-disabledforeground");
     align = call({field(win, row_of("一级标题对齐")), "get"});
     tk::save_window_png(tk(), win,
-                        std::filesystem::path(DVN_SCREENSHOT_DIR) / "profile_confirm_red.png");
+                        screenshot("profile_confirm_red.png"));
     call({win + ".bar.ok", "invoke"});
   });
   EXPECT_TRUE(answer.ok);
@@ -212,7 +226,7 @@ TEST_F(ProfileConfirmTest, ConfirmGivesTheCorrectionsInRowOrder) {
   const ConfirmAnswer answer = run(Json::parse(kProfile), [&](const std::string& win) {
     type(win, "页边距 左(厘米)", "2.8");  // typed first, comes after the body font
     type(win, "正文字体", " 仿宋 ");
-    type(win, "正文字号", "小四");  // as before: 12 pt
+    type(win, "正文字号", "小四");  // the same 12 pt, now with its size name
     type(win, "一级标题字号", "");  // cleared: kept as extracted
     type(win, "二级标题字号", "12磅");
     call({field(win, row_of("一级标题对齐")), "set", "两端对齐"});
@@ -220,6 +234,8 @@ TEST_F(ProfileConfirmTest, ConfirmGivesTheCorrectionsInRowOrder) {
   });
   EXPECT_TRUE(answer.ok);
   EXPECT_EQ(answer.edits, (std::vector<Edit>{{{"levels", "body", "zh_font"}, "仿宋"},
+                                             {{"levels", "body", "sz"}, "24"},
+                                             {{"levels", "body", "size"}, "小四"},
                                              {{"levels", "1", "align"}, "both"},
                                              {{"spec", "page", "left_cm"}, "2.8"}}));
 }

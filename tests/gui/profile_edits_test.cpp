@@ -9,6 +9,7 @@
 
 #include "dvn/base/files.hpp"
 #include "dvn/base/json.hpp"
+#include "gui/support/edit_print.hpp"
 #include "support/temp_dir.hpp"
 
 namespace dvn::gui {
@@ -102,6 +103,13 @@ TEST(InitialText, ShowsTheExtractedValueByKind) {
   EditField second = field_named("一级标题对齐");
   second.candidates = {{"levels", "2", "align"}};
   EXPECT_EQ(initial_text(profile, second), "distribute");  // a code the table lacks
+
+  // A line spacing in points shows; a multiple of the line is no number of
+  // points and leaves the field empty.
+  const Json exact = Json::parse(R"({"levels": {"body": {"line_rule": "exact", "line_val": 20}}})");
+  const Json multiple = Json::parse(R"({"levels": {"body": {"line_rule": "auto", "line_val": 360}}})");
+  EXPECT_EQ(initial_text(exact, field_named("正文行距(磅)")), "20");
+  EXPECT_EQ(initial_text(multiple, field_named("正文行距(磅)")), "");
 }
 
 TEST(ApplyEdits, WritesAtThePathsKeepingOrderAndUnknownKeys) {

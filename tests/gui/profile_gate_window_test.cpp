@@ -27,6 +27,13 @@
 namespace dvn::gui {
 namespace {
 
+// The path of a screenshot in the build's screenshot folder, made if need be.
+std::filesystem::path screenshot(std::string_view name) {
+  const std::filesystem::path dir = DVN_SCREENSHOT_DIR;
+  std::filesystem::create_directories(dir);
+  return dir / name;
+}
+
 namespace fs = std::filesystem;
 
 class ProfileGateWindowTest : public dvn::testing::TkTest {
@@ -104,7 +111,7 @@ TEST_F(ProfileGateWindowTest, TheCheckReadsTheCorrectionMadeInTheWindow) {
     call({entry, "delete", 0, "end"});
     call({entry, "insert", 0, "二号"});
     tk::save_window_png(tk(), *win,
-                        fs::path(DVN_SCREENSHOT_DIR) / "profile_confirm_sample_template.png");
+                        screenshot("profile_confirm_sample_template.png"));
     call({*win + ".bar.ok", "invoke"});
   };
   tk().after(50, "", answer_when_open);
@@ -143,10 +150,13 @@ TEST_F(ProfileGateWindowTest, TheCheckReadsTheCorrectionMadeInTheWindow) {
   EXPECT_EQ(profile.at("levels").at("1").at("size"), "二号");
   EXPECT_EQ(profile.at("comment_count"), 21);
 
-  // The check reads the corrected size.
+  // The check applies the corrected size, and names it as corrected.
   const std::string report = engine::run_check(thesis, *used, {}, diagnostics);
-  EXPECT_NE(report.find("字号应为 二号（sz=44，模板）"), std::string::npos) << report;
-  EXPECT_EQ(report.find("字号应为 小三"), std::string::npos) << report;
+  EXPECT_NE(report.find("一级标题 L1：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Times New Roman ｜ "
+                        "字号 二号 ｜"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(report.find("小三"), std::string::npos) << report;
 
   EXPECT_EQ(base::read_file(sample_template), template_bytes);
   EXPECT_EQ(base::read_file(thesis), thesis_bytes);

@@ -19,6 +19,7 @@ namespace {
 // Where the window opens, from the main window's top-left corner.
 constexpr int OFFSET_X = 90;
 constexpr int OFFSET_Y = 30;
+constexpr std::string_view CHOICE_STYLE = "Confirm.TCombobox";
 
 // One row of the form: the field, its entry or drop-down, its first text.
 struct Row {
@@ -124,6 +125,10 @@ ConfirmAnswer App::profile_confirm_dialog(const base::Json& profile) {
   tk.call({"frame", area, "-background", PAPER});
   tk.call({"pack", area, "-fill", "both", "-expand", 1, "-padx", pads(18, 0), "-pady", 3});
   const std::string form = scroll_frame(tk, area, PAPER);
+  // A read-only drop-down of the theme is grey like a disabled one; this
+  // one can be changed, so it looks like the entries beside it.
+  tk.call({"ttk::style", "map", CHOICE_STYLE, "-fieldbackground",
+           tk::Obj::list({"readonly", "white"}), "-foreground", tk::Obj::list({"readonly", INK})});
   const std::string canvas = tk::Obj(tk.call({"winfo", "parent", form})).text();
 
   auto rows = std::make_shared<std::vector<Row>>();
@@ -141,7 +146,7 @@ ConfirmAnswer App::profile_confirm_dialog(const base::Json& profile) {
         std::vector<std::string> names;
         for (const Alignment& a : ALIGN_DISPLAY) names.emplace_back(a.display);
         tk.call({"ttk::combobox", widget, "-state", "readonly", "-width", 20, "-font", F_SMALL,
-                 "-values", tk::Obj::list(names)});
+                 "-values", tk::Obj::list(names), "-style", CHOICE_STYLE});
         tk.call({widget, "set", initial});
         // The class binding of a drop-down changes its value on the wheel,
         // even when it is read-only: a value must not change unseen while

@@ -105,7 +105,26 @@ const std::vector<NumberField>& num_fields() {
   return fields;
 }
 
+namespace {
+
+// A line spacing in 240ths of a line (the rules "auto" and "single"): the
+// value of the first candidate that holds one has such a rule beside it.
+bool is_line_multiple(const base::Json& profile, const EditField& field) {
+  if (field.candidates.front().back() != "line_val") return false;
+  for (const KeyPath& p : field.candidates) {
+    if (field_value(profile, {p}).empty()) continue;
+    const base::Json rule = deep_get(profile, sibling(p, "line_rule"));
+    return rule == "auto" || rule == "single";
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string initial_text(const base::Json& profile, const EditField& field) {
+  // The field takes points; a multiple of the line (shown as such in the
+  // summary) would read as a number of points here.
+  if (is_line_multiple(profile, field)) return "";
   const std::string current = field_value(profile, field.candidates);
   switch (field.kind) {
     case EditKind::align:

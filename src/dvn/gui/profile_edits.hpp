@@ -49,7 +49,9 @@ inline constexpr std::string_view REF_ABSENT = "未提取（按通用规范检�
 // value (field_value); an alignment field the display name of the current
 // code, or the code itself when ALIGN_DISPLAY lacks it (also ""); the
 // reference field REF_PRESENT when a candidate holds a value, else
-// REF_ABSENT. Never throws for any profile.
+// REF_ABSENT. A line-spacing field (in points) starts empty when its value
+// is a multiple of the line (line_rule "auto" or "single" beside it), which
+// the summary states. Never throws for any profile.
 std::string initial_text(const base::Json& profile, const EditField& field);
 
 // One correction: a key path into the profile and the text written there.
