@@ -13,6 +13,7 @@
 #include "dvn/gui/packaged.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
+#include "gui/support/app_test.hpp"
 #include "gui/support/tk_test.hpp"
 #include "gui/support/x11.hpp"
 
@@ -21,30 +22,8 @@ namespace {
 
 const std::vector<ModalButton> kResultButtons = {{"open", "打开所在文件夹"}, {"ok", "完成"}};
 
-class ModalTest : public dvn::testing::TkTest {
+class ModalTest : public dvn::testing::AppTest {
  protected:
-  void SetUp() override {
-    TkTest::SetUp();
-    setenv(PACKAGED_ENV, "0", 1);
-    fonts_.emplace(tk(), os_name());
-    app_.emplace(tk(), *fonts_);
-    tk().update();
-  }
-  void TearDown() override {
-    app_.reset();
-    fonts_.reset();
-    unsetenv(PACKAGED_ENV);
-    TkTest::TearDown();
-  }
-
-  // The toplevels of the main window, in the order they were made.
-  std::vector<std::string> dialogs() {
-    std::vector<std::string> found;
-    for (const std::string& w : tk::Obj(call({"winfo", "children", "."})).elements()) {
-      if (call({"winfo", "class", w}) == "Toplevel") found.push_back(w);
-    }
-    return found;
-  }
 
   // Opens the dialog and runs `while_open` with its path once it is on
   // screen; returns the dialog's answer.
@@ -66,13 +45,6 @@ class ModalTest : public dvn::testing::TkTest {
   int winfo(const char* what, const std::string& widget) {
     return std::stoi(call({"winfo", what, widget}));
   }
-  void close_from_title_bar(const std::string& win) {
-    dvn::testing::XConnection x;
-    x.request_close(std::stoul(call({"wm", "frame", win}), nullptr, 16));
-  }
-
-  std::optional<Fonts> fonts_;
-  std::optional<App> app_;
 };
 
 TEST_F(ModalTest, ButtonsFromTheLeftReturnTheirKeys) {

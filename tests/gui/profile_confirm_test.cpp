@@ -22,18 +22,13 @@
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
 #include "gui/support/edit_print.hpp"
-#include "gui/support/tk_test.hpp"
+#include "gui/support/app_test.hpp"
 #include "gui/support/x11.hpp"
 
 namespace dvn::gui {
 namespace {
 
-// The path of a screenshot in the build's screenshot folder, made if need be.
-std::filesystem::path screenshot(std::string_view name) {
-  const std::filesystem::path dir = DVN_SCREENSHOT_DIR;
-  std::filesystem::create_directories(dir);
-  return dir / name;
-}
+using dvn::testing::screenshot_path;
 
 using base::Json;
 
@@ -73,29 +68,8 @@ TEST(CommentNote, GreenOnlyForAWholeCountAboveZero) {
   }
 }
 
-class ProfileConfirmTest : public dvn::testing::TkTest {
+class ProfileConfirmTest : public dvn::testing::AppTest {
  protected:
-  void SetUp() override {
-    TkTest::SetUp();
-    setenv(PACKAGED_ENV, "0", 1);
-    fonts_.emplace(tk(), os_name());
-    app_.emplace(tk(), *fonts_);
-    tk().update();
-  }
-  void TearDown() override {
-    app_.reset();
-    fonts_.reset();
-    unsetenv(PACKAGED_ENV);
-    TkTest::TearDown();
-  }
-
-  std::vector<std::string> dialogs() {
-    std::vector<std::string> found;
-    for (const std::string& w : tk::Obj(call({"winfo", "children", "."})).elements()) {
-      if (call({"winfo", "class", w}) == "Toplevel") found.push_back(w);
-    }
-    return found;
-  }
 
   // Runs `while_open` with the window's path once it is on screen. A
   // failure inside closes the window, so that the test ends.
@@ -142,13 +116,6 @@ class ProfileConfirmTest : public dvn::testing::TkTest {
     call({entry, "insert", 0, text});
   }
   std::string cget(const std::string& w, const char* option) { return call({w, "cget", option}); }
-  void close_from_title_bar(const std::string& win) {
-    dvn::testing::XConnection x;
-    x.request_close(std::stoul(call({"wm", "frame", win}), nullptr, 16));
-  }
-
-  std::optional<Fonts> fonts_;
-  std::optional<App> app_;
 };
 
 TEST_F(ProfileConfirmTest, ShowsTheNoteTheSummaryAndTheRows) {
@@ -173,7 +140,7 @@ TEST_F(ProfileConfirmTest, ShowsTheNoteTheSummaryAndTheRows) {
     ref_state = cget(ref, "-state");
     ref_fg = cget(ref, "-disabledforeground");
     align_state = cget(field(win, row_of("一级标题对齐")), "-state");
-    const auto shot = screenshot("profile_confirm_green.png");
+    const auto shot = screenshot_path("profile_confirm_green.png");
     tk::save_window_png(tk(), win, shot);
     call({win + ".bar.ok", "invoke"});
   });
@@ -211,7 +178,7 @@ TEST_F(ProfileConfirmTest, AnEmptyProfileShowsTheRedNoteAndEmptyFields) {
     ref_fg = cget(field(win, row_of("参考文献格式")), "-disabledforeground");
     align = call({field(win, row_of("一级标题对齐")), "get"});
     tk::save_window_png(tk(), win,
-                        screenshot("profile_confirm_red.png"));
+                        screenshot_path("profile_confirm_red.png"));
     call({win + ".bar.ok", "invoke"});
   });
   EXPECT_TRUE(answer.ok);
@@ -290,7 +257,7 @@ TEST_F(ProfileConfirmTest, AWindowThatCannotBeBuiltLeavesNothing) {
 }
 
 // A worker asks for the window and waits; the test thread serves the
-// window's events meanwhile.
+// window's events meanwhile (AppTest::serve_until).
 class Worker {
  public:
   Worker(App& app, const Json& profile)
@@ -303,15 +270,7 @@ class Worker {
           done_ = true;
         }) {}
   ~Worker() { thread_.join(); }
-  bool done() const { return done_; }
-  void serve(tk::Interp& tk) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done_ && std::chrono::steady_clock::now() < end) {
-      tk.update();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(done_) << "the worker was never released";
-  }
+  const std::atomic<bool>& done() const { return done_; }
   std::optional<ConfirmAnswer> answer_;
   std::exception_ptr error_;
 
@@ -331,7 +290,7 @@ TEST_F(ProfileConfirmTest, TheWorkerWaitsUntilTheWindowCloses) {
   });
   {
     Worker worker(*app_, profile);
-    worker.serve(tk());
+    ASSERT_TRUE(serve_until(worker.done())) << "the worker was never released";
     EXPECT_FALSE(done_while_open);
     ASSERT_TRUE(worker.answer_);
     EXPECT_TRUE(worker.answer_->ok);
@@ -345,7 +304,7 @@ TEST_F(ProfileConfirmTest, AWindowFailureReleasesTheWorkerWithTheError) {
   const Json profile = Json::parse(kProfile);
   {
     Worker worker(*app_, profile);
-    worker.serve(tk());
+    ASSERT_TRUE(serve_until(worker.done())) << "the worker was never released";
     EXPECT_FALSE(worker.answer_);
     EXPECT_THROW(std::rethrow_exception(worker.error_), tk::TclError);
   }
@@ -363,7 +322,7 @@ TEST_F(ProfileConfirmTest, TheMainWindowClosingReleasesTheWorker) {
   tk().after(300, "", [this] { call({"destroy", ".main"}); });
   {
     Worker worker(*app_, profile);
-    worker.serve(tk());
+    ASSERT_TRUE(serve_until(worker.done())) << "the worker was never released";
     EXPECT_FALSE(worker.answer_);
     EXPECT_THROW(std::rethrow_exception(worker.error_), tk::WindowClosed);
   }

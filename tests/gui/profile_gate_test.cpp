@@ -20,6 +20,7 @@
 #include "dvn/engine/engines.hpp"
 #include "dvn/gui/app_state.hpp"
 #include "gui/support/edit_print.hpp"
+#include "gui/support/app_test.hpp"
 #include "support/temp_dir.hpp"
 
 namespace dvn::gui {
@@ -73,25 +74,14 @@ class FakeHost : public ProfileHost {
 class ProfileGateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* old = std::getenv("TMPDIR");
-    old_tmpdir_ = old ? std::optional<std::string>(old) : std::nullopt;
-    setenv("TMPDIR", tmp_.path().c_str(), 1);
     template_ = dir_ / "模板.docx";
     base::write_file_atomic(template_, "not read by the fake host");
     state_.template_path = template_.string();
   }
-  void TearDown() override {
-    if (old_tmpdir_) {
-      setenv("TMPDIR", old_tmpdir_->c_str(), 1);
-    } else {
-      unsetenv("TMPDIR");
-    }
-  }
-
   std::optional<std::string> gate() { return confirm_profile_if_needed(state_, host_); }
 
   testing::TempDir tmp_, dir_;
-  std::optional<std::string> old_tmpdir_;
+  testing::ScopedTmpdir tmpdir_{tmp_.path()};
   fs::path template_;
   ProfileState state_;
   FakeHost host_;

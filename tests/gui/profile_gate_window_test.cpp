@@ -19,70 +19,19 @@
 #include "dvn/engine/office.hpp"
 #include "dvn/gui/app.hpp"
 #include "dvn/gui/app_profile_host.hpp"
-#include "dvn/gui/packaged.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
-#include "gui/support/tk_test.hpp"
+#include "gui/support/app_test.hpp"
 #include "support/temp_dir.hpp"
 
 namespace dvn::gui {
 namespace {
 
-// The path of a screenshot in the build's screenshot folder, made if need be.
-std::filesystem::path screenshot(std::string_view name) {
-  const std::filesystem::path dir = DVN_SCREENSHOT_DIR;
-  std::filesystem::create_directories(dir);
-  return dir / name;
-}
-
 namespace fs = std::filesystem;
 
-class ProfileGateWindowTest : public dvn::testing::TkTest {
+class ProfileGateWindowTest : public dvn::testing::AppTest {
  protected:
-  void SetUp() override {
-    TkTest::SetUp();
-    setenv(PACKAGED_ENV, "0", 1);
-    const char* old = std::getenv("TMPDIR");
-    old_tmpdir_ = old ? std::optional<std::string>(old) : std::nullopt;
-    setenv("TMPDIR", tmp_.path().c_str(), 1);
-    fonts_.emplace(tk(), os_name());
-    app_.emplace(tk(), *fonts_);
-    tk().update();
-  }
-  void TearDown() override {
-    app_.reset();
-    fonts_.reset();
-    unsetenv(PACKAGED_ENV);
-    if (old_tmpdir_) {
-      setenv("TMPDIR", old_tmpdir_->c_str(), 1);
-    } else {
-      unsetenv("TMPDIR");
-    }
-    TkTest::TearDown();
-  }
-
-  // The window's toplevels that are not the main window.
-  std::optional<std::string> open_dialog() {
-    for (const std::string& w : tk::Obj(call({"winfo", "children", "."})).elements()) {
-      if (call({"winfo", "class", w}) == "Toplevel") return w;
-    }
-    return std::nullopt;
-  }
-
-  // Serves the window until `done`, at most 60 seconds.
-  void serve(const std::atomic<bool>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done && std::chrono::steady_clock::now() < end) {
-      tk().update();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(done) << "the worker did not finish";
-    tk().update();  // what the worker posted last
-  }
-
   testing::TempDir tmp_;
-  std::optional<std::string> old_tmpdir_;
-  std::optional<Fonts> fonts_;
-  std::optional<App> app_;
+  testing::ScopedTmpdir tmpdir_{tmp_.path()};
 };
 
 TEST_F(ProfileGateWindowTest, TheCheckReadsTheCorrectionMadeInTheWindow) {
@@ -97,11 +46,12 @@ TEST_F(ProfileGateWindowTest, TheCheckReadsTheCorrectionMadeInTheWindow) {
   // first-level heading size becomes 二号 and the window is confirmed.
   std::string extracted_size;
   std::function<void()> answer_when_open = [&] {
-    const std::optional<std::string> win = open_dialog();
-    if (!win) {
+    const std::vector<std::string> open = dialogs();
+    if (open.empty()) {
       tk().after(50, "", answer_when_open);
       return;
     }
+    const std::optional<std::string> win = open.front();
     tk().update();
     std::string entry;
     for (const std::string& w : tk::Obj(call({"winfo", "children", *win + ".form"})).elements()) {
@@ -111,7 +61,7 @@ TEST_F(ProfileGateWindowTest, TheCheckReadsTheCorrectionMadeInTheWindow) {
     call({entry, "delete", 0, "end"});
     call({entry, "insert", 0, "二号"});
     tk::save_window_png(tk(), *win,
-                        screenshot("profile_confirm_sample_template.png"));
+                        testing::screenshot_path("profile_confirm_sample_template.png"));
     call({*win + ".bar.ok", "invoke"});
   };
   tk().after(50, "", answer_when_open);
@@ -132,7 +82,7 @@ TEST_F(ProfileGateWindowTest, TheCheckReadsTheCorrectionMadeInTheWindow) {
     }
     done = true;
   });
-  serve(done);
+  ASSERT_TRUE(serve_until(done)) << "the worker did not finish";
   worker.join();
   inputs.cleanup_conv_dirs();
   if (error) std::rethrow_exception(error);
