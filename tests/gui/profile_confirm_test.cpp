@@ -21,8 +21,8 @@
 #include "dvn/gui/profile_summary.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
-#include "gui/support/edit_print.hpp"
 #include "gui/support/app_test.hpp"
+#include "gui/support/edit_print.hpp"
 #include "gui/support/x11.hpp"
 
 namespace dvn::gui {
@@ -53,12 +53,18 @@ TEST(CommentNote, GreenOnlyForAWholeCountAboveZero) {
     bool green;
   };
   const Case cases[] = {
-      {R"({"comment_count": 5})", true},    {R"({"comment_count": "5"})", true},
-      {R"({"comment_count": 5.0})", true},  {R"({"comment_count": 0})", false},
-      {R"({})", false},                     {R"({"comment_count": null})", false},
-      {R"({"comment_count": ""})", false},  {R"({"comment_count": 2.5})", false},
-      {R"({"comment_count": "x"})", false}, {R"({"comment_count": -3})", false},
-      {R"({"comment_count": true})", false}, {R"({"comment_count": [5]})", false},
+      {R"({"comment_count": 5})", true},
+      {R"({"comment_count": "5"})", true},
+      {R"({"comment_count": 5.0})", true},
+      {R"({"comment_count": 0})", false},
+      {R"({})", false},
+      {R"({"comment_count": null})", false},
+      {R"({"comment_count": ""})", false},
+      {R"({"comment_count": 2.5})", false},
+      {R"({"comment_count": "x"})", false},
+      {R"({"comment_count": -3})", false},
+      {R"({"comment_count": true})", false},
+      {R"({"comment_count": [5]})", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -70,7 +76,6 @@ TEST(CommentNote, GreenOnlyForAWholeCountAboveZero) {
 
 class ProfileConfirmTest : public dvn::testing::AppTest {
  protected:
-
   // Runs `while_open` with the window's path once it is on screen. A
   // failure inside closes the window, so that the test ends.
   void when_open(std::function<void(const std::string&)> while_open) {
@@ -177,8 +182,7 @@ TEST_F(ProfileConfirmTest, AnEmptyProfileShowsTheRedNoteAndEmptyFields) {
     ref_text = call({field(win, row_of("参考文献格式")), "get"});
     ref_fg = cget(field(win, row_of("参考文献格式")), "-disabledforeground");
     align = call({field(win, row_of("一级标题对齐")), "get"});
-    tk::save_window_png(tk(), win,
-                        screenshot_path("profile_confirm_red.png"));
+    tk::save_window_png(tk(), win, screenshot_path("profile_confirm_red.png"));
     call({win + ".bar.ok", "invoke"});
   });
   EXPECT_TRUE(answer.ok);
@@ -294,8 +298,7 @@ TEST_F(ProfileConfirmTest, TheWorkerWaitsUntilTheWindowCloses) {
     EXPECT_FALSE(done_while_open);
     ASSERT_TRUE(worker.answer_);
     EXPECT_TRUE(worker.answer_->ok);
-    EXPECT_EQ(worker.answer_->edits,
-              (std::vector<Edit>{{{"levels", "body", "zh_font"}, "黑体"}}));
+    EXPECT_EQ(worker.answer_->edits, (std::vector<Edit>{{{"levels", "body", "zh_font"}, "黑体"}}));
   }
 }
 

@@ -38,8 +38,8 @@ TEST(EditFields, EveryFieldWritesWhereItsKindSays) {
         EXPECT_EQ(f.label, "参考文献格式");
         break;
       case EditKind::text:
-        EXPECT_TRUE(key == "zh_font" || key == "sz" || key == "line_val" ||
-                    key == "indent_chars" || margin_twips_key(f.candidates.front()))
+        EXPECT_TRUE(key == "zh_font" || key == "sz" || key == "line_val" || key == "indent_chars" ||
+                    margin_twips_key(f.candidates.front()))
             << key;
         break;
     }
@@ -58,13 +58,14 @@ TEST(FieldEdits, TypedTextsGiveTheirCorrections) {
       {"正文字号", "12", "", E{{sz, "24"}, {size, "小四"}}},
       {"正文字号", "10.5", "", E{{sz, "21"}, {size, "五号"}}},
       {"正文字号", "10.25", "", E{{sz, "20"}, {size, "10pt"}}},  // 20.5: to the even neighbour
-      {"正文字号", "10.75", "", E{{sz, "22"}, {size, "11pt"}}},    // 21.5: to the even 22
+      {"正文字号", "10.75", "", E{{sz, "22"}, {size, "11pt"}}},  // 21.5: to the even 22
       {"正文字号", "12.5", "", E{{sz, "25"}, {size, "12.5pt"}}},
       {"正文字号", "12pt", "", E{}},  // a unit after the number
       {"正文字号", "0.2", "", E{}},   // no half-point to write
       {"正文字号", "200", "", E{}},   // out of range
       {"首行缩进(字符)", "1.5", "2",
-       E{{{"levels", "body", "indent_chars"}, "1.5"}, {{"levels", "body", "indent_type"}, "first"}}},
+       E{{{"levels", "body", "indent_chars"}, "1.5"},
+         {{"levels", "body", "indent_type"}, "first"}}},
       {"首行缩进(字符)", "ab", "2", E{}},
       {"首行缩进(字符)", "-1", "2", E{}},
       {"正文行距(磅)", "20", "",
@@ -107,7 +108,8 @@ TEST(InitialText, ShowsTheExtractedValueByKind) {
   // A line spacing in points shows; a multiple of the line is no number of
   // points and leaves the field empty.
   const Json exact = Json::parse(R"({"levels": {"body": {"line_rule": "exact", "line_val": 20}}})");
-  const Json multiple = Json::parse(R"({"levels": {"body": {"line_rule": "auto", "line_val": 360}}})");
+  const Json multiple =
+      Json::parse(R"({"levels": {"body": {"line_rule": "auto", "line_val": 360}}})");
   EXPECT_EQ(initial_text(exact, field_named("正文行距(磅)")), "20");
   EXPECT_EQ(initial_text(multiple, field_named("正文行距(磅)")), "");
 }

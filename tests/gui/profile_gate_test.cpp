@@ -19,8 +19,8 @@
 #include "dvn/base/sha1.hpp"
 #include "dvn/engine/engines.hpp"
 #include "dvn/gui/app_state.hpp"
-#include "gui/support/edit_print.hpp"
 #include "gui/support/app_test.hpp"
+#include "gui/support/edit_print.hpp"
 #include "support/temp_dir.hpp"
 
 namespace dvn::gui {

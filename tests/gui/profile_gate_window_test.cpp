@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -102,9 +102,10 @@ TEST_F(ProfileGateWindowTest, TheCheckReadsTheCorrectionMadeInTheWindow) {
 
   // The check applies the corrected size, and names it as corrected.
   const std::string report = engine::run_check(thesis, *used, {}, diagnostics);
-  EXPECT_NE(report.find("一级标题 L1：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Times New Roman ｜ "
-                        "字号 二号 ｜"),
-            std::string::npos)
+  EXPECT_NE(
+      report.find("一级标题 L1：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Times New Roman ｜ "
+                  "字号 二号 ｜"),
+      std::string::npos)
       << report;
   EXPECT_EQ(report.find("小三"), std::string::npos) << report;
 

@@ -3,9 +3,7 @@
 namespace dvn::base {
 namespace {
 
-constexpr std::uint32_t rotl(std::uint32_t x, int n) noexcept {
-  return (x << n) | (x >> (32 - n));
-}
+constexpr std::uint32_t rotl(std::uint32_t x, int n) noexcept { return (x << n) | (x >> (32 - n)); }
 
 struct State {
   std::uint32_t h[5] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u};

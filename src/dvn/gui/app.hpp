@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "dvn/gui/app_state.hpp"
 #include "dvn/base/json.hpp"
+#include "dvn/gui/app_state.hpp"
 #include "dvn/gui/fonts.hpp"
 #include "dvn/gui/profile_gate.hpp"
 #include "dvn/gui/scaling.hpp"

@@ -1,8 +1,8 @@
 // The main window's side of the profile gate: what a step's worker asks of
 // the window, carried to the window thread.
+#include "dvn/engine/engines.hpp"
 #include "dvn/gui/app.hpp"
 #include "dvn/gui/app_profile_host.hpp"
-#include "dvn/engine/engines.hpp"
 
 namespace dvn::gui {
 
@@ -15,8 +15,8 @@ ConfirmAnswer App::ask_profile_confirm(const base::Json& profile) {
 }
 
 ProfileState App::profile_state() const {
-  return {state.template_path,  state.profile_path,      state.input_mode,
-          state.manual_filled,  state.manual_profile_path, state.profile_confirmed,
+  return {state.template_path,    state.profile_path,        state.input_mode,
+          state.manual_filled,    state.manual_profile_path, state.profile_confirmed,
           state.profile_abandoned};
 }
 
@@ -38,8 +38,7 @@ void App::debug(std::string line) {
   });
 }
 
-AppProfileHost::AppProfileHost(App& app, engine::InputNormalizer& inputs,
-                               std::ostream& diagnostics)
+AppProfileHost::AppProfileHost(App& app, engine::InputNormalizer& inputs, std::ostream& diagnostics)
     : app_(app), inputs_(inputs), diagnostics_(diagnostics) {}
 
 engine::NormalizedInput AppProfileHost::normalize_input(const std::filesystem::path& path) {

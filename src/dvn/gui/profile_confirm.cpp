@@ -104,9 +104,9 @@ ConfirmAnswer App::profile_confirm_dialog(const base::Json& profile) {
            "-highlightbackground", LINE, "-highlightcolor", LINE});
   tk.call({"pack", summary_frame, "-fill", "x", "-padx", 16, "-pady", 3});
   const std::string summary = child_path(summary_frame, "text");
-  tk.call({"text", summary, "-height", 6, "-wrap", "word", "-background", "#fbf8f1",
-           "-foreground", INK, "-font", F_SMALL, "-relief", "flat", "-padx", 10, "-pady", 6,
-           "-highlightthickness", 0});
+  tk.call({"text", summary, "-height", 6, "-wrap", "word", "-font", F_SMALL});
+  tk.call({summary, "configure", "-background", "#fbf8f1", "-foreground", INK, "-relief", "flat"});
+  tk.call({summary, "configure", "-padx", 10, "-pady", 6, "-highlightthickness", 0});
   tk.call({"pack", summary, "-fill", "x"});
   tk.call({summary, "insert", "end", base::join(profile_summary(profile), "\n")});
   tk.call({summary, "configure", "-state", "disabled"});
@@ -135,8 +135,8 @@ ConfirmAnswer App::profile_confirm_dialog(const base::Json& profile) {
   int index = 0;
   for (const EditField& field : edit_fields()) {
     const std::string name = child_path(form, "l" + std::to_string(index));
-    tk.call({"label", name, "-text", field.label, "-background", PAPER, "-foreground", INK,
-             "-font", F_SMALL});
+    tk.call({"label", name, "-text", field.label, "-background", PAPER, "-foreground", INK, "-font",
+             F_SMALL});
     tk.call({"grid", name, "-row", index, "-column", 0, "-sticky", "e", "-padx", pads(0, 10),
              "-pady", 3});
     const std::string initial = initial_text(profile, field);
@@ -159,9 +159,10 @@ ConfirmAnswer App::profile_confirm_dialog(const base::Json& profile) {
       case EditKind::ref: {
         const bool present = initial == REF_PRESENT;
         const std::string_view fg = present ? OKC : MUTED;
-        tk.call({"entry", widget, "-width", 28, "-font", F_SMALL, "-relief", "flat", "-borderwidth",
-                 0, "-highlightthickness", 0, "-background", PAPER, "-disabledbackground", PAPER,
-                 "-foreground", fg, "-disabledforeground", fg});
+        tk.call({"entry", widget, "-width", 28, "-font", F_SMALL, "-relief", "flat"});
+        tk.call({widget, "configure", "-borderwidth", 0, "-highlightthickness", 0});
+        tk.call({widget, "configure", "-background", PAPER, "-disabledbackground", PAPER});
+        tk.call({widget, "configure", "-foreground", fg, "-disabledforeground", fg});
         tk.call({widget, "insert", 0, initial});
         tk.call({widget, "configure", "-state", "disabled"});
         break;

@@ -27,18 +27,22 @@ EditField field(std::string label, std::initializer_list<std::string_view> dotte
 
 std::vector<EditField> build_edit_fields() {
   return {
-      field("正文字体", {"levels.body.zh_font", "spec.body.zh_font", "spec.body.font", "body.font"}),
+      field("正文字体",
+            {"levels.body.zh_font", "spec.body.zh_font", "spec.body.font", "body.font"}),
       field("正文字号", {"levels.body.sz", "levels.body.size", "spec.body.sz", "spec.body.size"}),
       field("正文行距(磅)",
             {"levels.body.line_val", "spec.body.line_val", "body.line_val", "body.line"}),
       field("首行缩进(字符)", {"levels.body.indent_chars", "spec.body.indent_chars",
                                "body.indent_chars", "body.firstLineChars"}),
-      field("一级标题字体", {"levels.1.zh_font", "spec.h1.zh_font", "spec.h1.font", "headings.1.font"}),
+      field("一级标题字体",
+            {"levels.1.zh_font", "spec.h1.zh_font", "spec.h1.font", "headings.1.font"}),
       field("一级标题字号", {"levels.1.sz", "levels.1.size", "spec.h1.sz", "spec.h1.size"}),
       field("一级标题对齐", {"levels.1.align", "spec.h1.align"}, EditKind::align),
-      field("二级标题字体", {"levels.2.zh_font", "spec.h2.zh_font", "spec.h2.font", "headings.2.font"}),
+      field("二级标题字体",
+            {"levels.2.zh_font", "spec.h2.zh_font", "spec.h2.font", "headings.2.font"}),
       field("二级标题字号", {"levels.2.sz", "levels.2.size", "spec.h2.sz", "spec.h2.size"}),
-      field("三级标题字体", {"levels.3.zh_font", "spec.h3.zh_font", "spec.h3.font", "headings.3.font"}),
+      field("三级标题字体",
+            {"levels.3.zh_font", "spec.h3.zh_font", "spec.h3.font", "headings.3.font"}),
       field("三级标题字号", {"levels.3.sz", "levels.3.size", "spec.h3.sz", "spec.h3.size"}),
       field("页边距 上(厘米)", {"spec.page.top_cm", "page.top"}),
       field("页边距 下(厘米)", {"spec.page.bottom_cm", "page.bottom"}),
@@ -55,8 +59,8 @@ std::vector<EditField> build_edit_fields() {
       field("摘要正文行距(磅)", {"levels.abstract.line_val", "spec.abstract.line_val"}),
       field("致谢标题字体",
             {"levels.ack_title.zh_font", "spec.ack_title.zh_font", "levels.ack.zh_font"}),
-      field("致谢标题字号", {"levels.ack_title.sz", "levels.ack_title.size", "spec.ack_title.sz",
-                             "levels.ack.sz"}),
+      field("致谢标题字号",
+            {"levels.ack_title.sz", "levels.ack_title.size", "spec.ack_title.sz", "levels.ack.sz"}),
       field("致谢正文字体", {"levels.ack.zh_font", "spec.ack.zh_font"}),
       field("附录标题字体", {"levels.appendix_title.zh_font", "spec.appendix_title.zh_font",
                              "levels.appendix.zh_font"}),
@@ -96,10 +100,10 @@ const std::vector<EditField>& edit_fields() {
 
 const std::vector<NumberField>& num_fields() {
   static const std::vector<NumberField> fields = {
-      {"indent_chars", SPACING_RANGE},  {"line_val", LINE_PT_RANGE},
-      {"top_cm", MARGIN_CM_RANGE},      {"bottom_cm", MARGIN_CM_RANGE},
-      {"left_cm", MARGIN_CM_RANGE},     {"right_cm", MARGIN_CM_RANGE},
-      {"before_pt", SPACING_RANGE},     {"after_pt", SPACING_RANGE},
+      {"indent_chars", SPACING_RANGE}, {"line_val", LINE_PT_RANGE},
+      {"top_cm", MARGIN_CM_RANGE},     {"bottom_cm", MARGIN_CM_RANGE},
+      {"left_cm", MARGIN_CM_RANGE},    {"right_cm", MARGIN_CM_RANGE},
+      {"before_pt", SPACING_RANGE},    {"after_pt", SPACING_RANGE},
       {"hanging_cm", MARGIN_CM_RANGE},
   };
   return fields;
