@@ -28,15 +28,6 @@ class ModalTest : public dvn::testing::AppTest {
     open();
   }
 
-  // The toplevels of the main window, in the order they were made.
-  std::vector<std::string> dialogs() {
-    std::vector<std::string> found;
-    for (const std::string& w : tk::Obj(call({"winfo", "children", "."})).elements()) {
-      if (call({"winfo", "class", w}) == "Toplevel") found.push_back(w);
-    }
-    return found;
-  }
-
   // Opens the dialog and runs `while_open` with its path once it is on
   // screen; returns the dialog's answer.
   std::optional<std::string> run(std::string_view title, std::string_view text,
@@ -49,11 +40,6 @@ class ModalTest : public dvn::testing::AppTest {
       while_open(open.back());
     });
     return app_->modal(title, text, buttons);
-  }
-
-  void close_from_title_bar(const std::string& win) {
-    dvn::testing::XConnection x;
-    x.request_close(std::stoul(call({"wm", "frame", win}), nullptr, 16));
   }
 };
 

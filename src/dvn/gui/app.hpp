@@ -19,9 +19,11 @@
 #include <utility>
 #include <vector>
 
+#include "dvn/base/json.hpp"
 #include "dvn/gui/app_state.hpp"
 #include "dvn/gui/file_dialogs.hpp"
 #include "dvn/gui/fonts.hpp"
+#include "dvn/gui/profile_gate.hpp"
 #include "dvn/gui/scaling.hpp"
 #include "dvn/gui/tk/interp.hpp"
 #include "dvn/gui/wizard.hpp"
@@ -136,6 +138,26 @@ class App {
 
   // The file choosers; tests put their own in place.
   std::unique_ptr<FileDialogs> dialogs;
+
+  // ---- The profile confirmation (profile_confirm.cpp, app_profile.cpp) ----
+  // Shows the confirmation window of the extracted `profile` (which it only
+  // reads) and waits until it closes: confirmed, with the corrections of
+  // the typed texts in field order (field_edits), or not (abandoned, closed
+  // by its title bar), with none. Window thread. Throws tk::TclError when
+  // the window cannot be built (nothing of it stays), tk::WindowClosed when
+  // the main window went away while it was open.
+  ConfirmAnswer profile_confirm_dialog(const base::Json& profile);
+  // Any thread but the window thread: profile_confirm_dialog run on the
+  // window thread, waited for. Throws what it throws, and tk::WindowClosed
+  // when the program closes first.
+  ConfirmAnswer ask_profile_confirm(const base::Json& profile);
+  // Window thread: the profile fields of the state, for a step.
+  ProfileState profile_state() const;
+  // Any thread: posts profile_path and the two flags of `s` into the state
+  // and redraws the loaded-profile strip.
+  void post_profile_state(const ProfileState& s);
+  // Any thread: posts `line` to the in-memory debug list.
+  void debug(std::string line);
 
   // ---- Steps, inputs, forms and desktop (app_standins.cpp) ----
   // The next button at steps 1 to 3 before the fix.

@@ -1,17 +1,24 @@
-// A fixture for tests of the main window: on top of the display and the
-// interpreter, the named fonts and an App built on demand, with the small
-// readers that those tests share. Screenshots go to build/test/screenshots/.
+// A fixture for tests of the main window and its dialogs: on top of the
+// display and the interpreter, the named fonts and an App built on demand
+// (outside a packaged build unless asked), with the small readers and
+// drivers that those tests share. Screenshots go to build/test/screenshots/.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include "dvn/gui/app.hpp"
 #include "dvn/gui/fonts.hpp"
 #include "dvn/gui/packaged.hpp"
 #include "gui/support/tk_test.hpp"
+#include "gui/support/x11.hpp"
 
 namespace dvn::testing {
 
@@ -36,6 +43,20 @@ class ScopedEnv {
   const char* name_;
   std::optional<std::string> old_;
 };
+
+// TMPDIR, and with it the program's private temporary folder, pointing into
+// `dir` while the object lives.
+class ScopedTmpdir : public ScopedEnv {
+ public:
+  explicit ScopedTmpdir(const std::filesystem::path& dir) : ScopedEnv("TMPDIR", dir.c_str()) {}
+};
+
+// The path of a screenshot in the build's screenshot folder, made if need be.
+inline std::filesystem::path screenshot_path(std::string_view name) {
+  const std::filesystem::path dir = DVN_SCREENSHOT_DIR;
+  std::filesystem::create_directories(dir);
+  return dir / name;
+}
 
 class AppTest : public TkTest {
  protected:
@@ -67,10 +88,33 @@ class AppTest : public TkTest {
     for (int i = 0; i < 3; ++i) tk().update();
   }
   // The path of the screenshot `name`, its folder made.
-  std::filesystem::path shot(const std::string& name) {
-    const std::filesystem::path dir = DVN_SCREENSHOT_DIR;
-    std::filesystem::create_directories(dir);
-    return dir / name;
+  std::filesystem::path shot(const std::string& name) { return screenshot_path(name); }
+
+  // The toplevels of the main window, in the order they were made.
+  std::vector<std::string> dialogs() {
+    std::vector<std::string> found;
+    for (const std::string& w : gui::tk::Obj(call({"winfo", "children", "."})).elements()) {
+      if (call({"winfo", "class", w}) == "Toplevel") found.push_back(w);
+    }
+    return found;
+  }
+
+  // Asks the window `win` to close, as the window manager's close button.
+  void close_from_title_bar(const std::string& win) {
+    XConnection x;
+    x.request_close(std::stoul(call({"wm", "frame", win}), nullptr, 16));
+  }
+
+  // Serves the window's events until `done` (a worker finished), for at
+  // most `seconds`; false when it never came.
+  bool serve_until(const std::atomic<bool>& done, int seconds = 60) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done && std::chrono::steady_clock::now() < end) {
+      tk().update();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    tk().update();  // what the worker posted last
+    return done;
   }
 
   std::optional<gui::Fonts> fonts_;

@@ -1,0 +1,102 @@
+#include "dvn/gui/profile_gate.hpp"
+
+#include <system_error>
+
+#include "dvn/base/files.hpp"
+#include "dvn/base/sha1.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/core/profile/profile_file.hpp"
+#include "dvn/gui/app_state.hpp"
+
+namespace dvn::gui {
+namespace {
+
+bool is_regular_file(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+std::string profile_file_name(std::string_view template_path) {
+  return "dvn_profile_" + base::sha1_hex(template_path).substr(0, 10) + ".json";
+}
+
+std::filesystem::path profile_file_path(std::string_view template_path) {
+  return base::private_temp_dir() / profile_file_name(template_path);
+}
+
+std::string extract_profile(ProfileState& state, ProfileHost& host, std::string_view src) {
+  std::filesystem::path out;
+  std::string printed;
+  try {
+    const engine::NormalizedInput input = host.normalize_input(std::filesystem::path(src));
+    if (input.note && !input.note->empty()) host.debug(*input.note);
+    out = profile_file_path(src);
+    printed = host.build_profile(input.docx, out);
+  } catch (const std::exception& e) {
+    throw ProfileExtractionError(e.what());
+  }
+  bool is_profile = false;
+  try {
+    is_profile = base::parse_json(printed).is_object();
+  } catch (const std::exception&) {
+  }
+  if (!is_profile) {
+    state.profile_path.clear();
+    host.profile_changed(state);
+    throw ProfileExtractionError("提取结果不是格式画像（JSON 对象）");
+  }
+  state.profile_path = out.string();
+  state.profile_confirmed = false;
+  state.profile_abandoned = false;
+  host.profile_changed(state);
+  return state.profile_path;
+}
+
+std::optional<std::string> ensure_profile_ready(ProfileState& state, ProfileHost& host) {
+  if (state.profile_abandoned) return std::nullopt;
+  const std::string p(base::strip(state.profile_path));
+  if (is_regular_file(p)) return p;
+  const std::string t(base::strip(state.template_path));
+  if (is_regular_file(t)) return extract_profile(state, host, t);
+  return std::nullopt;
+}
+
+std::optional<std::string> confirm_profile_if_needed(ProfileState& state, ProfileHost& host) {
+  if (state.input_mode == MODE_MANUAL && state.manual_filled &&
+      !state.manual_profile_path.empty()) {
+    return state.manual_profile_path;
+  }
+  const std::optional<std::string> p = ensure_profile_ready(state, host);
+  if (!p || !is_regular_file(*p) || state.profile_confirmed) return p;
+
+  base::Json profile;
+  try {
+    profile = profile::read_profile_file(*p);
+  } catch (const std::exception& e) {
+    host.debug(std::string("[模板格式读取失败，未确认] ") + e.what());
+    return p;
+  }
+
+  const ConfirmAnswer answer = host.ask_profile_confirm(profile);
+  if (!answer.ok) {
+    state.profile_abandoned = true;
+    host.profile_changed(state);
+    return std::nullopt;
+  }
+  if (!answer.edits.empty()) {
+    apply_edits(profile, answer.edits);
+    try {
+      write_profile_file(*p, profile);
+    } catch (const std::exception& e) {
+      throw std::runtime_error(std::string("未能保存修正后的格式要求：") + e.what());
+    }
+  }
+  state.profile_abandoned = false;
+  state.profile_confirmed = true;
+  host.profile_changed(state);
+  return p;
+}
+
+}  // namespace dvn::gui
