@@ -1,7 +1,7 @@
 // What the main window calls of the parts still to come: the step runner
-// (run_step, set_status), the inputs (set_input_mode, update_profile_box),
-// the export of the corrected thesis, the remembered manual form, the
-// desktop shortcut and the Help and About windows. Each is the smallest
+// (run_step, set_status, debug), the inputs (set_input_mode,
+// update_profile_box, refresh_manual_status), the export of the corrected
+// thesis, the desktop shortcut and the Help and About windows. Each is the smallest
 // stand-in that keeps the window whole, and is replaced by the real one.
 #include "dvn/gui/app.hpp"
 
@@ -25,7 +25,13 @@ void App::set_input_mode() { refresh_wizard(); }
 
 void App::update_profile_box() {}
 
-void App::restore_manual_config() {}
+void App::refresh_manual_status() {}
+
+void App::debug(std::string line) {
+  constexpr std::size_t kKept = 200;
+  state.msgs.push_back(std::move(line));
+  if (state.msgs.size() > kKept) state.msgs.erase(state.msgs.begin());
+}
 
 void App::maybe_auto_shortcut() {}
 
