@@ -18,6 +18,7 @@
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
 #include "dvn/gui/widgets.hpp"
+#include "gui/support/scoped_env.hpp"
 #include "gui/support/tk_test.hpp"
 
 namespace dvn::gui {
@@ -25,25 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using dvn::testing::ScopedEnv;
 
 class MainWindowTest : public dvn::testing::TkTest {
  protected:

@@ -13,6 +13,7 @@
 
 #include "dvn/base/files.hpp"
 #include "dvn/gui/manual_window.hpp"
+#include "gui/support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
 namespace dvn::gui {
@@ -24,11 +25,8 @@ using base::Json;
 TEST(ManualConfigTest, PathLiesInTheDataFolderOfTheHomeFolder) {
   EXPECT_EQ(manual_config_path("/home/li"), fs::path("/home/li/.dorvane/manual_profile.json"));
   const dvn::testing::TempDir home;
-  const std::optional<std::string> old =
-      std::getenv("HOME") ? std::optional<std::string>(std::getenv("HOME")) : std::nullopt;
-  setenv("HOME", home.path().c_str(), 1);
+  const dvn::testing::ScopedEnv env("HOME", home.path().string());
   EXPECT_EQ(home_dir(), home.path());
-  old ? setenv("HOME", old->c_str(), 1) : unsetenv("HOME");
 }
 
 TEST(ManualConfigTest, SaveWritesOneLineAndMakesTheFolder) {

@@ -26,6 +26,7 @@
 #include "dvn/gui/packaged.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
+#include "gui/support/scoped_env.hpp"
 #include "gui/support/tk_test.hpp"
 #include "gui/support/x11.hpp"
 #include "support/temp_dir.hpp"
@@ -36,21 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using base::Json;
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using dvn::testing::ScopedEnv;
 
 bool is_reference_detail(const std::string& key) {
   return key.starts_with("ref_t_") || key.starts_with("ref_i_");
@@ -141,8 +128,8 @@ class ManualDialogTest : public dvn::testing::TkTest {
   }
 
   const dvn::testing::TempDir home_dir_, tmp_dir_;
-  std::optional<ScopedEnv> home_{std::in_place, "HOME", home_dir_.path().string()};
-  std::optional<ScopedEnv> tmp_{std::in_place, "TMPDIR", tmp_dir_.path().string()};
+  const ScopedEnv home_{"HOME", home_dir_.path().string()};
+  const ScopedEnv tmp_{"TMPDIR", tmp_dir_.path().string()};
   std::optional<Fonts> fonts_;
   std::optional<App> app_;
 };
@@ -287,6 +274,15 @@ TEST_F(ManualDialogTest, ReferenceBoxHidesAndRestoresTheReferenceRows) {
     }
     tk::save_window_png(tk(), win, shot("manual_form_top.png"));
     tall = region_height(win);
+    // The view with the reference default box near its top.
+    const auto to_reference = [&] {
+      tk().update();
+      const int y = std::stoi(call({"winfo", "y", control(win, "ref_use_default")})) - 60;
+      call({win + ".body.view", "yview", "moveto", static_cast<double>(y) / region_height(win)});
+      tk().update();
+    };
+    to_reference();
+    tk::save_window_png(tk(), win, shot("manual_form_ref_default_unticked.png"));
     put(win, "ref_t_zh_font", "黑体");
     put(win, "ref_use_default", "1");
     tk().update();
@@ -294,6 +290,7 @@ TEST_F(ManualDialogTest, ReferenceBoxHidesAndRestoresTheReferenceRows) {
                              [&](const std::string& w) { return !gridded(w); });
     for (const std::string& w : other_widgets) others_stay = others_stay && gridded(w);
     short_ = region_height(win);
+    to_reference();
     tk::save_window_png(tk(), win, shot("manual_form_ref_default_ticked.png"));
     put(win, "ref_use_default", "0");
     tk().update();

@@ -1,8 +1,9 @@
 // What the main window calls of the parts still to come: the step runner
 // (run_step, set_status, debug), the inputs (set_input_mode,
 // update_profile_box, refresh_manual_status), the export of the corrected
-// thesis, the desktop shortcut and the Help and About windows. Each is the smallest
-// stand-in that keeps the window whole, and is replaced by the real one.
+// thesis, the desktop shortcut and the Help and About windows. Each is the
+// smallest stand-in that keeps the window whole, and is replaced by the
+// real one.
 #include "dvn/gui/app.hpp"
 
 namespace dvn::gui {
