@@ -18,42 +18,21 @@
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
 #include "dvn/gui/widgets.hpp"
-#include "gui/support/scoped_env.hpp"
-#include "gui/support/tk_test.hpp"
+#include "gui/support/app_test.hpp"
 
 namespace dvn::gui {
 namespace {
 
 namespace fs = std::filesystem;
 
-using dvn::testing::ScopedEnv;
 
-class MainWindowTest : public dvn::testing::TkTest {
+class MainWindowTest : public dvn::testing::AppTest {
  protected:
-  void SetUp() override {
-    TkTest::SetUp();
-    fonts_.emplace(tk(), os_name());
-  }
-  void TearDown() override {
-    app_.reset();
-    fonts_.reset();
-    TkTest::TearDown();
-  }
-  App& open(const char* packaged = "0") {
-    const ScopedEnv env(PACKAGED_ENV, packaged);
-    app_.emplace(tk(), *fonts_);
-    tk().update();
-    return *app_;
-  }
   std::string cget(const std::string& widget, const char* option) {
     return call({widget, "cget", option});
   }
   int winfo(const char* what, const std::string& widget) {
     return std::stoi(call({"winfo", what, widget}));
-  }
-  // Runs the posted calls and the redraws.
-  void settle() {
-    for (int i = 0; i < 3; ++i) tk().update();
   }
   // The title and text of the message box that `show` opens, closed with
   // its button once read.
@@ -76,8 +55,6 @@ class MainWindowTest : public dvn::testing::TkTest {
     return dir / name;
   }
 
-  std::optional<Fonts> fonts_;
-  std::optional<App> app_;
 };
 
 // The texts of the top bar's labels as they read from left to right.

@@ -26,8 +26,8 @@
 #include "dvn/gui/packaged.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
+#include "gui/support/app_test.hpp"
 #include "gui/support/scoped_env.hpp"
-#include "gui/support/tk_test.hpp"
 #include "gui/support/x11.hpp"
 #include "support/temp_dir.hpp"
 
@@ -43,26 +43,12 @@ bool is_reference_detail(const std::string& key) {
   return key.starts_with("ref_t_") || key.starts_with("ref_i_");
 }
 
-class ManualDialogTest : public dvn::testing::TkTest {
+class ManualDialogTest : public dvn::testing::AppTest {
  protected:
-  void SetUp() override {
-    TkTest::SetUp();
-    fonts_.emplace(tk(), os_name());
-  }
-  void TearDown() override {
-    app_.reset();
-    fonts_.reset();
-    TkTest::TearDown();
-  }
-
   App& open_app() {
-    const ScopedEnv packaged(PACKAGED_ENV, "0");
-    app_.emplace(tk(), *fonts_);
+    open();
     settle();
     return *app_;
-  }
-  void settle() {
-    for (int i = 0; i < 3; ++i) tk().update();
   }
   fs::path config_path() const { return home_dir_ / ".dorvane" / "manual_profile.json"; }
   fs::path private_tmp() const { return tmp_dir_ / ("dvn-" + std::to_string(getuid())); }
@@ -130,8 +116,6 @@ class ManualDialogTest : public dvn::testing::TkTest {
   const dvn::testing::TempDir home_dir_, tmp_dir_;
   const ScopedEnv home_{"HOME", home_dir_.path().string()};
   const ScopedEnv tmp_{"TMPDIR", tmp_dir_.path().string()};
-  std::optional<Fonts> fonts_;
-  std::optional<App> app_;
 };
 
 TEST_F(ManualDialogTest, RowsAreLaidOutByKind) {
