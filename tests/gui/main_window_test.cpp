@@ -25,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 class MainWindowTest : public dvn::testing::AppTest {
  protected:
   std::string cget(const std::string& widget, const char* option) {
@@ -54,7 +53,6 @@ class MainWindowTest : public dvn::testing::AppTest {
     fs::create_directories(dir);
     return dir / name;
   }
-
 };
 
 // The texts of the top bar's labels as they read from left to right.

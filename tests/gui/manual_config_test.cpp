@@ -33,7 +33,8 @@ TEST(ManualConfigTest, SaveWritesOneLineAndMakesTheFolder) {
   const dvn::testing::TempDir home;
   const fs::path path = manual_config_path(home.path());
   save_manual_config(path, Json{{"1_size", "小三"}, {"1_bold", true}});
-  EXPECT_EQ(base::read_file(path), R"({"values": {"1_size": "小三", "1_bold": true}, "remember": true})");
+  EXPECT_EQ(base::read_file(path),
+            R"({"values": {"1_size": "小三", "1_bold": true}, "remember": true})");
   const std::optional<Json> loaded = load_manual_config(path);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(remembered_values(*loaded), (Json{{"1_size", "小三"}, {"1_bold", true}}));
@@ -56,12 +57,12 @@ TEST(ManualConfigTest, LoadGivesNothingForWhatCannotBeRead) {
   const dvn::testing::TempDir home;
   const fs::path path = manual_config_path(home.path());
   EXPECT_FALSE(load_manual_config(path));  // no file
-  fs::create_directories(path);             // a folder of that name
+  fs::create_directories(path);            // a folder of that name
   EXPECT_FALSE(load_manual_config(path));
   fs::remove(path);
-  for (const std::string& bytes : {std::string("{\"values\": {"), std::string("not json"),
-                                  std::string("{\"values\": {\"a\": \"\xff\xfe\"}}"),
-                                  std::string("\xef\xbb\xbf{}")}) {
+  for (const std::string& bytes :
+       {std::string("{\"values\": {"), std::string("not json"),
+        std::string("{\"values\": {\"a\": \"\xff\xfe\"}}"), std::string("\xef\xbb\xbf{}")}) {
     SCOPED_TRACE(bytes);
     base::write_file_atomic(path, bytes);
     EXPECT_FALSE(load_manual_config(path));
@@ -83,8 +84,8 @@ TEST(ManualConfigTest, RememberedValuesOfEveryContent) {
       {"a text: nothing", "\"values\"", std::nullopt},
       {"null: nothing", "null", std::nullopt},
       {"only remember: the empty form", R"({"remember": true})", empty},
-      {"remember false: restored all the same", R"({"values": {"1_size": "小三"}, "remember": false})",
-       Json{{"1_size", "小三"}}},
+      {"remember false: restored all the same",
+       R"({"values": {"1_size": "小三"}, "remember": false})", Json{{"1_size", "小三"}}},
       {"values no map: the empty form", R"({"values": ["1_size"], "remember": true})", empty},
       {"values null: the empty form", R"({"values": null})", empty},
       {"unknown keys kept, in order", R"({"values": {"zz": "a", "1_size": "五号", "x_y": true}})",
@@ -122,7 +123,8 @@ TEST(ManualConfigTest, ProfileFileHasIndentTwoAndReplacesAnEarlierOne) {
   const dvn::testing::TempDir dir;
   const fs::path path = dir / "p.json";
   write_profile_file(path, Json{{"source", "旧"}});
-  write_profile_file(path, Json{{"source", "手动填写格式"}, {"levels", {{"reference", {{"style", "gb7714"}}}}}});
+  write_profile_file(
+      path, Json{{"source", "手动填写格式"}, {"levels", {{"reference", {{"style", "gb7714"}}}}}});
   EXPECT_EQ(base::read_file(path),
             "{\n  \"source\": \"手动填写格式\",\n  \"levels\": {\n    \"reference\": {\n"
             "      \"style\": \"gb7714\"\n    }\n  }\n}");
@@ -135,14 +137,21 @@ TEST(ManualWindowTest, FormWindowKeepsItsButtonsOnTheScreen) {
     int main_x, main_y, screen_w, screen_h;
     DialogPlacement want;
   } cases[] = {
-      {"large screen: full size at the offset", 1.0, 100, 50, 1920, 1080, {140, 70, 960, 780, false}},
+      {"large screen: full size at the offset",
+       1.0,
+       100,
+       50,
+       1920,
+       1080,
+       {140, 70, 960, 780, false}},
       {"scaled fonts: a smaller window", 0.8, 0, 0, 1920, 1080, {40, 20, 768, 624, false}},
       // 768 less the title bar (32) and a task bar (48).
       {"1366 x 768: shrunk to fit", 0.9, 0, 0, 1366, 768, {40, 0, 864, 688, true}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const DialogPlacement p = manual_form_placement(c.scale, c.main_x, c.main_y, c.screen_w, c.screen_h);
+    const DialogPlacement p =
+        manual_form_placement(c.scale, c.main_x, c.main_y, c.screen_w, c.screen_h);
     EXPECT_EQ(p.x, c.want.x);
     EXPECT_EQ(p.y, c.want.y);
     EXPECT_EQ(p.width, c.want.width);
@@ -154,8 +163,8 @@ TEST(ManualWindowTest, FormWindowKeepsItsButtonsOnTheScreen) {
 TEST(ManualWindowTest, OneWheelEventIsOneStepOfThreeUnits) {
   const struct {
     int button, delta, units;
-  } cases[] = {{0, 120, -3}, {0, 360, -3}, {0, 1, -3}, {0, -120, 3}, {0, -720, 3},
-               {0, 0, 3},    {4, 0, -3},   {5, 0, 3}};
+  } cases[] = {{0, 120, -3}, {0, 360, -3}, {0, 1, -3}, {0, -120, 3},
+               {0, -720, 3}, {0, 0, 3},    {4, 0, -3}, {5, 0, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.button) + " " + std::to_string(c.delta));
     EXPECT_EQ(manual_form_wheel_units(c.button, c.delta), c.units);

@@ -83,7 +83,8 @@ class ManualDialogTest : public dvn::testing::AppTest {
   }
   std::string var_of(const std::string& win, const std::string& key) {
     const std::string c = control(win, key);
-    return call({c, "cget", call({"winfo", "class", c}) == "Checkbutton" ? "-variable" : "-textvariable"});
+    return call(
+        {c, "cget", call({"winfo", "class", c}) == "Checkbutton" ? "-variable" : "-textvariable"});
   }
   std::string value(const std::string& win, const std::string& key) {
     return call({"set", var_of(win, key)});
@@ -139,7 +140,7 @@ TEST_F(ManualDialogTest, RowsAreLaidOutByKind) {
         EXPECT_EQ(call({label, "cget", "-font"}), "F_SMALL_B");
         const auto info = tk::Obj(call({"grid", "info", label})).elements();
         EXPECT_EQ(info.at(5), std::to_string(grid_row));  // -row
-        EXPECT_EQ(info.at(7), "3");                        // -columnspan
+        EXPECT_EQ(info.at(7), "3");                       // -columnspan
         continue;
       }
       ++inputs;
@@ -201,7 +202,8 @@ TEST_F(ManualDialogTest, PrefillGivesTheLatinFontWhenNoneIsKnown) {
       {"nothing remembered", Json::object(), "Times New Roman"},
       {"null", Json(), "Times New Roman"},
       {"font cleared", Json{{"global_en_font", ""}}, "Times New Roman"},
-      {"font given", Json{{"global_en_font", "Arial"}, {"1_size", "小三"}, {"1_bold", true}}, "Arial"},
+      {"font given", Json{{"global_en_font", "Arial"}, {"1_size", "小三"}, {"1_bold", true}},
+       "Arial"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -430,8 +432,9 @@ TEST_F(ManualDialogTest, ConfirmingWritesTheProfileAndRemembersOrForgets) {
   settle();
   EXPECT_EQ(app.state.profile_path, profile.string());
   EXPECT_EQ(base::read_file(profile), base::dump_json(build_manual_profile(typed), 2));
-  EXPECT_EQ(base::read_file(config_path()),
-            R"({"values": {"global_en_font": "Times New Roman", "body_size": "小四"}, "remember": true})");
+  EXPECT_EQ(
+      base::read_file(config_path()),
+      R"({"values": {"global_en_font": "Times New Roman", "body_size": "小四"}, "remember": true})");
 
   // Again, the remember box as last confirmed; unticked now, with the same
   // values: the same file, the remembered form gone.
@@ -467,7 +470,8 @@ TEST_F(ManualDialogTest, EmptyFormStillGivesAProfileAndCancelChangesNothing) {
   settle();
   EXPECT_EQ(app.state.manual_form_values, Json::object());
   EXPECT_TRUE(app.state.manual_filled);
-  EXPECT_EQ(app.state.profile_path, (private_tmp() / "dvn_manual_profile_bf21a9e8fb.json").string());
+  EXPECT_EQ(app.state.profile_path,
+            (private_tmp() / "dvn_manual_profile_bf21a9e8fb.json").string());
   EXPECT_EQ(base::read_file(app.state.profile_path),
             base::dump_json(build_manual_profile(Json::object()), 2));
 }
@@ -539,9 +543,9 @@ TEST_F(ManualDialogTest, StartRestoresARememberedForm) {
 }
 
 TEST_F(ManualDialogTest, StartWithoutAUsableFormStaysInTemplateMode) {
-  for (const std::string& content : {std::string("{}"), std::string("[1]"), std::string("\"x\""),
-                                    std::string("{\"values\": "),
-                                    std::string("{\"values\": {\"a\": \"\xc3\x28\"}}")}) {
+  for (const std::string& content :
+       {std::string("{}"), std::string("[1]"), std::string("\"x\""), std::string("{\"values\": "),
+        std::string("{\"values\": {\"a\": \"\xc3\x28\"}}")}) {
     SCOPED_TRACE(content);
     fs::create_directories(config_path().parent_path());
     base::write_file_atomic(config_path(), content);

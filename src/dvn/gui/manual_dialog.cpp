@@ -62,7 +62,8 @@ std::string text_of(const base::Json& values, std::string_view key) {
 // A box is ticked by true or by text that is not empty.
 bool ticked_by(const base::Json& values, std::string_view key) {
   const base::Json* v = base::json_get(values, key);
-  return v != nullptr && (*v == true || (v->is_string() && !v->get_ref<const std::string&>().empty()));
+  return v != nullptr &&
+         (*v == true || (v->is_string() && !v->get_ref<const std::string&>().empty()));
 }
 
 // One input row's control: its Tk variable and whether it is a tick box.
@@ -97,8 +98,8 @@ std::pair<bool, ManualFormValues> App::manual_profile_dialog(const base::Json& i
            "-background", PAPER});
   tk.call({"pack", headline, "-pady", pads(12, 2)});
   const std::string hint = child_path(win, "hint");
-  tk.call({"label", hint, "-text", HINT_LINE, "-font", F_SMALL, "-foreground", MUTED,
-           "-background", PAPER});
+  tk.call({"label", hint, "-text", HINT_LINE, "-font", F_SMALL, "-foreground", MUTED, "-background",
+           PAPER});
   tk.call({"pack", hint, "-pady", pads(0, 4)});
 
   // The bottom bar is packed before the body, so that a window made
@@ -150,8 +151,8 @@ std::pair<bool, ManualFormValues> App::manual_profile_dialog(const base::Json& i
       const std::string label = child_path(form, "s" + std::to_string(r));
       tk.call({"label", label, "-text", row.display, "-background", SECTION_BG, "-foreground",
                SECTION_FG, "-font", F_SMALL_B, "-anchor", "w"});
-      tk.call({"grid", label, "-row", r, "-column", 0, "-columnspan", 3, "-sticky", "ew", "-padx", 4,
-               "-pady", pads(8, 3)});
+      tk.call({"grid", label, "-row", r, "-column", 0, "-columnspan", 3, "-sticky", "ew", "-padx",
+               4, "-pady", pads(8, 3)});
       made.push_back(label);
       if (row.display.find(REF_BLOCK_START) != std::string_view::npos) in_ref_block = true;
       if (row.display.find(REF_BLOCK_END) != std::string_view::npos) in_ref_block = false;
@@ -171,8 +172,9 @@ std::pair<bool, ManualFormValues> App::manual_profile_dialog(const base::Json& i
       const bool tick = kind != nullptr && kind->control == FormControl::tick;
       if (tick) {
         tk.call({"set", var, ticked_by(init, key) ? 1 : 0});
-        tk::Words words{"checkbutton", control, "-variable", var, "-background", PAPER,
-                        "-activebackground", PAPER, "-highlightthickness", 0};
+        tk::Words words{"checkbutton", control, "-variable", var};
+        words.insert(words.end(),
+                     {"-background", PAPER, "-activebackground", PAPER, "-highlightthickness", 0});
         if (is_ref_default) words.insert(words.end(), {"-text", REF_DEFAULT_TEXT});
         tk.call(words);
       } else if (kind != nullptr && kind->control != FormControl::number_entry) {
@@ -201,8 +203,8 @@ std::pair<bool, ManualFormValues> App::manual_profile_dialog(const base::Json& i
         const std::string grey = child_path(form, "h_" + key);
         tk.call({"label", grey, "-text", *row.hint, "-font", F_FOOT, "-foreground", HINT_FG,
                  "-background", PAPER, "-wraplength", HINT_WRAP, "-justify", "left"});
-        tk.call({"grid", grey, "-row", r, "-column", 2, "-sticky", "w", "-padx", pads(6, 0), "-pady",
-                 3});
+        tk.call({"grid", grey, "-row", r, "-column", 2, "-sticky", "w", "-padx", pads(6, 0),
+                 "-pady", 3});
         made.push_back(grey);
       }
       if (is_ref_default) continue;  // never part of the block it hides

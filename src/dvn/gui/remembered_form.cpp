@@ -9,7 +9,9 @@
 
 namespace dvn::gui {
 
-std::filesystem::path App::manual_config_path() const { return gui::manual_config_path(home_dir()); }
+std::filesystem::path App::manual_config_path() const {
+  return gui::manual_config_path(home_dir());
+}
 
 void App::save_manual_config(const ManualFormValues& values) {
   try {

@@ -7,7 +7,9 @@
 
 namespace dvn::gui {
 
-double clamp_scale(double factor) noexcept { return std::max(MIN_SCALE, std::min(MAX_SCALE, factor)); }
+double clamp_scale(double factor) noexcept {
+  return std::max(MIN_SCALE, std::min(MAX_SCALE, factor));
+}
 
 int scaled_point_size(int base, double scale) {
   const auto size = base::round_to_int(static_cast<double>(base) * scale);
