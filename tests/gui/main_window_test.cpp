@@ -21,6 +21,8 @@
 namespace dvn::gui {
 namespace {
 
+namespace fs = std::filesystem;
+
 class MainWindowTest : public dvn::testing::AppTest {
  protected:
   // The title and text of the message box that `show` opens, closed with

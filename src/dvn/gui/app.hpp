@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "dvn/gui/app_state.hpp"
 #include "dvn/gui/file_dialogs.hpp"
 #include "dvn/gui/fonts.hpp"
+#include "dvn/gui/manual_form.hpp"
 #include "dvn/gui/profile_gate.hpp"
 #include "dvn/gui/scaling.hpp"
 #include "dvn/gui/tk/interp.hpp"
@@ -156,7 +158,8 @@ class App {
   // Any thread: posts profile_path and the two flags of `s` into the state
   // and redraws the loaded-profile strip.
   void post_profile_state(const ProfileState& s);
-  // Any thread: posts `line` to the in-memory debug list.
+  // Any thread: posts `line` to the in-memory debug list, which keeps its
+  // last 200 lines.
   void debug(std::string line);
 
   // ---- Steps, inputs, forms and desktop (app_standins.cpp) ----
@@ -167,16 +170,50 @@ class App {
   // Any thread: posts a new text and colour of the status line to the
   // window thread; it changes after the current handler has returned.
   void set_status(std::string text, std::string_view colour);
-  // The manual format form, opened by the manual-form button.
-  void open_manual_dialog();
-  // Restores a remembered manual form at start.
-  void restore_manual_config();
   // The first-run shortcut attempt.
   void maybe_auto_shortcut();
   // The top bar's links.
   void show_help();
   void show_about();
   bool create_desktop_shortcut(bool silent = false);
+
+  // ---- The manual format form (manual_dialog.cpp) ----
+  // Opens the manual format form, prefilled from the ManualFormValues
+  // `init` (anything else counts as the empty map) with "Times New Roman"
+  // as the global English font when `init` gives no text there, and waits
+  // until the form has closed; the main window takes no input meanwhile.
+  // Returns (true, the values with "_remember" set to the remember box, true
+  // or false) after "确定，使用此格式"; (false, the empty map) after "取消"
+  // or a close from the title bar. Throws tk::TclError when the window
+  // cannot be built.
+  std::pair<bool, ManualFormValues> manual_profile_dialog(const base::Json& init);
+  // The manual-form button: opens the form with the last confirmed values
+  // and, once confirmed, keeps them (and the remember choice), writes or
+  // deletes the remembered form, writes the form's profile to the private
+  // temporary folder and makes it the current, confirmed profile; the
+  // strip, the wizard and the manual-form status follow after the handler.
+  // A profile that cannot be written leaves the form's filled state as it
+  // was and shows the error box "构建失败". Cancelling changes nothing.
+  void open_manual_dialog();
+
+  // ---- The remembered manual form (remembered_form.cpp) ----
+  // The remembered form's path in the home folder; throws
+  // std::runtime_error when there is no home folder.
+  std::filesystem::path manual_config_path() const;
+  // Remembers `values`; a failure becomes the debug line
+  // "[手动配置保存失败] " with its reason.
+  void save_manual_config(const ManualFormValues& values);
+  // The remembered form's content, or nullopt when none can be read.
+  std::optional<base::Json> load_manual_config() const;
+  // Forgets the remembered form; failures are ignored.
+  void delete_manual_config();
+  // At start: a remembered form puts the window in manual mode with its
+  // values, its profile written to MANUAL_AUTOLOAD_FILE in the private
+  // temporary folder and current and confirmed (when that file cannot be
+  // written: the debug line "[手动配置自动载入失败] ", the form not filled);
+  // then the strip, the manual-form status and the wizard are redrawn.
+  // Without one (or with one that cannot be read) nothing changes.
+  void restore_manual_config();
 
   tk::Interp& interp() noexcept { return interp_; }
   Fonts& fonts() noexcept { return fonts_; }

@@ -34,7 +34,11 @@ void App::post_profile_state(const ProfileState& s) {
 
 void App::debug(std::string line) {
   interp_.dispatcher()->post([self = self_, line = std::move(line)] {
-    if (App* app = self->load()) app->state.msgs.push_back(line);
+    App* app = self->load();
+    if (app == nullptr) return;
+    constexpr std::size_t kKept = 200;
+    app->state.msgs.push_back(line);
+    if (app->state.msgs.size() > kKept) app->state.msgs.erase(app->state.msgs.begin());
   });
 }
 

@@ -1,8 +1,7 @@
 // What the main window calls of the parts still to come: the step runner
-// (run_step, set_status), the manual format form (open_manual_dialog), the
-// export of the corrected thesis, the remembered manual form, the
-// desktop shortcut and the Help and About windows. Each is the smallest
-// stand-in that keeps the window whole, and is replaced by the real one.
+// (run_step, set_status), the export of the corrected thesis, the desktop
+// shortcut and the Help and About windows. Each is the smallest stand-in
+// that keeps the window whole, and is replaced by the real one.
 #include "dvn/gui/app.hpp"
 
 namespace dvn::gui {
@@ -20,10 +19,6 @@ void App::set_status(std::string text, std::string_view colour) {
     app->interp_.call({app->widgets.status_dot, "configure", "-foreground", colour});
   });
 }
-
-void App::open_manual_dialog() {}
-
-void App::restore_manual_config() {}
 
 void App::maybe_auto_shortcut() {}
 

@@ -16,11 +16,16 @@ int scaled_point_size(int base, double scale) {
   return static_cast<int>(std::max<std::int64_t>(MIN_POINT_SIZE, size));
 }
 
-std::string geo(int w, int h, double scale) {
+DialogSize dialog_size(int w, int h, double scale) noexcept {
   const auto part = [scale](int nominal, int floor) {
     return std::max(floor, static_cast<int>(std::trunc(static_cast<double>(nominal) * scale)));
   };
-  return std::to_string(part(w, 420)) + "x" + std::to_string(part(h, 380));
+  return {part(w, 420), part(h, 380)};
+}
+
+std::string geo(int w, int h, double scale) {
+  const DialogSize size = dialog_size(w, h, scale);
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
 std::optional<double> WidthScaling::on_width(int width) noexcept {

@@ -32,9 +32,14 @@ double clamp_scale(double factor) noexcept;
 // MIN_POINT_SIZE.
 int scaled_point_size(int base, double scale);
 
-// The size of a dialog of nominal `w` x `h` pixels at `scale`, as Tk's
-// geometry text "WxH": the integer parts of w x scale and h x scale, at
-// least 420 and 380.
+// The size of a dialog of nominal `w` x `h` pixels at `scale`: the integer
+// parts of w x scale and h x scale, at least 420 and 380.
+struct DialogSize {
+  int width, height;
+};
+DialogSize dialog_size(int w, int h, double scale) noexcept;
+
+// dialog_size as Tk's geometry text "WxH".
 std::string geo(int w, int h, double scale);
 
 // The hysteresis of the main window's scaling (its last applied factor).

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,37 +18,9 @@
 #include "dvn/gui/packaged.hpp"
 #include "gui/support/tk_test.hpp"
 #include "gui/support/x11.hpp"
+#include "support/scoped_env.hpp"
 
 namespace dvn::testing {
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-// TMPDIR, and with it the program's private temporary folder, pointing into
-// `dir` while the object lives.
-class ScopedTmpdir : public ScopedEnv {
- public:
-  explicit ScopedTmpdir(const std::filesystem::path& dir) : ScopedEnv("TMPDIR", dir.c_str()) {}
-};
 
 // The path of a screenshot in the build's screenshot folder, made if need be.
 inline std::filesystem::path screenshot_path(std::string_view name) {

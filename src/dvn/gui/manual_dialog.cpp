@@ -1,0 +1,338 @@
+// The manual format form: a modal window that lays out the rows of the
+// form table by their kind in a scrolling grid, hides the reference rows
+// while the reference default box is ticked, and hands back what was
+// entered; and the manual-form button that turns a confirmed form into the
+// current profile.
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dvn/base/files.hpp"
+#include "dvn/gui/app.hpp"
+#include "dvn/gui/fonts.hpp"
+#include "dvn/gui/manual_config.hpp"
+#include "dvn/gui/manual_profile.hpp"
+#include "dvn/gui/manual_window.hpp"
+#include "dvn/gui/theme.hpp"
+#include "dvn/gui/widgets.hpp"
+
+namespace dvn::gui {
+namespace {
+
+constexpr std::string_view TITLE = "手动填写格式要求";
+constexpr std::string_view HEADLINE = "没有学校模板？手动录入格式要求";
+constexpr std::string_view HINT_LINE =
+    "留空的项按通用规范处理；字体可下拉选择，也可直接输入特殊字体。";
+constexpr std::string_view REF_DEFAULT_TEXT = "使用 GB/T 7714 默认格式（下方参考文献项无需填写）";
+constexpr std::string_view REMEMBER_TEXT = "记住此手动配置";
+constexpr std::string_view CONFIRM_TEXT = "确定，使用此格式";
+constexpr std::string_view CANCEL_TEXT = "取消";
+constexpr std::string_view DEFAULT_EN_FONT = "Times New Roman";
+constexpr std::string_view GLOBAL_EN_FONT_KEY = "global_en_font";
+constexpr std::string_view REMEMBER_KEY = "_remember";
+
+constexpr std::string_view SECTION_BG = "#eef1ea";
+constexpr std::string_view SECTION_FG = "#3f5a35";
+constexpr std::string_view HINT_FG = "#9a9486";
+constexpr int HINT_WRAP = 200;
+
+// The sections that open and close the rows the reference default box
+// hides, found by a part of their text.
+constexpr std::string_view REF_BLOCK_START = "参考文献·标题";
+constexpr std::string_view REF_BLOCK_END = "页面边距";
+
+constexpr std::string_view WHEEL_SEQUENCES[] = {"<MouseWheel>", "<Button-4>", "<Button-5>"};
+
+// An integer field of an event ("??" where the event has none) as a number.
+int event_number(const std::string& field) {
+  char* end = nullptr;
+  const long value = std::strtol(field.c_str(), &end, 10);
+  return end != field.c_str() && *end == '\0' ? static_cast<int>(value) : 0;
+}
+
+// The text of `key` in `values`, or "" when it holds none.
+std::string text_of(const base::Json& values, std::string_view key) {
+  const base::Json* v = base::json_get(values, key);
+  return v != nullptr && v->is_string() ? v->get<std::string>() : std::string();
+}
+
+// A box is ticked by true or by text that is not empty.
+bool ticked_by(const base::Json& values, std::string_view key) {
+  const base::Json* v = base::json_get(values, key);
+  return v != nullptr &&
+         (*v == true || (v->is_string() && !v->get_ref<const std::string&>().empty()));
+}
+
+// One input row's control: its Tk variable and whether it is a tick box.
+struct Control {
+  std::string key, var;
+  bool tick;
+};
+
+}  // namespace
+
+std::pair<bool, ManualFormValues> App::manual_profile_dialog(const base::Json& init_in) {
+  tk::Interp& tk = interp_;
+  // The outcome, filled by the confirm button; a cancel or a close from the
+  // title bar leaves it as made.
+  struct Outcome {
+    bool ok = false;
+    ManualFormValues values = base::Json::object();
+  };
+  auto result = std::make_shared<Outcome>();
+
+  base::Json init = init_in.is_object() ? init_in : base::Json::object();
+  if (text_of(init, GLOBAL_EN_FONT_KEY).empty()) init[GLOBAL_EN_FONT_KEY] = DEFAULT_EN_FONT;
+
+  const std::string win = new_child_path(root_, "manual");
+  tk.call({"toplevel", win, "-background", PAPER});
+  tk.call({"wm", "title", win, TITLE});
+  tk.call({"wm", "transient", win, root_});
+  tk.call({"wm", "withdraw", win});  // shown once placed
+
+  const std::string headline = child_path(win, "title");
+  tk.call({"label", headline, "-text", HEADLINE, "-font", F_DIALOG_TITLE, "-foreground", INK,
+           "-background", PAPER});
+  tk.call({"pack", headline, "-pady", pads(12, 2)});
+  const std::string hint = child_path(win, "hint");
+  tk.call({"label", hint, "-text", HINT_LINE, "-font", F_SMALL, "-foreground", MUTED, "-background",
+           PAPER});
+  tk.call({"pack", hint, "-pady", pads(0, 4)});
+
+  // The bottom bar is packed before the body, so that a window made
+  // smaller than it asks for (a small screen) keeps its buttons and lets
+  // the form scroll.
+  const std::string bar = child_path(win, "bar");
+  tk.call({"frame", bar, "-background", PAPER});
+  tk.call({"pack", bar, "-side", "bottom", "-fill", "x", "-padx", 16, "-pady", 10});
+
+  const std::string body = child_path(win, "body");
+  tk.call({"frame", body, "-background", PAPER});
+  tk.call({"pack", body, "-fill", "both", "-expand", 1, "-padx", 16, "-pady", 2});
+  const std::string canvas = child_path(body, "view");
+  const std::string scrollbar = child_path(body, "scroll");
+  tk.call({"canvas", canvas, "-background", PAPER, "-highlightthickness", 0});
+  tk.call({"ttk::scrollbar", scrollbar, "-orient", "vertical", "-command",
+           tk::Obj::list({canvas, "yview"})});
+  tk.call({canvas, "configure", "-yscrollcommand", tk::Obj::list({scrollbar, "set"})});
+  tk.call({"pack", scrollbar, "-side", "right", "-fill", "y"});
+  tk.call({"pack", canvas, "-side", "left", "-fill", "both", "-expand", 1});
+  const std::string form = child_path(canvas, "form");
+  tk.call({"frame", form, "-background", PAPER});
+  tk.call({canvas, "create", "window", 0, 0, "-anchor", "nw", "-window", form});
+  tk.bind(form, "<Configure>", {}, [&tk, canvas](const std::vector<std::string>&) {
+    tk.call({canvas, "configure", "-scrollregion", tk.call({canvas, "bbox", "all"})});
+  });
+  const auto wheel = [&tk, canvas](const std::vector<std::string>& f) {
+    tk.call({canvas, "yview", "scroll",
+             manual_form_wheel_units(event_number(f.at(0)), event_number(f.at(1))), "units"});
+  };
+  for (const std::string& target : {canvas, form}) {
+    for (const std::string_view sequence : WHEEL_SEQUENCES) {
+      tk.bind(target, sequence, {"%b", "%D"}, wheel);
+    }
+  }
+  tk.call({"grid", "columnconfigure", form, 2, "-minsize", HINT_WRAP});
+
+  // The rows, one grid row each in table order. The variables live as
+  // long as the window; they are removed when it has closed.
+  const std::string var_stem = "::dvn::" + win.substr(1) + "_";
+  std::vector<Control> controls;
+  std::vector<std::string> ref_detail;
+  bool in_ref_block = false;
+  int grid_row = 0;
+  for (const FormRow& row : manual_form()) {
+    std::vector<std::string> made;
+    const int r = grid_row++;
+    if (row.is_section()) {
+      const std::string label = child_path(form, "s" + std::to_string(r));
+      tk.call({"label", label, "-text", row.display, "-background", SECTION_BG, "-foreground",
+               SECTION_FG, "-font", F_SMALL_B, "-anchor", "w"});
+      tk.call({"grid", label, "-row", r, "-column", 0, "-columnspan", 3, "-sticky", "ew", "-padx",
+               4, "-pady", pads(8, 3)});
+      made.push_back(label);
+      if (row.display.find(REF_BLOCK_START) != std::string_view::npos) in_ref_block = true;
+      if (row.display.find(REF_BLOCK_END) != std::string_view::npos) in_ref_block = false;
+    } else {
+      const std::string& key = *row.key;
+      const std::string label = child_path(form, "l_" + key);
+      tk.call({"label", label, "-text", row.display, "-font", F_SMALL, "-foreground", INK,
+               "-background", PAPER});
+      tk.call({"grid", label, "-row", r, "-column", 0, "-sticky", "e", "-padx", pads(0, 8), "-pady",
+               3});
+      made.push_back(label);
+
+      const std::string control = child_path(form, "c_" + key);
+      const std::string var = var_stem + key;
+      const FormKind* kind = find_form_kind(row.kind.value_or(""));
+      const bool is_ref_default = row.kind == "ref_default";
+      const bool tick = kind != nullptr && kind->control == FormControl::tick;
+      if (tick) {
+        tk.call({"set", var, ticked_by(init, key) ? 1 : 0});
+        tk::Words words{"checkbutton", control, "-variable", var};
+        words.insert(words.end(),
+                     {"-background", PAPER, "-activebackground", PAPER, "-highlightthickness", 0});
+        if (is_ref_default) words.insert(words.end(), {"-text", REF_DEFAULT_TEXT});
+        tk.call(words);
+      } else if (kind != nullptr && kind->control != FormControl::number_entry) {
+        tk.call({"set", var, text_of(init, key)});
+        std::vector<std::string> choices(kind->choices.begin(), kind->choices.end());
+        const bool editable = kind->control == FormControl::editable_choice;
+        tk.call({"ttk::combobox", control, "-textvariable", var, "-width", editable ? 20 : 12,
+                 "-font", F_SMALL, "-values", tk::Obj::list(choices), "-state",
+                 editable ? "normal" : "readonly"});
+        // The wheel over a drop-down neither changes its value nor scrolls
+        // the form: the literal "break" ends the event before the
+        // drop-down's own binding.
+        for (const std::string_view sequence : WHEEL_SEQUENCES) {
+          tk.call({"bind", control, sequence, "break"});
+        }
+      } else {
+        tk.call({"set", var, text_of(init, key)});
+        tk.call({"entry", control, "-textvariable", var, "-width", 12, "-font", F_SMALL, "-relief",
+                 "solid", "-borderwidth", 1});
+      }
+      tk.call({"grid", control, "-row", r, "-column", 1, "-sticky", "w", "-pady", 3});
+      made.push_back(control);
+      controls.push_back({key, var, tick});
+
+      if (!is_ref_default && row.hint && !row.hint->empty()) {
+        const std::string grey = child_path(form, "h_" + key);
+        tk.call({"label", grey, "-text", *row.hint, "-font", F_FOOT, "-foreground", HINT_FG,
+                 "-background", PAPER, "-wraplength", HINT_WRAP, "-justify", "left"});
+        tk.call({"grid", grey, "-row", r, "-column", 2, "-sticky", "w", "-padx", pads(6, 0),
+                 "-pady", 3});
+        made.push_back(grey);
+      }
+      if (is_ref_default) continue;  // never part of the block it hides
+    }
+    if (in_ref_block) ref_detail.insert(ref_detail.end(), made.begin(), made.end());
+  }
+
+  // The reference default box hides the reference rows while ticked; the
+  // hidden controls keep their values and come back with them.
+  const std::string ref_var = var_stem + std::string(REF_USE_DEFAULT_KEY);
+  const bool has_ref_box = std::any_of(controls.begin(), controls.end(), [](const Control& c) {
+    return c.key == REF_USE_DEFAULT_KEY;
+  });
+  if (has_ref_box && !ref_detail.empty()) {
+    const auto apply_ref_state = [&tk, ref_var, ref_detail, form] {
+      const bool hide = tk.call({"set", ref_var}).text() == "1";
+      tk::Words words{"grid", hide ? "remove" : "configure"};
+      words.insert(words.end(), ref_detail.begin(), ref_detail.end());
+      tk.call(words);
+      tk.call({"event", "generate", form, "<Configure>"});
+    };
+    const std::string trace = tk.add_command(
+        [apply_ref_state](const std::vector<std::string>&) {
+          apply_ref_state();
+          return std::string();
+        },
+        win);
+    tk.call({"trace", "add", "variable", ref_var, "write", trace});
+    apply_ref_state();
+  }
+  tk.after(10, win, [&tk, canvas] { tk.call({canvas, "yview", "moveto", 0}); });
+
+  // The bottom bar: the remember box at the left, the buttons at the right.
+  const std::string remember_var = var_stem + std::string(REMEMBER_KEY);
+  tk.call({"set", remember_var, state.manual_remember ? 1 : 0});
+  const std::string remember = child_path(bar, "remember");
+  tk.call({"checkbutton", remember, "-text", REMEMBER_TEXT, "-font", F_SMALL, "-variable",
+           remember_var, "-background", PAPER, "-activebackground", PAPER, "-highlightthickness",
+           0});
+  tk.call({"pack", remember, "-side", "left", "-padx", 4, "-pady", 4});
+  const std::string on_confirm = tk.add_command(
+      [&tk, result, controls, remember_var, win](const std::vector<std::string>&) {
+        base::Json entered = base::Json::object();
+        for (const Control& c : controls) {
+          const std::string value = tk.call({"set", c.var}).text();
+          if (c.tick) {
+            entered[c.key] = value == "1";
+          } else {
+            entered[c.key] = value;
+          }
+        }
+        result->values = form_values(entered);
+        result->ok = true;
+        result->values[REMEMBER_KEY] = tk.call({"set", remember_var}).text() == "1";
+        tk.call({"destroy", win});
+        return std::string();
+      },
+      win);
+  const std::string on_cancel = tk.add_command(
+      [&tk, result, win](const std::vector<std::string>&) {
+        result->ok = false;
+        tk.call({"destroy", win});
+        return std::string();
+      },
+      win);
+  const std::string confirm = child_path(bar, "confirm");
+  const std::string cancel = child_path(bar, "cancel");
+  tk.call({"ttk::button", confirm, "-text", CONFIRM_TEXT, "-style", STYLE_PRIMARY, "-command",
+           on_confirm});
+  tk.call({"pack", confirm, "-side", "right", "-padx", 6, "-pady", 6});
+  tk.call({"ttk::button", cancel, "-text", CANCEL_TEXT, "-command", on_cancel});
+  tk.call({"pack", cancel, "-side", "right", "-padx", 6, "-pady", 6});
+
+  const auto number = [&tk](std::string_view what, const std::string& of) {
+    return std::stoi(tk.call({"winfo", what, of}).text());
+  };
+  const DialogPlacement place =
+      manual_form_placement(fonts_.scale(), number("rootx", root_), number("rooty", root_),
+                            number("screenwidth", win), number("screenheight", win));
+  tk.call({"wm", "geometry", win,
+           std::to_string(place.width) + "x" + std::to_string(place.height) + "+" +
+               std::to_string(place.x) + "+" + std::to_string(place.y)});
+  tk.call({"wm", "deiconify", win});
+
+  hold_grab(win);
+  tk.call({"tkwait", "window", win});
+  release_grab(win);
+  for (const Control& c : controls) tk.try_call({"unset", "-nocomplain", c.var});
+  tk.try_call({"unset", "-nocomplain", remember_var});
+
+  if (!result->ok) return {false, base::Json::object()};
+  return {true, std::move(result->values)};
+}
+
+void App::open_manual_dialog() {
+  auto [ok, values] = manual_profile_dialog(state.manual_form_values);
+  if (!ok) return;
+  const base::Json* remember = base::json_get(values, REMEMBER_KEY);
+  const bool keep = remember != nullptr && *remember == true;
+  values.erase(std::string(REMEMBER_KEY));
+  state.manual_form_values = values;
+  state.manual_remember = keep;
+  if (keep) {
+    save_manual_config(values);
+  } else {
+    delete_manual_config();
+  }
+  const base::Json profile = build_manual_profile(values);
+  try {
+    const std::filesystem::path path = base::private_temp_dir() / manual_profile_file_name(values);
+    write_profile_file(path, profile);
+    state.manual_profile_path = path.string();
+    state.manual_filled = true;
+    interp_.dispatcher()->post([self = self_, path = path.string()] {
+      if (App* app = self->load()) app->state.profile_path = path;
+    });
+    state.profile_confirmed = true;
+    for (void (App::*refresh)() :
+         {&App::update_profile_box, &App::refresh_wizard, &App::refresh_manual_status}) {
+      interp_.dispatcher()->post([self = self_, refresh] {
+        if (App* app = self->load()) (app->*refresh)();
+      });
+    }
+  } catch (const std::exception& e) {
+    debug(std::string("[手动画像构建失败] ") + e.what());
+    show_message(interp_, root_, MessageIcon::error, "构建失败",
+                 std::string("手动格式画像生成失败：") + e.what());
+  }
+}
+
+}  // namespace dvn::gui
