@@ -27,8 +27,8 @@
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
 #include "gui/support/app_test.hpp"
-#include "support/scoped_env.hpp"
 #include "gui/support/x11.hpp"
+#include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
 namespace dvn::gui {
