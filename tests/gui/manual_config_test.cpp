@@ -3,6 +3,7 @@
 // or damaged contents), the name of a form's temporary profile, and where
 // the form window goes and how far the wheel scrolls it.
 #include "dvn/gui/manual_config.hpp"
+#include "dvn/gui/profile_edits.hpp"
 
 #include <gtest/gtest.h>
 

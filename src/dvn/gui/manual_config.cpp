@@ -89,8 +89,4 @@ std::string manual_profile_file_name(const ManualFormValues& values) {
          ".json";
 }
 
-void write_profile_file(const fs::path& path, const base::Json& profile) {
-  base::write_file_atomic(path, base::dump_json(profile, 2));
-}
-
 }  // namespace dvn::gui

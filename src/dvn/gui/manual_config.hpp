@@ -62,9 +62,4 @@ std::optional<ManualFormValues> remembered_values(const base::Json& content);
 // values give the same name whatever their order.
 std::string manual_profile_file_name(const ManualFormValues& values);
 
-// Writes the format profile `profile` to `path` as JSON with an indent of
-// 2, non-ASCII kept, replacing a file of that name atomically. Throws
-// std::runtime_error.
-void write_profile_file(const std::filesystem::path& path, const base::Json& profile);
-
 }  // namespace dvn::gui

@@ -16,6 +16,7 @@
 #include "dvn/gui/manual_config.hpp"
 #include "dvn/gui/manual_profile.hpp"
 #include "dvn/gui/manual_window.hpp"
+#include "dvn/gui/profile_edits.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/widgets.hpp"
 

@@ -6,6 +6,7 @@
 #include "dvn/gui/app.hpp"
 #include "dvn/gui/manual_config.hpp"
 #include "dvn/gui/manual_profile.hpp"
+#include "dvn/gui/profile_edits.hpp"
 
 namespace dvn::gui {
 
