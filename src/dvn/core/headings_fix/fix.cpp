@@ -3,6 +3,7 @@
 #include "dvn/base/cli.hpp"
 #include "dvn/core/headings_fix/fix_output.hpp"
 #include "dvn/core/headings_fix/fix_setup.hpp"
+#include "dvn/core/headings_fix/fix_structure.hpp"
 
 namespace dvn::headings_fix {
 
@@ -10,7 +11,6 @@ namespace {
 
 // Stages 2 to 4; each adds its changes to s.changes.
 void fix_paragraphs(FixState& /*s*/) {}
-void fix_captions_notes_and_structure(FixState& /*s*/) {}
 void fix_references_margins_and_passes(FixState& /*s*/) {}
 
 }  // namespace
