@@ -4,13 +4,13 @@
 #include "dvn/core/headings_fix/fix_output.hpp"
 #include "dvn/core/headings_fix/fix_paragraphs.hpp"
 #include "dvn/core/headings_fix/fix_setup.hpp"
+#include "dvn/core/headings_fix/fix_structure.hpp"
 
 namespace dvn::headings_fix {
 
 namespace {
 
-// Stages 3 and 4; each adds its changes to s.changes.
-void fix_captions_notes_and_structure(FixState& /*s*/) {}
+// Stage 4; it adds its changes to s.changes.
 void fix_references_margins_and_passes(FixState& /*s*/) {}
 
 }  // namespace
