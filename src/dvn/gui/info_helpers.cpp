@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
-#include "dvn/gui/desktop_open.hpp"
 #include "dvn/gui/fonts.hpp"
 #include "dvn/gui/widgets.hpp"
 
@@ -20,13 +20,13 @@ int field_number(const std::string& field) {
 }  // namespace
 
 std::string site_label(tk::Interp& interp, std::string_view parent, std::string_view text,
-                       std::string_view bg, std::string_view address) {
+                       std::string_view bg, std::string_view address, Spawner spawn) {
   const std::string label = new_child_path(parent, "site");
   interp.call({"label", label, "-text", text, "-background", bg, "-foreground", LINK_FG, "-font",
                F_SMALL, "-cursor", "hand2"});
-  interp.bind(
-      label, "<Button-1>", {},
-      [target = std::string(address)](const std::vector<std::string>&) { desktop_open(target); });
+  interp.bind(label, "<Button-1>", {},
+              [target = std::string(address), spawn = std::move(spawn)](
+                  const std::vector<std::string>&) { desktop_open(target, spawn); });
   bind_hover(interp, label, LINK_FG, LINK_HOVER_FG);
   return label;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "dvn/gui/contacts.hpp"
+#include "dvn/gui/desktop_open.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/tk/interp.hpp"
 
@@ -20,11 +21,12 @@ inline constexpr std::string_view LINK_HOVER_FG = "#0c447c";
 // A new label in `parent`, not yet placed (the caller packs it), showing
 // `text` on `bg` in LINK_FG with F_SMALL and the hand cursor: the pointer
 // over it turns it LINK_HOVER_FG, a left click hands `address` to the
-// desktop (the default browser). An empty address opens nothing. Returns the
-// label's path. Throws tk::TclError.
+// desktop (the default browser) through `spawn`. An empty address opens
+// nothing. Returns the label's path. Throws tk::TclError.
 std::string site_label(tk::Interp& interp, std::string_view parent,
                        std::string_view text = OFFICIAL_SITE_TEXT, std::string_view bg = PAPER,
-                       std::string_view address = OFFICIAL_SITE);
+                       std::string_view address = OFFICIAL_SITE,
+                       Spawner spawn = base::spawn_detached);
 
 // A vertically scrollable page in `parent`, which holds nothing else: a
 // canvas (the view, bg `bg`) at row 0, column 0 of the parent's grid taking
