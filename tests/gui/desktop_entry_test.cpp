@@ -59,7 +59,7 @@ TEST(DesktopEntry, TheProgramPathReachesExecAsOneEscapedArgument) {
       {"/opt/Dorvane/dorvane", R"("/opt/Dorvane/dorvane")"},
       {"/home/u/my apps/dorvane", R"("/home/u/my apps/dorvane")"},
       {"/home/u/say \"hi\"/it's/dorvane", R"("/home/u/say \\"hi\\"/it's/dorvane")"},
-      {"/home/u/$HOME/`id`/dorvane", R"("/home/u/\\$HOME/\\`id`/dorvane")"},
+      {"/home/u/$HOME/`id`/dorvane", R"("/home/u/\\$HOME/\\`id\\`/dorvane")"},
       {"/home/u/100%/%f/dorvane", R"("/home/u/100%%/%%f/dorvane")"},
       {"/home/u/a\\b/dorvane", R"("/home/u/a\\\\b/dorvane")"},
       {"/home/u/论文 工具/dorvane", R"("/home/u/论文 工具/dorvane")"},

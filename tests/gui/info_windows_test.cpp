@@ -157,6 +157,12 @@ class InfoWindowsTest : public dvn::testing::AppTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
+  // A screenshot of the window `top`, raised above the others on the display.
+  void window_shot(const std::string& top, const std::string& name) {
+    call({"raise", top});
+    serve(100);
+    tk::save_window_png(tk(), top, shot(name));
+  }
   int image_count() {
     return static_cast<int>(tk::Obj(call({"image", "names"})).elements().size());
   }
@@ -181,7 +187,7 @@ TEST_F(InfoWindowsTest, AboutShowsItsItemsInOrderAndLeavesOutWhatIsNotGiven) {
   // credit line directly.
   auto expected = joined(ABOUT_HEAD, {"微信公众号：【Quennick】（ID：molvenar）"});
   EXPECT_EQ(items(plain), joined(expected, ABOUT_TAIL));
-  tk::save_window_png(tk(), plain, shot("about.png"));
+  window_shot(plain, "about.png");
 
   const int images = image_count();
   const std::string full = show_about(tk(), ".", options(WITH_MAIL_AND_SITE, test_png(300)));
@@ -195,7 +201,7 @@ TEST_F(InfoWindowsTest, AboutShowsItsItemsInOrderAndLeavesOutWhatIsNotGiven) {
   const std::string inner = inner_of(full);
   const std::string qr = inner + ".qrcode";
   EXPECT_EQ(call({"image", "width", cget(qr, "-image")}), "150") << "300 pixels, factor 2";
-  tk::save_window_png(tk(), full, shot("about_full.png"));
+  window_shot(full, "about_full.png");
 
   // The site link hands its address to the opener, one argument.
   const std::string link = tk::Obj(call({"pack", "slaves", inner})).elements().at(11);
@@ -249,7 +255,7 @@ TEST_F(InfoWindowsTest, HelpShowsItsSectionsInOrderAndWrapsWithinTheMinimumWidth
   const auto slaves = tk::Obj(call({"pack", "slaves", inner_of(plain)})).elements();
   EXPECT_EQ(cget(slaves.at(5), "-font"), fonts_->fixed("KaiTi", 12, true).text());
   EXPECT_EQ(cget(slaves.at(6), "-font"), "F_SUBTITLE");
-  tk::save_window_png(tk(), plain, shot("help.png"));
+  window_shot(plain, "help.png");
 
   call({"wm", "geometry", plain, "680x560"});
   serve(200);
@@ -272,7 +278,7 @@ TEST_F(InfoWindowsTest, HelpShowsItsSectionsInOrderAndWrapsWithinTheMinimumWidth
   EXPECT_EQ(call({"image", "width", cget(block + ".qrcode", "-image")}), "150")
       << "300 pixels, factor 2 for 130";
   EXPECT_EQ(cget(block + ".caption", "-text"), "微信扫一扫，或搜索【Tarsello】小程序");
-  tk::save_window_png(tk(), full, shot("help_full.png"));
+  window_shot(full, "help_full.png");
 }
 
 TEST_F(InfoWindowsTest, AnUnreadableImageLeavesOutTheBlockAndNothingBehind) {

@@ -20,14 +20,9 @@ constexpr int QR_WIDTH = 150;
 
 std::string show_about(tk::Interp& interp, std::string_view parent,
                        const InfoWindowOptions& options) {
-  const std::string top = new_child_path(parent, "about");
-  interp.call({"toplevel", top, "-background", PAPER});
-  interp.call({"wm", "title", top, ABOUT_TITLE});
-  interp.call({"wm", "geometry", top, "565x680"});
-  interp.call({"wm", "resizable", top, 1, 1});
-  interp.call({"wm", "minsize", top, 520, 560});
-  const std::string inner = scroll_frame(interp, top);
-
+  const PageWindow page = page_window(interp, parent, "about", ABOUT_TITLE, 565, 680, 520, 560);
+  const std::string& top = page.top;
+  const std::string& inner = page.inner;
   const auto wlbl = [&](std::string_view text, std::string_view fg, std::string_view font,
                         tk::Obj pady, bool nowrap = false) {
     const std::string label = new_child_path(inner, "t");
@@ -40,11 +35,7 @@ std::string show_about(tk::Interp& interp, std::string_view parent,
     interp.call({"pack", label, "-padx", PADX, "-pady", std::move(pady)});
     return label;
   };
-  const auto rule = [&](tk::Obj pady = pads(0, 14)) {
-    const std::string line = new_child_path(inner, "rule");
-    interp.call({"frame", line, "-height", 1, "-background", LINE});
-    interp.call({"pack", line, "-fill", "x", "-padx", PADX, "-pady", std::move(pady)});
-  };
+  const auto rule = [&] { page_rule(interp, inner, PADX, pads(0, 14)); };
   const Contacts& contacts = options.contacts;
 
   const std::string title = child_path(inner, "title");

@@ -40,13 +40,9 @@ constexpr std::array<Entry, 5> STEPS = {{
 
 std::string show_help(tk::Interp& interp, const Fonts& fonts, std::string_view parent,
                       const InfoWindowOptions& options) {
-  const std::string top = new_child_path(parent, "help");
-  interp.call({"toplevel", top, "-background", PAPER});
-  interp.call({"wm", "title", top, HELP_TITLE});
-  interp.call({"wm", "geometry", top, "805x680"});
-  interp.call({"wm", "resizable", top, 1, 1});
-  interp.call({"wm", "minsize", top, 680, 560});
-  const std::string inner = scroll_frame(interp, top);
+  const PageWindow page = page_window(interp, parent, "help", HELP_TITLE, 805, 680, 680, 560);
+  const std::string& top = page.top;
+  const std::string& inner = page.inner;
   const Contacts& contacts = options.contacts;
   const std::string account(contacts.wechat_name);
 
@@ -61,11 +57,7 @@ std::string show_help(tk::Interp& interp, const Fonts& fonts, std::string_view p
     }
     return label;
   };
-  const auto rule = [&](tk::Obj pady) {
-    const std::string line = new_child_path(inner, "rule");
-    interp.call({"frame", line, "-height", 1, "-background", LINE});
-    interp.call({"pack", line, "-fill", "x", "-padx", PADX, "-pady", std::move(pady)});
-  };
+  const auto rule = [&](const tk::Obj& pady) { page_rule(interp, inner, PADX, pady); };
   const auto section = [&](std::string_view title) {
     const std::string label = new_child_path(inner, "section");
     interp.call({"label", label, "-text", title, "-background", PAPER, "-foreground", ACCENT,

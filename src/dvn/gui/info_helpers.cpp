@@ -85,6 +85,24 @@ std::string scroll_frame(tk::Interp& interp, std::string_view parent, std::strin
   return inner;
 }
 
+PageWindow page_window(tk::Interp& interp, std::string_view parent, std::string_view stem,
+                       std::string_view title, int width, int height, int min_width,
+                       int min_height) {
+  const std::string top = new_child_path(parent, stem);
+  interp.call({"toplevel", top, "-background", PAPER});
+  interp.call({"wm", "title", top, title});
+  interp.call({"wm", "geometry", top, std::to_string(width) + "x" + std::to_string(height)});
+  interp.call({"wm", "resizable", top, 1, 1});
+  interp.call({"wm", "minsize", top, min_width, min_height});
+  return {top, scroll_frame(interp, top)};
+}
+
+void page_rule(tk::Interp& interp, std::string_view inner, int padx, const tk::Obj& pady) {
+  const std::string line = new_child_path(inner, "rule");
+  interp.call({"frame", line, "-height", 1, "-background", LINE});
+  interp.call({"pack", line, "-fill", "x", "-padx", padx, "-pady", pady});
+}
+
 std::optional<int> wrap_length_for(int width, int padx, int extra) noexcept {
   const int w = width - 2 * padx - extra;
   if (w > 80) return w;

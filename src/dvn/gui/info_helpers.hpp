@@ -37,6 +37,22 @@ std::string site_label(tk::Interp& interp, std::string_view parent,
 // the arrows scroll it. Throws tk::TclError.
 std::string scroll_frame(tk::Interp& interp, std::string_view parent, std::string_view bg = PAPER);
 
+// An information window: a further toplevel of `parent` (its path a new
+// child `stem`<n>), in PAPER, titled `title`, `width` x `height` pixels,
+// resizable both ways down to `min_width` x `min_height`, holding a
+// scroll_frame. Returns the toplevel's path and the page's inner frame.
+// Throws tk::TclError.
+struct PageWindow {
+  std::string top, inner;
+};
+PageWindow page_window(tk::Interp& interp, std::string_view parent, std::string_view stem,
+                       std::string_view title, int width, int height, int min_width,
+                       int min_height);
+
+// A thin rule across the page `inner`: a frame one pixel high in LINE,
+// packed to fill the width with `padx` and `pady`. Throws tk::TclError.
+void page_rule(tk::Interp& interp, std::string_view inner, int padx, const tk::Obj& pady);
+
 // The scroll of one wheel event in canvas units: the button 4 / 5 of the X
 // wheel scroll -3 / +3; otherwise a positive `delta` -3 and any other +3, a
 // delta of at least 120 either way scrolling -3 x delta / 120, truncated

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <exception>
 #include <system_error>
-#include <vector>
 
 #include "dvn/base/pynum.hpp"
 
@@ -44,11 +43,9 @@ std::optional<std::string> qr_photo(tk::Interp& interp, const std::filesystem::p
 }
 
 void delete_with(tk::Interp& interp, std::string_view widget, const std::string& photo) {
-  interp.add_bind(
-      widget, "<Destroy>", {"%W"},
-      [&interp, widget = std::string(widget), photo](const std::vector<std::string>& f) {
-        if (f.at(0) == widget) interp.try_call({"image", "delete", photo});
-      });
+  // A binding of the toolkit's own command, not one of ours: the commands
+  // that a widget owns are gone by the time its <Destroy> binding runs.
+  interp.call({"bind", widget, "<Destroy>", tk::Obj::list({"image", "delete", photo})});
 }
 
 }  // namespace dvn::gui
