@@ -137,24 +137,25 @@ std::string wait_for_file(const fs::path& file) {
 TEST(SpawnDetached, StartsTheProgramInASessionOfItsOwnWithNothingOfOurs) {
   TempDir dir;
   const fs::path out = dir / "out.txt";
-  // A descriptor of ours that is not closed at exec: the program must not
-  // get it.
+  // The script's output goes to the file; its input and its error stream
+  // show where the program's streams lead. A descriptor of ours that is not
+  // closed at exec must not reach the program.
   const int leak = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(leak, 3);
   const std::string script =
       "{ printf '%s|' \"$@\"; echo; read -r _ _ _ ppid _ sid _ < /proc/$$/stat; "
-      "echo \"$ppid $sid\"; readlink /proc/$$/fd/0 /proc/$$/fd/1; "
+      "echo \"$ppid $sid\"; readlink /proc/$$/fd/0 /proc/$$/fd/2; "
       "test -e /proc/$$/fd/" +
       std::to_string(leak) + " && echo leaked; } > '" + out.string() + ".part'; mv '" +
       out.string() + ".part' '" + out.string() + "'";
   spawn_detached({"sh", "-c", script, "sh", "a b", "$HOME", "'\";x", "第一章"});
   ::close(leak);
   std::istringstream lines(wait_for_file(out));
-  std::string args, ids, in, stdout_target, rest;
+  std::string args, ids, in, err_target, rest;
   std::getline(lines, args);
   std::getline(lines, ids);
   std::getline(lines, in);
-  std::getline(lines, stdout_target);
+  std::getline(lines, err_target);
   std::getline(lines, rest, '\0');
   EXPECT_EQ(args, "a b|$HOME|'\";x|第一章|");
   std::istringstream id_words(ids);
@@ -163,7 +164,7 @@ TEST(SpawnDetached, StartsTheProgramInASessionOfItsOwnWithNothingOfOurs) {
   EXPECT_NE(ppid, static_cast<long>(::getpid())) << "the program is not our child";
   EXPECT_NE(sid, static_cast<long>(::getsid(0))) << "the program has a session of its own";
   EXPECT_EQ(in, "/dev/null");
-  EXPECT_EQ(stdout_target, "/dev/null");
+  EXPECT_EQ(err_target, "/dev/null");
   EXPECT_EQ(rest, "") << "a descriptor of ours reached the program";
   // The intermediate child has been reaped: no child of ours is left.
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
