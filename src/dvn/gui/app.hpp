@@ -22,11 +22,13 @@
 
 #include "dvn/base/json.hpp"
 #include "dvn/gui/app_state.hpp"
+#include "dvn/gui/desktop_open.hpp"
 #include "dvn/gui/file_dialogs.hpp"
 #include "dvn/gui/fonts.hpp"
 #include "dvn/gui/manual_form.hpp"
 #include "dvn/gui/profile_gate.hpp"
 #include "dvn/gui/scaling.hpp"
+#include "dvn/gui/shortcut.hpp"
 #include "dvn/gui/tk/interp.hpp"
 #include "dvn/gui/wizard.hpp"
 
@@ -140,6 +142,11 @@ class App {
 
   // The file choosers; tests put their own in place.
   std::unique_ptr<FileDialogs> dialogs;
+  // The desktop of this system (the shortcut's folder and file) and what
+  // starts the desktop's opener for links and folders; tests put their own
+  // in place.
+  std::unique_ptr<DesktopPlatform> desktop;
+  Spawner spawner = base::spawn_detached;
 
   // ---- The profile confirmation (profile_confirm.cpp, app_profile.cpp) ----
   // Shows the confirmation window of the extracted `profile` (which it only
@@ -162,7 +169,7 @@ class App {
   // last 200 lines.
   void debug(std::string line);
 
-  // ---- Steps, inputs, forms and desktop (app_standins.cpp) ----
+  // ---- Steps (app_standins.cpp) ----
   // The next button at steps 1 to 3 before the fix.
   void run_step();
   // The next button once the fix is done.
@@ -170,12 +177,21 @@ class App {
   // Any thread: posts a new text and colour of the status line to the
   // window thread; it changes after the current handler has returned.
   void set_status(std::string text, std::string_view colour);
-  // The first-run shortcut attempt.
+
+  // ---- The desktop shortcut (app_desktop.cpp) ----
+  // The first-run shortcut attempt on `desktop` (shortcut.hpp), silent.
   void maybe_auto_shortcut();
-  // The top bar's links.
+  // The top bar's link "桌面图标": makes the shortcut on `desktop`; unless
+  // `silent`, says how it went in a message box over the root. True when
+  // the shortcut was written.
+  bool create_desktop_shortcut(bool silent = false);
+
+  // ---- The Help and About windows (app_info_windows.cpp) ----
+  // The top bar's links: each opens a further window (info_windows.hpp)
+  // with the build's contact values, the QR-code image of the assets folder
+  // when there is one, and `spawner` for the site link.
   void show_help();
   void show_about();
-  bool create_desktop_shortcut(bool silent = false);
 
   // ---- The manual format form (manual_dialog.cpp) ----
   // Opens the manual format form, prefilled from the ManualFormValues

@@ -1,7 +1,7 @@
 // What the main window calls of the parts still to come: the step runner
-// (run_step, set_status), the export of the corrected thesis, the desktop
-// shortcut and the Help and About windows. Each is the smallest stand-in
-// that keeps the window whole, and is replaced by the real one.
+// (run_step, set_status) and the export of the corrected thesis. Each is the
+// smallest stand-in that keeps the window whole, and is replaced by the real
+// one.
 #include "dvn/gui/app.hpp"
 
 namespace dvn::gui {
@@ -19,13 +19,5 @@ void App::set_status(std::string text, std::string_view colour) {
     app->interp_.call({app->widgets.status_dot, "configure", "-foreground", colour});
   });
 }
-
-void App::maybe_auto_shortcut() {}
-
-void App::show_help() {}
-
-void App::show_about() {}
-
-bool App::create_desktop_shortcut(bool /*silent*/) { return false; }
 
 }  // namespace dvn::gui
