@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dvn/base/json.hpp"
@@ -220,6 +222,62 @@ TEST(TemplateChecksHeadings, StyleOwnership) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run({para("第一章 绪论", c.style)}, c.profile), c.expected) << c.name;
+  }
+}
+
+// The school's style is the one the fix applies: a profile's id that the
+// thesis lacks stands for the thesis's style named for the level, unless the
+// profile carries the definition that the fix copies in.
+TEST(TemplateChecksHeadings, StyleOwnershipResolvesTheSchoolsIdAsTheFixDoes) {
+  const auto styles_with = [](std::initializer_list<std::pair<const char*, const char*>> defs) {
+    docxutils::StyleMap styles;
+    for (const auto& [id, name] : defs) {
+      docxutils::StyleEntry entry;
+      entry.name = std::string(name);
+      styles.insert_or_assign(std::string(id), entry);
+    }
+    return styles;
+  };
+  // Chinese Word: Normal is "a", the heading styles are "1" to "3".
+  const docxutils::StyleMap chinese_word = styles_with({{"a", "Normal"}, {"1", "heading 1"}});
+  const docxutils::StyleMap both = styles_with({{"1", "heading 1"}, {"Heading1", "heading 1"}});
+  const char* manual = R"({"headingStyles": {"1": {"styleId": "Heading1", "name": "标题 1"}}})";
+  const char* with_definition =
+      R"({"headingStyles": {"1": {"styleId": "Heading1", "name": "标题 1", "xml": "<w:style/>"}}})";
+  struct Case {
+    const char* name;
+    const char* profile;
+    const docxutils::StyleMap& styles;
+    const char* style;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"the thesis's heading 1 is the school's Heading1", manual, chinese_word, "1", {}},
+      {"another style asks for the resolved one",
+       manual,
+       chinese_word,
+       "a",
+       {"中|标题「第一章 绪论」未使用学校指定样式（应为 标题 1 / 1），当前样式 a。"}},
+      {"without a name the resolved id shows twice",
+       R"({"headingStyles": {"1": {"styleId": "Heading1"}}})",
+       chinese_word,
+       "a",
+       {"中|标题「第一章 绪论」未使用学校指定样式（应为 1 / 1），当前样式 a。"}},
+      {"a definition to copy in keeps the school's id",
+       with_definition,
+       chinese_word,
+       "1",
+       {"中|标题「第一章 绪论」未使用学校指定样式（应为 标题 1 / Heading1），当前样式 1。"}},
+      {"an id the thesis defines is kept",
+       manual,
+       both,
+       "1",
+       {"中|标题「第一章 绪论」未使用学校指定样式（应为 标题 1 / Heading1），当前样式 1。"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run({para("第一章 绪论", std::string(c.style))}, c.profile, {}, c.styles),
+              c.expected);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/contents_line.hpp"
 #include "dvn/core/docxutils/fonts.hpp"
+#include "dvn/core/docxutils/heading_style.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/profile/categories.hpp"
 #include "dvn/core/profile/keys.hpp"
@@ -219,10 +220,24 @@ void check_margins(const DiagnosisStats& stats, const profile::FormatProfile& pr
   }
 }
 
+// The style that the fix gives a heading of `lvl` for the school's entry:
+// the entry's id resolved against the thesis's styles, the id itself
+// counting as present when the entry carries the definition that the fix
+// copies into the thesis. A thesis made by Chinese Word names its heading
+// style "1" "heading 1", and a profile without definitions asks for
+// "Heading1": the fix keeps "1", so the check must not ask for "Heading1".
+std::string school_heading_style(const profile::HeadingStyleEntry& entry, int lvl,
+                                 const docxutils::StyleMap& styles) {
+  docxutils::StyleIds injected;
+  if (entry.xml && !entry.xml->empty()) injected.insert(entry.style_id);
+  return docxutils::resolve_heading_style(entry.style_id, styles, lvl, injected);
+}
+
 void check_heading(const ParagraphRecord& p, int lvl, std::string_view excerpt,
-                   const profile::FormatProfile& profile, std::vector<Issue>& out) {
+                   const profile::FormatProfile& profile, const docxutils::StyleMap& styles,
+                   std::vector<Issue>& out) {
   if (const std::optional<profile::HeadingStyleEntry> entry = profile.heading_style(lvl)) {
-    const std::string& want_id = entry->style_id;
+    const std::string want_id = school_heading_style(*entry, lvl, styles);
     const std::string want_name = entry->name && !entry->name->empty() ? *entry->name : want_id;
     if (!want_id.empty() && p.style && !p.style->empty() && *p.style != want_id) {
       add(out, SEV_MEDIUM,
@@ -341,7 +356,7 @@ std::vector<Issue> template_driven_checks(const std::vector<ParagraphRecord>& pa
 
     const std::string_view excerpt = base::cp_prefix(t, kExcerptLength);
     if (lvl && *lvl >= 1 && *lvl <= 3) {
-      check_heading(p, *lvl, excerpt, profile, out);
+      check_heading(p, *lvl, excerpt, profile, styles, out);
     } else if (!lvl && i > *first_chap && !docxutils::is_structural_title(t)) {
       check_body(p, excerpt, body_req, out);
     }

@@ -38,7 +38,11 @@ inline constexpr std::size_t K_CLUSTER = 3;
 // paragraph in document order its heading-style finding ("中"), its
 // first-line indent finding ("中") and its element findings ("低").
 // `styles` is the thesis's style map: the reference list starts where
-// find_ref_start finds it, so that a contents line does not end the body.
+// find_ref_start finds it, so that a contents line does not end the body;
+// and the school's heading style of a level is the style that the fix
+// gives such a heading, the profile's id resolved against these styles
+// (docxutils::resolve_heading_style; the id counts as present when its
+// entry carries the definition that the fix copies in).
 // Only the margins of `stats` are read. Changes nothing.
 std::vector<Issue> template_driven_checks(const std::vector<docxutils::ParagraphRecord>& paras,
                                           const DiagnosisStats& stats,
