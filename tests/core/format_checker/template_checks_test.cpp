@@ -444,6 +444,24 @@ TEST(TemplateChecksBody, FirstLineIndent) {
   }
 }
 
+// Captions are formatted by their own requirement, never as body text.
+TEST(TemplateChecksBody, CaptionsAreNoBodyText) {
+  const char* cases[][2] = {
+      {"表3-1 数据集划分", ""},
+      {"续表 3-1 数据集划分", ""},
+      {"图2-1 模型结构", ""},
+      {"Fig. 2 Model structure", ""},
+      {"table 4 results", ""},
+      {"图像识别方法很多。",
+       "中|正文「图像识别方法很多。…」未设置首行缩进，模板要求首行缩进 2 字符。"},
+      {"如表3-1所示。", "中|正文「如表3-1所示。…」未设置首行缩进，模板要求首行缩进 2 字符。"},
+  };
+  for (const auto& [text, finding] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(body_with(R"({"indent_chars": 2})", para(text)), *finding ? Lines{finding} : Lines{});
+  }
+}
+
 TEST(TemplateChecksBody, ElementsInOrderAndLongExcerpt) {
   const char* manual = R"({"source": "手动填写格式", "manual": true,
     "levels": {"body": {"zh_font": "宋体", "sz": "24", "size": "小四", "indent_chars": "2",

@@ -269,6 +269,17 @@ void check_body(const ParagraphRecord& p, std::string_view excerpt, const LevelS
   checks.line_spacing();
 }
 
+// Whether `t` (stripped) begins as a table or figure caption does ("表3-1
+// ……", "续表3-1", "图2-1 ……", "Table 1", "Fig. 2"). A caption is no body
+// text: the fix formats it by the caption's requirement, or leaves it, and
+// never gives it the body's first-line indent or line spacing.
+bool is_caption_line(std::string_view t) {
+  static const base::Regex caption{
+      R"(^(?:(?:续\s*)?表\s*\d|Table\s+\d|Tab\.?\s*\d|图\s*\d|Figure\s+\d|Fig\.?\s*\d))",
+      {.ignore_case = true}};
+  return base::is_valid_utf8(t) && caption.match(t).has_value();
+}
+
 // The first paragraph that reads as a level-1 heading (contents residue
 // excluded), where the checked region begins.
 std::optional<std::size_t> first_chapter(const std::vector<ParagraphRecord>& paras) {
@@ -357,7 +368,8 @@ std::vector<Issue> template_driven_checks(const std::vector<ParagraphRecord>& pa
     const std::string_view excerpt = base::cp_prefix(t, kExcerptLength);
     if (lvl && *lvl >= 1 && *lvl <= 3) {
       check_heading(p, *lvl, excerpt, profile, styles, out);
-    } else if (!lvl && i > *first_chap && !docxutils::is_structural_title(t)) {
+    } else if (!lvl && i > *first_chap && !docxutils::is_structural_title(t) &&
+               !is_caption_line(t)) {
       check_body(p, excerpt, body_req, out);
     }
   }

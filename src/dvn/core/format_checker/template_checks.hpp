@@ -34,6 +34,10 @@ inline constexpr std::string_view CHAP_CAND = R"(^第[一二三四五六七八�
 // cluster.
 inline constexpr std::size_t K_CLUSTER = 3;
 
+// Body text is what lies after the first chapter heading and before the
+// reference list and is neither a heading, a structural title nor a table
+// or figure caption (a paragraph that begins as "表3-1" or "图2-1" does).
+//
 // The findings, in the order they are made: margins first ("中"), then per
 // paragraph in document order its heading-style finding ("中"), its
 // first-line indent finding ("中") and its element findings ("低").
