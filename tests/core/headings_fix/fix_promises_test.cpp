@@ -33,6 +33,7 @@
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/format_checker/cli.hpp"
 #include "dvn/core/format_profile/extract.hpp"
+#include "dvn/core/headings_fix/cli.hpp"
 #include "dvn/core/headings_fix/comments.hpp"
 #include "dvn/core/headings_fix/fix.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
@@ -369,10 +370,11 @@ void expect_diagnosis_agrees(const fs::path& corrected, const fs::path& profile)
 // Every promise but the opening in LibreOffice, for `src` fixed with
 // `profile` (null for none).
 void expect_promises(const fs::path& src, const Json* profile, const TempDir& dir,
-                     const std::string& tag) {
+                     const std::string& tag, Corrected* kept = nullptr) {
   SCOPED_TRACE(tag);
   const std::string src_bytes = read_bytes(src);
   const Corrected c = fix_twice(src, profile, dir, tag);
+  if (kept != nullptr) *kept = c;
   EXPECT_EQ(read_bytes(src), src_bytes) << "the input was written";
   ASSERT_FALSE(records_of(c.first).empty());
   expect_idempotent(c);
@@ -395,7 +397,7 @@ class FixPromises : public ::testing::Test {
   // The three profiles: the sample template's, the manual form's, none.
   void expect_promises_with_each_profile(const fs::path& src, const std::string& tag) {
     const Json manual = manual_profile();
-    expect_promises(src, &template_profile_, dir_, tag + "-template");
+    expect_promises(src, &template_profile_, dir_, tag + "-template", &template_run_);
     expect_promises(src, &manual, dir_, tag + "-manual");
     expect_promises(src, nullptr, dir_, tag + "-none");
   }
@@ -414,6 +416,8 @@ class FixPromises : public ::testing::Test {
 
   static Json template_profile_;
   TempDir dir_;
+  // The runs with the template's profile.
+  Corrected template_run_;
 };
 
 Json FixPromises::template_profile_;
@@ -422,17 +426,29 @@ TEST_F(FixPromises, SampleThesis) {
   const fs::path src = examples() / "thesis.docx";
   ASSERT_TRUE(fs::exists(src)) << src;
   expect_promises_with_each_profile(src, "sample");
-  // The copy corrected with the template's profile opens in LibreOffice,
-  // its chapters and its converted punctuation in it.
-  const fs::path corrected = dir_ / "sample-template-1.docx";
-  ASSERT_TRUE(fs::exists(corrected));
-  std::vector<std::string> texts;
+
+  // headings-fix with the template's profile and a change report: both
+  // open in LibreOffice, the copy with its chapters, the report with the
+  // text of its first change.
+  const fs::path profile = dir_ / "sample-template-profile.json";
+  const fs::path corrected = dir_ / "sample-cli.docx";
+  const fs::path report = dir_ / "sample-report.docx";
+  const testing::EngineRun run =
+      testing::run_engine(headings_fix::main, "headings-fix",
+                          {src.string(), corrected.string(), "--profile", profile.string(),
+                           "--report", report.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> chapters;
   for (const std::string& t : paragraph_texts(corrected)) {
-    if (t.starts_with("第") && t.find("章") != std::string::npos && t.size() < 40)
-      texts.push_back(t);
+    if (t.starts_with("第") && t.find("章 ") != std::string::npos && t.size() < 40) {
+      chapters.push_back(t);
+    }
   }
-  ASSERT_FALSE(texts.empty());
-  expect_opens_with(corrected, texts);
+  ASSERT_FALSE(chapters.empty());
+  expect_opens_with(corrected, chapters);
+  const FixResult& result = template_run_.first;
+  ASSERT_FALSE(result.applied.empty());
+  expect_opens_with(report, {result.applied.front().text});
 }
 
 TEST_F(FixPromises, SampleThesisSavedByLibreOffice) {
