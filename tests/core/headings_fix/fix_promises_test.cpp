@@ -335,10 +335,15 @@ struct Remaining {
 };
 constexpr Remaining kRemaining[] = {
     {"编号疑似跳号",
-     "a section number that is missing (3.2, then 3.4) is the text's: the fix "
-     "renumbers no heading"},
-    {"参考文献编号不连续", "the numbers of the entries are their text"},
-    {"条参考文献未检测到出版年", "a year missing from an entry is its text"},
+     "a section number that is missing (3.2, then 3.4) is the text's: the fix renumbers no "
+     "heading"},
+    {"半角标点",
+     "the diagnosis counts the marks of every paragraph before the reference list, the pass "
+     "converts those of the body's prose: the abstract's remain (that the body's are all "
+     "converted, a fix of the output proves by converting nothing)"},
+    {"字号种类较多",
+     "without a profile the fix sets the body's size only: the cover's, the captions' and the "
+     "headings' sizes stay, and the check counts the sizes of the whole thesis"},
 };
 
 // The items of the first section (本工具可自动修正) of the check report of
