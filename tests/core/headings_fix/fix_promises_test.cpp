@@ -185,24 +185,10 @@ std::vector<std::string> paragraph_texts(const fs::path& docx) {
 // The full-width form of a half-width mark that the punctuation pass
 // converts, or 0.
 char32_t full_width_of(char32_t c) {
-  switch (c) {
-    case U',':
-      return U'，';
-    case U';':
-      return U'；';
-    case U':':
-      return U'：';
-    case U'?':
-      return U'？';
-    case U'!':
-      return U'！';
-    case U'(':
-      return U'（';
-    case U')':
-      return U'）';
-    default:
-      return 0;
-  }
+  constexpr std::u32string_view half = U",;:?!()";
+  constexpr std::u32string_view full = U"，；：？！（）";
+  const std::size_t at = half.find(c);
+  return at == std::u32string_view::npos ? 0 : full[at];
 }
 
 // The number of half-width marks of `before` that `after` holds in full
