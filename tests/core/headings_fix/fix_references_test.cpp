@@ -136,7 +136,7 @@ TEST(FixReferences, EntriesTakeTheTierOfTheirNumberAndKeepItPastStopWordsInTheir
 
 TEST(FixReferences, ASecondFixFindsTheListInOrder) {
   TempDir dir;
-  const fs::path src = DocxBuilder().body(kBody).write(dir / "thesis.docx");
+  const fs::path src = DocxBuilder().body(kBody).styles("").write(dir / "thesis.docx");
   const Json profile = reference_profile();
   std::ostringstream err;
   const FixResult first = fix(src, dir / "once.docx", &profile, true, std::nullopt, err);

@@ -34,14 +34,6 @@ namespace {
 namespace dx = docxutils;
 using dx::WR;
 
-// The requirement under `key` of the profile's levels alone: the reference
-// list takes nothing from spec.cats.
-profile::LevelSpec levels_requirement(const profile::FormatProfile& prof, std::string_view key) {
-  const base::Json* levels = base::json_get(prof.json(), profile::key::LEVELS);
-  const base::Json* entry = levels != nullptr ? base::json_get(*levels, key) : nullptr;
-  return entry != nullptr ? profile::LevelSpec(*entry) : profile::LevelSpec();
-}
-
 bool holds_end_word(std::string_view text) {
   for (std::string_view word : REF_END) {
     if (text.find(word) != std::string_view::npos) return true;
@@ -70,8 +62,8 @@ bool ends_reference_list(pugi::xml_node p, std::string_view t, const Regions& re
 // to the end of the document.
 std::optional<std::size_t> format_reference_list(FixState& s, std::size_t ref_start) {
   const profile::LevelSpec heading_spec =
-      levels_requirement(s.profile, profile::category::REFERENCE_HEADING);
-  const profile::LevelSpec entry_base = levels_requirement(s.profile, profile::category::REFERENCE);
+      s.profile.levels_requirement(profile::category::REFERENCE_HEADING);
+  const profile::LevelSpec entry_base = s.profile.levels_requirement(profile::category::REFERENCE);
   const Regions& regions = s.regions;
   for (std::size_t j = ref_start; j < s.paras_list.size(); ++j) {
     const pugi::xml_node p = s.paras_list[j];
