@@ -138,15 +138,23 @@ TEST(ReplacePunctInParagraph, TextNodesAtAnyDepth) {
       p);
 }
 
-TEST(ReplacePunctInParagraph, EachTextNodeIsJudgedAlone) {
-  // The comma opens its own text node, and the brackets lie in two nodes.
+// Word and LibreOffice start a run where the script changes: the comma
+// after Chinese text opens a text node of its own, the brackets of a pair
+// lie in two. The paragraph reads as one text and is changed as one.
+TEST(ReplacePunctInParagraph, TheParagraphIsJudgedAsItReads) {
   XmlDocument doc = paragraph(
-      "<w:p><w:r><w:t>中文</w:t></w:r><w:r><w:t>,后文(</w:t></w:r>"
-      "<w:r><w:t>中)</w:t></w:r><w:r><w:t/></w:r></w:p>");
+      "<w:p><w:r><w:t>中文</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>,后文(</w:t></w:r>"
+      "<w:r><w:t>中)</w:t></w:r><w:r><w:t/></w:r><w:r><w:t>a,b(c</w:t></w:r>"
+      "<w:r><w:t>)</w:t></w:r></w:p>");
   const pugi::xml_node p = first_descendant(doc.root(), WR + "p");
-  const std::string before = serialize(p);
+  EXPECT_EQ(dump(replace_punct_in_paragraph(p)), R"({"comma": 1, "parenthesis": 2})");
+  EXPECT_XML_EQ(
+      "<w:p><w:r><w:t>中文</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>，后文（</w:t></w:r>"
+      "<w:r><w:t>中）</w:t></w:r><w:r><w:t/></w:r><w:r><w:t>a,b(c</w:t></w:r>"
+      "<w:r><w:t>)</w:t></w:r></w:p>",
+      p);
+  // A second pass changes nothing.
   EXPECT_TRUE(replace_punct_in_paragraph(p).empty());
-  EXPECT_EQ(serialize(p), before);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dvn/base/json.hpp"
@@ -223,6 +225,62 @@ TEST(TemplateChecksHeadings, StyleOwnership) {
   }
 }
 
+// The school's style is the one the fix applies: a profile's id that the
+// thesis lacks stands for the thesis's style named for the level, unless the
+// profile carries the definition that the fix copies in.
+TEST(TemplateChecksHeadings, StyleOwnershipResolvesTheSchoolsIdAsTheFixDoes) {
+  const auto styles_with = [](std::initializer_list<std::pair<const char*, const char*>> defs) {
+    docxutils::StyleMap styles;
+    for (const auto& [id, name] : defs) {
+      docxutils::StyleEntry entry;
+      entry.name = std::string(name);
+      styles.insert_or_assign(std::string(id), entry);
+    }
+    return styles;
+  };
+  // Chinese Word: Normal is "a", the heading styles are "1" to "3".
+  const docxutils::StyleMap chinese_word = styles_with({{"a", "Normal"}, {"1", "heading 1"}});
+  const docxutils::StyleMap both = styles_with({{"1", "heading 1"}, {"Heading1", "heading 1"}});
+  const char* manual = R"({"headingStyles": {"1": {"styleId": "Heading1", "name": "标题 1"}}})";
+  const char* with_definition =
+      R"({"headingStyles": {"1": {"styleId": "Heading1", "name": "标题 1", "xml": "<w:style/>"}}})";
+  struct Case {
+    const char* name;
+    const char* profile;
+    const docxutils::StyleMap& styles;
+    const char* style;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"the thesis's heading 1 is the school's Heading1", manual, chinese_word, "1", {}},
+      {"another style asks for the resolved one",
+       manual,
+       chinese_word,
+       "a",
+       {"中|标题「第一章 绪论」未使用学校指定样式（应为 标题 1 / 1），当前样式 a。"}},
+      {"without a name the resolved id shows twice",
+       R"({"headingStyles": {"1": {"styleId": "Heading1"}}})",
+       chinese_word,
+       "a",
+       {"中|标题「第一章 绪论」未使用学校指定样式（应为 1 / 1），当前样式 a。"}},
+      {"a definition to copy in keeps the school's id",
+       with_definition,
+       chinese_word,
+       "1",
+       {"中|标题「第一章 绪论」未使用学校指定样式（应为 标题 1 / Heading1），当前样式 1。"}},
+      {"an id the thesis defines is kept",
+       manual,
+       both,
+       "1",
+       {"中|标题「第一章 绪论」未使用学校指定样式（应为 标题 1 / Heading1），当前样式 1。"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run({para("第一章 绪论", std::string(c.style))}, c.profile, {}, c.styles),
+              c.expected);
+  }
+}
+
 TEST(TemplateChecksHeadings, ElementsInOrderPerLevel) {
   const char* prof = R"({
     "headingStyles": {"2": {"styleId": "H2"}},
@@ -383,6 +441,24 @@ TEST(TemplateChecksBody, FirstLineIndent) {
     if (c.chars) p.pPr.firstLineChars = *c.chars;
     if (c.twips) p.pPr.firstLine = *c.twips;
     EXPECT_EQ(body_with(c.body, p), c.expected) << c.name;
+  }
+}
+
+// Captions are formatted by their own requirement, never as body text.
+TEST(TemplateChecksBody, CaptionsAreNoBodyText) {
+  const char* cases[][2] = {
+      {"表3-1 数据集划分", ""},
+      {"续表 3-1 数据集划分", ""},
+      {"图2-1 模型结构", ""},
+      {"Fig. 2 Model structure", ""},
+      {"table 4 results", ""},
+      {"图像识别方法很多。",
+       "中|正文「图像识别方法很多。…」未设置首行缩进，模板要求首行缩进 2 字符。"},
+      {"如表3-1所示。", "中|正文「如表3-1所示。…」未设置首行缩进，模板要求首行缩进 2 字符。"},
+  };
+  for (const auto& [text, finding] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(body_with(R"({"indent_chars": 2})", para(text)), *finding ? Lines{finding} : Lines{});
   }
 }
 

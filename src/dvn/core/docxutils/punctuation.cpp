@@ -1,6 +1,10 @@
 #include "dvn/core/docxutils/punctuation.hpp"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/xml.hpp"
@@ -42,23 +46,27 @@ bool is_cjk(std::string_view ch) noexcept {
   return is_cjk_cp(base::decode_utf8(ch, pos));
 }
 
-std::pair<std::string, PunctCounts> replace_punct_in_text(std::string_view text) {
-  PunctCounts counts;
-  if (text.empty()) return {std::string(), counts};
+namespace {
 
-  // Code points with their byte offsets; unchanged characters are copied
-  // from the source bytes, so even ill-formed bytes pass through as they are.
+// A text as code points with the byte offset of each (and the end), so
+// that unchanged characters are copied from the source bytes and even
+// ill-formed bytes pass through as they are.
+struct CodePoints {
   std::vector<char32_t> cps;
   std::vector<std::size_t> offsets;
-  cps.reserve(text.size());
-  offsets.reserve(text.size() + 1);
-  for (std::size_t pos = 0; pos < text.size();) {
-    offsets.push_back(pos);
-    cps.push_back(base::decode_utf8(text, pos));
-  }
-  offsets.push_back(text.size());
-  const std::size_t n = cps.size();
+};
 
+void decode_into(std::string_view text, CodePoints& out) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    out.offsets.push_back(pos);
+    out.cps.push_back(base::decode_utf8(text, pos));
+  }
+}
+
+// The full-width form of each code point of `cps` that changes, 0 for one
+// that stays, with the counts in the order of the positions.
+std::vector<char32_t> replacements(const std::vector<char32_t>& cps, PunctCounts& counts) {
+  const std::size_t n = cps.size();
   // cjk_before[i]: number of CJK characters among the first i.
   std::vector<std::size_t> cjk_before(n + 1, 0);
   for (std::size_t i = 0; i < n; ++i)
@@ -78,34 +86,84 @@ std::pair<std::string, PunctCounts> replace_punct_in_text(std::string_view text)
     }
   }
 
-  std::string out;
-  out.reserve(text.size() + 8);
+  std::vector<char32_t> full(n, 0);
   for (std::size_t i = 0; i < n; ++i) {
-    const char32_t cp = cps[i];
     if (in_pair[i]) {
-      base::append_utf8(out, cp == U'(' ? U'（' : U'）');
+      full[i] = cps[i] == U'(' ? U'（' : U'）';
       counts.add("parenthesis");
       continue;
     }
-    const AfterCjk rule = after_cjk(cp);
+    const AfterCjk rule = after_cjk(cps[i]);
     if (rule.key && i > 0 && is_cjk_cp(cps[i - 1])) {
-      base::append_utf8(out, rule.full);
+      full[i] = rule.full;
       counts.add(rule.key);
-      continue;
     }
-    out.append(text.substr(offsets[i], offsets[i + 1] - offsets[i]));
   }
+  return full;
+}
+
+// `text` (decoded in `cp`, code points from `first` on) with the
+// replacements `full` from index `first` on.
+std::string rebuilt(std::string_view text, const CodePoints& cp, std::size_t first,
+                    std::size_t count, const std::vector<char32_t>& full) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t at = first + i;
+    const std::size_t from = cp.offsets[at];
+    const std::size_t to = i + 1 < count ? cp.offsets[at + 1] : text.size();
+    if (full[at] != 0) {
+      base::append_utf8(out, full[at]);
+    } else {
+      out.append(text.substr(from, to - from));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::pair<std::string, PunctCounts> replace_punct_in_text(std::string_view text) {
+  PunctCounts counts;
+  if (text.empty()) return {std::string(), counts};
+  CodePoints cp;
+  decode_into(text, cp);
+  const std::vector<char32_t> full = replacements(cp.cps, counts);
   if (counts.empty()) return {std::string(text), counts};
-  return {std::move(out), counts};
+  return {rebuilt(text, cp, 0, cp.cps.size(), full), counts};
 }
 
 PunctCounts replace_punct_in_paragraph(pugi::xml_node p) {
-  PunctCounts total;
+  // The paragraph's text is judged as one, as it reads: Word and
+  // LibreOffice start a new run where the script changes, so a comma after
+  // Chinese text often opens a text node of its own.
+  struct Node {
+    pugi::xml_node t;
+    std::string text;
+    std::size_t first = 0;  // index of its first code point in `all`
+    std::size_t count = 0;
+  };
+  std::vector<Node> nodes;
+  CodePoints all;
   for (pugi::xml_node t : descendants(p, WR + "t")) {
-    auto [text, counts] = replace_punct_in_text(text_of(t));
-    if (counts.empty()) continue;
-    set_text(t, text);
-    total.merge(counts);
+    Node node{t, std::string(text_of(t)), all.cps.size(), 0};
+    CodePoints own;
+    decode_into(node.text, own);
+    node.count = own.cps.size();
+    all.cps.insert(all.cps.end(), own.cps.begin(), own.cps.end());
+    all.offsets.insert(all.offsets.end(), own.offsets.begin(), own.offsets.end());
+    nodes.push_back(std::move(node));
+  }
+  PunctCounts total;
+  const std::vector<char32_t> full = replacements(all.cps, total);
+  if (total.empty()) return total;
+  for (const Node& node : nodes) {
+    const auto begin = full.begin() + static_cast<std::ptrdiff_t>(node.first);
+    if (std::all_of(begin, begin + static_cast<std::ptrdiff_t>(node.count),
+                    [](char32_t c) { return c == 0; })) {
+      continue;
+    }
+    set_text(node.t, rebuilt(node.text, all, node.first, node.count, full));
   }
   return total;
 }

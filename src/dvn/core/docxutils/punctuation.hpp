@@ -3,9 +3,10 @@
 // Conservative on purpose: , ; : ? ! change only right after a CJK
 // ideograph (U+3400..U+9FFF), and ( ) change only as a pair that encloses
 // CJK text. Full stops, quotation marks and everything else stay. A
-// paragraph is changed text node by text node, so run formatting is never
-// touched; a mark at the start of a text node is never changed, and a
-// bracket pair must lie within one text node.
+// paragraph is judged by its whole text, as it reads (a comma in a run of
+// its own after Chinese text changes, a bracket pair may span runs), and
+// changed character for character in its text nodes, so run formatting is
+// never touched.
 #pragma once
 
 #include <array>
@@ -46,9 +47,12 @@ bool is_cjk(std::string_view ch) noexcept;
 // byte, with empty counts.
 std::pair<std::string, PunctCounts> replace_punct_in_text(std::string_view text);
 
-// Applies replace_punct_in_text to every w:t below the paragraph `p` (at any
-// depth: hyperlinks, fields, text boxes included), in document order,
-// rewriting only the text nodes that change. Returns the summed counts.
+// Applies the rules of replace_punct_in_text to the text of the paragraph
+// `p`: the texts of every w:t below it (at any depth: hyperlinks, fields,
+// text boxes included), joined in document order, the text the diagnosis
+// reads. Each replaced character stays in its own text node; only the
+// text nodes that change are rewritten. Returns the counts, in the order
+// of the positions.
 PunctCounts replace_punct_in_paragraph(pugi::xml_node p);
 
 // The sum of all counts, whatever the keys.

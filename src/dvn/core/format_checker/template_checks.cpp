@@ -12,6 +12,7 @@
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/contents_line.hpp"
 #include "dvn/core/docxutils/fonts.hpp"
+#include "dvn/core/docxutils/heading_style.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/profile/categories.hpp"
 #include "dvn/core/profile/keys.hpp"
@@ -219,10 +220,24 @@ void check_margins(const DiagnosisStats& stats, const profile::FormatProfile& pr
   }
 }
 
+// The style that the fix gives a heading of `lvl` for the school's entry:
+// the entry's id resolved against the thesis's styles, the id itself
+// counting as present when the entry carries the definition that the fix
+// copies into the thesis. A thesis made by Chinese Word names its heading
+// style "1" "heading 1", and a profile without definitions asks for
+// "Heading1": the fix keeps "1", so the check must not ask for "Heading1".
+std::string school_heading_style(const profile::HeadingStyleEntry& entry, int lvl,
+                                 const docxutils::StyleMap& styles) {
+  docxutils::StyleIds injected;
+  if (entry.xml && !entry.xml->empty()) injected.insert(entry.style_id);
+  return docxutils::resolve_heading_style(entry.style_id, styles, lvl, injected);
+}
+
 void check_heading(const ParagraphRecord& p, int lvl, std::string_view excerpt,
-                   const profile::FormatProfile& profile, std::vector<Issue>& out) {
+                   const profile::FormatProfile& profile, const docxutils::StyleMap& styles,
+                   std::vector<Issue>& out) {
   if (const std::optional<profile::HeadingStyleEntry> entry = profile.heading_style(lvl)) {
-    const std::string& want_id = entry->style_id;
+    const std::string want_id = school_heading_style(*entry, lvl, styles);
     const std::string want_name = entry->name && !entry->name->empty() ? *entry->name : want_id;
     if (!want_id.empty() && p.style && !p.style->empty() && *p.style != want_id) {
       add(out, SEV_MEDIUM,
@@ -252,6 +267,17 @@ void check_body(const ParagraphRecord& p, std::string_view excerpt, const LevelS
   checks.spacing(profile::key::BEFORE_PT, p.pPr.before, "段前");
   checks.spacing(profile::key::AFTER_PT, p.pPr.after, "段后");
   checks.line_spacing();
+}
+
+// Whether `t` (stripped) begins as a table or figure caption does ("表3-1
+// ……", "续表3-1", "图2-1 ……", "Table 1", "Fig. 2"). A caption is no body
+// text: the fix formats it by the caption's requirement, or leaves it, and
+// never gives it the body's first-line indent or line spacing.
+bool is_caption_line(std::string_view t) {
+  static const base::Regex caption{
+      R"(^(?:(?:续\s*)?表\s*\d|Table\s+\d|Tab\.?\s*\d|图\s*\d|Figure\s+\d|Fig\.?\s*\d))",
+      {.ignore_case = true}};
+  return base::is_valid_utf8(t) && caption.match(t).has_value();
 }
 
 // The first paragraph that reads as a level-1 heading (contents residue
@@ -341,8 +367,9 @@ std::vector<Issue> template_driven_checks(const std::vector<ParagraphRecord>& pa
 
     const std::string_view excerpt = base::cp_prefix(t, kExcerptLength);
     if (lvl && *lvl >= 1 && *lvl <= 3) {
-      check_heading(p, *lvl, excerpt, profile, out);
-    } else if (!lvl && i > *first_chap && !docxutils::is_structural_title(t)) {
+      check_heading(p, *lvl, excerpt, profile, styles, out);
+    } else if (!lvl && i > *first_chap && !docxutils::is_structural_title(t) &&
+               !is_caption_line(t)) {
       check_body(p, excerpt, body_req, out);
     }
   }

@@ -34,11 +34,19 @@ inline constexpr std::string_view CHAP_CAND = R"(^第[一二三四五六七八�
 // cluster.
 inline constexpr std::size_t K_CLUSTER = 3;
 
+// Body text is what lies after the first chapter heading and before the
+// reference list and is neither a heading, a structural title nor a table
+// or figure caption (a paragraph that begins as "表3-1" or "图2-1" does).
+//
 // The findings, in the order they are made: margins first ("中"), then per
 // paragraph in document order its heading-style finding ("中"), its
 // first-line indent finding ("中") and its element findings ("低").
 // `styles` is the thesis's style map: the reference list starts where
-// find_ref_start finds it, so that a contents line does not end the body.
+// find_ref_start finds it, so that a contents line does not end the body;
+// and the school's heading style of a level is the style that the fix
+// gives such a heading, the profile's id resolved against these styles
+// (docxutils::resolve_heading_style; the id counts as present when its
+// entry carries the definition that the fix copies in).
 // Only the margins of `stats` are read. Changes nothing.
 std::vector<Issue> template_driven_checks(const std::vector<docxutils::ParagraphRecord>& paras,
                                           const DiagnosisStats& stats,
