@@ -265,17 +265,15 @@ TEST(StripOurComments, RemovesOursWithTheirAnchorsAndNothingElse) {
   const dx::XmlDocument doc = dvn::testing::read_part(dst, "word/document.xml");
   EXPECT_XML_EQ(
       "<w:body><w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr>"
-      "<w:r><w:t>第一章 绪论</w:t></w:r>"
-      "<w:r><w:rPr><w:rStyle w:val=\"CommentReference\"/></w:rPr></w:r></w:p>"
+      "<w:r><w:t>第一章 绪论</w:t></w:r></w:p>"
       "<w:p>" +
           start(3) + "<w:hyperlink w:anchor=\"x\"><w:r><w:t>正文</w:t></w:r></w:hyperlink>" +
           end(3) + "<w:r><w:rPr><w:b/></w:rPr><w:t>加粗</w:t></w:r>" + reference(3) +
           "</w:p>"
           "<w:tbl><w:tr><w:tc><w:p>" +
           start(2) + "<w:r><w:t>表内</w:t></w:r>" + end(2) +
-          "<w:ins w:id=\"90\" w:author=\"张老师\"><w:r><w:rPr><w:rStyle "
-          "w:val=\"CommentReference\"/></w:rPr></w:r></w:ins>" +
-          reference(2) + "</w:p></w:tc></w:tr></w:tbl></w:body>",
+          "<w:ins w:id=\"90\" w:author=\"张老师\"></w:ins>" + reference(2) +
+          "</w:p></w:tc></w:tr></w:tbl></w:body>",
       dx::child(doc.root(), WR + "body"));
 }
 

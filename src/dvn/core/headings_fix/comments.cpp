@@ -121,7 +121,15 @@ std::size_t strip_our_comments(dx::Package& package, pugi::xml_node root, std::s
     }
     return true;
   });
-  for (pugi::xml_node el : anchors) dx::remove(el);
+  for (pugi::xml_node el : anchors) {
+    // A run that held nothing but the reference goes with it: left
+    // behind, every later fix would add one more empty run per comment.
+    const pugi::xml_node run = el.parent();
+    dx::remove(el);
+    if (!dx::is(run, WR + "r")) continue;
+    const std::vector<pugi::xml_node> left = dx::element_children(run);
+    if (left.empty() || (left.size() == 1 && dx::is(left[0], WR + "rPr"))) dx::remove(run);
+  }
   return ours.size();
 }
 

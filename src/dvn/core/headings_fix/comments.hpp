@@ -66,7 +66,8 @@ bool is_our_comment_author(std::string_view author, std::string_view base = {});
 // package's comments part, and from `root` (the package's main-part tree)
 // every w:commentRangeStart, w:commentRangeEnd and w:commentReference that
 // carries one of their ids, wherever it stands. The run that held a
-// reference stays, with its properties and its other content. Every other
+// reference stays, with its properties and its other content, unless
+// nothing but its properties is left (it goes then). Every other
 // comment and anchor stays byte for byte.
 //
 // Returns the number of comments removed. Without a comments part, with
