@@ -16,6 +16,7 @@ int int_of(tk::Interp& interp, const tk::Words& words) {
 
 App::App(tk::Interp& interp, Fonts& fonts, std::string root)
     : dialogs(toolkit_file_dialogs(interp)),
+      engines(engine_layer_steps()),
       interp_(interp),
       fonts_(fonts),
       root_(std::move(root)),

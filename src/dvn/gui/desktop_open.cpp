@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "dvn/base/process.hpp"
@@ -65,6 +66,17 @@ bool desktop_open(std::string_view target) noexcept {
     close(ready[0]);
     if (n > 0) started = false;
     return started;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool open_folder_of(std::string_view path) noexcept {
+  try {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
+    if (ec || !std::filesystem::is_directory(folder, ec)) return false;
+    return desktop_open(folder.string());
   } catch (...) {
     return false;
   }

@@ -14,4 +14,9 @@ namespace dvn::gui {
 // opener then does is not followed up.
 bool desktop_open(std::string_view target) noexcept;
 
+// Opens the folder that holds the file `path` (made absolute) in the file
+// manager, through desktop_open, only when that folder exists as a folder.
+// False when it does not or the opener cannot be started; never throws.
+bool open_folder_of(std::string_view path) noexcept;
+
 }  // namespace dvn::gui

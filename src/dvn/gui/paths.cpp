@@ -24,4 +24,10 @@ std::string file_name(std::string_view path) {
   return std::string(path.substr(last_component(path)));
 }
 
+std::optional<std::string> folder_part(std::string_view path) {
+  const std::size_t start = last_component(path);
+  if (start == 0) return std::nullopt;
+  return std::string(path.substr(0, start == 1 ? 1 : start - 1));
+}
+
 }  // namespace dvn::gui
