@@ -25,11 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool names_a_file(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_regular_file(path, ec);
-}
-
 // The worker of one step; it holds nothing of the App but the link.
 void work(StepContext ctx, AppLink window) {
   AppProfileHost host(window, *ctx.engines);

@@ -14,11 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool names_a_file(const fs::path& path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_regular_file(path, ec);
-}
-
 const MessageText NO_TEMPLATE_NOTICE{
     "无需提取学校要求",
     "未选择学校模板，将按通用论文格式规范检查 / 修正。\n\n"
