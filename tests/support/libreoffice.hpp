@@ -12,6 +12,7 @@ namespace dvn::testing {
 inline constexpr docxutils::NsBrace ODF_OFFICE{"urn:oasis:names:tc:opendocument:xmlns:office:1.0"};
 inline constexpr docxutils::NsBrace ODF_TEXT{"urn:oasis:names:tc:opendocument:xmlns:text:1.0"};
 inline constexpr docxutils::NsBrace ODF_STYLE{"urn:oasis:names:tc:opendocument:xmlns:style:1.0"};
+inline constexpr docxutils::NsBrace ODF_TABLE{"urn:oasis:names:tc:opendocument:xmlns:table:1.0"};
 inline constexpr docxutils::NsBrace ODF_DRAW{"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"};
 inline constexpr docxutils::NsBrace ODF_SVG{
     "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"};

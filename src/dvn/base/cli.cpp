@@ -51,6 +51,15 @@ std::optional<InputOutputArgs> input_output_args(const std::vector<std::string>&
   return parsed;
 }
 
+std::optional<std::string> flag_value(const std::vector<std::string>& args, std::string_view flag) {
+  const auto it = std::find(args.begin() + (args.empty() ? 0 : 1), args.end(), flag);
+  if (it == args.end()) return std::nullopt;
+  if (it + 1 == args.end()) {
+    throw ArgumentError("\"" + std::string(flag) + "\" needs a file name after it");
+  }
+  return *(it + 1);
+}
+
 std::string one_line(std::string_view message) {
   std::string line(message);
   std::replace(line.begin(), line.end(), '\n', ' ');

@@ -51,6 +51,11 @@ struct InputOutputArgs {
 std::optional<InputOutputArgs> input_output_args(const std::vector<std::string>& args,
                                                  std::string_view input_what);
 
+// The argument after the first `flag` (a whole argument anywhere after the
+// name), nullopt without the flag. Throws ArgumentError "\"<flag>\" needs a
+// file name after it" when the flag is the last argument.
+std::optional<std::string> flag_value(const std::vector<std::string>& args, std::string_view flag);
+
 // `message` with its line breaks turned into blanks.
 std::string one_line(std::string_view message);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,32 +72,46 @@ TEST(Fix, RunsEndToEndAndReplacesItsOwnEarlierCommentsOnly) {
   std::ostringstream err;
 
   const FixResult first = fix(src, once, nullptr, true, std::nullopt, err, kNow);
-  ASSERT_EQ(first.applied.size(), 1u);
-  EXPECT_EQ(first.applied[0].kind, kind::IMAGE);
-  EXPECT_FALSE(first.applied[0].para) << "the tree is gone when fix returns";
+  std::vector<std::pair<std::string, std::string>> kinds;  // (kind, text)
+  for (const ChangeRecord& r : first.applied) {
+    kinds.emplace_back(r.kind, r.text);
+    EXPECT_FALSE(r.para) << "the tree is gone when fix returns";
+  }
+  const std::vector<std::pair<std::string, std::string>> expected_kinds = {
+      {"image", "（图片段落）"},
+      {"heading", "第一章 绪论"},
+      {"body", "本文研究毕业论文的格式问题，并给出自动修正的方法。"},
+      {"heading", "第二章 方法"},
+      {"body", "本章介绍所用的方法和数据来源，以及实验的设计。"}};
+  EXPECT_EQ(kinds, expected_kinds);
   EXPECT_TRUE(first.low_conf.empty());
-  EXPECT_EQ(first.style_info.comment_count, 1);
+  EXPECT_EQ(first.skipped_residue, 3);
+  EXPECT_EQ(first.style_info.comment_count, 5);
   EXPECT_EQ(first.style_info.tmpl_name, "通用 Heading 样式");
   EXPECT_FALSE(first.style_info.template_exact);
   EXPECT_TRUE(first.style_info.used_styles.empty());
   EXPECT_FALSE(first.style_info.has_outline);
   EXPECT_FALSE(first.style_info.style_injection_failed);
+  const std::string heading_comment = "标题样式：（无/自定义样式） → 标题1，套样式后可生成目录";
+  const std::string body_comment = "正文格式：按模板统一字体/字号/缩进/行距";
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"王老师", "请补充研究意义"}, {"Dorvane", "图片处理：段落格式归一化"}};
+      {"王老师", "请补充研究意义"}, {"Dorvane", "图片处理：段落格式归一化"},
+      {"Dorvane", heading_comment}, {"Dorvane", body_comment},
+      {"Dorvane", heading_comment}, {"Dorvane", body_comment}};
   EXPECT_EQ(comments_of(once), expected);
-  // The anchors of the earlier run's comment are gone with it.
+  // The anchors of the earlier run's comment (id 1) are gone with it.
   const dx::XmlDocument doc = read_part(once, dx::DOCUMENT_PART);
   for (const char* mark : {"commentRangeStart", "commentRangeEnd", "commentReference"}) {
     SCOPED_TRACE(mark);
-    std::vector<std::string> ids;
+    std::set<std::string> ids;
     for (pugi::xml_node m : dx::descendants(doc.root(), WR + mark)) {
-      ids.emplace_back(dx::attr(m, WR + "id").value_or(""));
+      ids.emplace(dx::attr(m, WR + "id").value_or(""));
     }
-    EXPECT_EQ(ids, (std::vector<std::string>{"0", "2"}));
+    EXPECT_EQ(ids, (std::set<std::string>{"0", "2", "3", "4", "5", "6"}));
   }
 
-  // The second run finds the picture in order: the first run's comment
-  // goes, none comes, the supervisor's stays.
+  // The second run finds the picture, the headings and the body text in
+  // order: the first run's comments go, none comes, the supervisor's stays.
   const FixResult second = fix(once, twice, nullptr, true, std::nullopt, err, kNow);
   EXPECT_TRUE(second.applied.empty());
   EXPECT_EQ(second.style_info.comment_count, 0);
@@ -286,7 +301,14 @@ TEST(Fix, LibreOfficeOpensTheOutput) {
   }
   EXPECT_NE(notes.find("请补充研究意义"), std::string::npos) << notes;
   EXPECT_NE(notes.find("图片处理：段落格式归一化"), std::string::npos) << notes;
-  EXPECT_EQ(notes.find("正文格式"), std::string::npos) << notes;
+  // One body comment per body paragraph of this run; the earlier run's is
+  // gone.
+  std::size_t body_notes = 0;
+  for (std::size_t at = notes.find("正文格式"); at != std::string::npos;
+       at = notes.find("正文格式", at + 1)) {
+    ++body_notes;
+  }
+  EXPECT_EQ(body_notes, 2u) << notes;
   EXPECT_NE(dvn::testing::all_text(body).find("第二章 方法"), std::string::npos);
 }
 

@@ -230,7 +230,7 @@ TEST(FixSetUp, AFailingImagePassIsReportedAndTheRunGoesOn) {
                            .write(dir / "t.docx");
   std::ostringstream err;
   const FixResult r = fix(src, dir / "out.docx", nullptr, true, std::nullopt, err);
-  EXPECT_TRUE(r.applied.empty());
+  for (const ChangeRecord& rec : r.applied) EXPECT_NE(rec.kind, kind::IMAGE);
   EXPECT_EQ(err.str().rfind(IMAGES_SKIPPED, 0), 0u) << err.str();
   EXPECT_TRUE(fs::exists(dir / "out.docx"));
 }

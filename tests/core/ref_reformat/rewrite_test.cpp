@@ -229,6 +229,20 @@ TEST_F(Rewrite, RewritesPlainEntriesAndCommentsTheOthers) {
   }
 }
 
+TEST_F(Rewrite, ASecondRunOverItsOutputAddsNoComment) {
+  ASSERT_EQ(testing::run_engine(main, "ref-reformat", {src_.string(), "-o", dst_.string()}).status,
+            0);
+  const fs::path again = dir_ / "再重排.docx";
+  const testing::EngineRun cli =
+      testing::run_engine(main, "ref-reformat", {dst_.string(), "-o", again.string()});
+  ASSERT_EQ(cli.status, 0) << cli.err;
+  const XmlDocument once = read_part(dst_, "word/comments.xml");
+  const XmlDocument twice = read_part(again, "word/comments.xml");
+  EXPECT_EQ(comment_ids(twice), comment_ids(once));
+  EXPECT_TRUE(xml_equal(read_part(dst_, "word/document.xml").root(),
+                        read_part(again, "word/document.xml").root()));
+}
+
 TEST_F(Rewrite, AListInFormChangesOnlyTheMainPartsForm) {
   const fs::path src = DocxBuilder()
                            .body("<w:p>" + run("参考文献") + "</w:p><w:p>" + PPR +

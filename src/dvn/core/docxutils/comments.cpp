@@ -112,6 +112,28 @@ std::vector<CommentRecord> comments_from(pugi::xml_node comments_root) {
   return out;
 }
 
+CommentTexts comment_texts(pugi::xml_node comments_root) {
+  CommentTexts out;
+  for (pugi::xml_node c : children(comments_root, WR + "comment")) {
+    if (std::optional<std::string_view> id = attr(c, WR + "id")) {
+      std::string text;
+      for (pugi::xml_node t : descendants(c, WR + "t")) text += text_of(t);
+      out.emplace(std::string(*id), std::move(text));
+    }
+  }
+  return out;
+}
+
+bool has_anchored_comment(pugi::xml_node para, const CommentTexts& texts, std::string_view text) {
+  for (pugi::xml_node ref : descendants(para, WR + "commentReference")) {
+    const std::optional<std::string_view> id = attr(ref, WR + "id");
+    if (!id) continue;
+    const auto it = texts.find(*id);
+    if (it != texts.end() && it->second == text) return true;
+  }
+  return false;
+}
+
 std::vector<CommentRecord> comments(const Package& package) {
   const XmlDocument* part = package.comments();
   if (part == nullptr) return {};

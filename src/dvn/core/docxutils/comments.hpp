@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -157,6 +159,16 @@ std::vector<CommentRecord> comments(const Package& package);
 
 // The comments of an already parsed comments part (its w:comments root).
 std::vector<CommentRecord> comments_from(pugi::xml_node comments_root);
+
+// Comment id -> the comment's whole text (its w:t texts joined, not
+// trimmed), for every w:comment of a comments part that has an id.
+using CommentTexts = std::map<std::string, std::string, std::less<>>;
+CommentTexts comment_texts(pugi::xml_node comments_root);
+
+// Whether a comment anchored in `para` (by a w:commentReference with an id
+// below it) has exactly the text `text`: a hint that is already there is
+// not written a second time.
+bool has_anchored_comment(pugi::xml_node para, const CommentTexts& texts, std::string_view text);
 
 // Splits a reference comment at REF_SPLIT_PATTERN: (nullopt, the text)
 // when there is no separator, else (the text before it without trailing

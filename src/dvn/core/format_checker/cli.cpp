@@ -56,22 +56,12 @@ struct Arguments {
   std::optional<std::string> profile;
 };
 
-// The argument after the first `flag`, nullopt without the flag.
-std::optional<std::string> flag_value(const std::vector<std::string>& args, std::string_view flag) {
-  const auto it = std::find(args.begin() + 1, args.end(), flag);
-  if (it == args.end()) return std::nullopt;
-  if (it + 1 == args.end()) {
-    throw base::ArgumentError("\"" + std::string(flag) + "\" needs a file name after it");
-  }
-  return *(it + 1);
-}
-
 Arguments parse_arguments(const std::vector<std::string>& args) {
   Arguments parsed;
   parsed.thesis = args[1];
   parsed.json = std::find(args.begin() + 1, args.end(), "--json") != args.end();
-  parsed.output = flag_value(args, "-o");
-  parsed.profile = flag_value(args, "--profile");
+  parsed.output = base::flag_value(args, "-o");
+  parsed.profile = base::flag_value(args, "--profile");
   return parsed;
 }
 

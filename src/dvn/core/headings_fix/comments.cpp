@@ -1,17 +1,16 @@
 #include "dvn/core/headings_fix/comments.hpp"
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <vector>
 
+#include "dvn/core/docxutils/comments.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/writer.hpp"
 #include "dvn/core/docxutils/xml.hpp"
-#include "dvn/core/headings_fix/paragraph.hpp"
 
 namespace dvn::headings_fix {
 
@@ -21,9 +20,6 @@ using dx::WR;
 namespace {
 
 using IdSet = std::set<std::string, std::less<>>;
-// Comment id -> the comment's whole text.
-using TextsById = std::map<std::string, std::string, std::less<>>;
-
 bool starts_with(std::string_view s, std::string_view prefix) noexcept {
   return s.substr(0, prefix.size()) == prefix;
 }
@@ -31,30 +27,6 @@ bool starts_with(std::string_view s, std::string_view prefix) noexcept {
 // `primary`, or `fallback` when `primary` is empty.
 const std::string& or_else(const std::string& primary, const std::string& fallback) {
   return primary.empty() ? fallback : primary;
-}
-
-// The whole text of every w:comment of `comments_root` that has an id: its
-// w:t texts joined, not stripped.
-TextsById comment_texts(pugi::xml_node comments_root) {
-  TextsById out;
-  for (pugi::xml_node c : dx::children(comments_root, WR + "comment")) {
-    if (std::optional<std::string_view> id = dx::attr(c, WR + "id")) {
-      out.emplace(std::string(*id), paragraph_text(c));
-    }
-  }
-  return out;
-}
-
-// Whether a comment anchored in `para` (by a w:commentReference with an id)
-// has the text `text`.
-bool anchored_text(pugi::xml_node para, const TextsById& texts, std::string_view text) {
-  for (pugi::xml_node ref : dx::descendants(para, WR + "commentReference")) {
-    const std::optional<std::string_view> id = dx::attr(ref, WR + "id");
-    if (!id) continue;
-    auto it = texts.find(*id);
-    if (it != texts.end() && it->second == text) return true;
-  }
-  return false;
 }
 
 bool is_anchor(pugi::xml_node el) noexcept {
@@ -164,13 +136,13 @@ std::size_t apply_comments(dx::Package& package, std::span<const ChangeRecord> c
   std::int64_t next_id = dx::max_comment_id(package.archive()) + 1;
   const pugi::xml_node comments_root = package.add_part(dx::COMMENTS_KIND).root();
   // The comments already there: the source's, less those just stripped.
-  const TextsById existing = comment_texts(comments_root);
+  const dx::CommentTexts existing = dx::comment_texts(comments_root);
 
   std::size_t added = 0;
   for (const ChangeRecord* c : anchored) {
     const std::string text = comment_text_for_change(*c);
     if (c->is_hint()) {
-      if (anchored_text(c->para, existing, text)) continue;
+      if (dx::has_anchored_comment(c->para, existing, text)) continue;
       dx::add_comment_marker(c->para, next_id, text, comments_root, dx::HINT_COMMENT_AUTHOR,
                              dx::HINT_COMMENT_INITIALS, date);
     } else {

@@ -2,14 +2,14 @@
 
 #include "dvn/base/cli.hpp"
 #include "dvn/core/headings_fix/fix_output.hpp"
+#include "dvn/core/headings_fix/fix_paragraphs.hpp"
 #include "dvn/core/headings_fix/fix_setup.hpp"
 
 namespace dvn::headings_fix {
 
 namespace {
 
-// Stages 2 to 4; each adds its changes to s.changes.
-void fix_paragraphs(FixState& /*s*/) {}
+// Stages 3 and 4; each adds its changes to s.changes.
 void fix_captions_notes_and_structure(FixState& /*s*/) {}
 void fix_references_margins_and_passes(FixState& /*s*/) {}
 

@@ -8,6 +8,7 @@
 #include "dvn/core/docxutils/zip.hpp"
 #include "dvn/core/headings_fix/builtin_heading_defs.hpp"
 #include "dvn/core/headings_fix/comments.hpp"
+#include "dvn/core/headings_fix/outline_levels.hpp"
 
 namespace dvn::headings_fix {
 
@@ -46,9 +47,15 @@ StyleInfo style_info(const FixState& s, std::int64_t comment_count, bool injecti
   for (const StyleDef& d : s.need_defs) info.used_styles.push_back(d.style_id);
   std::sort(info.used_styles.begin(), info.used_styles.end());
   info.template_exact = s.headings.template_exact;
-  info.has_outline = std::any_of(s.need_defs.begin(), s.need_defs.end(), [](const StyleDef& d) {
-    return d.xml.find("outlineLvl") != std::string::npos;
-  });
+  // Template mode judges the school's definitions; generic mode the styles
+  // that the output holds for the headings (built-in or the thesis's own),
+  // since it has no definitions of its own to judge.
+  info.has_outline = s.headings.template_exact
+                         ? std::any_of(s.need_defs.begin(), s.need_defs.end(),
+                                       [](const StyleDef& d) {
+                                         return d.xml.find("outlineLvl") != std::string::npos;
+                                       })
+                         : generic_styles_have_outline(s);
   info.tmpl_name = s.headings.tmpl_name;
   info.already_ok = s.already_ok;
   info.comment_count = comment_count;

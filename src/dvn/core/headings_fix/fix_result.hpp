@@ -22,7 +22,9 @@ struct StyleInfo {
   std::vector<std::string> used_styles;
   // True in template mode.
   bool template_exact = false;
-  // Some definition meant for the styles part carries an outline level.
+  // Template mode: some template definition meant for the styles part
+  // carries an outline level. Generic mode: every heading style applied
+  // carries one in the output's styles part (outline_levels.hpp).
   bool has_outline = false;
   // Where the heading styles come from.
   std::string tmpl_name;

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "dvn/core/docxutils/comments.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/writer.hpp"
 #include "dvn/core/docxutils/xml.hpp"
@@ -58,11 +59,18 @@ std::vector<EntryPlan> replace_in_docx(docxutils::Package& package,
     plans.push_back(plan_entry(entries.back(), results[i]));
   }
 
+  // A comment that a run before this one left on the entry is not written
+  // again: only entries that are not rewritten keep theirs.
+  docxutils::CommentTexts existing;
+  if (const docxutils::XmlDocument* part = package.comments()) {
+    existing = docxutils::comment_texts(part->root());
+  }
   std::vector<std::pair<pugi::xml_node, std::string>> pending;  // (paragraph, comment)
   for (std::size_t i = 0; i < refs.size(); ++i) {
     const pugi::xml_node numbered = entries[i].front();
     if (plans[i].action == EntryAction::rewrite) set_para_text(numbered, results[i].new_text);
-    if (std::optional<std::string> text = comment_text(plans[i], results[i])) {
+    std::optional<std::string> text = comment_text(plans[i], results[i]);
+    if (text && !docxutils::has_anchored_comment(numbered, existing, *text)) {
       pending.emplace_back(numbered, std::move(*text));
     }
   }

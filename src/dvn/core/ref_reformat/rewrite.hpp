@@ -28,7 +28,9 @@ inline constexpr std::string_view COMMENT_INITIALS = docxutils::HINT_COMMENT_INI
 // results, in the same order. Each entry is planned (plan_entry() on its
 // numbered paragraph and its continuation paragraphs): a rewrite gives its
 // numbered paragraph the new text (set_para_text()); every entry with a
-// comment_text() gets that comment anchored on its numbered paragraph,
+// comment_text() gets that comment anchored on its numbered paragraph
+// (unless a comment of that very text is anchored there already, as after
+// an earlier run on this file),
 // author COMMENT_AUTHOR, initials COMMENT_INITIALS, dated `now`, with ids
 // that follow the largest numeric id of the comments already there (0 when
 // there are none), in document order. The main part is always written anew;

@@ -1,0 +1,75 @@
+// How change records are shown: the one table of type labels, the
+// confidence words, the cell texts and the counters that the change list
+// (change_list) and the change report (change_report) share, so that the
+// two always say the same of a record.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dvn/core/headings_fix/change_record.hpp"
+#include "dvn/core/headings_fix/fix_result.hpp"
+
+namespace dvn::headings_fix {
+
+// The label of a level: 0 "正文", 1 "一级", 2 "二级", 3 "三级", any other
+// "标题".
+std::string_view level_label(std::int64_t level) noexcept;
+
+// The type label of a record, by kind: "margin" 页边距, "image" 图片,
+// "punctuation" 标点修正, "reference" 参考文献条目, "reference_heading"
+// 参考文献标题, "numbering" 自动编号转正文, the two caption kinds 题注, the
+// two note kinds 表/图注, "structural_title" 结构页标题, "structural"
+// 结构页正文; any other kind (or none) level_label(level).
+std::string_view type_label(const ChangeRecord& r) noexcept;
+
+// Records of this confidence or more are shown as sure ("高"), the others
+// as "低（建议复核）"; independent of APPLIED_CONFIDENCE.
+inline constexpr double SURE_CONFIDENCE = 0.9;
+std::string_view confidence_word(double conf) noexcept;
+
+// The 修改后 text: `new`, followed by `new_name` in full-width brackets when
+// the two differ.
+std::string new_cell(const ChangeRecord& r);
+
+// The 内容摘要 text: `text`, for a punctuation record with a paragraph
+// index headed "[第N段] " with N the index + 1 (the student counts
+// paragraphs from 1).
+std::string summary_cell(const ChangeRecord& r);
+
+// The counts over the records of one run.
+struct ChangeCounts {
+  std::int64_t heading = 0;
+  std::int64_t body = 0;
+  std::int64_t image = 0;
+  std::int64_t reference_heading = 0;
+  std::int64_t reference = 0;
+  std::int64_t caption = 0;  // the caption and the table/figure note kinds
+  std::int64_t numbering = 0;
+  std::int64_t punctuation = 0;  // marks replaced: the sum of `count`
+  std::int64_t margin = 0;
+  std::int64_t records = 0;
+  std::int64_t places = 0;  // the sum of places()
+};
+
+ChangeCounts count_changes(std::span<const ChangeRecord> records);
+
+// The breakdown of `c`: "标题 N", "正文 N", then as far as not 0 "图片 N",
+// "参考文献标题 N", "参考文献条目 N", "题注 N", "自动编号转正文 N",
+// "标点修正 N", and "页边距 N" last; `unit` follows every number (the change
+// list gives none, the change report " 处"). Joined by " / ".
+std::string breakdown(const ChangeCounts& c, std::string_view unit);
+
+// The records of a run in the order shown: applied, then low_conf.
+std::vector<ChangeRecord> all_changes(const FixResult& result);
+
+// Whether the output may be said to carry the outline levels of the heading
+// styles, and to hold the template styles of used_styles: never when the
+// definitions did not reach its styles part.
+bool claims_outline(const StyleInfo& info) noexcept;
+bool claims_used_styles(const StyleInfo& info) noexcept;
+
+}  // namespace dvn::headings_fix

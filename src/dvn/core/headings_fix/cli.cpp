@@ -1,0 +1,104 @@
+#include "dvn/core/headings_fix/cli.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <ostream>
+#include <system_error>
+
+#include "dvn/base/cli.hpp"
+#include "dvn/base/errors.hpp"
+#include "dvn/base/files.hpp"
+#include "dvn/core/format_checker/diagnose.hpp"
+#include "dvn/core/headings_fix/change_list.hpp"
+#include "dvn/core/headings_fix/change_report.hpp"
+#include "dvn/core/headings_fix/fix.hpp"
+#include "dvn/core/profile/profile_file.hpp"
+#include "dvn/core/profile/summary.hpp"
+
+namespace dvn::headings_fix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Whether two paths name one file: the same file on disk, or, for files
+// not written yet, the same path once resolved.
+bool same_path(const fs::path& a, const fs::path& b) {
+  if (base::same_file(a, b)) return true;
+  std::error_code ec_a;
+  std::error_code ec_b;
+  const fs::path ca = fs::weakly_canonical(fs::absolute(a), ec_a);
+  const fs::path cb = fs::weakly_canonical(fs::absolute(b), ec_b);
+  return !ec_a && !ec_b && ca == cb;
+}
+
+void refuse_report_at(const fs::path& report, const fs::path& other, std::string_view what) {
+  if (same_path(report, other)) {
+    throw base::ArgumentError("the change report " + base::quoted(report) + " is the " +
+                              std::string(what) + " " + base::quoted(other) +
+                              "; choose another name");
+  }
+}
+
+std::vector<format_checker::Issue> manual_items_or_none(const ManualItemsFn& collect,
+                                                        const fs::path& dst,
+                                                        const base::Json& profile) {
+  try {
+    return collect(dst, profile);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        const ManualItemsFn& manual_items) {
+  if (args.size() < 3) {
+    out << USAGE << "\n";
+    return 1;
+  }
+  const fs::path src = args[1];
+  const fs::path dst = args[2];
+  const bool add_comments = std::find(args.begin() + 1, args.end(), "--no-comments") == args.end();
+  const std::optional<std::string> profile_path = base::flag_value(args, "--profile");
+  const std::optional<std::string> report_path = base::flag_value(args, "--report");
+
+  base::Json profile = nullptr;
+  if (profile_path) {
+    base::refuse_input_as_output(dst, "the output", *profile_path, "profile");
+    profile = profile::read_profile_file(*profile_path);
+  }
+  if (report_path) {
+    refuse_report_at(*report_path, src, "thesis");
+    refuse_report_at(*report_path, dst, "corrected copy");
+    if (profile_path) refuse_report_at(*report_path, *profile_path, "profile");
+  }
+
+  const FixResult result =
+      fix(src, dst, profile_path ? &profile : nullptr, add_comments, std::nullopt, err);
+  const std::vector<format_checker::Issue> items = manual_items_or_none(manual_items, dst, profile);
+
+  std::string report = render_change_list(result, dst, items);
+  if (profile.is_object() && !profile.empty()) {
+    report = profile::profile_summary_block(profile) + report;
+  }
+  out << report << "\n";
+
+  if (report_path) {
+    build_change_docx(result, *report_path, items);
+    out << "\n" << REPORT_WRITTEN_PREFIX << *report_path << "\n";
+  }
+  return 0;
+}
+
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return base::run_command(args, err, "headings-fix", [&] {
+    return run(args, out, err, [](const fs::path& path, const base::Json& profile) {
+      return format_checker::collect_manual_items(path, profile);
+    });
+  });
+}
+
+}  // namespace dvn::headings_fix

@@ -1,0 +1,64 @@
+// The command line of the fix, "headings-fix":
+//
+//   headings-fix 输入.docx 输出.docx [--profile 模板画像.json]
+//                [--report 修改明细.docx] [--no-comments]
+//
+// Corrects the thesis into a new copy, prints the change list (headed by
+// the profile's summary block when a profile states anything) and, with
+// "--report", writes the change report document. The thesis is only read.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dvn/base/json.hpp"
+#include "dvn/core/format_checker/issue.hpp"
+
+namespace dvn::headings_fix {
+
+inline constexpr std::string_view USAGE =
+    "用法: headings-fix 输入.docx 输出.docx [--profile 模板画像.json] [--report 修改明细.docx] "
+    "[--no-comments]";
+inline constexpr std::string_view REPORT_WRITTEN_PREFIX = "[已生成修改明细报告] ";
+
+// What the user must still handle by hand in the corrected copy at a path,
+// under a profile (null for none).
+using ManualItemsFn = std::function<std::vector<format_checker::Issue>(const std::filesystem::path&,
+                                                                       const base::Json&)>;
+
+// The entry. `args[1]` is the thesis and `args[2]` the corrected copy,
+// whatever they hold; "--profile FILE", "--report FILE" and "--no-comments"
+// are recognised as whole arguments anywhere after the name, a value being
+// the argument after the first occurrence of its option.
+//
+// Runs the fix (comments on unless "--no-comments"), collects the manual
+// items of the corrected copy under the same profile
+// (format_checker::collect_manual_items; none when that fails), prints the
+// change list and a line end, and with "--report" then writes the change
+// report and prints an empty line and REPORT_WRITTEN_PREFIX with its path.
+// Notices of skipped optional steps go to `err`.
+//
+// Returns the exit status: 1 with USAGE and a line end on `out` when fewer
+// than two paths are given; 0 after the change list; 1 with one error line
+// on `err` on any failure. The profile, the options and the report path
+// are checked before the fix runs, so their failures write nothing: an
+// option without its value, a profile file that is no JSON object, a
+// report path that is the thesis, the corrected copy or the profile, a
+// corrected copy that is the thesis or the profile. A
+// failing fix prints nothing on `out` and leaves no corrected copy; a
+// failing report comes after the change list was printed and leaves no
+// report file. Never exits and never throws.
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// `main` without its error handling (a failure is thrown: base::InputError
+// or a class derived from it for a fault of the input or the arguments),
+// with the manual items taken from `manual_items`; an exception from it
+// counts as no manual items.
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        const ManualItemsFn& manual_items);
+
+}  // namespace dvn::headings_fix

@@ -1,0 +1,141 @@
+#include "dvn/core/headings_fix/fix_paragraphs.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "dvn/base/text.hpp"
+#include "dvn/core/docxutils/heading_style.hpp"
+#include "dvn/core/docxutils/heuristics.hpp"
+#include "dvn/core/headings_fix/body_flow.hpp"
+#include "dvn/core/headings_fix/change_makers.hpp"
+#include "dvn/core/headings_fix/change_texts.hpp"
+#include "dvn/core/headings_fix/fix_tables.hpp"
+#include "dvn/core/headings_fix/font_size.hpp"
+#include "dvn/core/headings_fix/heading_para.hpp"
+#include "dvn/core/headings_fix/needs_fix.hpp"
+#include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/headings_fix/toc.hpp"
+#include "dvn/core/headings_fix/values.hpp"
+#include "dvn/core/profile/keys.hpp"
+
+namespace dvn::headings_fix {
+namespace {
+
+namespace dx = docxutils;
+
+// What the loop reads once for all paragraphs.
+struct LoopContext {
+  FixState& s;
+  docxutils::StyleIds injected;
+  FormatRequirement body;
+  Number body_sz;
+};
+
+// Index i in the heading range: from the first chapter heading on, before
+// the reference heading.
+bool in_heading_range(const Regions& r, std::size_t i) {
+  return r.first_chap && i >= *r.first_chap && (!r.ref_start || i < *r.ref_start);
+}
+
+// The requirement of a heading of `level` styled `target_raw` (the id
+// before resolution), or nullopt when only the style is to be applied.
+std::optional<profile::LevelSpec> heading_spec(const FixState& s, int level,
+                                               std::string_view target_raw) {
+  profile::LevelSpec spec = s.profile.heading_requirement(level);
+  if (!spec.empty()) return spec;
+  if (!s.headings.template_exact) return generic_heading();
+  const std::string* xml = find_style_def(s.need_defs, target_raw);
+  if (xml == nullptr || xml->empty()) return std::nullopt;
+  return style_xml_to_hspec(*xml);
+}
+
+// The detected heading `p` of `level`, with the confidence of detection.
+void fix_heading(LoopContext& c, pugi::xml_node p, int level, double conf) {
+  FixState& s = c.s;
+  const auto& style_for = s.headings.style_for;
+  auto raw = style_for.find(level);
+  if (raw == style_for.end() || raw->second.empty()) raw = style_for.find(3);
+  if (raw == style_for.end() || raw->second.empty()) return;
+  const std::string& target_raw = raw->second;
+  const std::string target =
+      dx::resolve_heading_style(target_raw, s.regions.styles_map, level, c.injected);
+  const std::optional<std::string> cur = cur_style_id(p);
+  const std::optional<profile::LevelSpec> hspec = heading_spec(s, level, target_raw);
+
+  if (hspec && !hspec->empty()) {
+    const FormatRequirement req = format_requirement(*hspec);
+    if (!heading_needs_fix(p, req, target)) {
+      ++s.already_ok;
+      return;
+    }
+    format_runs(p, req.runs);
+    set_para_format(p, req.para, target);
+  } else {
+    if (cur == target) {
+      ++s.already_ok;
+      return;
+    }
+    set_style(p, target);
+    set_para_format(p, profile::LevelSpec(), target);
+  }
+  const auto disp = s.headings.disp.find(level);
+  const std::string& name = disp != s.headings.disp.end() ? disp->second.name : target;
+  s.changes.push_back(heading_record(p, level, conf, cur, target, name));
+}
+
+// A paragraph that is no heading, with its stripped text `t`.
+void fix_body(LoopContext& c, std::size_t i, pugi::xml_node p, std::string_view t) {
+  FixState& s = c.s;
+  const Regions& r = s.regions;
+  if (!r.in_body(i)) return;
+  const bool misstyled = is_heading_para(p, r.styles_map, r.heading_sids) &&
+                         dx::looks_like_body_despite_heading_style(t);
+  if (misstyled) set_style(p, NORMAL_STYLE_ID);
+
+  if (dx::is_structural_title(t) || r.cap_targets.contains(p) ||
+      is_toc_style(cur_style_id(p).value_or(std::string()), r.styles_map) || has_image(p)) {
+    return;
+  }
+  if (s.suspected_small.contains(p)) {
+    s.changes.push_back(suspected_caption_record(p, para_font_size_half_pt(p), c.body_sz));
+    return;
+  }
+  if (!misstyled && !para_needs_fix(p, c.body)) return;
+  std::string old_fmt = current_fmt(p);
+  format_runs(p, c.body.runs);
+  set_para_format(p, c.body.para);
+  ChangeRecord record = format_record(kind::BODY, p, std::move(old_fmt), s.body_spec);
+  if (misstyled) record.note = std::string(DEMOTED_HEADING_NOTE);
+  s.changes.push_back(std::move(record));
+}
+
+}  // namespace
+
+void fix_paragraphs(FixState& s) {
+  LoopContext c{.s = s,
+                .injected = s.injected_ids(),
+                .body = format_requirement(s.body_spec),
+                .body_sz = num(s.body_spec.get(profile::key::SZ), Number::integer(0))};
+  const Regions& r = s.regions;
+  for (std::size_t i = 0; i < s.paras_list.size(); ++i) {
+    const pugi::xml_node p = s.paras_list[i];
+    if (r.tbl_ps.contains(p)) continue;
+    const std::string text = paragraph_text(p);
+    const std::string_view t = base::strip(text);
+    if (is_toc_paragraph(p, r.styles_map, r.heading_sids)) {
+      ++s.skipped_residue;
+      continue;
+    }
+    const dx::HeadingGuess guess = dx::detect_heading(t);
+    if (guess.level && !s.demote_chapter.contains(i) && in_heading_range(r, i) &&
+        !dx::looks_like_body_despite_heading_style(t)) {
+      fix_heading(c, p, *guess.level, guess.confidence);
+    } else {
+      fix_body(c, i, p, t);
+    }
+  }
+}
+
+}  // namespace dvn::headings_fix

@@ -1,0 +1,30 @@
+// Whether the heading styles that a fix applied carry an outline level in
+// the written output, which decides whether Word can build a table of
+// contents from them.
+#pragma once
+
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "dvn/core/headings_fix/fix_state.hpp"
+
+namespace dvn::headings_fix {
+
+// Whether the style `sid` of the styles part whose root is `styles_root`
+// carries an outline level: it, or a style it is based on, has a
+// w:pPr/w:outlineLvl or is named "heading 1" to "heading 9" (trimmed, any
+// letter case), which Word gives an outline level of its own. False for a
+// style the part lacks; a cycle of w:basedOn ends the walk.
+bool style_has_outline(pugi::xml_node styles_root, std::string_view sid);
+
+// For a run in generic mode after its styles part is final: whether every
+// heading style it applied carries an outline level in the styles of
+// `s.package` (the styles part the output receives). The styles applied
+// are those of the run's heading records; without any (every heading was
+// in order already), the styles of levels 1 to 3 as the thesis resolves
+// them, as far as the output defines them. False when there are none, or
+// when the styles part cannot be read.
+bool generic_styles_have_outline(const FixState& s);
+
+}  // namespace dvn::headings_fix

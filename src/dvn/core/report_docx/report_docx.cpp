@@ -1,0 +1,174 @@
+#include "dvn/core/report_docx/report_docx.hpp"
+
+#include "dvn/core/docxutils/xml_text.hpp"
+#include "dvn/core/docxutils/zip_writer.hpp"
+
+namespace dvn::report_docx {
+
+namespace {
+
+constexpr std::string_view DECLARATION =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+
+constexpr std::string_view W_NS = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+
+constexpr std::string_view CONTENT_TYPES =
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" "
+    "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Override PartName=\"/word/document.xml\" "
+    "ContentType=\"application/"
+    "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+    "<Override PartName=\"/word/styles.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+    "<Override PartName=\"/docProps/core.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+    "<Override PartName=\"/docProps/app.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
+    "</Types>";
+
+constexpr std::string_view PACKAGE_RELS =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+    "Target=\"word/document.xml\"/>"
+    "<Relationship Id=\"rId2\" "
+    "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
+    "core-properties\" "
+    "Target=\"docProps/core.xml\"/>"
+    "<Relationship Id=\"rId3\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+    "extended-properties\" "
+    "Target=\"docProps/app.xml\"/>"
+    "</Relationships>";
+
+constexpr std::string_view DOCUMENT_RELS =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+    "Target=\"styles.xml\"/>"
+    "</Relationships>";
+
+constexpr std::string_view CORE_PROPERTIES =
+    "<cp:coreProperties "
+    "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+    "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+    "xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+    "<dc:title>论文格式修改明细</dc:title><dc:creator>dorvane</dc:creator>"
+    "</cp:coreProperties>";
+
+// The extended properties hold only what their vocabulary defines; the
+// author belongs to the core properties, which name the creator.
+constexpr std::string_view APP_PROPERTIES =
+    "<Properties "
+    "xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\">"
+    "<Application>dorvane v1.3.5</Application>"
+    "<Company>Quennick（Kestrival MBA）</Company>"
+    "</Properties>";
+
+// The borders of the table and of its style: single half-point lines.
+std::string borders() {
+  std::string out = "<w:tblBorders>";
+  for (const char* edge : {"top", "left", "bottom", "right", "insideH", "insideV"}) {
+    out += "<w:";
+    out += edge;
+    out += " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>";
+  }
+  return out + "</w:tblBorders>";
+}
+
+// One w:r: w:rPr (w:b, then w:sz) when asked for, then the text.
+std::string run(std::string_view text, bool bold, std::int64_t size) {
+  std::string out = "<w:r>";
+  if (bold || size != 0) {
+    out += "<w:rPr>";
+    if (bold) out += "<w:b/>";
+    if (size != 0) out += "<w:sz w:val=\"" + std::to_string(size) + "\"/>";
+    out += "</w:rPr>";
+  }
+  return out + "<w:t xml:space=\"preserve\">" + docxutils::escape_element_text(text) +
+         "</w:t></w:r>";
+}
+
+std::string para(std::string_view text, bool bold = false, std::int64_t size = 0) {
+  return "<w:p>" + run(text, bold, size) + "</w:p>";
+}
+
+std::string cell(std::string_view text, std::int64_t width, bool bold) {
+  return "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(width) +
+         "\" w:type=\"dxa\"/></w:tcPr><w:p>" + run(text, bold, 0) + "</w:p></w:tc>";
+}
+
+std::string table(const std::vector<Column>& columns,
+                  const std::vector<std::vector<std::string>>& rows) {
+  std::string out =
+      "<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/>"
+      "<w:tblW w:w=\"0\" w:type=\"auto\"/>" +
+      borders() + "</w:tblPr><w:tblGrid>";
+  for (const Column& c : columns) out += "<w:gridCol w:w=\"" + std::to_string(c.width) + "\"/>";
+  out += "</w:tblGrid><w:tr>";
+  for (const Column& c : columns) out += cell(c.header, c.width, true);
+  out += "</w:tr>";
+  for (const std::vector<std::string>& row : rows) {
+    out += "<w:tr>";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      out += cell(i < row.size() ? std::string_view(row[i]) : std::string_view(), columns[i].width,
+                  false);
+    }
+    out += "</w:tr>";
+  }
+  return out + "</w:tbl>";
+}
+
+std::string with_declaration(std::string_view root) {
+  return std::string(DECLARATION) + std::string(root);
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> change_report_parts(
+    std::string_view title, const std::vector<std::string>& summary,
+    const std::vector<Column>& columns, const std::vector<std::vector<std::string>>& rows) {
+  std::string body = para(title, true, 28);
+  for (const std::string& s : summary) body += para(s);
+  body += para(" ");
+  body += table(columns, rows);
+  const std::string document = "<w:document xmlns:w=\"" + std::string(W_NS) + "\"><w:body>" + body +
+                               "</w:body></w:document>";
+  const std::string styles =
+      "<w:styles xmlns:w=\"" + std::string(W_NS) +
+      "\"><w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:eastAsia=\"" +
+      std::string(EASTASIA_FONT) + "\" w:ascii=\"" + std::string(ASCII_FONT) + "\" w:hAnsi=\"" +
+      std::string(ASCII_FONT) +
+      "\"/><w:sz w:val=\"21\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+      "<w:style w:type=\"table\" w:styleId=\"TableGrid\"><w:name w:val=\"Table Grid\"/>"
+      "<w:tblPr>" +
+      borders() + "</w:tblPr></w:style></w:styles>";
+  return {
+      {"[Content_Types].xml", with_declaration(CONTENT_TYPES)},
+      {"_rels/.rels", with_declaration(PACKAGE_RELS)},
+      {"word/document.xml", with_declaration(document)},
+      {"word/styles.xml", with_declaration(styles)},
+      {"word/_rels/document.xml.rels", with_declaration(DOCUMENT_RELS)},
+      {"docProps/core.xml", with_declaration(CORE_PROPERTIES)},
+      {"docProps/app.xml", with_declaration(APP_PROPERTIES)},
+  };
+}
+
+std::filesystem::path write_change_report(const std::filesystem::path& path, std::string_view title,
+                                          const std::vector<std::string>& summary,
+                                          const std::vector<Column>& columns,
+                                          const std::vector<std::vector<std::string>>& rows) {
+  // Everything is built before the first file-system change.
+  std::vector<std::pair<std::string, std::string>> parts =
+      change_report_parts(title, summary, columns, rows);
+  std::filesystem::create_directories(std::filesystem::absolute(path).parent_path());
+  docxutils::ZipWriter zip(path);
+  for (auto& [name, xml] : parts) zip.add_entry(name, std::move(xml));
+  zip.commit();
+  return path;
+}
+
+}  // namespace dvn::report_docx

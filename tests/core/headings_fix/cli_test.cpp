@@ -1,0 +1,177 @@
+#include "dvn/core/headings_fix/cli.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/headings_fix/fix_thesis_fixture.hpp"
+#include "dvn/core/profile/summary.hpp"
+#include "support/docx_builder.hpp"
+#include "support/engine_run.hpp"
+#include "support/temp_dir.hpp"
+
+namespace dvn::headings_fix {
+namespace {
+
+namespace fs = std::filesystem;
+using dvn::testing::EngineRun;
+using dvn::testing::read_bytes;
+using dvn::testing::run_engine;
+using dvn::testing::TempDir;
+using format_checker::Issue;
+
+constexpr std::string_view kListStart = "# 标题样式套用报告\n";
+constexpr std::string_view kCommentLine = "> 已在文档中添加 1 条 Word 批注";
+constexpr std::string_view kManualSection = "## 待手动处理";
+
+EngineRun fix_cli(std::vector<std::string> args) {
+  return run_engine(headings_fix::main, "headings-fix", std::move(args));
+}
+
+fs::path write_file(const fs::path& path, std::string_view text) {
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+struct FixCli : ::testing::Test {
+  TempDir dir;
+  fs::path src = fixture::write_thesis(dir / "thesis.docx");
+  fs::path dst = dir / "fixed.docx";
+};
+
+TEST_F(FixCli, TooFewArgumentsPrintTheUsage) {
+  dvn::testing::expect_usage(headings_fix::main, "headings-fix", USAGE, {{}, {src.string()}});
+  EXPECT_FALSE(fs::exists(dst));
+}
+
+// The change list, with and without comments; without a profile, or with
+// an empty one, there is no summary block.
+TEST_F(FixCli, PrintsTheChangeList) {
+  const fs::path empty_profile = write_file(dir / "empty.json", "{}");
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    bool comments;
+  };
+  const std::vector<Case> cases = {
+      {"defaults", {}, true},
+      {"--no-comments", {"--no-comments"}, false},
+      {"an empty profile", {"--profile", empty_profile.string()}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {src.string(), dst.string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const EngineRun o = fix_cli(args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out.rfind(kListStart, 0), 0u) << o.out;
+    EXPECT_EQ(o.out.find(kCommentLine) != std::string::npos, c.comments) << o.out;
+    EXPECT_TRUE(o.out.ends_with("|\n")) << o.out;
+    EXPECT_TRUE(fs::exists(dst));
+    fs::remove(dst);
+  }
+}
+
+TEST_F(FixCli, AProfileHeadsTheListWithItsSummaryAndTheReportIsConfirmed) {
+  const fs::path profile = write_file(dir / "p.json", R"({"source": "C:\\学校\\模板.docx"})");
+  const fs::path report = dir / "reports" / "changes.docx";
+  const EngineRun o = fix_cli(
+      {src.string(), dst.string(), "--report", report.string(), "--profile", profile.string()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string block = profile::profile_summary_block(base::parse_json(read_bytes(profile)));
+  EXPECT_EQ(o.out.rfind(block + std::string(kListStart), 0), 0u) << o.out;
+  EXPECT_TRUE(o.out.ends_with("|\n\n[已生成修改明细报告] " + report.string() + "\n")) << o.out;
+  EXPECT_TRUE(fs::exists(report));
+}
+
+TEST_F(FixCli, ManualItemsEndTheListAndAFailingCollectionDropsThem) {
+  const std::vector<std::string> args = {"headings-fix", src.string(), dst.string()};
+  std::ostringstream out, err;
+  ASSERT_EQ(run(args, out, err,
+                [](const fs::path&, const base::Json&) {
+                  return std::vector<Issue>{{"中", "表格需三线化"}};
+                }),
+            0);
+  EXPECT_TRUE(out.str().ends_with("- **[中]** 表格需三线化\n")) << out.str();
+
+  std::ostringstream out2, err2;
+  ASSERT_EQ(run(args, out2, err2,
+                [](const fs::path&, const base::Json&) -> std::vector<Issue> {
+                  throw std::runtime_error("diagnosis failed");
+                }),
+            0);
+  EXPECT_EQ(out2.str().find(kManualSection), std::string::npos) << out2.str();
+  EXPECT_EQ(err2.str(), "");
+}
+
+// Failures found before the fix runs write nothing; each is one error line.
+TEST_F(FixCli, RefusesBeforeWritingAnything) {
+  const fs::path profile = write_file(dir / "p.json", "{}");
+  const fs::path report = dir / "r.docx";
+  const std::string bytes = read_bytes(src);
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"an option before the paths is the thesis",
+       {"--no-comments", dst.string(), src.string()},
+       "--no-comments"},
+      {"options before the paths make the profile the output",
+       {"--profile", profile.string(), src.string(), dst.string()},
+       "is the profile"},
+      {"output is the thesis", {src.string(), src.string()}, "is the thesis"},
+      {"output is the profile",
+       {src.string(), profile.string(), "--profile", profile.string()},
+       "is the profile"},
+      {"report is the thesis",
+       {src.string(), dst.string(), "--report", src.string()},
+       "is the thesis"},
+      {"report is the corrected copy",
+       {src.string(), dst.string(), "--report", (dir / "." / "fixed.docx").string()},
+       "is the corrected copy"},
+      {"report is the profile",
+       {src.string(), dst.string(), "--profile", profile.string(), "--report", profile.string()},
+       "is the profile"},
+      {"--report without a value", {src.string(), dst.string(), "--report"}, "needs a file name"},
+      {"a profile that is no JSON object",
+       {src.string(), dst.string(), "--profile", write_file(dir / "bad.json", "[1]").string()},
+       "bad.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const EngineRun o = fix_cli(c.args);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err.rfind("headings-fix: ", 0), 0u) << o.err;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    EXPECT_FALSE(fs::exists(dst));
+    EXPECT_EQ(read_bytes(src), bytes);
+    EXPECT_EQ(read_bytes(profile), "{}");
+  }
+  EXPECT_FALSE(fs::exists(report));
+}
+
+// A report that cannot be written comes after the change list.
+TEST_F(FixCli, AFailingReportLeavesTheListPrintedAndNoReport) {
+  write_file(dir / "file", "x");
+  const fs::path report = dir / "file" / "r.docx";
+  const EngineRun o = fix_cli({src.string(), dst.string(), "--report", report.string()});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out.rfind(kListStart, 0), 0u);
+  EXPECT_EQ(o.out.find("[已生成修改明细报告]"), std::string::npos);
+  EXPECT_NE(o.err.find("headings-fix: "), std::string::npos);
+  EXPECT_TRUE(fs::exists(dst));
+  EXPECT_FALSE(fs::exists(report));
+}
+
+}  // namespace
+}  // namespace dvn::headings_fix
