@@ -102,12 +102,13 @@ class StepsTest : public dvn::testing::AppTest {
     settle();
     ASSERT_FALSE(app().state.running) << "the step did not end";
   }
-  // The names of the folders in the private temporary folder that begin
+  // The folders in the private temporary folder that begin
   // with `prefix`.
   std::vector<fs::path> temp_folders(std::string_view prefix) {
     std::vector<fs::path> found;
     for (const auto& e : fs::directory_iterator(base::private_temp_dir()))
-      if (e.path().filename().string().starts_with(prefix)) found.push_back(e.path());
+      if (e.is_directory() && e.path().filename().string().starts_with(prefix))
+        found.push_back(e.path());
     return found;
   }
   std::vector<std::string> errors() {
@@ -238,6 +239,141 @@ TEST_F(StepsTest, ACancelledSaveStillReachesTheThirdStep) {
   EXPECT_FALSE(app().state.check_report_saved);
   EXPECT_EQ(app().state.msgs.back(), "客户未选择保存位置，检查报告未落盘");
   EXPECT_EQ(cget(app().widgets.next_btn, "-text"), "一键修正");
+}
+
+// The files in `folder`, by name.
+std::set<std::string> names_in(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
+
+TEST_F(StepsTest, ALegacyThesisIsFixedIntoItsFolderAndExportedBesideTheChosenName) {
+  const fs::path legacy = thesis("终稿.doc");
+  const std::string bytes = base::read_file(legacy);
+  app().state.step_index = 2;
+  dvn::testing::BoxAnswerer boxes(tk());
+  ASSERT_NO_FATAL_FAILURE(run());
+  ASSERT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+  ASSERT_TRUE(app().state.fix_out);
+  const FixOutput fix = *app().state.fix_out;
+  const fs::path folder = fs::path(fix.thesis).parent_path();
+  EXPECT_EQ(folder.parent_path(), base::private_temp_dir());
+  EXPECT_TRUE(folder.filename().string().starts_with("dvn_fix_")) << folder;
+  EXPECT_EQ(names_in(folder), (std::set<std::string>{"终稿_已修正.docx", "终稿_修改报告.docx",
+                                                     "终稿_检查报告.docx"}));
+  EXPECT_EQ(fix.change, (folder / "终稿_修改报告.docx").string());
+  EXPECT_EQ(fix.check, (folder / "终稿_检查报告.docx").string());
+  EXPECT_EQ(cget(app().widgets.next_btn, "-text"), "保存修正后论文");
+  EXPECT_TRUE(temp_folders("dvn_conv_").empty());
+
+  const std::string corrected = base::read_file(fix.thesis);
+  EXPECT_TRUE(corrected.starts_with("PK"));
+
+  // A thesis chosen since does not rename the export.
+  thesis("另一篇.docx");
+  const fs::path out_dir = tmp_.path() / "导出";
+  fs::create_directories(out_dir);
+  base::write_file_atomic(out_dir / "定稿_检查报告.docx", "kept");
+  const fs::path out = out_dir / "定稿.docx";
+  dialogs_->answers = {legacy.string(), out.string()};
+  boxes.answers = {"ok", "no"};
+  boxes.shots = shot("fix_done");
+  app().export_fix();
+  settle();
+
+  ASSERT_EQ(dialogs_->asked.size(), 2u);
+  EXPECT_EQ(dialogs_->asked[0].title, "选择修正后论文的保存位置");
+  EXPECT_EQ(dialogs_->asked[0].initial_file, "终稿_已修正.docx");
+  EXPECT_EQ(dialogs_->asked[0].initial_dir, docs_.string());
+  ASSERT_EQ(boxes.titles(), (std::vector<std::string>{"无法保存", "文件已存在", "修正完成"}));
+  EXPECT_EQ(boxes.seen[1].text, "以下文件已存在，是否覆盖？\n定稿_检查报告.docx");
+  const std::string rep = (out_dir / "定稿_修改报告.docx").string();
+  EXPECT_EQ(boxes.seen[2].text, "已为您保存以下文件：\n\n① 修正后论文：" + out.string() +
+                                    "\n② 修改报告：" + rep +
+                                    "\n③ 检查报告：（未保存：已有同名文件，未覆盖）"
+                                    "\n\n全程在本机完成，原文件未改动。");
+  EXPECT_EQ(base::read_file(out), corrected);
+  EXPECT_TRUE(base::read_file(rep).starts_with("PK"));
+  EXPECT_EQ(base::read_file(out_dir / "定稿_检查报告.docx"), "kept");
+  EXPECT_EQ(app().state.fix_saved, (std::set<std::string>{out.string(), rep}));
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(app().state.fix_phase, FixPhase::saved);
+  EXPECT_EQ(cget(app().widgets.prev_btn, "-text"), "再处理一篇");
+  EXPECT_EQ(base::read_file(legacy), bytes);
+}
+
+TEST_F(StepsTest, ACopyNotExportedGoesWithANewFixAResetAndTheWindow) {
+  thesis("论文.docx");
+  app().state.step_index = 2;
+  dvn::testing::BoxAnswerer boxes(tk());
+  ASSERT_NO_FATAL_FAILURE(run());
+  ASSERT_TRUE(app().state.fix_out);
+  const fs::path first = fs::path(app().state.fix_out->thesis).parent_path();
+
+  // Cancelled twice: the copy stays, and the dialog opens each time.
+  dialogs_->answers = {std::nullopt, std::nullopt};
+  app().export_fix();
+  app().export_fix();
+  settle();
+  EXPECT_EQ(dialogs_->asked.size(), 2u);
+  ASSERT_EQ(boxes.titles(), (std::vector<std::string>{"未导出", "未导出"}));
+  EXPECT_EQ(boxes.seen[0].text,
+            "未选择保存位置，本次修正结果未导出。\n如需导出，请点“上一步”回到第③步重新执行。");
+  EXPECT_TRUE(fs::exists(first));
+  EXPECT_EQ(app().state.fix_phase, FixPhase::fixed);
+
+  app().go_prev();
+  ASSERT_NO_FATAL_FAILURE(run());
+  EXPECT_FALSE(fs::exists(first));
+  const fs::path second = fs::path(app().state.fix_out->thesis).parent_path();
+  EXPECT_TRUE(fs::exists(second));
+
+  app().reset_wizard();
+  EXPECT_FALSE(fs::exists(second));
+
+  thesis("论文.docx");
+  app().state.step_index = 2;
+  ASSERT_NO_FATAL_FAILURE(run());
+  const fs::path third = fs::path(app().state.fix_out->thesis).parent_path();
+  EXPECT_TRUE(fs::exists(third));
+  app_.reset();
+  EXPECT_FALSE(fs::exists(third));
+  EXPECT_TRUE(temp_folders("dvn_fix_").empty());
+}
+
+TEST_F(StepsTest, TheFixErrorBoxNamesTheLogOnlyWhenAnAttemptWasWrittenThere) {
+  const fs::path damaged = docs_ / "损坏.docx";
+  base::write_file_atomic(damaged, "no package at all");
+  app().state.thesis_path = damaged.string();
+  app().state.step_index = 2;
+  {
+    dvn::testing::BoxAnswerer boxes(tk());
+    ASSERT_NO_FATAL_FAILURE(run());
+    ASSERT_EQ(boxes.titles(), std::vector<std::string>{"一键修正失败"});
+    const std::string log = (base::private_temp_dir() / "dvn_fix_error.log").string();
+    EXPECT_NE(boxes.seen[0].text.find("\n\n完整报错已记录到：\n" + log + "\n\n"), std::string::npos)
+        << boxes.seen[0].text;
+    EXPECT_NE(base::read_file(log).find("尝试模式: 模板（无修改报告）"), std::string::npos);
+  }
+  EXPECT_EQ(app().state.fix_phase, FixPhase::idle);
+  EXPECT_FALSE(app().state.fix_out);
+  EXPECT_TRUE(temp_folders("dvn_fix_").empty());
+
+  // The gate's extraction fails before any attempt: no log to send.
+  thesis("论文.docx");
+  const fs::path broken = docs_ / "模板.docx";
+  base::write_file_atomic(broken, "no package at all");
+  app().state.template_path = broken.string();
+  dvn::testing::BoxAnswerer boxes(tk());
+  ASSERT_NO_FATAL_FAILURE(run());
+  ASSERT_EQ(boxes.titles(), std::vector<std::string>{"一键修正失败"});
+  EXPECT_EQ(boxes.seen[0].text.find("完整报错已记录到"), std::string::npos);
+  EXPECT_TRUE(boxes.seen[0].text.starts_with(
+      "一键修正未能完成，论文原文件未被改动。\n\n错误信息：\n未能从模板提取格式要求："));
+  EXPECT_TRUE(
+      boxes.seen[0].text.ends_with("\n\n请把这段信息发给客服，以便定位原因。\n\n遇到问题？看帮助或"
+                                   "关注公众号【Quennick】留言。"));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "dvn/gui/step_engines.hpp"
 
 #include <iostream>
-#include <stdexcept>
 
 #include "dvn/engine/engines.hpp"
 #include "dvn/engine/office.hpp"
@@ -29,8 +28,7 @@ class EngineLayerSteps : public StepEngines {
   }
   std::string run_fix_headings(const fs::path& src, const fs::path& dst, const fs::path& profile,
                                const fs::path& report_docx) override {
-    (void)src, (void)dst, (void)profile, (void)report_docx;
-    throw std::logic_error("the fix command line is not yet part of the engine layer");
+    return engine::run_fix_headings(src, dst, profile, report_docx, std::cerr);
   }
   std::string run_reformat_refs(const fs::path& src, const fs::path& dst) override {
     return engine::run_reformat_refs(src, dst, std::cerr);

@@ -15,6 +15,7 @@
 
 #include "dvn/base/files.hpp"
 #include "dvn/gui/app.hpp"
+#include "dvn/gui/tk/screenshot.hpp"
 #include "gui/support/app_test.hpp"
 #include "gui/support/box_answerer.hpp"
 #include "gui/support/scripted_dialogs.hpp"
@@ -144,6 +145,8 @@ TEST_F(StepRunnerTest, OneStepAtATimeUntilItsFoldersAreGoneThenTheOutcomeWithRun
     EXPECT_EQ(cget(*app().widgets.manual_btn, "-state"), "disabled");
     EXPECT_EQ(call({"set", app().status_var()}), "正在检查论文格式…");
     serve_until_reached(engines_->check_reached);
+    settle();
+    tk::save_window_png(tk(), ".", shot("step_running.png"));
 
     app().run_step();
     ASSERT_EQ(boxes.seen.size(), 2u);

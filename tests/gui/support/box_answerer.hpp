@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dvn/gui/tk/interp.hpp"
 #include "dvn/gui/tk/obj.hpp"
+#include "dvn/gui/tk/screenshot.hpp"
 
 namespace dvn::testing {
 
@@ -31,6 +33,10 @@ class BoxAnswerer {
 
   std::deque<std::string> answers;
   std::vector<Seen> seen;
+  // When set, each message dialog is saved as a screenshot before it is
+  // answered: this path with "_<n>.png" (n counting from 1) in place of
+  // nothing.
+  std::filesystem::path shots;
 
   // The titles seen, in order.
   std::vector<std::string> titles() const {
@@ -62,6 +68,11 @@ class BoxAnswerer {
           text({"winfo", "exists", w + ".body.text"}) != "1")
         continue;
       seen.push_back({text({"wm", "title", w}), text({w + ".body.text", "cget", "-text"})});
+      if (!shots.empty()) {
+        tk_.call({"update"});
+        gui::tk::save_window_png(tk_, w,
+                                 shots.string() + "_" + std::to_string(++shot_count_) + ".png");
+      }
       const std::string label = next("完成");
       for (const std::string& b :
            gui::tk::Obj(tk_.call({"winfo", "children", w + ".buttons"})).elements()) {
@@ -80,6 +91,7 @@ class BoxAnswerer {
 
   gui::tk::Interp& tk_;
   std::uint64_t timer_ = 0;
+  int shot_count_ = 0;
 };
 
 }  // namespace dvn::testing
