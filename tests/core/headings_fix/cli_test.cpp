@@ -27,7 +27,8 @@ using dvn::testing::TempDir;
 using format_checker::Issue;
 
 constexpr std::string_view kListStart = "# 标题样式套用报告\n";
-constexpr std::string_view kCommentLine = "> 已在文档中添加 1 条 Word 批注";
+constexpr std::string_view kCommentLine = "条 Word 批注，说明每处修改";
+constexpr std::string_view kTableHead = "| # | 类型 | 修改前 | 修改后 | 内容摘要 | 置信度 |\n";
 constexpr std::string_view kManualSection = "## 待手动处理";
 
 EngineRun fix_cli(std::vector<std::string> args) {
@@ -72,7 +73,7 @@ TEST_F(FixCli, PrintsTheChangeList) {
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out.rfind(kListStart, 0), 0u) << o.out;
     EXPECT_EQ(o.out.find(kCommentLine) != std::string::npos, c.comments) << o.out;
-    EXPECT_TRUE(o.out.ends_with("|\n")) << o.out;
+    EXPECT_NE(o.out.find(kTableHead), std::string::npos) << o.out;
     EXPECT_TRUE(fs::exists(dst));
     fs::remove(dst);
   }
@@ -86,7 +87,7 @@ TEST_F(FixCli, AProfileHeadsTheListWithItsSummaryAndTheReportIsConfirmed) {
   ASSERT_EQ(o.status, 0) << o.err;
   const std::string block = profile::profile_summary_block(base::parse_json(read_bytes(profile)));
   EXPECT_EQ(o.out.rfind(block + std::string(kListStart), 0), 0u) << o.out;
-  EXPECT_TRUE(o.out.ends_with("|\n\n[已生成修改明细报告] " + report.string() + "\n")) << o.out;
+  EXPECT_TRUE(o.out.ends_with("\n\n[已生成修改明细报告] " + report.string() + "\n")) << o.out;
   EXPECT_TRUE(fs::exists(report));
 }
 

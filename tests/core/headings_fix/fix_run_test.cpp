@@ -90,7 +90,8 @@ TEST(Fix, RunsEndToEndAndReplacesItsOwnEarlierCommentsOnly) {
   EXPECT_EQ(first.style_info.tmpl_name, "通用 Heading 样式");
   EXPECT_FALSE(first.style_info.template_exact);
   EXPECT_TRUE(first.style_info.used_styles.empty());
-  EXPECT_FALSE(first.style_info.has_outline);
+  // The built-in Heading1 the run defined carries its outline level.
+  EXPECT_TRUE(first.style_info.has_outline);
   EXPECT_FALSE(first.style_info.style_injection_failed);
   const std::string heading_comment = "标题样式：（无/自定义样式） → 标题1，套样式后可生成目录";
   const std::string body_comment = "正文格式：按模板统一字体/字号/缩进/行距";

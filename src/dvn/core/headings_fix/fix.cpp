@@ -3,17 +3,11 @@
 #include "dvn/base/cli.hpp"
 #include "dvn/core/headings_fix/fix_output.hpp"
 #include "dvn/core/headings_fix/fix_paragraphs.hpp"
+#include "dvn/core/headings_fix/fix_references.hpp"
 #include "dvn/core/headings_fix/fix_setup.hpp"
+#include "dvn/core/headings_fix/fix_structure.hpp"
 
 namespace dvn::headings_fix {
-
-namespace {
-
-// Stages 3 and 4; each adds its changes to s.changes.
-void fix_captions_notes_and_structure(FixState& /*s*/) {}
-void fix_references_margins_and_passes(FixState& /*s*/) {}
-
-}  // namespace
 
 FixResult fix(const std::filesystem::path& src, const std::filesystem::path& dst,
               const base::Json* profile, bool add_comments,
@@ -22,7 +16,7 @@ FixResult fix(const std::filesystem::path& src, const std::filesystem::path& dst
   FixState s = set_up_fix(src, dst, profile, add_comments, author, err);
   fix_paragraphs(s);
   fix_captions_notes_and_structure(s);
-  fix_references_margins_and_passes(s);
+  fix_references_margins_and_passes(s, err);
   return finish_fix(s, err, now);
 }
 

@@ -280,11 +280,16 @@ std::int64_t FormatProfile::comment_count() const {
   return profile_integer(base::json_get(json_, key::COMMENT_COUNT)).value_or(0);
 }
 
-LevelSpec FormatProfile::requirement(std::string_view level_key, std::string_view cat_key) const {
+LevelSpec FormatProfile::levels_requirement(std::string_view key) const {
   if (const Json* levels = base::json_get(json_, key::LEVELS)) {
-    const Json* entry = base::json_get(*levels, level_key);
+    const Json* entry = base::json_get(*levels, key);
     if (non_empty_map(entry)) return LevelSpec(*entry);
   }
+  return LevelSpec();
+}
+
+LevelSpec FormatProfile::requirement(std::string_view level_key, std::string_view cat_key) const {
+  if (LevelSpec level = levels_requirement(level_key); !level.empty()) return level;
   if (const Json* spec = base::json_get(json_, key::SPEC)) {
     if (const Json* cats = base::json_get(*spec, key::CATS)) {
       const Json* entry = base::json_get(*cats, cat_key);

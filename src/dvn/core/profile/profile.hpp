@@ -281,6 +281,10 @@ class FormatProfile {
   // non-empty map, else the empty map (the reader then applies its general
   // rules).
   LevelSpec requirement(std::string_view level_key, std::string_view cat_key) const;
+  // The `levels` entry `key` when it is a non-empty map, else the empty
+  // map; never `spec.cats` (the requirements that only `levels` states:
+  // captions, notes, footnotes, structural pages, the reference list).
+  LevelSpec levels_requirement(std::string_view key) const;
   // Heading level 1 to 3: keys "N" and "hN"; any other level has no entry.
   LevelSpec heading_requirement(int level) const;
   // Body text and the structural categories use one key for both.

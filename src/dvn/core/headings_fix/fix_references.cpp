@@ -1,0 +1,143 @@
+#include "dvn/core/headings_fix/fix_references.hpp"
+
+#include <cstddef>
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dvn/base/json.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/core/docxutils/heuristics.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/headings_fix/body_flow.hpp"
+#include "dvn/core/headings_fix/change_makers.hpp"
+#include "dvn/core/headings_fix/change_texts.hpp"
+#include "dvn/core/headings_fix/fix_profile.hpp"
+#include "dvn/core/headings_fix/heading_para.hpp"
+#include "dvn/core/headings_fix/margins.hpp"
+#include "dvn/core/headings_fix/needs_fix.hpp"
+#include "dvn/core/headings_fix/numbering_pass.hpp"
+#include "dvn/core/headings_fix/para_format.hpp"
+#include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/headings_fix/punctuation_pass.hpp"
+#include "dvn/core/headings_fix/reference_tiers.hpp"
+#include "dvn/core/headings_fix/run_format.hpp"
+#include "dvn/core/headings_fix/toc.hpp"
+#include "dvn/core/profile/categories.hpp"
+#include "dvn/core/profile/keys.hpp"
+
+namespace dvn::headings_fix {
+namespace {
+
+namespace dx = docxutils;
+using dx::WR;
+
+bool holds_end_word(std::string_view text) {
+  for (std::string_view word : REF_END) {
+    if (text.find(word) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// 附录 followed by a Latin letter or an ASCII digit: 附录A, 附录1.
+bool is_lettered_appendix(std::string_view text) {
+  constexpr std::string_view kAppendix = "附录";
+  if (!text.starts_with(kAppendix) || text.size() == kAppendix.size()) return false;
+  const char c = text[kAppendix.size()];
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// Whether the paragraph `p` with the stripped text `t`, after the
+// reference heading, is the first one after the list.
+bool ends_reference_list(pugi::xml_node p, std::string_view t, const Regions& regions) {
+  return dx::is_structural_title(t) ||
+         (is_heading_para(p, regions.styles_map, regions.heading_sids) && holds_end_word(t)) ||
+         is_lettered_appendix(t);
+}
+
+// Formats the reference heading and entries from ref_start on; returns the
+// index of the first paragraph after the list, nullopt when the list runs
+// to the end of the document.
+std::optional<std::size_t> format_reference_list(FixState& s, std::size_t ref_start) {
+  const profile::LevelSpec heading_spec =
+      s.profile.levels_requirement(profile::category::REFERENCE_HEADING);
+  const profile::LevelSpec entry_base = s.profile.levels_requirement(profile::category::REFERENCE);
+  const Regions& regions = s.regions;
+  for (std::size_t j = ref_start; j < s.paras_list.size(); ++j) {
+    const pugi::xml_node p = s.paras_list[j];
+    if (regions.tbl_ps.contains(p)) continue;
+    const std::string text = paragraph_text(p);
+    const std::string_view t = base::strip(text);
+    if (t.empty()) continue;
+    if (j > ref_start && ends_reference_list(p, t, regions)) return j;
+    const std::optional<std::string> style = cur_style_id(p);
+    if (is_toc_style(style.value_or(""), regions.styles_map, regions.heading_sids) ||
+        para_has_toc_field(p) || has_image(p)) {
+      continue;
+    }
+    std::string_view kind;
+    profile::LevelSpec spec;
+    if (j == ref_start && !heading_spec.empty()) {
+      kind = kind::REFERENCE_HEADING;
+      spec = heading_spec;
+    } else if (!entry_base.empty()) {
+      kind = kind::REFERENCE;
+      spec = ref_entry_spec_for_text(t, entry_base);
+    } else {
+      continue;
+    }
+    const FormatRequirement req = format_requirement(spec);
+    if (!para_needs_fix(p, req)) continue;
+    std::string old_fmt = current_fmt(p);
+    format_runs(p, req.runs);
+    set_para_format(p, req.para);
+    s.changes.push_back(format_record(kind, p, std::move(old_fmt), spec));
+  }
+  return std::nullopt;
+}
+
+// Removes the hanging indents of the paragraphs outside tables from
+// `from` to the end.
+void clean_up_hanging_indents(FixState& s, std::size_t from) {
+  for (std::size_t j = from; j < s.paras_list.size(); ++j) {
+    const pugi::xml_node p = s.paras_list[j];
+    if (s.regions.tbl_ps.contains(p)) continue;
+    const pugi::xml_node ind = dx::child(dx::child(p, WR + "pPr"), WR + "ind");
+    if (!ind || !dx::attr(ind, WR + "hanging")) continue;
+    dx::remove(ind);
+    s.changes.push_back(hanging_cleanup_record(p));
+  }
+}
+
+void fix_margins(FixState& s, std::ostream& err) {
+  std::vector<ChangeRecord> records;
+  try {
+    for (const MarginChange& change : fix_sect_margins(s.root, s.profile).entries) {
+      records.push_back(margin_record(change));
+    }
+  } catch (const std::exception& e) {
+    err << MARGINS_SKIPPED << e.what() << '\n';
+    return;
+  }
+  for (ChangeRecord& r : records) s.changes.push_back(std::move(r));
+}
+
+}  // namespace
+
+void fix_references_margins_and_passes(FixState& s, std::ostream& err) {
+  const bool with_profile = has_requirements(s.profile);
+  if (with_profile && s.regions.ref_start) {
+    if (const std::optional<std::size_t> end = format_reference_list(s, *s.regions.ref_start)) {
+      clean_up_hanging_indents(s, *end);
+    }
+  }
+  if (with_profile) fix_margins(s, err);
+  for (ChangeRecord& r : punctuation_pass(s.root, s.regions)) s.changes.push_back(std::move(r));
+  for (ChangeRecord& r : remove_numbering_pass(s.root, s.regions)) {
+    s.changes.push_back(std::move(r));
+  }
+}
+
+}  // namespace dvn::headings_fix

@@ -1,0 +1,52 @@
+// The fourth stage of a fix run: the reference list, the page margins and
+// the passes over the body text.
+#pragma once
+
+#include <array>
+#include <ostream>
+#include <string_view>
+
+#include "dvn/core/headings_fix/fix_state.hpp"
+
+namespace dvn::headings_fix {
+
+// The line that opens the message of a margin correction that failed.
+inline constexpr std::string_view MARGINS_SKIPPED = "[页边距处理跳过] ";
+
+// The words of a heading that follows the reference list: a paragraph in a
+// heading style whose text holds one of them ends the list.
+inline constexpr std::array<std::string_view, 7> REF_END = {"附录",     "致谢",     "攻读", "后记",
+                                                            "个人简历", "作者简介", "声明"};
+
+// Runs the fourth stage on `s`, adding its records to s.changes in this
+// order:
+//  1. with a profile (has_requirements) and a reference heading
+//     (ref_start), the reference list: from ref_start on, paragraphs
+//     outside tables and with text are taken in order until the end of the
+//     list, the first paragraph after ref_start that is a structural title
+//     (is_structural_title), carries a heading style (is_heading_para) and
+//     holds a REF_END word, or begins with 附录 and a Latin letter or digit.
+//     Contents paragraphs (is_toc_style, para_has_toc_field) and picture
+//     paragraphs are passed over. The heading takes the profile's
+//     levels.reference_heading; the entries, and the heading when that is
+//     empty, take levels.reference with the hanging indent of their number's
+//     width (ref_entry_spec_for_text). A paragraph that para_needs_fix finds
+//     off is written (format_runs, set_para_format keeping its style) and
+//     gets a "reference_heading" or "reference" record; an empty requirement
+//     leaves its paragraphs alone. Neither requirement falls back to
+//     spec.cats;
+//  2. under the same condition, when the list ended before the end of the
+//     document: every paragraph outside tables from the end of the list on
+//     (that paragraph included) whose own w:pPr/w:ind has a w:hanging loses
+//     that w:ind and gets a clean-up record (hanging_cleanup_record). No
+//     paragraph of the list is touched, so an entry whose text holds 声明
+//     or 攻读 keeps the indent that step 1 gives it;
+//  3. with a profile, the margins of every section (fix_sect_margins), one
+//     margin record per side changed. When that throws, MARGINS_SKIPPED,
+//     the error's message and a line end go to `err`, no margin record is
+//     made, and the run goes on (nothing has been changed then);
+//  4. always, the punctuation pass, then the numbering pass.
+// Throws what the writers and the passes throw.
+void fix_references_margins_and_passes(FixState& s, std::ostream& err);
+
+}  // namespace dvn::headings_fix

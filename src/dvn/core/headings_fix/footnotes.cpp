@@ -1,0 +1,58 @@
+#include "dvn/core/headings_fix/footnotes.hpp"
+
+#include <algorithm>
+
+#include "dvn/core/docxutils/package_parts.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/headings_fix/body_flow.hpp"
+#include "dvn/core/headings_fix/needs_fix.hpp"
+#include "dvn/core/headings_fix/paragraph.hpp"
+
+namespace dvn::headings_fix {
+
+namespace dx = docxutils;
+using dx::WR;
+
+namespace {
+
+template <class List>
+bool listed(const List& list, std::string_view value) {
+  return std::find(std::begin(list), std::end(list), value) != std::end(list);
+}
+
+// Whether `p` lies in a footnote that holds a separator line or the
+// continuation notice.
+bool in_separator_footnote(pugi::xml_node p) {
+  for (pugi::xml_node n = p.parent(); n; n = n.parent()) {
+    if (dx::is(n, WR + "footnote")) {
+      const std::optional<std::string_view> type = dx::attr(n, WR + "type");
+      return type && listed(FOOTNOTE_SEPARATOR_TYPES, *type);
+    }
+  }
+  return false;
+}
+
+bool is_separator(pugi::xml_node p) {
+  if (in_separator_footnote(p)) return true;
+  const std::optional<std::string> style = cur_style_id(p);
+  return style && listed(FOOTNOTE_SEPARATOR_STYLES, *style);
+}
+
+}  // namespace
+
+std::optional<std::string> formatted_footnotes(std::string_view part,
+                                               const profile::LevelSpec& spec) {
+  dx::XmlDocument doc = dx::parse_xml(part, dx::FOOTNOTES_PART);
+  const FormatRequirement req = format_requirement(spec);
+  std::size_t changed = 0;
+  for (pugi::xml_node p : dx::descendants(doc.root(), WR + "p")) {
+    if (is_separator(p) || has_image(p) || !para_needs_fix(p, req)) continue;
+    format_runs(p, req.runs);
+    set_para_format(p, req.para);
+    ++changed;
+  }
+  if (changed == 0) return std::nullopt;
+  return dx::to_doc_xml(doc.root());
+}
+
+}  // namespace dvn::headings_fix

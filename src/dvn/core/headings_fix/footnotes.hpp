@@ -1,0 +1,37 @@
+// The footnotes of a thesis formatted with the profile's footnote
+// requirement. The footnotes part is a tree of its own, apart from the
+// main part that the other passes edit.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dvn/core/profile/profile.hpp"
+
+namespace dvn::headings_fix {
+
+// The paragraph styles of Word's separator lines, never formatted.
+inline constexpr std::string_view FOOTNOTE_SEPARATOR_STYLES[] = {"FootnoteTextSeparator",
+                                                                 "FootnoteContinuationSeparator"};
+// The w:type values of the footnotes that hold the separator lines and the
+// continuation notice. Word writes them without a paragraph style, and
+// formatting them would change the line between text and notes.
+inline constexpr std::string_view FOOTNOTE_SEPARATOR_TYPES[] = {
+    "separator", "continuationSeparator", "continuationNotice"};
+
+// Formats the paragraphs of the footnotes part whose text is `part` with
+// `spec`: every w:p at any depth, in document order, except the
+// paragraphs of a separator footnote (a w:footnote ancestor of a type in
+// FOOTNOTE_SEPARATOR_TYPES), the paragraphs styled as a separator
+// (FOOTNOTE_SEPARATOR_STYLES) and the paragraphs that hold a picture; of
+// the others, those for which para_needs_fix holds get format_runs and then
+// set_para_format. The footnote numbers (runs with a w:footnoteRef) keep
+// their properties, superscript included, as format_runs leaves them.
+// Returns the new text of the part (to_doc_xml) when at least one paragraph
+// changed, nullopt when all conform. Throws docxutils::XmlError when `part`
+// is no well-formed XML, and what the writers throw.
+std::optional<std::string> formatted_footnotes(std::string_view part,
+                                               const profile::LevelSpec& spec);
+
+}  // namespace dvn::headings_fix

@@ -1,0 +1,128 @@
+#include "dvn/core/headings_fix/structural_pages.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dvn/base/json.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/core/docxutils/heuristics.hpp"
+#include "dvn/core/headings_fix/body_flow.hpp"
+#include "dvn/core/headings_fix/change_makers.hpp"
+#include "dvn/core/headings_fix/comments.hpp"
+#include "dvn/core/headings_fix/format_change.hpp"
+#include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/headings_fix/toc.hpp"
+
+namespace dvn::headings_fix {
+
+namespace dx = docxutils;
+
+namespace {
+
+// A structural title taken: its paragraph index, category, the page's
+// requirement and the paragraph.
+struct StructTitle {
+  std::size_t index;
+  std::string_view category;
+  profile::LevelSpec spec;
+  pugi::xml_node p;
+};
+
+std::string stripped_text(pugi::xml_node p) { return std::string(base::strip(paragraph_text(p))); }
+
+// A line of a table of contents, by its style or its field; such a line is
+// never a title and never content.
+bool is_contents_para(pugi::xml_node p, const dx::StyleMap& styles) {
+  return is_toc_style(cur_style_id(p).value_or(std::string()), styles) || para_has_toc_field(p);
+}
+
+// A line that ends the content of a page: a heading, the reference
+// heading, another structural title or a keywords line.
+bool ends_page(std::string_view text) {
+  const std::optional<int> level = dx::detect_heading(text).level;
+  return (level && *level >= 1 && *level <= 6) || dx::is_reference_heading(text) ||
+         dx::classify_structural_title(text).has_value() || is_keywords_line(text);
+}
+
+void add_keywords_notes(FixState& s) {
+  for (pugi::xml_node p : s.paras_list) {
+    if (s.regions.tbl_ps.contains(p)) continue;
+    const std::string t = stripped_text(p);
+    if (!t.empty() && is_keywords_line(t)) s.changes.push_back(note_record(kind::KEYWORDS_NOTE, p));
+  }
+}
+
+std::vector<StructTitle> find_titles(const FixState& s) {
+  const Regions& r = s.regions;
+  std::vector<StructTitle> titles;
+  bool seen_en_abstract = false;
+  for (std::size_t i = 0; i < s.paras_list.size(); ++i) {
+    const pugi::xml_node p = s.paras_list[i];
+    if (r.tbl_ps.contains(p) || is_contents_para(p, r.styles_map)) continue;
+    const std::string t = stripped_text(p);
+    if (t.empty()) continue;
+    const std::optional<std::string_view> cat = dx::classify_structural_title(t, seen_en_abstract);
+    if (!cat) continue;
+    if (*cat == "en_abstract") seen_en_abstract = true;
+    profile::LevelSpec spec = s.profile.levels_requirement(*cat);
+    if (spec.empty()) continue;
+    const bool placed = is_front_matter(*cat) ? (!r.first_chap || i < *r.first_chap)
+                                              : (!r.ref_start || i > *r.ref_start);
+    if (placed) titles.push_back(StructTitle{i, *cat, std::move(spec), p});
+  }
+  return titles;
+}
+
+// The end (exclusive) of the content of the page whose title is titles[k].
+std::size_t span_end(const FixState& s, const std::vector<StructTitle>& titles, std::size_t k) {
+  const std::optional<std::size_t> first_chap = s.regions.first_chap;
+  const std::size_t next = k + 1 < titles.size() ? titles[k + 1].index : s.paras_list.size();
+  if (!is_front_matter(titles[k].category)) return next;
+  std::size_t end = k + 1 < titles.size() ? next : first_chap.value_or(s.paras_list.size());
+  if (first_chap && end > *first_chap) end = *first_chap;
+  return end;
+}
+
+void format_content(FixState& s, const StructTitle& title, std::size_t end) {
+  for (std::size_t j = title.index + 1; j < end; ++j) {
+    const pugi::xml_node p = s.paras_list[j];
+    if (s.regions.tbl_ps.contains(p) || is_contents_para(p, s.regions.styles_map)) continue;
+    const std::string t = stripped_text(p);
+    if (t.empty() || has_image(p)) continue;
+    if (ends_page(t)) return;
+    format_if_needed(s.changes, p, kind::STRUCTURAL, title.spec);
+  }
+}
+
+}  // namespace
+
+bool is_front_matter(std::string_view category) noexcept {
+  return category == "abstract" || category == "keywords" || category == "en_abstract" ||
+         category == "en_keywords";
+}
+
+void format_structural_pages(FixState& s) {
+  const base::Json* levels = base::json_get(s.profile.json(), profile::key::LEVELS);
+  if (levels == nullptr || !levels->is_object() || levels->empty()) return;
+  if (s.add_comments) add_keywords_notes(s);
+
+  const std::vector<StructTitle> titles = find_titles(s);
+  for (std::size_t k = 0; k < titles.size(); ++k) {
+    const StructTitle& title = titles[k];
+    const profile::LevelSpec title_spec =
+        s.profile.levels_requirement(std::string(title.category) + std::string(TITLE_SUFFIX));
+    if (!title_spec.empty()) {
+      format_if_needed(s.changes, title.p, kind::STRUCTURAL_TITLE, title_spec);
+    }
+    if (title.category == "appendix") {
+      s.changes.push_back(note_record(kind::APPENDIX_NOTE, title.p));
+      continue;
+    }
+    if (title.category == "keywords" || title.category == "en_keywords") continue;
+    format_content(s, title, span_end(s, titles, k));
+  }
+}
+
+}  // namespace dvn::headings_fix

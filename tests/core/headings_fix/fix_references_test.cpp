@@ -1,0 +1,276 @@
+#include "dvn/core/headings_fix/fix_references.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/headings_fix/fix_thesis_fixture.hpp"
+#include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/headings_fix/fix.hpp"
+#include "dvn/core/headings_fix/fix_setup.hpp"
+#include "dvn/core/headings_fix/paragraph.hpp"
+#include "support/docx_builder.hpp"
+#include "support/temp_dir.hpp"
+#include "support/xml_compare.hpp"
+
+namespace dvn::headings_fix {
+namespace {
+
+namespace dx = docxutils;
+namespace fs = std::filesystem;
+using base::Json;
+using dvn::testing::DocxBuilder;
+using dvn::testing::TempDir;
+using dx::WR;
+using fixture::para;
+
+// The set-up and this stage, on the thesis at `src`.
+FixState run_stage(const fs::path& src, const Json* profile, std::ostream& err) {
+  FixState s = set_up_fix(src, src.parent_path() / "out.docx", profile, true, std::nullopt, err);
+  fix_references_margins_and_passes(s, err);
+  return s;
+}
+
+std::vector<std::string> kinds(const std::vector<ChangeRecord>& records) {
+  std::vector<std::string> out;
+  for (const ChangeRecord& r : records) out.push_back(r.kind);
+  return out;
+}
+
+// The (kind, text) of the reference records of a fix result.
+std::vector<std::pair<std::string, std::string>> reference_records(const FixResult& r) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto* list : {&r.applied, &r.low_conf}) {
+    for (const ChangeRecord& c : *list) {
+      if (c.kind == kind::REFERENCE || c.kind == kind::REFERENCE_HEADING) {
+        out.emplace_back(c.kind, c.text);
+      }
+    }
+  }
+  return out;
+}
+
+std::string hanging_chars(pugi::xml_node p) {
+  return std::string(
+      dx::attr(dx::child(dx::child(p, WR + "pPr"), WR + "ind"), WR + "hangingChars").value_or(""));
+}
+
+const std::string kBody = para("第一章 绪论") +                            // 0
+                          para("本文研究毕业论文的格式问题。") +           // 1
+                          para("参考文献") +                               // 2
+                          para("[9] 张三. 格式研究[J]. 学报, 2020.") +     // 3
+                          para("[10] 李四. 排版方法[M]. 北京, 2018.") +    // 4
+                          para("[100] 王五. 学术声明的规范[J]. 2019.") +   // 5: holds 声明
+                          para("[1000] 赵六. 攻读学位的经验[D]. 2021.") +  // 6: holds 攻读
+                          para("攻读学位期间发表的学术论文") +             // 7: plain, an entry
+                          "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/>"
+                          "<w:ind w:left=\"420\" w:hanging=\"420\"/></w:pPr>"
+                          "<w:r><w:t>攻读学位期间取得的研究成果</w:t></w:r></w:p>" +  // 8: ends it
+                          para("[1] 成果一", "<w:ind w:hanging=\"0\"/>") +            // 9
+                          "<w:tbl><w:tr><w:tc>" +
+                          para("表内", "<w:ind w:hanging=\"200\"/>") +
+                          "</w:tc></w:tr></w:tbl>" +  // 10
+                          fixture::kSection;
+
+Json reference_profile() {
+  return base::parse_json(R"({
+    "levels": {
+      "reference_heading": {"zh_font": "黑体", "align": "center"},
+      "reference": {"zh_font": "宋体", "sz": 21, "hanging_tiers": [
+        {"digits": 1, "chars": 2}, {"digits": 2, "chars": 2.5}, {"digits": 3, "chars": 3}]}
+    },
+    "spec": {"cats": {"reference": {"zh_font": "楷体"}}}
+  })");
+}
+
+TEST(FixReferences, EntriesTakeTheTierOfTheirNumberAndKeepItPastStopWordsInTheirTitles) {
+  TempDir dir;
+  const fs::path src = DocxBuilder().body(kBody).write(dir / "thesis.docx");
+  const Json profile = reference_profile();
+  std::ostringstream err;
+  const FixState s = run_stage(src, &profile, err);
+  ASSERT_EQ(s.regions.ref_start, 2u);
+
+  // The heading, every entry up to the heading-styled 攻读 line, then the
+  // clean-up from that line on; a table paragraph keeps its indent.
+  const std::vector<std::pair<std::string, std::size_t>> expected = {
+      {"reference_heading", 2}, {"reference", 3}, {"reference", 4}, {"reference", 5},
+      {"reference", 6},         {"reference", 7}, {"reference", 8}, {"reference", 9}};
+  ASSERT_EQ(s.changes.size(), expected.size()) << ::testing::PrintToString(kinds(s.changes));
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(s.changes[i].kind, expected[i].first);
+    EXPECT_EQ(s.changes[i].para, s.paras_list[expected[i].second]);
+  }
+  EXPECT_EQ(s.changes[0].new_text, "字体黑体");
+  EXPECT_EQ(s.changes[1].old_text, "无缩进");
+  EXPECT_EQ(s.changes[1].conf, 0.95);
+  EXPECT_EQ(s.changes[6].old_text, "悬挂缩进（v1.3.4遗留）");
+  EXPECT_EQ(s.changes[6].text, "攻读学位期间取得的研究成果");
+  EXPECT_EQ(s.changes[7].conf, 0.9);
+
+  // [9], [10], [100] take the rows of 1, 2 and 3 digits, [1000] the last
+  // row, a line without a number the first.
+  const std::vector<std::pair<std::size_t, std::string>> tiers = {
+      {3, "200"}, {4, "250"}, {5, "300"}, {6, "300"}, {7, "200"}};
+  for (const auto& [index, chars] : tiers) {
+    SCOPED_TRACE(paragraph_text(s.paras_list[index]));
+    EXPECT_EQ(hanging_chars(s.paras_list[index]), chars);
+  }
+  // The runs take the entry's fonts from levels, not from spec.cats.
+  EXPECT_XML_EQ(
+      "<w:rPr><w:rFonts w:eastAsia=\"宋体\" w:ascii=\"Times New Roman\" "
+      "w:hAnsi=\"Times New Roman\" w:cs=\"Times New Roman\"/><w:sz w:val=\"21\"/>"
+      "<w:szCs w:val=\"21\"/></w:rPr>",
+      dx::first_descendant(s.paras_list[5], WR + "rPr"));
+  for (std::size_t index : {8u, 9u}) {
+    EXPECT_FALSE(dx::child(dx::child(s.paras_list[index], WR + "pPr"), WR + "ind")) << index;
+  }
+  EXPECT_TRUE(dx::child(dx::child(s.paras_list[10], WR + "pPr"), WR + "ind"));
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST(FixReferences, ASecondFixFindsTheListInOrder) {
+  TempDir dir;
+  const fs::path src = DocxBuilder().body(kBody).styles("").write(dir / "thesis.docx");
+  const Json profile = reference_profile();
+  std::ostringstream err;
+  const FixResult first = fix(src, dir / "once.docx", &profile, true, std::nullopt, err);
+  EXPECT_EQ(reference_records(first).size(), 8u);
+  const FixResult second =
+      fix(dir / "once.docx", dir / "twice.docx", &profile, true, std::nullopt, err);
+  EXPECT_EQ(reference_records(second), (std::vector<std::pair<std::string, std::string>>{}));
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST(FixReferences, WhichStepsRun) {
+  const std::string with_refs = para("第一章 绪论") + para("本文研究格式,并给出方法.") +
+                                para("列表项",
+                                     "<w:numPr><w:ilvl w:val=\"0\"/>"
+                                     "<w:numId w:val=\"1\"/></w:numPr>") +
+                                para("参考文献") + para("[1] 张三. 研究[J]. 2020.") + para("致谢") +
+                                para("感谢", "<w:ind w:hanging=\"420\"/>") + fixture::kSection;
+  const std::string without_refs =
+      para("第一章 绪论") + para("本文研究格式,并给出方法.") + fixture::kSection;
+  const Json entry_only = base::parse_json(R"({"levels": {"reference": {"zh_font": "宋体"}},
+                                              "spec": {"page": {"top_cm": 2.5}}})");
+  struct Case {
+    const char* name;
+    std::string body;
+    const Json* profile;
+    std::vector<std::string> kinds;
+  };
+  const Case cases[] = {
+      {"no profile: the passes alone", with_refs, nullptr, {"punctuation", "numbering"}},
+      // Without a heading requirement the heading is formatted as an entry;
+      // a plain 致谢 ends the list and the clean-up starts there.
+      {"an entry requirement only",
+       with_refs,
+       &entry_only,
+       {"reference", "reference", "reference", "margin", "punctuation", "numbering"}},
+      {"no reference heading: the margins still",
+       without_refs,
+       &entry_only,
+       {"margin", "punctuation"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path src = DocxBuilder().body(c.body).write(dir / "thesis.docx");
+    std::ostringstream err;
+    const FixState s = run_stage(src, c.profile, err);
+    EXPECT_EQ(kinds(s.changes), c.kinds);
+    EXPECT_EQ(err.str(), "");
+  }
+}
+
+// A thesis of three sections: the cover's (top margin `cover_top`), the
+// first chapter's (1417) and the body's final one (no top margin).
+std::string three_sections(std::string_view cover_top) {
+  const auto section_end = [](std::string_view pg_mar, std::string_view text) {
+    return "<w:p><w:pPr><w:sectPr>" + std::string(pg_mar) + "</w:sectPr></w:pPr><w:r><w:t>" +
+           std::string(text) + "</w:t></w:r></w:p>";
+  };
+  return section_end("<w:pgMar w:top=\"" + std::string(cover_top) + "\" w:left=\"1800\"/>",
+                     "封面") +
+         para("第一章 绪论") +
+         section_end("<w:pgMar w:top=\"1417\" w:left=\"1800\"/>", "本文研究格式,并给出方法.") +
+         "<w:sectPr><w:pgMar w:left=\"1800\"/></w:sectPr>";
+}
+
+// The `side` attribute of every w:pgMar, in document order ("-": none).
+std::vector<std::string> margins(pugi::xml_node root, std::string_view side) {
+  std::vector<std::string> out;
+  for (pugi::xml_node m : dx::descendants(root, WR + "pgMar")) {
+    out.emplace_back(dx::attr(m, WR + side).value_or("-"));
+  }
+  return out;
+}
+
+TEST(FixReferences, EverySectionGetsTheProfilesMarginsAndAFailureIsSkipped) {
+  using Strings = std::vector<std::string>;
+  struct Case {
+    const char* page;
+    const char* cover_top;
+    // (text, old, new) of the margin records.
+    std::vector<Strings> records;
+    Strings tops;
+    Strings lefts;
+  };
+  const Case cases[] = {
+      {R"({"top_cm": 2.5})",
+       "1440",
+       {{"上边距", "2.54cm", "2.50cm"}},
+       {"1417", "1417", "1417"},
+       {"1800", "1800", "1800"}},
+      {R"({"left_cm": 3})",
+       "1440",
+       {{"左边距", "3.17cm", "3.00cm"}},
+       {"1440", "1417", "-"},
+       {"1701", "1701", "1701"}},
+      {R"({"left_cm": "3"})",
+       "1440",
+       {{"左边距", "3.17cm", "3.00cm"}},
+       {"1440", "1417", "-"},
+       {"1701", "1701", "1701"}},
+      {R"({"left_cm": "3cm"})", "1440", {}, {"1440", "1417", "-"}, {"1800", "1800", "1800"}},
+      // No whole number: nothing changes, and the passes still run.
+      {R"({"top_cm": 2.5, "left_cm": 3})",
+       "1440.5",
+       {},
+       {"1440.5", "1417", "-"},
+       {"1800", "1800", "1800"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.page) + " / " + c.cover_top);
+    TempDir dir;
+    const fs::path src = DocxBuilder().body(three_sections(c.cover_top)).write(dir / "t.docx");
+    const Json profile = base::parse_json(std::string(R"({"spec": {"page": )") + c.page + "}}");
+    std::ostringstream err;
+    const FixState s = run_stage(src, &profile, err);
+    std::vector<Strings> records;
+    for (const ChangeRecord& r : s.changes) {
+      if (r.kind == kind::MARGIN) {
+        records.push_back({r.text, r.old_text, r.new_text});
+        EXPECT_FALSE(r.para);
+      }
+    }
+    EXPECT_EQ(records, c.records);
+    EXPECT_EQ(margins(s.root, "top"), c.tops);
+    EXPECT_EQ(margins(s.root, "left"), c.lefts);
+    EXPECT_EQ(s.changes.back().kind, kind::PUNCTUATION);
+    if (std::string_view(c.cover_top) == "1440") {
+      EXPECT_EQ(err.str(), "");
+    } else {
+      EXPECT_EQ(err.str().rfind(MARGINS_SKIPPED, 0), 0u) << err.str();
+      EXPECT_NE(err.str().find("1440.5"), std::string::npos) << err.str();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dvn::headings_fix
