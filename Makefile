@@ -7,11 +7,15 @@
 #               (fuzzing, the ThreadSanitizer build, clang-tidy)
 # make format - reformat every C++ file as .clang-format says
 # make tidy   - run the clang-tidy checks of .clang-tidy
+# make docs   - copy the window's screenshots that the README shows from
+#               build/test/screenshots/ (written by make test) to docs/
 JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 SLOW_LABELS = fuzz|tsan|tidy
 
-.PHONY: run test check format tidy deps configure-test build-release build-test clean
+DOC_SHOTS = main_window.png manual_form_top.png profile_confirm_sample_template.png about.png help.png
+
+.PHONY: run test check format tidy docs deps configure-test build-release build-test clean
 
 deps:
 	@scripts/install-deps
@@ -42,6 +46,13 @@ format: deps
 
 tidy: configure-test
 	@scripts/check-tidy build/test $(JOBS)
+
+docs:
+	@for shot in $(DOC_SHOTS); do \
+		test -f build/test/screenshots/$$shot || { echo "build/test/screenshots/$$shot is missing: run make test first" >&2; exit 1; }; \
+	done
+	@mkdir -p docs
+	@for shot in $(DOC_SHOTS); do cp build/test/screenshots/$$shot docs/$$shot.part && mv docs/$$shot.part docs/$$shot; done
 
 clean:
 	rm -rf build

@@ -1,13 +1,19 @@
 #include "dvn/base/process.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/docx_builder.hpp"
@@ -119,6 +125,67 @@ TEST(RunProcess, AProgramThatCannotStartIsAProcessErrorNotATimeOut) {
     }
   }
   EXPECT_THROW(run_process({}, 20s), std::invalid_argument);
+}
+
+// Waits up to 10 s for `file` to appear (a detached program wrote it).
+std::string wait_for_file(const fs::path& file) {
+  for (int i = 0; i < 200 && !fs::exists(file); ++i) std::this_thread::sleep_for(50ms);
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(SpawnDetached, StartsTheProgramInASessionOfItsOwnWithNothingOfOurs) {
+  TempDir dir;
+  const fs::path out = dir / "out.txt";
+  // The script's output goes to the file; its input and its error stream
+  // show where the program's streams lead. A descriptor of ours that is not
+  // closed at exec must not reach the program.
+  const int leak = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(leak, 3);
+  const std::string script =
+      "{ printf '%s|' \"$@\"; echo; read -r _ _ _ ppid _ sid _ < /proc/$$/stat; "
+      "echo \"$ppid $sid\"; readlink /proc/$$/fd/0 /proc/$$/fd/2; "
+      "test -e /proc/$$/fd/" +
+      std::to_string(leak) + " && echo leaked; } > '" + out.string() + ".part'; mv '" +
+      out.string() + ".part' '" + out.string() + "'";
+  spawn_detached({"sh", "-c", script, "sh", "a b", "$HOME", "'\";x", "第一章"});
+  ::close(leak);
+  std::istringstream lines(wait_for_file(out));
+  std::string args, ids, in, err_target, rest;
+  std::getline(lines, args);
+  std::getline(lines, ids);
+  std::getline(lines, in);
+  std::getline(lines, err_target);
+  std::getline(lines, rest, '\0');
+  EXPECT_EQ(args, "a b|$HOME|'\";x|第一章|");
+  std::istringstream id_words(ids);
+  long ppid = 0, sid = 0;
+  id_words >> ppid >> sid;
+  EXPECT_NE(ppid, static_cast<long>(::getpid())) << "the program is not our child";
+  EXPECT_NE(sid, static_cast<long>(::getsid(0))) << "the program has a session of its own";
+  EXPECT_EQ(in, "/dev/null");
+  EXPECT_EQ(err_target, "/dev/null");
+  EXPECT_EQ(rest, "") << "a descriptor of ours reached the program";
+  // The intermediate child has been reaped: no child of ours is left.
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+TEST(SpawnDetached, AProgramThatCannotStartIsAnErrorThatNamesIt) {
+  TempDir dir;
+  const fs::path plain = dir / "plain";
+  std::ofstream(plain) << "#!/bin/sh\necho hi\n";  // not executable
+  for (const std::string& name :
+       {(dir / "missing").string(), plain.string(), std::string("dvn-no-such-program")}) {
+    SCOPED_TRACE(name);
+    try {
+      spawn_detached({name, "x"});
+      FAIL() << "started";
+    } catch (const ProcessError& e) {
+      EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(spawn_detached({}), std::invalid_argument);
+  EXPECT_THROW(spawn_detached({"bin/sh"}), std::invalid_argument);
 }
 
 TEST(FindProgram, TakesTheFirstExecutableFileInAnAbsoluteFolder) {

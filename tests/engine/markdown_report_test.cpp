@@ -58,7 +58,7 @@ TEST(MarkdownParagraphs, LinesBecomeHeadingsBulletsAndPlainParagraphs) {
       {"| a | b |", "", "| a | b |"},
       {"1. 编号", "", "1. 编号"},
       {"a <b> & \"c\" 'd'", "", "a <b> & \"c\" 'd'"},
-      {"bad \x01 control \xFF byte", "", "bad \uFFFD control \uFFFD byte"},
+      {"bad \x01 control \xFF byte", "", "bad  control \uFFFD byte"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -99,7 +99,7 @@ TEST(ReportPackage, PartsInOrderWithTheirFixedText) {
                 "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
                 "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr><w:r><w:t "
                 "xml:space=\"preserve\">标题</w:t></w:r></w:p>"
-                "<w:p><w:r><w:t xml:space=\"preserve\">a&lt;b&gt;&amp;&quot;c&quot;'d'</w:t></w:r>"
+                "<w:p><w:r><w:t xml:space=\"preserve\">a&lt;b&gt;&amp;\"c\"'d'</w:t></w:r>"
                 "</w:p>"
                 "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" "
                 "w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\" w:header=\"720\" "

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "dvn/gui/desktop_open.hpp"
 #include "dvn/gui/fonts.hpp"
@@ -71,6 +72,14 @@ TEST(DesktopOpen, HandsTheTargetToTheOpenerAsOneArgument) {
   setenv("PATH", "/nonexistent", 1);
   EXPECT_FALSE(desktop_open("https://example.org"));
   setenv("PATH", saved.c_str(), 1);
+
+  // The vector the spawner gets; a spawner that fails is a false, not a throw.
+  std::vector<std::vector<std::string>> spawned;
+  EXPECT_TRUE(desktop_open("/home/u/论文 $x",
+                           [&](const std::vector<std::string>& args) { spawned.push_back(args); }));
+  EXPECT_EQ(spawned, (std::vector<std::vector<std::string>>{{"xdg-open", "/home/u/论文 $x"}}));
+  EXPECT_FALSE(desktop_open(
+      "x", [](const std::vector<std::string>&) { throw base::ProcessError("cannot start"); }));
 }
 
 class InfoHelpersTest : public dvn::testing::TkTest {

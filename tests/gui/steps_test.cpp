@@ -187,8 +187,12 @@ TEST_F(StepsTest, TheCheckReportOfALegacyThesisIsOfferedUnderItsNameAndNeverOver
 
   const fs::path report = tmp_.path() / "报告.docx";
   dialogs_->answers = {legacy.string(), tpl.string(), report.string()};
-  dvn::testing::BoxAnswerer boxes(tk());
+  std::vector<std::vector<std::string>> spawned;
+  app().spawner = [&](const std::vector<std::string>& argv) { spawned.push_back(argv); };
+  dvn::testing::BoxAnswerer boxes(tk(), {"ok", "ok", "打开所在文件夹"});
   ASSERT_NO_FATAL_FAILURE(run());
+  // "打开所在文件夹" hands the report's folder to the desktop's opener.
+  EXPECT_EQ(spawned, (std::vector<std::vector<std::string>>{{"xdg-open", tmp_.path().string()}}));
 
   ASSERT_EQ(dialogs_->asked.size(), 3u);
   const auto& asked = dialogs_->asked[0];
@@ -239,6 +243,12 @@ TEST_F(StepsTest, ACancelledSaveStillReachesTheThirdStep) {
   EXPECT_FALSE(app().state.check_report_saved);
   EXPECT_EQ(app().state.msgs.back(), "客户未选择保存位置，检查报告未落盘");
   EXPECT_EQ(cget(app().widgets.next_btn, "-text"), "一键修正");
+
+  // A folder that is gone opens nothing.
+  bool spawned = false;
+  app().spawner = [&](const std::vector<std::string>&) { spawned = true; };
+  app().open_folder((tmp_.path() / "不在" / "报告.docx").string());
+  EXPECT_FALSE(spawned);
 }
 
 // The files in `folder`, by name.

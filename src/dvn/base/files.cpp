@@ -177,14 +177,16 @@ std::string read_file(const fs::path& path) {
   return out;
 }
 
-void write_file_atomic(const fs::path& path, std::string_view data) {
+void write_file_atomic(const fs::path& path, std::string_view data,
+                       std::optional<unsigned> wanted_mode) {
   fs::path temp;
   Fd fd(create_temp(path, temp));
   try {
     // Keep the mode of the file being replaced, else the usual mode of a
     // new file; mkstemp alone would leave 0600.
     struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)
+    const mode_t mode = wanted_mode ? (*wanted_mode & 07777)
+                        : ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)
                             ? (old.st_mode & 07777)
                             : new_file_mode();
     if (::fchmod(fd.get(), mode) != 0) fail_errno("cannot set the mode of", temp);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,10 @@ std::string read_file(const std::filesystem::path& path);
 // removed, an existing file at `path` is left untouched, and the error is
 // thrown (std::runtime_error; a missing folder is named in it). The file
 // keeps the permission bits of the file it replaces, else 0666 less the
-// umask.
-void write_file_atomic(const std::filesystem::path& path, std::string_view data);
+// umask; with `mode`, it gets exactly those permission bits instead (an
+// executable file: 0755).
+void write_file_atomic(const std::filesystem::path& path, std::string_view data,
+                       std::optional<unsigned> mode = std::nullopt);
 
 // A temporary file name in the folder of `path`, unique and created empty
 // with mode 0600 (the caller writes it and renames it into place, or

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 extern char** environ;
@@ -210,6 +212,83 @@ ProcessResult run_process(const std::vector<std::string>& args, milliseconds tim
   result.out = std::move(streams[0].text);
   result.err = std::move(streams[1].text);
   return result;
+}
+
+void spawn_detached(const std::vector<std::string>& args) {
+  if (args.empty()) throw std::invalid_argument("spawn_detached: no program given");
+  fs::path program = args[0];
+  if (args[0].find('/') == std::string::npos) {
+    const char* path_env = std::getenv("PATH");
+    const auto found = find_program(args[0], path_env != nullptr ? path_env : "");
+    if (!found) throw ProcessError("cannot start '" + args[0] + "': not found on PATH");
+    program = *found;
+  } else if (args[0].front() != '/') {
+    throw std::invalid_argument("spawn_detached: '" + args[0] + "' is neither absolute nor a name");
+  }
+  // Everything the children need is made before the fork: between fork and
+  // exec a child of a threaded process may only make plain system calls.
+  const std::string program_text = program.string();
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  argv.push_back(const_cast<char*>(program_text.c_str()));
+  for (std::size_t i = 1; i < args.size(); ++i) argv.push_back(const_cast<char*>(args[i].c_str()));
+  argv.push_back(nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+
+  // The children report a failure to start as an errno value through this
+  // pipe; a successful exec closes it without a word.
+  Fd report_read;
+  Fd report_write;
+  if (!make_pipe(report_read, report_write)) {
+    throw ProcessError("cannot start " + program_name(args) + ": " + std::strerror(errno));
+  }
+  const auto report = [&report_write](int error) {
+    (void)!::write(report_write.get(), &error, sizeof error);
+  };
+  const pid_t middle = ::fork();
+  if (middle < 0) {
+    throw ProcessError("cannot start " + program_name(args) + ": " + std::strerror(errno));
+  }
+  if (middle == 0) {
+    ::setsid();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &default_action, nullptr);
+      const int null = ::open("/dev/null", O_RDWR);
+      if (null >= 0) {
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+      }
+      // Every other file closes at exec, the report pipe with them.
+      ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+      ::execv(argv[0], argv.data());
+      report(errno);
+      ::_exit(127);
+    }
+    if (child < 0) report(errno);
+    ::_exit(0);
+  }
+  report_write.reset();
+  int status = 0;
+  while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+  }
+  int error = 0;
+  ssize_t n = 0;
+  while ((n = ::read(report_read.get(), &error, sizeof error)) < 0 &&
+         (errno == EINTR || errno == EAGAIN)) {
+    if (errno == EAGAIN) {
+      pollfd fd{report_read.get(), POLLIN, 0};
+      ::poll(&fd, 1, -1);
+    }
+  }
+  if (n == static_cast<ssize_t>(sizeof error)) {
+    throw ProcessError("cannot start " + program_name(args) + ": " + std::strerror(error));
+  }
 }
 
 std::optional<fs::path> find_program(std::string_view name, std::string_view search_path) {

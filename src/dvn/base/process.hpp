@@ -1,7 +1,9 @@
 // Child processes: an outside program run from an argument vector (never
-// through a shell) with its output captured and a time-out, and the search
-// for a program on the executable search path.
+// through a shell) with its output captured and a time-out, one started
+// detached that may outlive the program, and the search for a program on the
+// executable search path.
 //
+// What follows holds for run_process:
 // The child runs in a process group of its own, with standard input from
 // the null device and both output streams drained while it runs, so that a
 // chatty child never blocks on a full pipe. When it ends, whatever it left
@@ -49,6 +51,20 @@ struct ProcessResult {
 // ProcessError when the child cannot be started, ProcessTimeout when it
 // runs longer than `timeout` (its group is then killed and reaped).
 ProcessResult run_process(const std::vector<std::string>& args, std::chrono::milliseconds timeout);
+
+// Starts `args` detached and returns as soon as the program has started,
+// without waiting for it: it runs in a session of its own, with its standard
+// streams on the null device, default signal handling and none of this
+// process's other files, and it is nobody's child here (an intermediate
+// child, reaped before the call returns, starts it), so it is never left as
+// a zombie and is never stopped by the program. For a program that must
+// outlive what started it: the desktop's opener and the file manager or
+// browser it starts. args[0] is an absolute path, used as it is, or a bare
+// name, searched on the PATH of the environment (find_program); the rest
+// are its arguments, passed as they are. Throws std::invalid_argument for an
+// empty vector or a relative path with a '/', ProcessError when the program
+// is not found or cannot be started.
+void spawn_detached(const std::vector<std::string>& args);
 
 // The first regular, executable file named `name` in the folders of
 // `search_path` (a PATH value, folders separated by ':'). Relative entries,

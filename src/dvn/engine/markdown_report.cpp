@@ -2,6 +2,7 @@
 
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/xml_text.hpp"
 #include "dvn/core/docxutils/zip_writer.hpp"
 
 namespace dvn::engine {
@@ -74,50 +75,8 @@ struct HeadingMarker {
 constexpr HeadingMarker HEADING_MARKERS[] = {
     {"### ", "Heading3"}, {"## ", "Heading2"}, {"# ", "Heading1"}};
 
-bool xml_char(char32_t cp) {
-  if (cp < 0x20) return cp == 0x09 || cp == 0x0A || cp == 0x0D;
-  return cp != 0xFFFE && cp != 0xFFFF;
-}
-
-// `line` (well-formed UTF-8) with the characters that XML does not allow
-// replaced.
-std::string xml_safe(std::string_view line) {
-  std::string out;
-  out.reserve(line.size());
-  std::size_t pos = 0;
-  while (pos < line.size()) {
-    const char32_t cp = base::decode_utf8(line, pos);
-    base::append_utf8(out, xml_char(cp) ? cp : U'\uFFFD');
-  }
-  return out;
-}
-
 std::string without_marks(std::string_view text) {
   return base::replace_all(base::replace_all(text, "**", ""), "`", "");
-}
-
-std::string escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 std::string document_xml(const std::vector<ReportParagraph>& paragraphs) {
@@ -128,7 +87,8 @@ std::string document_xml(const std::vector<ReportParagraph>& paragraphs) {
   for (const ReportParagraph& p : paragraphs) {
     xml += "<w:p>";
     if (!p.style.empty()) xml += "<w:pPr><w:pStyle w:val=\"" + p.style + "\"/></w:pPr>";
-    xml += "<w:r><w:t xml:space=\"preserve\">" + escape(p.text) + "</w:t></w:r></w:p>";
+    xml += "<w:r><w:t xml:space=\"preserve\">" + docxutils::escape_element_text(p.text) +
+           "</w:t></w:r></w:p>";
   }
   xml += SECTION;
   xml += "</w:body></w:document>";
@@ -144,7 +104,7 @@ std::vector<ReportParagraph> markdown_paragraphs(std::string_view md_text) {
   std::vector<ReportParagraph> out;
   for (const std::string_view raw : base::splitlines(text_utf8)) {
     if (base::strip(raw).empty()) continue;
-    const std::string safe = xml_safe(base::strip(raw));
+    const std::string safe = docxutils::xml_chars_only(base::strip(raw));
     const std::string_view line = safe;
     ReportParagraph p;
     std::string_view text = line;

@@ -26,9 +26,10 @@ struct ReportParagraph {
 // whose text is what follows the marker, a blank after it kept. "**" and
 // then "`" are removed from the text. A line that begins with "- " or "* "
 // is a plain paragraph "• " + the rest of the line, with those marks
-// removed too. Ill-formed UTF-8 and characters that XML cannot hold (C0
-// controls other than the tab, U+FFFE, U+FFFF) become U+FFFD, so that any
-// text gives a document that opens.
+// removed too. Ill-formed UTF-8 reads as U+FFFD; characters that XML cannot hold (C0
+// controls other than the tab, U+FFFE, U+FFFF, surrogates) are dropped, as
+// by every writer of XML text in the program, so that any text gives a
+// document that opens.
 std::vector<ReportParagraph> markdown_paragraphs(std::string_view md_text);
 
 // The parts of the package, in the order they are written: name and text.

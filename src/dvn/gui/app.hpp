@@ -24,11 +24,13 @@
 #include "dvn/base/json.hpp"
 #include "dvn/gui/app_link.hpp"
 #include "dvn/gui/app_state.hpp"
+#include "dvn/gui/desktop_open.hpp"
 #include "dvn/gui/file_dialogs.hpp"
 #include "dvn/gui/fonts.hpp"
 #include "dvn/gui/manual_form.hpp"
 #include "dvn/gui/profile_gate.hpp"
 #include "dvn/gui/scaling.hpp"
+#include "dvn/gui/shortcut.hpp"
 #include "dvn/gui/step_engines.hpp"
 #include "dvn/gui/step_work.hpp"
 #include "dvn/gui/tk/interp.hpp"
@@ -146,6 +148,11 @@ class App {
 
   // The file choosers; tests put their own in place.
   std::unique_ptr<FileDialogs> dialogs;
+  // The desktop of this system (the shortcut's folder and file) and what
+  // starts the desktop's opener for links and folders; tests put their own
+  // in place.
+  std::unique_ptr<DesktopPlatform> desktop;
+  Spawner spawner = base::spawn_detached;
 
   // ---- The profile confirmation (profile_confirm.cpp, app_profile.cpp) ----
   // Shows the confirmation window of the extracted `profile` (which it only
@@ -197,8 +204,8 @@ class App {
   void show_fix_done(const std::string& dst, const std::optional<std::string>& chk,
                      const std::optional<std::string>& rep, bool chk_kept = false,
                      bool rep_kept = false);
-  // Opens the folder that holds `path` in the file manager; nothing when it
-  // is not a folder or cannot be opened.
+  // Opens the folder that holds `path` in the file manager through
+  // `spawner`; nothing when it is not a folder or cannot be opened.
   void open_folder(const std::string& path);
   // Any thread: the running look (progress bar moving, the next and the
   // manual-form buttons disabled) or the idle look, after the current
@@ -210,13 +217,20 @@ class App {
   // A handle on the window for a worker; safe after the App has gone.
   AppLink link() const;
 
-  // ---- Desktop and information windows (app_standins.cpp) ----
-  // The first-run shortcut attempt.
+  // ---- The desktop shortcut (app_desktop.cpp) ----
+  // The first-run shortcut attempt on `desktop` (shortcut.hpp), silent.
   void maybe_auto_shortcut();
-  // The top bar's links.
+  // The top bar's link "桌面图标": makes the shortcut on `desktop`; unless
+  // `silent`, says how it went in a message box over the root. True when
+  // the shortcut was written.
+  bool create_desktop_shortcut(bool silent = false);
+
+  // ---- The Help and About windows (app_info_windows.cpp) ----
+  // The top bar's links: each opens a further window (info_windows.hpp)
+  // with the build's contact values, the QR-code image of the assets folder
+  // when there is one, and `spawner` for the site link.
   void show_help();
   void show_about();
-  bool create_desktop_shortcut(bool silent = false);
 
   // ---- The manual format form (manual_dialog.cpp) ----
   // Opens the manual format form, prefilled from the ManualFormValues

@@ -158,7 +158,7 @@ void App::show_check_done(const std::string& out_md) {
   if (answer == "open") open_folder(out_md);
 }
 
-void App::open_folder(const std::string& path) { open_folder_of(path); }
+void App::open_folder(const std::string& path) { open_folder_of(path, spawner); }
 
 void App::set_running(bool running) {
   link().post([running](App& app) { app.apply_running_look(running); });

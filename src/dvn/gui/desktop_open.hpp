@@ -2,21 +2,32 @@
 // with the user's default program (the browser, the file manager).
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "dvn/base/process.hpp"
 
 namespace dvn::gui {
 
-// Starts the desktop's opener (xdg-open, found on PATH) for `target`, one
-// argument, never through a shell, and returns without waiting for it: the
-// opener runs detached, in a session of its own, with its standard streams
-// on the null device, and the program never reaps or stops it. False when
-// `target` is empty, no opener is installed or it cannot be started; what the
-// opener then does is not followed up.
-bool desktop_open(std::string_view target) noexcept;
+// What starts a program detached from an argument vector and returns at
+// once; throws when the program cannot be started. The program's own is
+// base::spawn_detached; tests put in one that records the vector.
+using Spawner = std::function<void(const std::vector<std::string>&)>;
+
+// The desktop's opener, searched on PATH.
+inline constexpr std::string_view DESKTOP_OPENER = "xdg-open";
+
+// Starts the desktop's opener for `target`, as its one argument, through
+// `spawn` (never through a shell) and returns without waiting for it. False
+// when `target` is empty or the opener cannot be started; what the opener
+// then does is not followed up.
+bool desktop_open(std::string_view target, const Spawner& spawn = base::spawn_detached) noexcept;
 
 // Opens the folder that holds the file `path` (made absolute) in the file
-// manager, through desktop_open, only when that folder exists as a folder.
-// False when it does not or the opener cannot be started; never throws.
-bool open_folder_of(std::string_view path) noexcept;
+// manager, through desktop_open with `spawn`, only when that folder exists
+// as a folder. False when it does not or the opener cannot be started.
+bool open_folder_of(std::string_view path, const Spawner& spawn = base::spawn_detached) noexcept;
 
 }  // namespace dvn::gui

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
-#include "dvn/gui/desktop_open.hpp"
 #include "dvn/gui/fonts.hpp"
 #include "dvn/gui/widgets.hpp"
 
@@ -20,13 +20,13 @@ int field_number(const std::string& field) {
 }  // namespace
 
 std::string site_label(tk::Interp& interp, std::string_view parent, std::string_view text,
-                       std::string_view bg, std::string_view address) {
+                       std::string_view bg, std::string_view address, Spawner spawn) {
   const std::string label = new_child_path(parent, "site");
   interp.call({"label", label, "-text", text, "-background", bg, "-foreground", LINK_FG, "-font",
                F_SMALL, "-cursor", "hand2"});
-  interp.bind(
-      label, "<Button-1>", {},
-      [target = std::string(address)](const std::vector<std::string>&) { desktop_open(target); });
+  interp.bind(label, "<Button-1>", {},
+              [target = std::string(address), spawn = std::move(spawn)](
+                  const std::vector<std::string>&) { desktop_open(target, spawn); });
   bind_hover(interp, label, LINK_FG, LINK_HOVER_FG);
   return label;
 }
@@ -83,6 +83,24 @@ std::string scroll_frame(tk::Interp& interp, std::string_view parent, std::strin
     }
   }
   return inner;
+}
+
+PageWindow page_window(tk::Interp& interp, std::string_view parent, std::string_view stem,
+                       std::string_view title, int width, int height, int min_width,
+                       int min_height) {
+  const std::string top = new_child_path(parent, stem);
+  interp.call({"toplevel", top, "-background", PAPER});
+  interp.call({"wm", "title", top, title});
+  interp.call({"wm", "geometry", top, std::to_string(width) + "x" + std::to_string(height)});
+  interp.call({"wm", "resizable", top, 1, 1});
+  interp.call({"wm", "minsize", top, min_width, min_height});
+  return {top, scroll_frame(interp, top)};
+}
+
+void page_rule(tk::Interp& interp, std::string_view inner, int padx, const tk::Obj& pady) {
+  const std::string line = new_child_path(inner, "rule");
+  interp.call({"frame", line, "-height", 1, "-background", LINE});
+  interp.call({"pack", line, "-fill", "x", "-padx", padx, "-pady", pady});
 }
 
 std::optional<int> wrap_length_for(int width, int padx, int extra) noexcept {

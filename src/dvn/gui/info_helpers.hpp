@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "dvn/gui/contacts.hpp"
+#include "dvn/gui/desktop_open.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/tk/interp.hpp"
 
@@ -20,11 +21,12 @@ inline constexpr std::string_view LINK_HOVER_FG = "#0c447c";
 // A new label in `parent`, not yet placed (the caller packs it), showing
 // `text` on `bg` in LINK_FG with F_SMALL and the hand cursor: the pointer
 // over it turns it LINK_HOVER_FG, a left click hands `address` to the
-// desktop (the default browser). An empty address opens nothing. Returns the
-// label's path. Throws tk::TclError.
+// desktop (the default browser) through `spawn`. An empty address opens
+// nothing. Returns the label's path. Throws tk::TclError.
 std::string site_label(tk::Interp& interp, std::string_view parent,
                        std::string_view text = OFFICIAL_SITE_TEXT, std::string_view bg = PAPER,
-                       std::string_view address = OFFICIAL_SITE);
+                       std::string_view address = OFFICIAL_SITE,
+                       Spawner spawn = base::spawn_detached);
 
 // A vertically scrollable page in `parent`, which holds nothing else: a
 // canvas (the view, bg `bg`) at row 0, column 0 of the parent's grid taking
@@ -34,6 +36,22 @@ std::string site_label(tk::Interp& interp, std::string_view parent,
 // call, at the latest half a second later), and the wheel, the slider and
 // the arrows scroll it. Throws tk::TclError.
 std::string scroll_frame(tk::Interp& interp, std::string_view parent, std::string_view bg = PAPER);
+
+// An information window: a further toplevel of `parent` (its path a new
+// child `stem`<n>), in PAPER, titled `title`, `width` x `height` pixels,
+// resizable both ways down to `min_width` x `min_height`, holding a
+// scroll_frame. Returns the toplevel's path and the page's inner frame.
+// Throws tk::TclError.
+struct PageWindow {
+  std::string top, inner;
+};
+PageWindow page_window(tk::Interp& interp, std::string_view parent, std::string_view stem,
+                       std::string_view title, int width, int height, int min_width,
+                       int min_height);
+
+// A thin rule across the page `inner`: a frame one pixel high in LINE,
+// packed to fill the width with `padx` and `pady`. Throws tk::TclError.
+void page_rule(tk::Interp& interp, std::string_view inner, int padx, const tk::Obj& pady);
 
 // The scroll of one wheel event in canvas units: the button 4 / 5 of the X
 // wheel scroll -3 / +3; otherwise a positive `delta` -3 and any other +3, a

@@ -1,5 +1,6 @@
-// ref-reformat on the sample thesis as another writer saved it: LibreOffice
-// re-saves examples/thesis.docx, the engine re-sets its reference list, and
+// ref-reformat on the sample thesis as other writers left it: as LibreOffice
+// re-saves examples/thesis.docx, and as headings-fix corrected it with the
+// sample template's profile. The engine re-sets the reference list, and
 // LibreOffice opens the result with the new texts and their comments.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 #include "core/ref_reformat/ref_fixtures.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/format_profile/cli.hpp"
+#include "dvn/core/headings_fix/cli.hpp"
 #include "dvn/core/ref_reformat/cli.hpp"
 #include "dvn/core/ref_reformat/plan.hpp"
 #include "support/docx_builder.hpp"
@@ -101,6 +104,56 @@ TEST(RefReformatRealDocuments, SampleThesisSavedByLibreOffice) {
     ++found;
   }
   EXPECT_EQ(found, rewritten.size());
+}
+
+TEST(RefReformatRealDocuments, SampleThesisCorrectedByHeadingsFix) {
+  TempDir dir;
+  const fs::path examples = fs::path(DVN_SOURCE_DIR) / "examples";
+  const fs::path profile = dir / "profile.json";
+  const testing::EngineRun extracted =
+      testing::run_engine(format_profile::main, "format-profile",
+                          {(examples / "template.docx").string(), "-o", profile.string()});
+  ASSERT_EQ(extracted.status, 0) << extracted.err;
+  const fs::path fixed = dir / "fixed.docx";
+  const testing::EngineRun fix = testing::run_engine(
+      headings_fix::main, "headings-fix",
+      {(examples / "thesis.docx").string(), fixed.string(), "--profile", profile.string()});
+  ASSERT_EQ(fix.status, 0) << fix.err;
+
+  const fs::path reset = dir / "reset.docx";
+  const testing::EngineRun cli =
+      testing::run_engine(main, "ref-reformat", {fixed.string(), "-o", reset.string()});
+  ASSERT_EQ(cli.status, 0) << cli.err;
+  EXPECT_EQ(cli.out.find("正文未改动"), std::string::npos) << cli.out;
+
+  // Every entry not in form reads as its new text; the fix's comments and
+  // the new ones all keep their references.
+  const std::vector<RefResult> results = fixtures::results_of(fixed);
+  const std::vector<RefEntry> after = fixtures::entries_of(reset);
+  ASSERT_FALSE(results.empty());
+  ASSERT_EQ(after.size(), results.size());
+  std::vector<std::string> rewritten;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    SCOPED_TRACE(results[i].old);
+    if (text_changed(results[i])) {
+      EXPECT_EQ("[" + after[i].num + "] " + after[i].raw, results[i].new_text);
+      rewritten.push_back(results[i].new_text);
+    } else {
+      EXPECT_EQ(after[i].raw, results[i].old);
+    }
+  }
+  EXPECT_FALSE(rewritten.empty());
+  const docxutils::XmlDocument comments = dvn::testing::read_part(reset, "word/comments.xml");
+  EXPECT_EQ(
+      fixtures::orphan_comments(dvn::testing::read_part(reset, "word/document.xml"), comments),
+      std::vector<std::string>{});
+
+  const fs::path fodt = dir / "reset.fodt";
+  ASSERT_NO_FATAL_FAILURE(convert(dir, reset, "fodt", ".fodt", fodt));
+  const std::string text = dvn::testing::all_text(
+      docxutils::parse_xml(dvn::testing::read_bytes(fodt), "reset.fodt").root());
+  for (const std::string& entry : rewritten)
+    EXPECT_NE(text.find(entry), std::string::npos) << entry;
 }
 
 }  // namespace

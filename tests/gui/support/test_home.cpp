@@ -2,7 +2,8 @@
 // test process and removed after it: every main window they build restores
 // the remembered manual form from the home folder, and a form that the
 // user of this machine remembered must neither change what they see nor
-// be overwritten by them.
+// be overwritten by them. The configuration folder (the first-run flag of
+// the desktop shortcut, the user-dirs file) is the one in that home.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -20,6 +21,7 @@ class TestHome : public ::testing::Environment {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "cannot make the tests' home folder";
     home_ = pattern;
     setenv("HOME", home_.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
   }
   void TearDown() override {
     std::error_code ec;

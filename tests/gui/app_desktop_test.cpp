@@ -1,0 +1,79 @@
+// The main window's desktop integration: the first-run shortcut attempt that
+// the window schedules at start, on the desktop the window is given.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "dvn/base/files.hpp"
+#include "dvn/gui/shortcut.hpp"
+#include "gui/support/app_test.hpp"
+#include "support/temp_dir.hpp"
+
+namespace dvn::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingDesktop : public DesktopPlatform {
+ public:
+  RecordingDesktop(fs::path root, bool packaged, std::vector<fs::path>& writes)
+      : root_(std::move(root)), packaged_(packaged), writes_(writes) {}
+  bool packaged() const override { return packaged_; }
+  fs::path desktop_dir() const override { return root_; }
+  std::string shortcut_file_name() const override { return "Dorvane.desktop"; }
+  std::optional<fs::path> app_data_dir() const override { return root_ / "config"; }
+  void write_shortcut(const fs::path& path) const override { writes_.push_back(path); }
+
+ private:
+  fs::path root_;
+  bool packaged_;
+  std::vector<fs::path>& writes_;
+};
+
+class AppDesktopTest : public dvn::testing::AppTest {
+ protected:
+  // Opens the window, packaged or not, on a recording desktop.
+  void open_on_desktop(bool packaged) {
+    App& app = open(packaged ? "1" : "0");
+    app.desktop = std::make_unique<RecordingDesktop>(dir_.path(), packaged, writes_);
+  }
+  // Serves the window's events for `ms` milliseconds.
+  void serve(int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+      tk().update();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  fs::path flag() const { return dir_ / "config" / "Dorvane" / "shortcut_auto.txt"; }
+
+  dvn::testing::TempDir dir_;
+  std::vector<fs::path> writes_;
+};
+
+TEST_F(AppDesktopTest, ThePackagedProgramMakesTheShortcutAfterItsStart) {
+  open_on_desktop(true);
+  serve(300);
+  EXPECT_TRUE(writes_.empty()) << "not before 800 ms";
+  serve(900);
+  ASSERT_EQ(writes_.size(), 1u);
+  EXPECT_EQ(writes_[0], dir_ / "Dorvane.desktop");
+  EXPECT_EQ(base::read_file(flag()), "1");
+}
+
+TEST_F(AppDesktopTest, TheProgramOutsideItsPackageMakesNone) {
+  open_on_desktop(false);
+  serve(1200);
+  EXPECT_TRUE(writes_.empty());
+  EXPECT_FALSE(fs::exists(flag()));
+}
+
+}  // namespace
+}  // namespace dvn::gui
