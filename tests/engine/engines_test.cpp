@@ -160,5 +160,55 @@ TEST_F(Engines, FileNamesThatLookLikeOptionsAreFileNames) {
   EXPECT_TRUE(report.starts_with("# ")) << report.substr(0, 80);
 }
 
+TEST(FixAttempts, WithAndWithoutTheChangeReport) {
+  const fs::path src = "/d/论文.docx", dst = "/t/论文_已修正.docx", rep = "/t/论文_修改报告.docx";
+  const fs::path profile = "/t/p.json";
+  struct Case {
+    fs::path profile, report;
+    bool comments;
+    std::vector<std::vector<std::string>> args;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {profile,
+       rep,
+       true,
+       {{"headings-fix", src, dst, "--profile", profile, "--report", rep},
+        {"headings-fix", src, dst, "--profile", profile}},
+       {"模板+修改报告", "模板（无修改报告）"}},
+      {{}, {}, false, {{"headings-fix", src, dst, "--no-comments"}}, {"模板（无修改报告）"}},
+      {{},
+       rep,
+       true,
+       {{"headings-fix", src, dst, "--report", rep}, {"headings-fix", src, dst}},
+       {"模板+修改报告", "模板（无修改报告）"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.labels.size());
+    const std::vector<Attempt> attempts = fix_attempts(src, dst, c.profile, c.report, c.comments);
+    std::vector<std::vector<std::string>> args;
+    std::vector<std::string> labels;
+    for (const Attempt& a : attempts) {
+      args.push_back(a.args);
+      labels.push_back(a.label);
+    }
+    EXPECT_EQ(args, c.args);
+    EXPECT_EQ(labels, c.labels);
+  }
+}
+
+TEST_F(Engines, FixWritesTheCopyAndTheReportAndLeavesTheThesis) {
+  const std::string before = read_bytes(thesis_);
+  const fs::path dst = dir_ / "论文_已修正.docx";
+  const fs::path rep = dir_ / "论文_修改报告.docx";
+  const std::string changes = run_fix_headings(thesis_, dst, {}, rep, diagnostics_);
+  EXPECT_FALSE(changes.empty());
+  EXPECT_TRUE(read_bytes(dst).starts_with("PK"));
+  EXPECT_TRUE(read_bytes(rep).starts_with("PK"));
+  EXPECT_EQ(read_bytes(thesis_), before);
+  EXPECT_THROW(run_fix_headings(thesis_, thesis_, {}, {}, diagnostics_), std::runtime_error);
+  EXPECT_EQ(read_bytes(thesis_), before);
+}
+
 }  // namespace
 }  // namespace dvn::engine

@@ -6,7 +6,6 @@
 // go to build/test/screenshots/.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
 #include "gui/support/app_test.hpp"
+#include "gui/support/scripted_dialogs.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
 
@@ -43,29 +43,7 @@ TEST(RoundPts, ListsTheTwelvePointsFromTheTopEdgeClockwise) {
   }
 }
 
-// File dialogs that give the answers queued in them, in turn, and keep
-// what they were asked.
-class ScriptedDialogs : public FileDialogs {
- public:
-  struct Asked {
-    std::string parent, title;
-    std::vector<std::pair<std::string, std::string>> types;
-  };
-  std::deque<std::optional<std::string>> answers;
-  std::vector<Asked> asked;
-
-  std::optional<std::string> open_file(std::string_view parent, std::string_view title,
-                                       std::span<const FileType> types) override {
-    Asked a{std::string(parent), std::string(title), {}};
-    for (const FileType& t : types) a.types.emplace_back(t.label, t.patterns);
-    asked.push_back(std::move(a));
-    if (answers.empty()) ADD_FAILURE() << "a dialog nobody expected: " << title;
-    if (answers.empty()) return std::nullopt;
-    auto answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-};
+using dvn::testing::ScriptedDialogs;
 
 class FileCardTest : public dvn::testing::AppTest {
  protected:

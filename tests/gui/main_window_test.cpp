@@ -260,8 +260,9 @@ TEST_F(MainWindowTest, AFailedFixNamesTheLogAndOffersTheFixAgain) {
   App& app = open();
   app.on_step_done(0, StepMode::profile);
   app.on_step_done(1, StepMode::check);
-  const MessageBoxSeen box =
-      error_box_of([&] { app.on_step_error(2, StepMode::fix, "both attempts failed"); });
+  const MessageBoxSeen box = error_box_of([&] {
+    app.on_step_error(2, StepMode::fix, "both attempts failed", "/tmp/x/dvn_fix_error.log");
+  });
   EXPECT_EQ(box.title, "一键修正失败");
   EXPECT_NE(box.text.find("错误信息：\nboth attempts failed\n"), std::string::npos);
   EXPECT_NE(box.text.find("dvn_fix_error.log"), std::string::npos);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -15,10 +16,9 @@
 #include "dvn/base/files.hpp"
 #include "dvn/base/json.hpp"
 #include "dvn/engine/engines.hpp"
-#include "dvn/engine/input.hpp"
-#include "dvn/engine/office.hpp"
 #include "dvn/gui/app.hpp"
 #include "dvn/gui/app_profile_host.hpp"
+#include "dvn/gui/step_engines.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
 #include "gui/support/app_test.hpp"
 #include "support/temp_dir.hpp"
@@ -75,10 +75,9 @@ TEST_F(ProfileGateWindowTest, TheCheckReadsTheCorrectionMadeInTheWindow) {
   std::optional<std::string> used;
   std::exception_ptr error;
   std::atomic<bool> done{false};
-  engine::InputNormalizer inputs(engine::conversion_settings_from_environment(),
-                                 engine::platform_office_automation());
+  const std::shared_ptr<StepEngines> engines = engine_layer_steps();
   std::ostringstream diagnostics;
-  AppProfileHost host(*app_, inputs, diagnostics);
+  AppProfileHost host(app_->link(), *engines);
   std::thread worker([&] {
     try {
       used = confirm_profile_if_needed(state, host);
@@ -89,7 +88,7 @@ TEST_F(ProfileGateWindowTest, TheCheckReadsTheCorrectionMadeInTheWindow) {
   });
   ASSERT_TRUE(serve_until(done)) << "the worker did not finish";
   worker.join();
-  inputs.cleanup_conv_dirs();
+  engines->cleanup_conv_dirs();
   if (error) std::rethrow_exception(error);
 
   // The window's state took the gate's answer over.

@@ -244,7 +244,8 @@ TEST(WizardTransitions, ThroughTheThreeStepsAndStartOver) {
   EXPECT_EQ(state.step_index, 2);
   EXPECT_EQ(state.fix_phase, FixPhase::idle);
 
-  state.fix_out = FixOutput{"/tmp/dvn_fix_1/终稿_已修正.docx", std::nullopt, std::nullopt};
+  state.fix_out = FixOutput{
+      "/tmp/dvn_fix_1/终稿_已修正.docx", std::nullopt, std::nullopt, "终稿.docx", "", nullptr};
   status = finish_step(state, 2, StepMode::fix);
   EXPECT_EQ(status.text, "修正完成，请点击「保存修正后论文」");
   EXPECT_EQ(status.colour, OKC);
@@ -322,7 +323,8 @@ TEST(WizardTransitions, Back) {
     state.running = c.running;
     state.profile_abandoned = true;
     state.profile_confirmed = true;
-    state.fix_out = FixOutput{"/tmp/dvn_fix_1/a_已修正.docx", std::nullopt, std::nullopt};
+    state.fix_out = FixOutput{
+        "/tmp/dvn_fix_1/a_已修正.docx", std::nullopt, std::nullopt, "a.docx", "", nullptr};
     state.thesis_path = "a.docx";
     const auto status = step_back(state);
     ASSERT_EQ(status.has_value(), c.moves);
@@ -341,7 +343,7 @@ TEST(WizardTransitions, Back) {
   }
 }
 
-TEST(WizardErrorBox, ProfileAndCheckShowTheTextAloneTheFixNamesTheLog) {
+TEST(WizardErrorBox, ProfileAndCheckShowTheTextAloneTheFixNamesTheLogWhenWritten) {
   for (const StepMode mode : {StepMode::profile, StepMode::check}) {
     const MessageText box =
         step_error_box(mode, "文件不存在：D:\\a.docx", "/tmp/x/dvn_fix_error.log");
@@ -354,6 +356,12 @@ TEST(WizardErrorBox, ProfileAndCheckShowTheTextAloneTheFixNamesTheLog) {
             "一键修正未能完成，论文原文件未被改动。\n\n错误信息：\nboom\n\n完整报错已记录到：\n"
             "/tmp/x/dvn_fix_error.log\n\n请把这段信息与该日志文件发给客服，以便定位原因。"
             "\n\n遇到问题？看帮助或关注公众号【Quennick】留言。");
+  // No block in the log (the folder failed, or the log could not be
+  // written): the box sends the user to no log.
+  EXPECT_EQ(
+      step_error_box(StepMode::fix, "boom", std::nullopt).message,
+      "一键修正未能完成，论文原文件未被改动。\n\n错误信息：\nboom\n\n"
+      "请把这段信息发给客服，以便定位原因。\n\n遇到问题？看帮助或关注公众号【Quennick】留言。");
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "dvn/engine/runner.hpp"
 
 namespace dvn::engine {
 
@@ -28,6 +32,33 @@ std::string run_build_profile(const std::filesystem::path& template_path,
 // the profile, or cannot be written.
 std::string run_check(const std::filesystem::path& path, const std::filesystem::path& profile_path,
                       const std::filesystem::path& out_md, std::ostream& diagnostics);
+
+// The labels of the fix's two attempts, in the fix error log.
+inline constexpr std::string_view ATTEMPT_WITH_REPORT = "模板+修改报告";
+inline constexpr std::string_view ATTEMPT_WITHOUT_REPORT = "模板（无修改报告）";
+
+// The attempts of the fix of `src` into `dst`: the argument list
+// "headings-fix" <src> <dst>, then "--profile" <profile_path> when that is
+// not empty, then "--no-comments" unless `add_comments`; first, when
+// `report_docx` is not empty, that list with "--report" <report_docx>
+// appended (ATTEMPT_WITH_REPORT), then the list alone
+// (ATTEMPT_WITHOUT_REPORT).
+std::vector<Attempt> fix_attempts(const std::filesystem::path& src,
+                                  const std::filesystem::path& dst,
+                                  const std::filesystem::path& profile_path,
+                                  const std::filesystem::path& report_docx, bool add_comments);
+
+// The fix: runs fix_attempts() in turn (run_attempts, every failed attempt
+// appended to the program's fix error log with `src` as given) and returns
+// the change list of the first that succeeds. On return `dst` holds the
+// corrected copy, and `report_docx` the change report only when the first
+// attempt succeeded; `src` is only read. Throws AttemptsFailed with the
+// last attempt's message when every attempt failed; std::runtime_error
+// when `dst` or `report_docx` is `src` itself (nothing is run).
+std::string run_fix_headings(const std::filesystem::path& src, const std::filesystem::path& dst,
+                             const std::filesystem::path& profile_path,
+                             const std::filesystem::path& report_docx, std::ostream& diagnostics,
+                             bool add_comments = true);
 
 // The reference re-formatting: runs "ref-reformat" <src> "-o" <dst> and
 // returns the Markdown report. The engine writes `dst` (atomically) only

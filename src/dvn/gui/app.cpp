@@ -18,6 +18,7 @@ int int_of(tk::Interp& interp, const tk::Words& words) {
 App::App(tk::Interp& interp, Fonts& fonts, std::string root)
     : dialogs(toolkit_file_dialogs(interp)),
       desktop(std::make_unique<LinuxDesktop>(LinuxDesktop::for_process())),
+      engines(engine_layer_steps()),
       interp_(interp),
       fonts_(fonts),
       root_(std::move(root)),

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
+#include "dvn/gui/app_link.hpp"
 #include "dvn/gui/app_state.hpp"
 #include "dvn/gui/desktop_open.hpp"
 #include "dvn/gui/file_dialogs.hpp"
@@ -29,6 +31,8 @@
 #include "dvn/gui/profile_gate.hpp"
 #include "dvn/gui/scaling.hpp"
 #include "dvn/gui/shortcut.hpp"
+#include "dvn/gui/step_engines.hpp"
+#include "dvn/gui/step_work.hpp"
 #include "dvn/gui/tk/interp.hpp"
 #include "dvn/gui/wizard.hpp"
 
@@ -97,8 +101,10 @@ class App {
   // Step `idx` ended well.
   void on_step_done(int idx, StepMode mode);
   // Step `idx` failed with the error text `err`: the failed look, the status
-  // texts and the error box (which this waits for).
-  void on_step_error(int idx, StepMode mode, const std::string& err);
+  // texts and the error box (which this waits for). A failed fix names the
+  // fix error log `fix_log` when its attempts were written there.
+  void on_step_error(int idx, StepMode mode, const std::string& err,
+                     const std::optional<std::string>& fix_log = std::nullopt);
   // The back button.
   void go_prev();
   // "再处理一篇": back to step 1 with every choice cleared.
@@ -169,14 +175,47 @@ class App {
   // last 200 lines.
   void debug(std::string line);
 
-  // ---- Steps (app_standins.cpp) ----
-  // The next button at steps 1 to 3 before the fix.
+  // ---- The steps (app_steps.cpp, app_export.cpp) ----
+  // The engines that the steps run; tests put their own in place.
+  std::shared_ptr<StepEngines> engines;
+  // The next button at steps 1 to 3 before the fix: with the thesis chosen
+  // (and at step 1 in manual mode the form filled) and no step running,
+  // copies what the step needs and starts its worker; otherwise the box
+  // that says why not.
   void run_step();
-  // The next button once the fix is done.
+  // Window thread: the end of a step, after its conversion folders are
+  // gone: no longer running, the idle look, then the outcome (the wizard
+  // moves on, the check report is saved, or the error box).
+  void end_step(StepOutcome outcome);
+  // Window thread: asks where the check report of `outcome` goes (never
+  // over its thesis or template) and writes it there, then moves the
+  // wizard on, saved or not; the result dialog once it was saved.
+  void save_check_report(const StepOutcome& outcome);
+  // The result dialog of a saved check report at `out_md`.
+  void show_check_done(const std::string& out_md);
+  // The next button once the fix is done: asks where the corrected thesis
+  // goes (never over the thesis or template that the fix came from), copies
+  // it and its reports there (asking once before replacing a report),
+  // removes the temporary folder and shows what was saved.
   void export_fix();
+  // The result dialog of an export: the corrected thesis `dst`, its check
+  // report `chk` and change report `rep` (none: not made, or `kept`: an
+  // existing file of that name was kept).
+  void show_fix_done(const std::string& dst, const std::optional<std::string>& chk,
+                     const std::optional<std::string>& rep, bool chk_kept = false,
+                     bool rep_kept = false);
+  // Opens the folder that holds `path` in the file manager through
+  // `spawner`; nothing when it is not a folder or cannot be opened.
+  void open_folder(const std::string& path);
+  // Any thread: the running look (progress bar moving, the next and the
+  // manual-form buttons disabled) or the idle look, after the current
+  // handler.
+  void set_running(bool running);
   // Any thread: posts a new text and colour of the status line to the
   // window thread; it changes after the current handler has returned.
   void set_status(std::string text, std::string_view colour);
+  // A handle on the window for a worker; safe after the App has gone.
+  AppLink link() const;
 
   // ---- The desktop shortcut (app_desktop.cpp) ----
   // The first-run shortcut attempt on `desktop` (shortcut.hpp), silent.
@@ -246,6 +285,12 @@ class App {
   void build_right(const std::string& parent);
   void build_timeline(const std::string& parent);
   void give_look(int i, StepLook look);
+  void apply_running_look(bool running);
+  // The save-file dialog of `request`, asked again while the chosen path,
+  // or one of the paths that `also` gives for it, is one of `sources`.
+  std::optional<std::string> ask_save_target(
+      const SaveRequest& request, const std::vector<std::string>& sources,
+      const std::function<std::vector<std::string>(const std::string&)>& also);
   // The Tk command that runs `command` (registered once, with the card).
   const std::string& command_name(Command command) const;
 

@@ -1,17 +1,12 @@
 // The main window's side of the profile gate: what a step's worker asks of
 // the window, carried to the window thread.
-#include "dvn/engine/engines.hpp"
 #include "dvn/gui/app.hpp"
 #include "dvn/gui/app_profile_host.hpp"
 
 namespace dvn::gui {
 
 ConfirmAnswer App::ask_profile_confirm(const base::Json& profile) {
-  return interp_.dispatcher()->call_and_wait([self = self_, &profile] {
-    App* app = self->load();
-    if (app == nullptr) throw tk::WindowClosed();
-    return app->profile_confirm_dialog(profile);
-  });
+  return link().call([&profile](App& app) { return app.profile_confirm_dialog(profile); });
 }
 
 ProfileState App::profile_state() const {
@@ -20,46 +15,32 @@ ProfileState App::profile_state() const {
           state.profile_abandoned};
 }
 
-void App::post_profile_state(const ProfileState& s) {
-  interp_.dispatcher()->post([self = self_, path = s.profile_path, confirmed = s.profile_confirmed,
-                              abandoned = s.profile_abandoned] {
-    App* app = self->load();
-    if (app == nullptr) return;
-    app->state.profile_path = path;
-    app->state.profile_confirmed = confirmed;
-    app->state.profile_abandoned = abandoned;
-    app->update_profile_box();
-  });
-}
+void App::post_profile_state(const ProfileState& s) { link().post_profile_state(s); }
 
-void App::debug(std::string line) {
-  interp_.dispatcher()->post([self = self_, line = std::move(line)] {
-    App* app = self->load();
-    if (app == nullptr) return;
-    constexpr std::size_t kKept = 200;
-    app->state.msgs.push_back(line);
-    if (app->state.msgs.size() > kKept) app->state.msgs.erase(app->state.msgs.begin());
-  });
-}
+void App::debug(std::string line) { link().debug(std::move(line)); }
 
-AppProfileHost::AppProfileHost(App& app, engine::InputNormalizer& inputs, std::ostream& diagnostics)
-    : app_(app), inputs_(inputs), diagnostics_(diagnostics) {}
+AppLink App::link() const { return AppLink(interp_.dispatcher(), self_); }
+
+AppProfileHost::AppProfileHost(AppLink window, StepEngines& engines)
+    : window_(std::move(window)), engines_(engines) {}
 
 engine::NormalizedInput AppProfileHost::normalize_input(const std::filesystem::path& path) {
-  return inputs_.normalize_input(path);
+  return engines_.normalize_input(path);
 }
 
 std::string AppProfileHost::build_profile(const std::filesystem::path& docx,
                                           const std::filesystem::path& out_json) {
-  return engine::run_build_profile(docx, out_json, diagnostics_);
+  return engines_.build_profile(docx, out_json);
 }
 
-void AppProfileHost::debug(std::string line) { app_.debug(std::move(line)); }
+void AppProfileHost::debug(std::string line) { window_.debug(std::move(line)); }
 
-void AppProfileHost::profile_changed(const ProfileState& state) { app_.post_profile_state(state); }
+void AppProfileHost::profile_changed(const ProfileState& state) {
+  window_.post_profile_state(state);
+}
 
 ConfirmAnswer AppProfileHost::ask_profile_confirm(const base::Json& profile) {
-  return app_.ask_profile_confirm(profile);
+  return window_.call([&profile](App& app) { return app.profile_confirm_dialog(profile); });
 }
 
 }  // namespace dvn::gui

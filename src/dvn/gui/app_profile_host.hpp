@@ -1,23 +1,18 @@
-// The profile gate's host for a step of the main window: the engine layer
-// through the step's input normaliser, and the window through the App's
-// thread-safe calls. Used on the step's worker thread; the App, the
-// normaliser and the stream must outlive it.
+// The profile gate's host for a step of the main window: the engines of the
+// step, and the window through a link that stays safe when the window goes
+// away during the step. Used on the step's worker thread; the engines must
+// outlive the host.
 #pragma once
 
-#include <ostream>
-
-#include "dvn/engine/input.hpp"
+#include "dvn/gui/app_link.hpp"
 #include "dvn/gui/profile_gate.hpp"
+#include "dvn/gui/step_engines.hpp"
 
 namespace dvn::gui {
 
-class App;
-
 class AppProfileHost : public ProfileHost {
  public:
-  // `inputs` converts legacy templates into the step's folders;
-  // `diagnostics` takes the engines' notices.
-  AppProfileHost(App& app, engine::InputNormalizer& inputs, std::ostream& diagnostics);
+  AppProfileHost(AppLink window, StepEngines& engines);
 
   engine::NormalizedInput normalize_input(const std::filesystem::path& path) override;
   std::string build_profile(const std::filesystem::path& docx,
@@ -27,9 +22,8 @@ class AppProfileHost : public ProfileHost {
   ConfirmAnswer ask_profile_confirm(const base::Json& profile) override;
 
  private:
-  App& app_;
-  engine::InputNormalizer& inputs_;
-  std::ostream& diagnostics_;
+  AppLink window_;
+  StepEngines& engines_;
 };
 
 }  // namespace dvn::gui

@@ -8,12 +8,16 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "dvn/base/files.hpp"
 #include "dvn/base/json.hpp"
 
 namespace dvn::gui {
@@ -29,11 +33,30 @@ enum class FixPhase { idle, fixed, saved };
 inline constexpr std::string_view MODE_TEMPLATE = "template";
 inline constexpr std::string_view MODE_MANUAL = "manual";
 
-// What the fix step left in its temporary folder.
+// A temporary folder that this object owns: removed, with everything in
+// it, when the object goes (errors ignored).
+class OwnedFolder {
+ public:
+  explicit OwnedFolder(std::filesystem::path path) : path_(std::move(path)) {}
+  ~OwnedFolder() { base::remove_tree_quietly(path_); }
+  OwnedFolder(const OwnedFolder&) = delete;
+  OwnedFolder& operator=(const OwnedFolder&) = delete;
+  const std::filesystem::path& path() const noexcept { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// What the fix step left in its temporary folder. The folder goes with the
+// last copy of the output that holds it: on a new fix, on a reset, when the
+// window closes.
 struct FixOutput {
-  std::string thesis;                 // the corrected thesis
-  std::optional<std::string> check;   // its check report, when made
-  std::optional<std::string> change;  // its change report, when made
+  std::string thesis;                         // the corrected thesis
+  std::optional<std::string> check;           // its check report, when made
+  std::optional<std::string> change;          // its change report, when made
+  std::string source;                         // the thesis that was fixed, as chosen
+  std::string template_path;                  // the template chosen for the fix
+  std::shared_ptr<const OwnedFolder> folder;  // the temporary folder; may be null
 };
 
 struct AppState {

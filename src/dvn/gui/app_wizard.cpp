@@ -1,29 +1,11 @@
 // The wizard drawn: the model of wizard.hpp applied to the processing card
 // and the status bar, and the handlers of a finished, failed or
 // stepped-back step and of a fresh start.
-#include <exception>
-
-#include "dvn/engine/fix_error_log.hpp"
 #include "dvn/gui/app.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/widgets.hpp"
 
 namespace dvn::gui {
-namespace {
-
-// The fix error log that the engine layer appends to; its name alone when
-// the private temporary folder is refused (the log could not be written
-// then either).
-std::string fix_error_log_text() {
-  try {
-    return engine::fix_error_log_path().string();
-  } catch (const std::exception&) {
-    return std::string(engine::FIX_ERROR_LOG_NAME);
-  }
-}
-
-}  // namespace
-
 void App::give_look(int i, StepLook look) {
   const StepLookStyle& style = look_style(look);
   const auto at = static_cast<std::size_t>(i);
@@ -66,13 +48,13 @@ void App::on_step_done(int idx, StepMode mode) {
   refresh_wizard();
 }
 
-void App::on_step_error(int /*idx*/, StepMode mode, const std::string& err) {
+void App::on_step_error(int /*idx*/, StepMode mode, const std::string& err,
+                        const std::optional<std::string>& fix_log) {
   const StatusLine status = fail_step(state, mode);
   set_status(std::string(status.text), status.colour);
   set_bar("error");
   refresh_wizard();
-  const MessageText box =
-      step_error_box(mode, err, mode == StepMode::fix ? fix_error_log_text() : "");
+  const MessageText box = step_error_box(mode, err, fix_log);
   show_message(interp_, root_, MessageIcon::error, box.title, box.message);
 }
 

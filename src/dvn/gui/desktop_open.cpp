@@ -1,5 +1,8 @@
 #include "dvn/gui/desktop_open.hpp"
 
+#include <filesystem>
+#include <system_error>
+
 namespace dvn::gui {
 
 bool desktop_open(std::string_view target, const Spawner& spawn) noexcept {
@@ -7,6 +10,17 @@ bool desktop_open(std::string_view target, const Spawner& spawn) noexcept {
     if (target.empty()) return false;
     spawn({std::string(DESKTOP_OPENER), std::string(target)});
     return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool open_folder_of(std::string_view path, const Spawner& spawn) noexcept {
+  try {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
+    if (ec || !std::filesystem::is_directory(folder, ec)) return false;
+    return desktop_open(folder.string(), spawn);
   } catch (...) {
     return false;
   }

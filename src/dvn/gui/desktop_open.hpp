@@ -25,4 +25,9 @@ inline constexpr std::string_view DESKTOP_OPENER = "xdg-open";
 // then does is not followed up.
 bool desktop_open(std::string_view target, const Spawner& spawn = base::spawn_detached) noexcept;
 
+// Opens the folder that holds the file `path` (made absolute) in the file
+// manager, through desktop_open with `spawn`, only when that folder exists
+// as a folder. False when it does not or the opener cannot be started.
+bool open_folder_of(std::string_view path, const Spawner& spawn = base::spawn_detached) noexcept;
+
 }  // namespace dvn::gui

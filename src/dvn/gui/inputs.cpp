@@ -36,11 +36,6 @@ void pack_after(tk::Interp& tk, std::string_view widget, std::string_view anchor
       {"pack", widget, "-after", anchor, "-fill", "x", "-padx", 14, "-pady", pads(before, after)});
 }
 
-bool names_a_file(std::string_view path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(std::filesystem::path(path), error);
-}
-
 // A file row's description label and its summary line (mark and text).
 struct ChosenLabels {
   const std::string &name, &dot, &lbl;

@@ -301,6 +301,8 @@ std::pair<bool, ManualFormValues> App::manual_profile_dialog(const base::Json& i
 }
 
 void App::open_manual_dialog() {
+  // A step may open its confirmation window meanwhile.
+  if (state.running) return;
   auto [ok, values] = manual_profile_dialog(state.manual_form_values);
   if (!ok) return;
   const base::Json* remember = base::json_get(values, REMEMBER_KEY);

@@ -1,5 +1,7 @@
 #include "dvn/gui/paths.hpp"
 
+#include <system_error>
+
 namespace dvn::gui {
 namespace {
 
@@ -22,6 +24,17 @@ std::string base_no_ext(std::string_view path) {
 
 std::string file_name(std::string_view path) {
   return std::string(path.substr(last_component(path)));
+}
+
+bool names_a_file(const std::filesystem::path& path) noexcept {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+std::optional<std::string> folder_part(std::string_view path) {
+  const std::size_t start = last_component(path);
+  if (start == 0) return std::nullopt;
+  return std::string(path.substr(0, start == 1 ? 1 : start - 1));
 }
 
 }  // namespace dvn::gui

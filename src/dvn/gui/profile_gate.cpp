@@ -1,22 +1,13 @@
 #include "dvn/gui/profile_gate.hpp"
 
-#include <system_error>
-
 #include "dvn/base/files.hpp"
 #include "dvn/base/sha1.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/profile/profile_file.hpp"
 #include "dvn/gui/app_state.hpp"
+#include "dvn/gui/paths.hpp"
 
 namespace dvn::gui {
-namespace {
-
-bool is_regular_file(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
-
-}  // namespace
 
 std::string profile_file_name(std::string_view template_path) {
   return "dvn_profile_" + base::sha1_hex(template_path).substr(0, 10) + ".json";
@@ -57,9 +48,9 @@ std::string extract_profile(ProfileState& state, ProfileHost& host, std::string_
 std::optional<std::string> ensure_profile_ready(ProfileState& state, ProfileHost& host) {
   if (state.profile_abandoned) return std::nullopt;
   const std::string p(base::strip(state.profile_path));
-  if (is_regular_file(p)) return p;
+  if (names_a_file(p)) return p;
   const std::string t(base::strip(state.template_path));
-  if (is_regular_file(t)) return extract_profile(state, host, t);
+  if (names_a_file(t)) return extract_profile(state, host, t);
   return std::nullopt;
 }
 
@@ -69,7 +60,7 @@ std::optional<std::string> confirm_profile_if_needed(ProfileState& state, Profil
     return state.manual_profile_path;
   }
   const std::optional<std::string> p = ensure_profile_ready(state, host);
-  if (!p || !is_regular_file(*p) || state.profile_confirmed) return p;
+  if (!p || !names_a_file(*p) || state.profile_confirmed) return p;
 
   base::Json profile;
   try {

@@ -77,4 +77,12 @@ void show_message(tk::Interp& interp, std::string_view parent, MessageIcon icon,
                title, "-message", message});
 }
 
+bool ask_yes_no(tk::Interp& interp, std::string_view parent, std::string_view title,
+                std::string_view message) {
+  return interp
+             .call({"tk_messageBox", "-parent", parent, "-icon", "question", "-type", "yesno",
+                    "-title", title, "-message", message})
+             .text() == "yes";
+}
+
 }  // namespace dvn::gui

@@ -52,4 +52,9 @@ enum class MessageIcon { info, warning, error };
 void show_message(tk::Interp& interp, std::string_view parent, MessageIcon icon,
                   std::string_view title, std::string_view message);
 
+// The toolkit's question box over `parent` with the buttons 是 and 否;
+// true for 是, false for 否 or a close. Throws tk::TclError.
+bool ask_yes_no(tk::Interp& interp, std::string_view parent, std::string_view title,
+                std::string_view message);
+
 }  // namespace dvn::gui

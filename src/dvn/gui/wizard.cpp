@@ -144,12 +144,17 @@ void reset_choices(AppState& state) {
   state.manual_profile_path.clear();
 }
 
-MessageText step_error_box(StepMode mode, std::string_view err, std::string_view log_path) {
+MessageText step_error_box(StepMode mode, std::string_view err,
+                           const std::optional<std::string>& log_path) {
   if (mode != StepMode::fix) return {"处理出错", std::string(err)};
-  return {"一键修正失败", "一键修正未能完成，论文原文件未被改动。\n\n错误信息：\n" +
-                              std::string(err) + "\n\n完整报错已记录到：\n" +
-                              std::string(log_path) +
-                              "\n\n请把这段信息与该日志文件发给客服，以便定位原因。" + HELP_HINT};
+  std::string text = "一键修正未能完成，论文原文件未被改动。\n\n错误信息：\n" + std::string(err);
+  if (log_path) {
+    text += "\n\n完整报错已记录到：\n" + *log_path +
+            "\n\n请把这段信息与该日志文件发给客服，以便定位原因。";
+  } else {
+    text += "\n\n请把这段信息发给客服，以便定位原因。";
+  }
+  return {"一键修正失败", text + HELP_HINT};
 }
 
 }  // namespace dvn::gui

@@ -129,11 +129,13 @@ std::optional<StatusLine> step_back(AppState& state);
 void reset_choices(AppState& state);
 
 // The error box of a failed step: "处理出错" with the error text alone for
-// the profile and check steps; "一键修正失败" for the fix, naming the fix
-// error log `log_path` and ending with the help hint.
+// the profile and check steps; "一键修正失败" for the fix, ending with the
+// help hint, which names the fix error log `log_path` when the fix's
+// attempts were written there (none: they were not, or the fix never ran).
 struct MessageText {
   std::string title, message;
 };
-MessageText step_error_box(StepMode mode, std::string_view err, std::string_view log_path);
+MessageText step_error_box(StepMode mode, std::string_view err,
+                           const std::optional<std::string>& log_path);
 
 }  // namespace dvn::gui

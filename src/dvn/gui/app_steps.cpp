@@ -1,0 +1,186 @@
+// The step runner: the start of a step on the window thread, its worker,
+// the end of the step back on the window thread, and the check report's
+// saving with its result dialog.
+//
+// The window thread copies what a step needs into its StepContext before
+// the worker starts; the worker reads and writes only that copy, and every
+// change it makes to the window reaches the window thread through the
+// dispatcher, in order. The worker removes the step's conversion folders
+// before it hands the outcome back, so that `running` stays true until
+// they are gone and no new step can meet them.
+#include <system_error>
+#include <thread>
+
+#include "dvn/base/text.hpp"
+#include "dvn/engine/markdown_report.hpp"
+#include "dvn/gui/app.hpp"
+#include "dvn/gui/app_profile_host.hpp"
+#include "dvn/gui/desktop_open.hpp"
+#include "dvn/gui/paths.hpp"
+#include "dvn/gui/theme.hpp"
+#include "dvn/gui/widgets.hpp"
+
+namespace dvn::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The worker of one step; it holds nothing of the App but the link.
+void work(StepContext ctx, AppLink window) {
+  AppProfileHost host(window, *ctx.engines);
+  StepOutcome outcome = run_step_work(ctx, host);
+  window.post(
+      [outcome = std::move(outcome)](App& app) mutable { app.end_step(std::move(outcome)); });
+}
+
+// Whether `path` is the same file on disk as one of `sources`.
+bool is_a_source(const std::string& path, const std::vector<std::string>& sources) {
+  for (const std::string& source : sources) {
+    std::error_code ec;
+    if (!source.empty() && fs::exists(path, ec) && base::same_file(path, source)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void App::run_step() {
+  if (state.running) {
+    show_message(interp_, root_, MessageIcon::info, "正在处理", "上一步还在处理中，请稍候…");
+    return;
+  }
+  const std::string thesis(base::strip(state.thesis_path));
+  if (!names_a_file(thesis)) {
+    show_message(interp_, root_, MessageIcon::error, "缺少输入", "请先选择“待处理论文”。");
+    return;
+  }
+  const int idx = state.step_index;
+  if (idx == 0 && state.input_mode == MODE_MANUAL && !state.manual_filled) {
+    show_message(interp_, root_, MessageIcon::info, MANUAL_UNFILLED_TITLE, MANUAL_UNFILLED_TEXT);
+    return;
+  }
+  const StepDef& def = STEP_DEFS.at(static_cast<std::size_t>(idx));
+  // A corrected copy that was not exported goes with a new fix.
+  if (def.mode == StepMode::fix) state.fix_out.reset();
+
+  StepContext ctx{idx, def.mode, thesis, profile_state(), engines};
+  state.errored = false;
+  state.running = true;
+  set_running(true);
+  set_status(std::string(running_status(def.mode)), RUN);
+  set_bar("running", def.title);
+  give_look(idx, StepLook::current);
+  try {
+    std::thread(work, std::move(ctx), link()).detach();
+  } catch (const std::system_error& e) {
+    StepOutcome failed;
+    failed.idx = idx;
+    failed.mode = def.mode;
+    failed.error = e.what();
+    end_step(std::move(failed));
+  }
+}
+
+void App::end_step(StepOutcome outcome) {
+  state.running = false;
+  apply_running_look(false);
+  if (outcome.error) {
+    on_step_error(outcome.idx, outcome.mode, *outcome.error, outcome.fix_log);
+    return;
+  }
+  switch (outcome.mode) {
+    case StepMode::profile:
+      on_step_done(outcome.idx, outcome.mode);
+      if (outcome.notice) {
+        show_message(interp_, root_, MessageIcon::info, outcome.notice->title,
+                     outcome.notice->message);
+      }
+      break;
+    case StepMode::check:
+      save_check_report(outcome);
+      break;
+    case StepMode::fix:
+      state.fix_out = std::move(outcome.fix);
+      on_step_done(outcome.idx, outcome.mode);
+      break;
+  }
+}
+
+std::optional<std::string> App::ask_save_target(
+    const SaveRequest& request, const std::vector<std::string>& sources,
+    const std::function<std::vector<std::string>(const std::string&)>& also) {
+  for (;;) {
+    std::optional<std::string> path = dialogs->save_file(root_, request);
+    if (!path) return std::nullopt;
+    std::vector<std::string> targets = also(*path);
+    targets.push_back(*path);
+    bool refused = false;
+    for (const std::string& target : targets) refused = refused || is_a_source(target, sources);
+    if (!refused) return path;
+    show_message(interp_, root_, MessageIcon::error, "无法保存",
+                 "不能覆盖原论文或学校模板，请另选文件名。");
+  }
+}
+
+void App::save_check_report(const StepOutcome& outcome) {
+  std::string base = base_no_ext(base::strip(outcome.thesis));
+  if (base.empty()) base = "report";
+  const SaveRequest request{"选择检查报告保存位置", file_name(base) + "_格式检查报告.docx",
+                            folder_part(base), ".docx", DOCX_FILE_TYPES};
+  std::optional<std::string> path = ask_save_target(
+      request, {outcome.thesis, outcome.template_path, state.thesis_path, state.template_path},
+      [](const std::string&) { return std::vector<std::string>{}; });
+  bool saved = false;
+  if (path && state.check_report_saved &&
+      !ask_yes_no(interp_, root_, "已保存过",
+                  "检查报告之前已保存过：\n" + file_name(*state.check_report_saved) +
+                      "\n\n确定要再次保存（覆盖）吗？")) {
+    path.reset();
+  } else if (path) {
+    try {
+      engine::md_to_docx(outcome.check_report, *path);
+      state.check_report_saved = *path;
+      saved = true;
+    } catch (const std::exception& e) {
+      show_message(interp_, root_, MessageIcon::error, "保存失败", e.what());
+    }
+  } else {
+    debug("客户未选择保存位置，检查报告未落盘");
+  }
+  on_step_done(outcome.idx, StepMode::check);
+  if (saved) show_check_done(*path);
+}
+
+void App::show_check_done(const std::string& out_md) {
+  const auto answer = modal(
+      "格式检查完成", "检查报告已保存至：\n" + out_md + "\n\n如需按学校要求修正论文，请继续第③步。",
+      {{"open", "打开所在文件夹"}, {"ok", "完成"}});
+  if (answer == "open") open_folder(out_md);
+}
+
+void App::open_folder(const std::string& path) { open_folder_of(path, spawner); }
+
+void App::set_running(bool running) {
+  link().post([running](App& app) { app.apply_running_look(running); });
+}
+
+void App::apply_running_look(bool running) {
+  if (running) {
+    interp_.call({"pack", widgets.progress, "-fill", "x", "-padx", 14, "-pady", pads(4, 2)});
+    interp_.call({widgets.progress, "start", 12});
+  } else {
+    interp_.call({widgets.progress, "stop"});
+    interp_.call({"pack", "forget", widgets.progress});
+  }
+  const char* look = running ? "disabled" : "normal";
+  interp_.call({widgets.next_btn, "configure", "-state", look});
+  // Two modal windows cannot hold the grab at once: no manual form while a
+  // step may open its confirmation window.
+  if (widgets.manual_btn) interp_.call({*widgets.manual_btn, "configure", "-state", look});
+}
+
+void App::set_status(std::string text, std::string_view colour) {
+  link().set_status(std::move(text), colour);
+}
+
+}  // namespace dvn::gui

@@ -1,0 +1,45 @@
+#include "dvn/gui/step_engines.hpp"
+
+#include <iostream>
+
+#include "dvn/engine/engines.hpp"
+#include "dvn/engine/office.hpp"
+
+namespace dvn::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+class EngineLayerSteps : public StepEngines {
+ public:
+  EngineLayerSteps()
+      : inputs_(engine::conversion_settings_from_environment(),
+                engine::platform_office_automation()) {}
+
+  engine::NormalizedInput normalize_input(const fs::path& path) override {
+    return inputs_.normalize_input(path);
+  }
+  void cleanup_conv_dirs() noexcept override { inputs_.cleanup_conv_dirs(); }
+  std::string build_profile(const fs::path& docx, const fs::path& out_json) override {
+    return engine::run_build_profile(docx, out_json, std::cerr);
+  }
+  std::string run_check(const fs::path& docx, const fs::path& profile) override {
+    return engine::run_check(docx, profile, {}, std::cerr);
+  }
+  std::string run_fix_headings(const fs::path& src, const fs::path& dst, const fs::path& profile,
+                               const fs::path& report_docx) override {
+    return engine::run_fix_headings(src, dst, profile, report_docx, std::cerr);
+  }
+  std::string run_reformat_refs(const fs::path& src, const fs::path& dst) override {
+    return engine::run_reformat_refs(src, dst, std::cerr);
+  }
+
+ private:
+  engine::InputNormalizer inputs_;
+};
+
+}  // namespace
+
+std::shared_ptr<StepEngines> engine_layer_steps() { return std::make_shared<EngineLayerSteps>(); }
+
+}  // namespace dvn::gui

@@ -1,0 +1,53 @@
+// The engines that a step of the main window runs, behind one interface, so
+// that tests can put engines of their own in place (ones that wait on the
+// test, or fail). A step uses them on its worker thread, one step at a
+// time; nothing here touches the window.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "dvn/engine/input.hpp"
+
+namespace dvn::gui {
+
+class StepEngines {
+ public:
+  virtual ~StepEngines() = default;
+
+  // The .docx to process for the thesis or template `path`; a legacy file
+  // is converted into a folder that cleanup_conv_dirs() removes. Throws as
+  // engine::InputNormalizer::normalize_input does.
+  virtual engine::NormalizedInput normalize_input(const std::filesystem::path& path) = 0;
+  // Removes the conversion folders made since the last call. Never throws.
+  virtual void cleanup_conv_dirs() noexcept = 0;
+  // The profile extraction of the template `docx` into `out_json`; returns
+  // what it printed. Throws as engine::run_build_profile does.
+  virtual std::string build_profile(const std::filesystem::path& docx,
+                                    const std::filesystem::path& out_json) = 0;
+  // The diagnosis of `docx` after the profile `profile` (empty: the general
+  // rules); returns the Markdown report. Throws as engine::run_check does.
+  virtual std::string run_check(const std::filesystem::path& docx,
+                                const std::filesystem::path& profile) = 0;
+  // The fix of `src` into `dst` with Word comments, after `profile` (empty:
+  // the general rules), with its change report at `report_docx` when the
+  // first attempt succeeds; returns the change list. Throws as
+  // engine::run_fix_headings does (engine::AttemptsFailed when every
+  // attempt failed).
+  virtual std::string run_fix_headings(const std::filesystem::path& src,
+                                       const std::filesystem::path& dst,
+                                       const std::filesystem::path& profile,
+                                       const std::filesystem::path& report_docx) = 0;
+  // The reference re-formatting of `src` into `dst` (written only when the
+  // thesis has reference entries); returns its report. Throws as
+  // engine::run_reformat_refs does.
+  virtual std::string run_reformat_refs(const std::filesystem::path& src,
+                                        const std::filesystem::path& dst) = 0;
+};
+
+// The engine layer of the program: legacy files converted as the
+// environment allows, the engines' notices on standard error.
+std::shared_ptr<StepEngines> engine_layer_steps();
+
+}  // namespace dvn::gui

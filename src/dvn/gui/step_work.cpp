@@ -1,0 +1,158 @@
+#include "dvn/gui/step_work.hpp"
+
+#include <exception>
+#include <system_error>
+
+#include "dvn/base/files.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/engine/markdown_report.hpp"
+#include "dvn/engine/runner.hpp"
+#include "dvn/gui/paths.hpp"
+
+namespace dvn::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+const MessageText NO_TEMPLATE_NOTICE{
+    "无需提取学校要求",
+    "未选择学校模板，将按通用论文格式规范检查 / 修正。\n\n"
+    "如需按学校具体要求处理，请点“上一步”回到第①步，先选择学校模板再重做。"};
+
+// The gate before a check or a fix; a gate that gives no profile clears
+// the profile in use (the loaded-profile strip goes).
+std::optional<std::string> pass_gate(StepContext& ctx, ProfileHost& host) {
+  std::optional<std::string> profile = confirm_profile_if_needed(ctx.profile, host);
+  if (!profile) {
+    ctx.profile.profile_path.clear();
+    host.profile_changed(ctx.profile);
+  }
+  return profile;
+}
+
+// Re-sets the references of the corrected copy `dst` in place; the change
+// list `report` notes it.
+void reformat_references(StepContext& ctx, ProfileHost& host, const fs::path& dst,
+                         std::string& report) {
+  try {
+    const fs::path ref = base_no_ext(dst.string()) + "_ref.docx";
+    ctx.engines->run_reformat_refs(dst, ref);
+    if (!names_a_file(ref)) return;
+    std::error_code ec;
+    fs::rename(ref, dst, ec);
+    if (ec) fs::remove(ref, ec);
+    report += "\n\n> 参考文献已按 GB/T 7714 自动重排。";
+  } catch (const std::exception& e) {
+    host.debug(std::string("[参考文献重排跳过] ") + e.what());
+  }
+}
+
+}  // namespace
+
+std::string_view running_status(StepMode mode) noexcept {
+  switch (mode) {
+    case StepMode::profile:
+      return "正在提取学校模板要求…";
+    case StepMode::check:
+      return "正在检查论文格式…";
+    case StepMode::fix:
+      break;
+  }
+  return "正在按学校要求修正论文…";
+}
+
+std::optional<MessageText> do_profile(StepContext& ctx, ProfileHost& host) {
+  ProfileState& p = ctx.profile;
+  if (p.input_mode == MODE_MANUAL) {
+    if (!p.manual_filled || p.manual_profile_path.empty())
+      return MessageText{std::string(MANUAL_UNFILLED_TITLE), std::string(MANUAL_UNFILLED_TEXT)};
+    p.profile_path = p.manual_profile_path;
+    p.profile_confirmed = true;
+    host.profile_changed(p);
+    return std::nullopt;
+  }
+  const std::string t(base::strip(p.template_path));
+  if (names_a_file(t)) {
+    host.debug("学校模板画像已保存：" + extract_profile(p, host, t));
+    return std::nullopt;
+  }
+  p.profile_path.clear();
+  p.profile_confirmed = true;
+  host.profile_changed(p);
+  return NO_TEMPLATE_NOTICE;
+}
+
+std::string do_check(StepContext& ctx, ProfileHost& host, const fs::path& docx,
+                     const std::optional<std::string>& profile) {
+  std::string report = ctx.engines->run_check(docx, profile.value_or(""));
+  host.debug(report);
+  return report;
+}
+
+FixOutput do_fix(StepContext& ctx, ProfileHost& host, const fs::path& docx,
+                 const std::optional<std::string>& profile) {
+  FixOutput out;
+  out.source = ctx.thesis;
+  out.template_path = ctx.profile.template_path;
+  auto folder = std::make_shared<const OwnedFolder>(base::make_private_temp_subdir(FIX_DIR_PREFIX));
+  out.folder = folder;
+  const std::string base = (folder->path() / file_name(base_no_ext(ctx.thesis))).string();
+  const fs::path dst = base + "_已修正.docx";
+  const fs::path rep = base + "_修改报告.docx";
+  const fs::path chk = base + "_检查报告.docx";
+  const fs::path prof = profile.value_or("");
+
+  std::string report = ctx.engines->run_fix_headings(docx, dst, prof, rep);
+  reformat_references(ctx, host, dst, report);
+  host.debug(report);
+  out.thesis = dst.string();
+  if (names_a_file(rep)) out.change = rep.string();
+  try {
+    const std::string check = ctx.engines->run_check(dst, prof);
+    engine::md_to_docx(check, chk);
+    host.debug(check);
+    out.check = chk.string();
+  } catch (const std::exception& e) {
+    host.debug(std::string("[检查报告生成失败，已跳过] ") + e.what());
+  }
+  return out;
+}
+
+StepOutcome run_step_work(StepContext& ctx, ProfileHost& host) noexcept {
+  StepOutcome out;
+  out.idx = ctx.idx;
+  out.mode = ctx.mode;
+  out.thesis = ctx.thesis;
+  out.template_path = ctx.profile.template_path;
+  try {
+    if (ctx.mode == StepMode::profile) {
+      out.notice = do_profile(ctx, host);
+    } else {
+      const engine::NormalizedInput input = ctx.engines->normalize_input(ctx.thesis);
+      if (input.note && !input.note->empty()) host.debug(*input.note);
+      const std::optional<std::string> profile = pass_gate(ctx, host);
+      if (ctx.mode == StepMode::check) {
+        out.check_report = do_check(ctx, host, input.docx, profile);
+      } else {
+        out.fix = do_fix(ctx, host, input.docx, profile);
+      }
+    }
+  } catch (const std::exception& e) {
+    out.error = e.what();
+    const auto* failed = dynamic_cast<const engine::AttemptsFailed*>(&e);
+    if (failed != nullptr && failed->logged()) out.fix_log = failed->log_path().string();
+  } catch (...) {
+    out.error = "未知错误";
+  }
+  if (out.error) {
+    try {
+      host.debug("[错误] " + *out.error);
+    } catch (...) {
+      // The window has gone: nobody is left to read the list.
+    }
+  }
+  ctx.engines->cleanup_conv_dirs();
+  return out;
+}
+
+}  // namespace dvn::gui

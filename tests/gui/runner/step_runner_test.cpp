@@ -1,0 +1,214 @@
+// The step runner with engines that wait on the test: the start checks, one
+// step at a time until its conversion folders are gone, the error path, the
+// outcome handled on the window thread once the step no longer runs, and
+// the debug list. Also built and run under ThreadSanitizer.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <latch>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dvn/base/files.hpp"
+#include "dvn/gui/app.hpp"
+#include "dvn/gui/tk/screenshot.hpp"
+#include "gui/support/app_test.hpp"
+#include "gui/support/box_answerer.hpp"
+#include "gui/support/scripted_dialogs.hpp"
+#include "support/temp_dir.hpp"
+
+namespace dvn::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Engines whose diagnosis and clean-up each wait for the test to let them
+// go, after telling it that they were reached.
+class LatchedEngines : public StepEngines {
+ public:
+  std::latch check_reached{1}, check_go{1};
+  std::latch cleanup_reached{1}, cleanup_go{1};
+  std::atomic<int> cleanups{0};
+  std::string check_error;  // set before the step starts: the diagnosis fails
+
+  engine::NormalizedInput normalize_input(const fs::path& path) override {
+    return {path, std::nullopt};
+  }
+  void cleanup_conv_dirs() noexcept override {
+    if (++cleanups == 1) {
+      cleanup_reached.count_down();
+      cleanup_go.wait();
+    }
+  }
+  std::string build_profile(const fs::path&, const fs::path&) override {
+    throw std::logic_error("no template in these tests");
+  }
+  std::string run_check(const fs::path&, const fs::path&) override {
+    check_reached.count_down();
+    check_go.wait();
+    if (!check_error.empty()) throw std::runtime_error(check_error);
+    return "# 格式检查报告\n";
+  }
+  std::string run_fix_headings(const fs::path&, const fs::path&, const fs::path&,
+                               const fs::path&) override {
+    throw std::logic_error("no fix in these tests");
+  }
+  std::string run_reformat_refs(const fs::path&, const fs::path&) override {
+    throw std::logic_error("no fix in these tests");
+  }
+};
+
+class StepRunnerTest : public dvn::testing::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    App& app = open();
+    engines_ = std::make_shared<LatchedEngines>();
+    app.engines = engines_;
+    auto dialogs = std::make_unique<dvn::testing::ScriptedDialogs>();
+    dialogs_ = dialogs.get();
+    app.dialogs = std::move(dialogs);
+    thesis_ = tmp_.path() / "论文.docx";
+    base::write_file_atomic(thesis_, "not read by these engines");
+    // At the check step, with the thesis chosen and no template.
+    app.state.thesis_path = thesis_.string();
+    app.on_step_done(0, StepMode::profile);
+    settle();
+  }
+
+  App& app() { return *app_; }
+  // Serves the window until `latch` is reached.
+  void serve_until_reached(std::latch& latch) {
+    std::atomic<bool> reached{false};
+    std::thread watcher([&] {
+      latch.wait();
+      reached = true;
+    });
+    const bool ok = serve_until(reached);
+    if (!ok) latch.count_down();  // release the watcher; the test fails below
+    watcher.join();
+    ASSERT_TRUE(ok) << "the worker never got there";
+  }
+  // Serves the window until the step no longer runs.
+  void serve_until_idle() {
+    for (int i = 0; i < 2000 && app().state.running; ++i) {
+      tk().update();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    settle();
+    ASSERT_FALSE(app().state.running);
+  }
+  std::string progress_manager() { return call({"winfo", "manager", app().widgets.progress}); }
+
+  testing::TempDir tmp_;
+  testing::ScopedTmpdir tmpdir_{tmp_.path()};
+  fs::path thesis_;
+  std::shared_ptr<LatchedEngines> engines_;
+  dvn::testing::ScriptedDialogs* dialogs_ = nullptr;
+};
+
+TEST_F(StepRunnerTest, NoThesisOrAMissingOneStartsNothing) {
+  for (const std::string& path : {std::string(), std::string("  "), thesis_.string() + ".gone"}) {
+    SCOPED_TRACE(path);
+    app().state.thesis_path = path;
+    dvn::testing::BoxAnswerer boxes(tk());
+    app().run_step();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].title, "缺少输入");
+    EXPECT_EQ(boxes.seen[0].text, "请先选择“待处理论文”。");
+    EXPECT_FALSE(app().state.running);
+  }
+  settle();
+  EXPECT_EQ(progress_manager(), "");
+  EXPECT_EQ(engines_->cleanups, 0);
+}
+
+TEST_F(StepRunnerTest, OneStepAtATimeUntilItsFoldersAreGoneThenTheOutcomeWithRunningFalse) {
+  bool running_at_save = true;
+  dialogs_->on_ask = [&] { running_at_save = app().state.running; };
+  dialogs_->answers = {std::nullopt};  // the check report is not saved
+  {
+    dvn::testing::BoxAnswerer boxes(tk());
+    app().run_step();
+    // A second press before the running look is drawn.
+    app().run_step();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].title, "正在处理");
+    EXPECT_EQ(boxes.seen[0].text, "上一步还在处理中，请稍候…");
+    settle();
+    EXPECT_EQ(progress_manager(), "pack");
+    EXPECT_EQ(cget(app().widgets.next_btn, "-state"), "disabled");
+    EXPECT_EQ(cget(*app().widgets.manual_btn, "-state"), "disabled");
+    EXPECT_EQ(call({"set", app().status_var()}), "正在检查论文格式…");
+    serve_until_reached(engines_->check_reached);
+    settle();
+    tk::save_window_png(tk(), ".", shot("step_running.png"));
+
+    app().run_step();
+    ASSERT_EQ(boxes.seen.size(), 2u);
+
+    // The diagnosis is done, the clean-up still runs: still one step.
+    engines_->check_go.count_down();
+    serve_until_reached(engines_->cleanup_reached);
+    settle();
+    EXPECT_TRUE(app().state.running);
+    EXPECT_TRUE(dialogs_->asked.empty());
+    app().run_step();
+    ASSERT_EQ(boxes.seen.size(), 3u);
+    EXPECT_EQ(boxes.seen[2].title, "正在处理");
+  }
+  engines_->cleanup_go.count_down();
+  serve_until_idle();
+
+  ASSERT_EQ(dialogs_->asked.size(), 1u);
+  EXPECT_FALSE(running_at_save);
+  EXPECT_EQ(engines_->cleanups, 1);
+  EXPECT_EQ(app().state.step_index, 2);
+  EXPECT_EQ(progress_manager(), "");
+  EXPECT_EQ(cget(app().widgets.next_btn, "-state"), "normal");
+  EXPECT_EQ(cget(*app().widgets.manual_btn, "-state"), "normal");
+  EXPECT_EQ(cget(app().widgets.prev_btn, "-state"), "normal");
+  EXPECT_EQ(app().state.msgs.back(), "客户未选择保存位置，检查报告未落盘");
+}
+
+TEST_F(StepRunnerTest, AFailedStepLogsOneErrorShowsItsTextAndLeavesTheWindowIdle) {
+  engines_->check_error = "诊断失败：文档已损坏";
+  engines_->check_go.count_down();
+  engines_->cleanup_go.count_down();
+  dvn::testing::BoxAnswerer boxes(tk());
+  app().run_step();
+  serve_until_idle();
+
+  ASSERT_EQ(boxes.seen.size(), 1u);
+  EXPECT_EQ(boxes.seen[0].title, "处理出错");
+  EXPECT_EQ(boxes.seen[0].text, "诊断失败：文档已损坏");
+  std::vector<std::string> errors;
+  for (const std::string& m : app().state.msgs)
+    if (m.starts_with("[错误] ")) errors.push_back(m);
+  EXPECT_EQ(errors, std::vector<std::string>{"[错误] 诊断失败：文档已损坏"});
+  EXPECT_EQ(progress_manager(), "");
+  EXPECT_EQ(cget(app().widgets.next_btn, "-state"), "normal");
+  EXPECT_EQ(cget(app().widgets.step_circle[1], "-text"), "✕");
+  EXPECT_EQ(app().state.step_index, 1);
+  EXPECT_EQ(engines_->cleanups, 1);
+  EXPECT_TRUE(dialogs_->asked.empty());
+}
+
+TEST_F(StepRunnerTest, TheDebugListKeepsTheLast200FromAnyThread) {
+  std::thread worker([&] {
+    for (int i = 1; i <= 201; ++i) app().debug(std::to_string(i));
+  });
+  worker.join();
+  settle();
+  const std::vector<std::string>& msgs = app().state.msgs;
+  ASSERT_EQ(msgs.size(), 200u);
+  EXPECT_EQ(msgs.front(), "2");
+  EXPECT_EQ(msgs.back(), "201");
+}
+
+}  // namespace
+}  // namespace dvn::gui
