@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dvn/engine/convert_script.hpp"
@@ -32,10 +35,31 @@ struct ScriptRun {
 
 class FakeOffice : public OfficeAutomation {
  public:
+  // A conversion left blocked at a time-out ends before the fake does.
+  ~FakeOffice() override {
+    std::unique_lock lock(mutex_);
+    gate_open_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return in_com_ == 0; });
+  }
+
   bool has_com() const override { return com != nullptr; }
   bool convert_with_com(const fs::path& source, const fs::path& dst) noexcept override {
-    ++com_calls;
-    return com(source, dst);
+    {
+      const std::lock_guard lock(mutex_);
+      ++in_com_;
+      com_thread = std::this_thread::get_id();
+    }
+    const bool converted = com(source, dst);
+    const std::lock_guard lock(mutex_);
+    --in_com_;
+    changed_.notify_all();
+    return converted;
+  }
+  // Blocks until the fake is destroyed: Word held by a dialog.
+  void block() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return gate_open_; });
   }
   bool has_script_host() const override { return script != nullptr; }
   base::ProcessResult run_script_host(const std::vector<std::string>& args,
@@ -49,9 +73,15 @@ class FakeOffice : public OfficeAutomation {
   std::function<bool(const fs::path&, const fs::path&)> com;
   // The run number `n` (from 1) of the script host.
   std::function<base::ProcessResult(const std::vector<std::string>&, std::size_t n)> script;
-  int com_calls = 0;
+  std::thread::id com_thread;  // where COM last ran
   std::vector<ScriptRun> runs;
   std::vector<std::chrono::milliseconds> timeouts;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int in_com_ = 0;
+  bool gate_open_ = false;
 };
 
 base::ProcessResult printed(std::string out) { return {0, std::move(out), {}}; }
@@ -88,6 +118,33 @@ TEST_F(OfficeChannel, ComFirst) {
   EXPECT_EQ(got->docx, dirs_.folders()[0] / "_converted.docx");
   EXPECT_EQ(got->note, NOTE_COM);
   EXPECT_TRUE(office_.runs.empty());
+  EXPECT_NE(office_.com_thread, std::this_thread::get_id());  // a thread of its own
+}
+
+// Word or WPS held by a dialog: the channel gives up at the time-out and
+// does not start the script host, which would meet the same application.
+TEST_F(OfficeChannel, ComThatDoesNotFinishInTimeEndsTheChannel) {
+  office_.com = [&](const fs::path&, const fs::path&) {
+    office_.block();
+    return true;
+  };
+  office_.script = [&](const std::vector<std::string>& a, std::size_t) {
+    write_docx(a[3]);
+    return printed("OK");
+  };
+  try {
+    convert_with_office(source_, office_, dirs_, 50ms);
+    FAIL() << "no error";
+  } catch (const ConversionError& e) {
+    EXPECT_EQ(std::string(e.what()), "调用本机 Word/WPS 转换失败：转换超时（0.05 秒）");
+  }
+  EXPECT_TRUE(office_.runs.empty());
+  EXPECT_EQ(dirs_.folders().size(), 1u);
+}
+
+TEST(OfficeTimeout, TheFailureNamesTheLimitInSeconds) {
+  EXPECT_EQ(com_timeout_failure(CHILD_TIMEOUT), "调用本机 Word/WPS 转换失败：转换超时（240 秒）");
+  EXPECT_EQ(com_timeout_failure(1500ms), "调用本机 Word/WPS 转换失败：转换超时（1.5 秒）");
 }
 
 // A file that COM claims to have written but that is no .docx does not
@@ -255,10 +312,15 @@ TEST(ScriptFile, TheScriptReadsItsArgumentsAndTriesTheApplicationsInOrder) {
   }
 }
 
-TEST(PlatformOfficeAutomation, NoChannelHere) {
+TEST(PlatformOfficeAutomation, BothChannelsOnWindowsOnly) {
   OfficeAutomation& office = platform_office_automation();
+#ifdef _WIN32
+  EXPECT_TRUE(office.has_com());
+  EXPECT_TRUE(office.has_script_host());
+#else
   EXPECT_FALSE(office.has_com());
   EXPECT_FALSE(office.has_script_host());
+#endif
 }
 
 }  // namespace

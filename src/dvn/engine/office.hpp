@@ -26,9 +26,13 @@ class OfficeAutomation {
   // Whether in-process COM automation can be tried (its client loads).
   virtual bool has_com() const = 0;
 
-  // Converts `source` into `dst` through COM, trying Word and WPS Office;
-  // true when it believes a .docx was written at `dst` (the caller checks
-  // it). Never throws.
+  // Converts `source` into `dst` through COM, trying Word and WPS Office
+  // (convert_through_com() in office_com.hpp), with COM initialised on the
+  // calling thread; true when it believes a .docx was written at `dst`
+  // (the caller checks it). It may block for as long as the application
+  // does: convert_with_office() calls it on a thread of its own and may
+  // leave that thread running, so the object must outlive every call.
+  // Never throws.
   virtual bool convert_with_com(const std::filesystem::path& source,
                                 const std::filesystem::path& dst) noexcept = 0;
 
@@ -43,8 +47,11 @@ class OfficeAutomation {
                                               std::chrono::milliseconds timeout) = 0;
 };
 
-// This platform's office automation. Outside Windows it has neither COM nor
-// a script host, and the LibreOffice channel is the only one.
+// This platform's office automation, alive until the program ends. On
+// Windows: COM through the automation objects of the system, and the
+// console script host "cscript.exe" of the system folder (never one found
+// on the search path) run without a console window. Elsewhere it has
+// neither, and the LibreOffice channel is the only one.
 OfficeAutomation& platform_office_automation();
 
 // The file that both sub-channels write in their conversion folder.
@@ -61,19 +68,33 @@ struct OfficeConversion {
   std::string_view note;  // NOTE_COM or NOTE_SCRIPT_HOST
 };
 
+// The start of every failure of the Word/WPS channel.
+inline constexpr std::string_view OFFICE_FAILURE = "调用本机 Word/WPS 转换失败：";
+
+// The failure when COM did not finish within `timeout`:
+// "调用本机 Word/WPS 转换失败：转换超时（240 秒）" for CHILD_TIMEOUT.
+std::string com_timeout_failure(std::chrono::milliseconds timeout);
+
 // Converts `source` through Word or WPS Office. When `office` has neither
 // sub-channel it returns nullopt at once. Otherwise it makes one conversion
 // folder through `dirs` (registered at once) and tries COM, then the
-// script host: the script (script_file_bytes(VBS_CONVERT)) is written there
+// script host. COM runs on a thread of its own for at most `timeout`, so
+// that a dialog inside Word or WPS cannot hold the step for ever; when it
+// has not finished by then, the thread is left to end alone and the
+// channel fails without trying the script host. For the script host the
+// script (script_file_bytes(VBS_CONVERT)) is written there
 // as SCRIPT_FILE_NAME and run with the source, the destination
 // CONVERTED_FILE_NAME and the save formats none, "12" and "16" in turn,
 // the destination removed before each run; a run counts when it prints
 // "OK" and leaves a valid .docx. Returns the first .docx that
 // is_valid_docx() accepts, nullopt when none did.
-// Throws ConversionError "调用本机 Word/WPS 转换失败：" + why when a run of
-// the script host cannot be started or exceeds `timeout` (no further run
-// is made); std::runtime_error when the folder or the script cannot be
-// written.
+// Paths reach both sub-channels absolute, normalised and, as arguments of
+// the script host, as UTF-8 text.
+// Throws ConversionError com_timeout_failure(timeout) when COM runs longer
+// than `timeout`; ConversionError OFFICE_FAILURE + why when a run of the
+// script host cannot be started or exceeds `timeout` (no further run is
+// made); std::runtime_error when the folder or the script cannot be
+// written, std::system_error when no thread can be started for COM.
 std::optional<OfficeConversion> convert_with_office(
     const std::filesystem::path& source, OfficeAutomation& office, ConvDirs& dirs,
     std::chrono::milliseconds timeout = CHILD_TIMEOUT);
