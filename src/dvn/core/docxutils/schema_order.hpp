@@ -367,4 +367,15 @@ inline constexpr auto CHILD_ORDERS = std::to_array<ChildOrder>({
 // is declared for it.
 const ChildOrder* child_order(pugi::xml_node container) noexcept;
 
+// The place of a child in `order`, counted from 0 (slots marked `mixed`
+// share the place of the slot before them): that of the slot naming it,
+// else that of OTHER_CHILDREN, else NO_PLACE. The orders of CHILD_ORDERS
+// answer from a table sorted by local name at compile time, so that
+// placing a child costs a few comparisons per sibling, not a walk along
+// the order.
+inline constexpr std::size_t NO_PLACE = static_cast<std::size_t>(-1);
+std::size_t place_of(const ChildOrder& order, QName name) noexcept;
+// The same for the element `child` (of any parent).
+std::size_t place_of(const ChildOrder& order, pugi::xml_node child) noexcept;
+
 }  // namespace dvn::docxutils

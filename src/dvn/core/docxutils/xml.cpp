@@ -23,15 +23,6 @@ constexpr std::string_view BOM = "\xEF\xBB\xBF";
 
 // --- public functions -------------------------------------------------------
 
-std::string_view fixed_prefix(std::string_view ns) noexcept {
-  if (ns == W) return "w";
-  if (ns == WP) return "wp";
-  if (ns == A) return "a";
-  if (ns == PIC) return "pic";
-  if (ns == XML_NS) return "xml";
-  return {};
-}
-
 XmlDocument::XmlDocument() = default;
 XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
 XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
@@ -112,7 +103,7 @@ std::optional<std::string> prefix_of(pugi::xml_node node, std::string_view ns) {
 }
 
 std::string qualified_declaring(pugi::xml_node node, QName name) {
-  return make_name(ensure_prefix(require_doc_element(node), name.ns, false), name.local);
+  return element_name_near(node, name).c_str();
 }
 
 pugi::xml_node child(pugi::xml_node parent, QName name) noexcept {
@@ -153,6 +144,44 @@ std::vector<pugi::xml_node> descendants(pugi::xml_node node, QName name) {
   return out;
 }
 
+namespace {
+
+// Whether the element name `name` is one of `names`, its prefix read for
+// the names of a namespace without a fixed prefix from the declarations of
+// the tree of `el`.
+bool name_in(pugi::xml_node el, const char* name, std::span<const QName> names) noexcept {
+  const SplitName n = split_name(name);
+  for (const QName& q : names) {
+    if (q.local != n.local) continue;
+    const std::string_view fp = fixed_prefix(q.ns);
+    if (!fp.empty() ? n.prefix == fp : element_matcher(el, q).matches(name)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool is_one_of(pugi::xml_node node, std::span<const QName> names) noexcept {
+  return node.type() == pugi::node_element && name_in(node, node.name(), names);
+}
+
+pugi::xml_node child_of(pugi::xml_node parent, std::span<const QName> names) noexcept {
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+    if (c.type() == pugi::node_element && name_in(c, c.name(), names)) return c;
+  }
+  return {};
+}
+
+pugi::xml_node first_descendant(pugi::xml_node node, std::span<const QName> names) noexcept {
+  pugi::xml_node found;
+  walk_elements(node, [&](pugi::xml_node el) {
+    if (!name_in(el, el.name(), names)) return true;
+    found = el;
+    return false;
+  });
+  return found;
+}
+
 pugi::xml_node first_descendant(pugi::xml_node node, QName name) noexcept {
   const Matcher m = element_matcher(node, name);
   pugi::xml_node found;
@@ -178,8 +207,12 @@ void set_attr(pugi::xml_node node, QName name, std::string_view value) {
     if (name.ns.empty() && name.local == "xmlns") {
       throw XmlError("XML: namespace declarations are managed by the tree");
     }
-    const std::string prefix = ensure_prefix(require_doc_element(node), name.ns, true);
-    a = node.append_attribute(make_name(prefix, name.local).c_str());
+    if (const std::string_view p = proven_prefix(node, name.ns); !p.empty()) {
+      a = node.append_attribute(QualifiedName(p, name.local).c_str());
+    } else {
+      const std::string prefix = ensure_prefix(require_doc_element(node), name.ns, true);
+      a = node.append_attribute(QualifiedName(prefix, name.local).c_str());
+    }
   }
   a.set_value(value.data(), value.size());
 }
@@ -197,16 +230,28 @@ std::vector<pugi::xml_attribute> attributes(pugi::xml_node node) {
   return out;
 }
 
+bool is_bare_with(pugi::xml_node el, std::span<const Attribute> attrs) noexcept {
+  if (el.type() != pugi::node_element || el.first_child()) return false;
+  std::size_t i = 0;
+  for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
+    if (is_decl(a)) continue;
+    if (i == attrs.size() || !attr_matcher(el, attrs[i].name).matches(a.name()) ||
+        attrs[i].value != a.value()) {
+      return false;
+    }
+    ++i;
+  }
+  return i == attrs.size();
+}
+
 pugi::xml_node append_element(pugi::xml_node parent, QName name) {
   require_element(parent, "append_element");
-  const std::string q = qualified_declaring(parent, name);
-  return parent.append_child(q.c_str());
+  return parent.append_child(element_name_near(parent, name).c_str());
 }
 
 pugi::xml_node insert_element_after(pugi::xml_node sibling, QName name) {
   require_element(sibling.parent(), "insert_element_after");
-  const std::string q = qualified_declaring(sibling, name);
-  return sibling.parent().insert_child_after(q.c_str(), sibling);
+  return sibling.parent().insert_child_after(element_name_near(sibling, name).c_str(), sibling);
 }
 
 pugi::xml_node import_element(pugi::xml_node parent, pugi::xml_node element) {

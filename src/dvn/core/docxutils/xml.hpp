@@ -32,9 +32,11 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -82,7 +84,17 @@ inline constexpr NsBrace XMLR{XML_NS};
 
 // The fixed output prefix of `ns` ("w", "wp", "a", "pic", "xml"), or empty
 // when the namespace has none.
-std::string_view fixed_prefix(std::string_view ns) noexcept;
+constexpr std::string_view fixed_prefix(std::string_view ns) noexcept {
+  // The names of the program name W by the one constant: its address
+  // answers before its 59 bytes are compared.
+  if (!std::is_constant_evaluated() && ns.data() == W.data() && ns.size() == W.size()) return "w";
+  if (ns == W) return "w";
+  if (ns == WP) return "wp";
+  if (ns == A) return "a";
+  if (ns == PIC) return "pic";
+  if (ns == XML_NS) return "xml";
+  return {};
+}
 
 // An owned, canonical element tree.
 class XmlDocument {
@@ -154,8 +166,20 @@ std::vector<pugi::xml_node> descendants(pugi::xml_node node, QName name);
 // or a null node.
 pugi::xml_node first_descendant(pugi::xml_node node, QName name) noexcept;
 
+// Whether `node` is an element named one of `names`.
+bool is_one_of(pugi::xml_node node, std::span<const QName> names) noexcept;
+
+// The first direct child element named one of `names`, or a null node.
+pugi::xml_node child_of(pugi::xml_node parent, std::span<const QName> names) noexcept;
+
+// The first element named one of `names` strictly below `node` in document
+// order, or a null node: one walk for several names.
+pugi::xml_node first_descendant(pugi::xml_node node, std::span<const QName> names) noexcept;
+
 // Calls `visit(element)` for every element strictly below `node` in
-// document order; iterative. `visit` returns false to stop the walk.
+// document order; iterative. `visit` returns false to stop the walk. It may
+// change the subtree of the element it is given (the walk then goes on into
+// the children that element has afterwards), nothing else.
 template <class Visit>
 void walk_elements(pugi::xml_node node, Visit&& visit);
 
@@ -173,6 +197,17 @@ void remove_attr(pugi::xml_node node, QName name);
 
 // The attributes of `node` other than namespace declarations, in order.
 std::vector<pugi::xml_attribute> attributes(pugi::xml_node node);
+
+// An attribute as set_attr() sets it: expanded name and value.
+struct Attribute {
+  QName name;
+  std::string_view value;
+};
+
+// Whether the element `el` has no child nodes and exactly the attributes
+// `attrs` (namespace declarations aside), in this order: what a new
+// element given them by set_attr() one after the other would be.
+bool is_bare_with(pugi::xml_node el, std::span<const Attribute> attrs) noexcept;
 
 // --- building ------------------------------------------------------------
 
@@ -229,14 +264,25 @@ pugi::xml_node insert_ordered(pugi::xml_node parent, QName name, SamePlace same 
 // has to add).
 pugi::xml_node get_or_add(pugi::xml_node parent, QName name);
 
+// Whether the children of `parent` stand as insert_ordered() keeps them:
+// elements only (no text, comments or processing instructions), each with
+// a place in the child order declared for `parent`, in the order of their
+// places. Among such children, removing some and adding at their places
+// others whose places no other child holds gives the same children in
+// whatever order it is done, which lets a writer see cheaply that a
+// rewrite would change nothing. False when no order is declared for
+// `parent`.
+bool in_declared_order(pugi::xml_node parent) noexcept;
+
 // Removes `node` (an element, or a text node) with its subtree from its
 // parent element; handles to it and its descendants become invalid. Throws
 // XmlError for a null node and for the document element.
 void remove(pugi::xml_node node);
 
-// Removes every direct child element of `parent` named `name`; returns how
-// many there were.
+// Removes every direct child element of `parent` named `name` (named one of
+// `names`: one pass over the children); returns how many there were.
 std::size_t remove_children(pugi::xml_node parent, QName name);
+std::size_t remove_children(pugi::xml_node parent, std::span<const QName> names);
 
 // Moves the element `node` with its subtree right before, or right after,
 // the node `sibling`, or into `parent` at its place in the child order
@@ -297,21 +343,28 @@ std::string serialize(pugi::xml_node element, std::string_view default_ns = {});
 
 // ------------------------------------------------------------------------
 
+namespace xml_walk {
+
+// pugixml's own iterative traversal steps through the tree inside the
+// library, one call per node, where stepping by hand costs several.
+template <class Visit>
+class ElementWalker final : public pugi::xml_tree_walker {
+ public:
+  explicit ElementWalker(Visit& visit) noexcept : visit_(visit) {}
+  bool for_each(pugi::xml_node& node) override {
+    return node.type() != pugi::node_element || visit_(node);
+  }
+
+ private:
+  Visit& visit_;
+};
+
+}  // namespace xml_walk
+
 template <class Visit>
 void walk_elements(pugi::xml_node node, Visit&& visit) {
-  pugi::xml_node cur = node.first_child();
-  while (cur && cur != node) {
-    if (cur.type() == pugi::node_element) {
-      if (!visit(cur)) return;
-      if (pugi::xml_node first = cur.first_child()) {
-        cur = first;
-        continue;
-      }
-    }
-    while (cur != node && !cur.next_sibling()) cur = cur.parent();
-    if (cur == node) return;
-    cur = cur.next_sibling();
-  }
+  xml_walk::ElementWalker<std::remove_reference_t<Visit>> walker(visit);
+  node.traverse(walker);
 }
 
 }  // namespace dvn::docxutils

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,6 +80,29 @@ void demote_default(pugi::xml_node doc_el);
 // to declare a new namespace under when it is free.
 std::string ensure_prefix(pugi::xml_node doc_el, std::string_view uri, bool for_attribute,
                           std::string_view wanted = {});
+
+// The fixed prefix of `uri` when the name of the element `near` already
+// shows that the tree declares it: `near` is written under that prefix (a
+// canonical tree declares every prefix its names use, and a fixed prefix
+// stands for its one namespace only). Empty otherwise, and for `xml`.
+// Saves looking the namespace up among the declarations of the document
+// element for the edits of the hot paths (a w:rPr gets a w:sz).
+inline std::string_view proven_prefix(pugi::xml_node near, std::string_view uri) noexcept {
+  const std::string_view fp = fixed_prefix(uri);
+  if (fp.empty() || fp == "xml") return {};
+  const char* name = near.name();
+  if (std::strncmp(name, fp.data(), fp.size()) != 0 || name[fp.size()] != ':') return {};
+  return fp;
+}
+
+// The qualified name of the element `name` in the tree that holds `near`,
+// declaring its namespace as qualified_declaring() does.
+inline QualifiedName element_name_near(pugi::xml_node near, QName name) {
+  if (const std::string_view p = proven_prefix(near, name.ns); !p.empty()) {
+    return QualifiedName(p, name.local);
+  }
+  return QualifiedName(ensure_prefix(require_doc_element(near), name.ns, false), name.local);
+}
 
 // --- matching by expanded name ---------------------------------------------
 

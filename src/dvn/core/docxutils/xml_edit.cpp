@@ -24,44 +24,6 @@ std::string shown_name(QName name) {
   return "{" + std::string(name.ns) + "}" + std::string(name.local);
 }
 
-// Whether the element `el`, whose name splits into `n`, is in `ns`.
-bool in_namespace(pugi::xml_node el, SplitName n, std::string_view ns) noexcept {
-  const std::string_view fp = fixed_prefix(ns);
-  if (!fp.empty()) return n.prefix == fp;
-  return namespace_uri(el) == ns;
-}
-
-// The place in `order` of the slot whose name `matches` (slots marked
-// `mixed` share the place of the slot before them), else the place of
-// OTHER_CHILDREN, else npos.
-template <class Matches>
-std::size_t place_where(const ChildOrder& order, Matches&& matches) noexcept {
-  std::size_t place = 0;
-  std::size_t other = npos;
-  for (std::size_t i = 0; i < order.slots.size(); ++i) {
-    const ChildSlot& slot = order.slots[i];
-    if (i > 0 && !slot.mixed) ++place;
-    if (slot.name.local.empty()) {
-      other = place;
-    } else if (matches(slot.name)) {
-      return place;
-    }
-  }
-  return other;
-}
-
-// The place of the element `el` in `order`, or npos.
-std::size_t place_of(const ChildOrder& order, pugi::xml_node el) noexcept {
-  const SplitName n = split_name(el.name());
-  return place_where(order,
-                     [&](QName q) { return q.local == n.local && in_namespace(el, n, q.ns); });
-}
-
-// The place of a new element named `name` in `order`, or npos.
-std::size_t place_of(const ChildOrder& order, QName name) noexcept {
-  return place_where(order, [&](QName q) { return q.local == name.local && q.ns == name.ns; });
-}
-
 const ChildOrder& require_order(pugi::xml_node parent) {
   const ChildOrder* order = child_order(parent);
   if (!order) {
@@ -87,11 +49,12 @@ Position find_position(pugi::xml_node parent, const ChildOrder& order, std::size
                        SamePlace same, pugi::xml_node skip) noexcept {
   pugi::xml_node last_before;
   pugi::xml_node first_element;
+  const bool skipping = static_cast<bool>(skip);
   for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element || c == skip) continue;
+    if (c.type() != pugi::node_element || (skipping && c == skip)) continue;
     if (!first_element) first_element = c;
     const std::size_t p = place_of(order, c);
-    if (p == npos) continue;
+    if (p == NO_PLACE) continue;
     if (p > place || (p == place && same == SamePlace::before)) return {c, {}};
     last_before = c;
   }
@@ -136,12 +99,24 @@ pugi::xml_node insert_ordered(pugi::xml_node parent, QName name, SamePlace same)
   require_element(parent, "insert_ordered");
   const ChildOrder& order = require_order(parent);
   const std::size_t place = place_of(order, name);
-  if (place == npos) no_place(parent, shown_name(name));
-  const std::string q = qualified_declaring(parent, name);
+  if (place == NO_PLACE) no_place(parent, shown_name(name));
+  const QualifiedName q = element_name_near(parent, name);
   const Position pos = find_position(parent, order, place, same, {});
   if (pos.before) return parent.insert_child_before(q.c_str(), pos.before);
   if (pos.after) return parent.insert_child_after(q.c_str(), pos.after);
   return parent.append_child(q.c_str());
+}
+
+bool in_declared_order(pugi::xml_node parent) noexcept {
+  const ChildOrder* order = child_order(parent);
+  if (!order) return false;
+  std::size_t last = 0;
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+    const std::size_t p = place_of(*order, c);
+    if (p == NO_PLACE || p < last) return false;
+    last = p;
+  }
+  return true;
 }
 
 pugi::xml_node get_or_add(pugi::xml_node parent, QName name) {
@@ -158,10 +133,18 @@ void remove(pugi::xml_node node) {
 }
 
 std::size_t remove_children(pugi::xml_node parent, QName name) {
+  return remove_children(parent, std::span<const QName>(&name, 1));
+}
+
+std::size_t remove_children(pugi::xml_node parent, std::span<const QName> names) {
   std::size_t removed = 0;
-  for (pugi::xml_node c : children(parent, name)) {
-    parent.remove_child(c);
-    ++removed;
+  for (pugi::xml_node c = parent.first_child(); c;) {
+    const pugi::xml_node next = c.next_sibling();
+    if (is_one_of(c, names)) {
+      parent.remove_child(c);
+      ++removed;
+    }
+    c = next;
   }
   return removed;
 }
@@ -188,7 +171,7 @@ pugi::xml_node move_into(pugi::xml_node node, pugi::xml_node parent, SamePlace s
     return node;
   }
   const std::size_t place = place_of(*order, node);
-  if (place == npos) no_place(parent, node.name());
+  if (place == NO_PLACE) no_place(parent, node.name());
   const Position pos = find_position(parent, *order, place, same, node);
   if (pos.before) {
     parent.insert_move_before(node, pos.before);
@@ -202,8 +185,7 @@ pugi::xml_node move_into(pugi::xml_node node, pugi::xml_node parent, SamePlace s
 
 void rename(pugi::xml_node node, QName name) {
   require_element(node, "rename");
-  const std::string q = qualified_declaring(node, name);
-  node.set_name(q.c_str());
+  node.set_name(element_name_near(node, name).c_str());
 }
 
 std::optional<bool> on_off(pugi::xml_node property) noexcept {

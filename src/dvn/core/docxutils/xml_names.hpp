@@ -3,8 +3,8 @@
 // namespace declarations, an index of short names, and error messages that
 // quote input without letting it blow the message up.
 //
-// Internal to the XML layer (xml*.cpp); the rest of the program includes
-// xml.hpp only.
+// Internal to the XML layer (xml*.cpp, schema_order.cpp); the rest of the
+// program includes xml.hpp only.
 #pragma once
 
 #include <cstddef>
@@ -81,9 +81,11 @@ struct SplitName {
 };
 
 inline SplitName split_name(std::string_view name) noexcept {
-  const std::size_t colon = name.find(':');
-  if (colon == npos) return {{}, name};
-  return {name.substr(0, colon), name.substr(colon + 1)};
+  // A byte loop: prefixes are short ("w"), and the names many.
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == ':') return {name.substr(0, i), name.substr(i + 1)};
+  }
+  return {{}, name};
 }
 
 // Whether the attribute name is a namespace declaration; `prefix` receives
@@ -135,6 +137,36 @@ inline std::string make_name(std::string_view prefix, std::string_view local) {
   s += local;
   return s;
 }
+
+// A qualified name as the C string that pugixml takes, built on the stack
+// when it is short (as nearly every name is): naming an element or an
+// attribute allocates nothing then.
+class QualifiedName {
+ public:
+  QualifiedName(std::string_view prefix, std::string_view local) {
+    const std::size_t size = prefix.size() + (prefix.empty() ? 0 : 1) + local.size();
+    char* out = small_;
+    if (size >= sizeof(small_)) {
+      big_.resize(size);
+      out = big_.data();
+    }
+    if (!prefix.empty()) {
+      std::memcpy(out, prefix.data(), prefix.size());
+      out += prefix.size();
+      *out++ = ':';
+    }
+    std::memcpy(out, local.data(), local.size());
+    out[local.size()] = '\0';
+  }
+  QualifiedName(const QualifiedName&) = delete;
+  QualifiedName& operator=(const QualifiedName&) = delete;
+
+  const char* c_str() const noexcept { return big_.empty() ? small_ : big_.c_str(); }
+
+ private:
+  char small_[64];
+  std::string big_;
+};
 
 struct SvHash {
   using is_transparent = void;

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
@@ -24,20 +23,12 @@ constexpr std::int64_t kIndentTolerance = 10;
 
 // Whether the joined w:t text below `run` is not blank: some w:t is not.
 bool has_text(pugi::xml_node run) {
-  for (pugi::xml_node t : dx::descendants(run, WR + "t")) {
-    if (!base::is_blank(dx::text_of(t))) return true;
-  }
-  return false;
-}
-
-// The runs that the run writer rewrites and that hold text, in document
-// order.
-std::vector<pugi::xml_node> text_runs(pugi::xml_node p) {
-  std::vector<pugi::xml_node> out;
-  for (pugi::xml_node run : dx::descendants(p, WR + "r")) {
-    if (!run_left_alone(run) && has_text(run)) out.push_back(run);
-  }
-  return out;
+  bool found = false;
+  dx::walk_elements(run, [&](pugi::xml_node el) {
+    found = dx::is(el, WR + "t") && !base::is_blank(dx::text_of(el));
+    return !found;
+  });
+  return found;
 }
 
 // A whole-number attribute; nullopt when it is missing or reads no number.
@@ -72,15 +63,40 @@ bool is_bold(pugi::xml_node run) {
   return !val || (*val != "false" && *val != "0" && *val != "off");
 }
 
+// What one walk over the text runs of a paragraph found: a run that fails
+// the test's run check, and for the bold check whether there is a text run
+// and a bold one.
+struct RunScan {
+  bool failed = false;
+  bool any_text = false;
+  bool any_bold = false;
+};
+
+// Walks the runs that the run writer rewrites and that hold text (the
+// text runs), in document order, until `fails(run)` holds (only when
+// `check` is set) or nothing more is to be learnt.
+template <class Fails>
+RunScan scan_text_runs(pugi::xml_node p, const RunFormat& runs, bool check, Fails&& fails) {
+  RunScan scan;
+  if (!check && !runs.bold) return scan;
+  dx::walk_elements(p, [&](pugi::xml_node el) {
+    if (!dx::is(el, WR + "r") || run_left_alone(el) || !has_text(el)) return true;
+    scan.any_text = true;
+    if (runs.bold && !scan.any_bold) scan.any_bold = is_bold(el);
+    if (check && fails(el)) {
+      scan.failed = true;
+      return false;
+    }
+    return check || !scan.any_bold;
+  });
+  return scan;
+}
+
 // The bold check of both tests: bold asked for, and no text run bold. A
 // paragraph without text runs passes: the writer can make no text bold
 // there, and failing it would reformat it on every fix.
-bool bold_missing(const RunFormat& runs, const std::vector<pugi::xml_node>& text) {
-  if (!runs.bold || text.empty()) return false;
-  for (pugi::xml_node run : text) {
-    if (is_bold(run)) return false;
-  }
-  return true;
+bool bold_missing(const RunFormat& runs, const RunScan& scan) {
+  return runs.bold && scan.any_text && !scan.any_bold;
 }
 
 // The line spacing of w:spacing differs from the one asked for (a missing
@@ -136,13 +152,8 @@ bool para_needs_fix(pugi::xml_node p, const profile::LevelSpec& spec) {
 bool para_needs_fix(pugi::xml_node p, const FormatRequirement& req) {
   const RunFormat& runs = req.runs;
   const ParaFormat& para = req.para;
-  const std::vector<pugi::xml_node> text = text_runs(p);
-  if (runs.rewrites) {
-    for (pugi::xml_node run : text) {
-      if (body_run_differs(run, runs)) return true;
-    }
-  }
-
+  // The paragraph's own properties first: they are cheaper to read than
+  // its runs.
   const pugi::xml_node ppr = dx::child(p, WR + "pPr");
   const pugi::xml_node ind = dx::child(ppr, WR + "ind");
   const bool hanging = para.hanging_twips || para.hanging_chars;
@@ -172,7 +183,9 @@ bool para_needs_fix(pugi::xml_node p, const FormatRequirement& req) {
        !within(int_attr(ind, "leftChars"), *para.hanging_chars, kIndentTolerance))) {
     return true;
   }
-  return bold_missing(runs, text);
+  const RunScan scan = scan_text_runs(
+      p, runs, runs.rewrites, [&](pugi::xml_node run) { return body_run_differs(run, runs); });
+  return scan.failed || bold_missing(runs, scan);
 }
 
 bool heading_needs_fix(pugi::xml_node p, const profile::LevelSpec& hspec, std::string_view target) {
@@ -184,13 +197,6 @@ bool heading_needs_fix(pugi::xml_node p, const FormatRequirement& req, std::stri
 
   const RunFormat& runs = req.runs;
   const ParaFormat& para = req.para;
-  const std::vector<pugi::xml_node> text = text_runs(p);
-  if (runs.fonts_or_size) {
-    for (pugi::xml_node run : text) {
-      if (heading_run_conflicts(run, runs)) return true;
-    }
-  }
-
   const pugi::xml_node ppr = dx::child(p, WR + "pPr");
   if (para.jc) {
     const std::optional<std::string_view> jc = dx::attr(dx::child(ppr, WR + "jc"), WR + "val");
@@ -206,7 +212,10 @@ bool heading_needs_fix(pugi::xml_node p, const FormatRequirement& req, std::stri
     return true;
   }
   if (has_line(para) && line_differs(spacing, para.line)) return true;
-  return bold_missing(runs, text);
+  const RunScan scan = scan_text_runs(p, runs, runs.fonts_or_size, [&](pugi::xml_node run) {
+    return heading_run_conflicts(run, runs);
+  });
+  return scan.failed || bold_missing(runs, scan);
 }
 
 }  // namespace dvn::headings_fix

@@ -1,10 +1,13 @@
 #include "dvn/core/headings_fix/para_format.hpp"
 
 #include <cmath>
+#include <cstddef>
+#include <span>
 #include <string>
 
 #include "dvn/base/pynum.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/docxutils/xml_rewrite.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/profile/keys.hpp"
 #include "dvn/core/profile/units.hpp"
@@ -55,9 +58,7 @@ bool is_text(const Json* value, std::string_view text) {
   return value != nullptr && value->is_string() && value->get_ref<const std::string&>() == text;
 }
 
-void set_int(pugi::xml_node el, std::string_view name, std::int64_t value) {
-  dx::set_attr(el, WR + name, std::to_string(value));
-}
+bool has_line(const ParaFormat& format) { return format.line.rule && format.line.line; }
 
 }  // namespace
 
@@ -101,44 +102,52 @@ void set_para_format(pugi::xml_node p, const ParaFormat& format,
   if (style_id) set_style(p, *style_id);
   const pugi::xml_node ppr = dx::get_or_add(p, WR + "pPr");
 
-  dx::remove_children(ppr, WR + "jc");
-  dx::remove_children(ppr, WR + "spacing");
-  if (format.indent_requested || style_id || format.no_indent_forced) {
-    dx::remove_children(ppr, WR + "ind");
+  // What the writer owns and writes: w:jc, w:ind and w:spacing (in the
+  // order in which they are added), then w:pageBreakBefore, replaced last.
+  dx::QName owned[3] = {WR + "jc", WR + "spacing", WR + "ind"};
+  const bool ind_goes = format.indent_requested || style_id || format.no_indent_forced;
+  dx::WrittenChild written[3];
+  std::size_t count = 0;
+
+  const dx::Attribute jc[] = {{WR + "val", format.jc.value_or("")}};
+  if (format.jc) written[count++] = {WR + "jc", jc};
+
+  std::optional<NumberText> numbers[7];
+  const auto number = [&](std::size_t i, std::int64_t v) { return numbers[i].emplace(v).view(); };
+  dx::Attribute ind[6];
+  std::size_t ind_count = 0;
+  if (format.hanging_twips) {
+    const std::string_view v = number(0, *format.hanging_twips);
+    ind[ind_count++] = {WR + "left", v};
+    ind[ind_count++] = {WR + "hanging", v};
   }
-
-  if (format.jc) dx::set_attr(dx::insert_ordered(ppr, WR + "jc"), WR + "val", *format.jc);
-
-  if (format.indent_requested) {
-    const pugi::xml_node ind = dx::insert_ordered(ppr, WR + "ind");
-    if (format.hanging_twips) {
-      set_int(ind, "left", *format.hanging_twips);
-      set_int(ind, "hanging", *format.hanging_twips);
-    }
-    if (format.hanging_chars) {
-      set_int(ind, "leftChars", *format.hanging_chars);
-      set_int(ind, "hangingChars", *format.hanging_chars);
-    }
-    if (format.first_line) {
-      set_int(ind, "firstLineChars", format.first_line->chars);
-      set_int(ind, "firstLine", format.first_line->twips);
-    }
+  if (format.hanging_chars) {
+    const std::string_view v = number(1, *format.hanging_chars);
+    ind[ind_count++] = {WR + "leftChars", v};
+    ind[ind_count++] = {WR + "hangingChars", v};
   }
-
-  const bool has_line = format.line.rule && format.line.line;
-  if (has_line || format.before_twips || format.after_twips) {
-    const pugi::xml_node spacing = dx::insert_ordered(ppr, WR + "spacing");
-    if (has_line) {
-      set_int(spacing, "line", *format.line.line);
-      dx::set_attr(spacing, WR + "lineRule", *format.line.rule);
-    }
-    if (format.before_twips) set_int(spacing, "before", *format.before_twips);
-    if (format.after_twips) set_int(spacing, "after", *format.after_twips);
+  if (format.first_line) {
+    ind[ind_count++] = {WR + "firstLineChars", number(2, format.first_line->chars)};
+    ind[ind_count++] = {WR + "firstLine", number(3, format.first_line->twips)};
   }
+  if (format.indent_requested) written[count++] = {WR + "ind", std::span(ind, ind_count)};
 
+  dx::Attribute spacing[4];
+  std::size_t spacing_count = 0;
+  if (has_line(format)) {
+    spacing[spacing_count++] = {WR + "line", number(4, *format.line.line)};
+    spacing[spacing_count++] = {WR + "lineRule", *format.line.rule};
+  }
+  if (format.before_twips)
+    spacing[spacing_count++] = {WR + "before", number(5, *format.before_twips)};
+  if (format.after_twips) spacing[spacing_count++] = {WR + "after", number(6, *format.after_twips)};
+  if (spacing_count > 0) written[count++] = {WR + "spacing", std::span(spacing, spacing_count)};
+
+  dx::rewrite_children(ppr, std::span(owned, ind_goes ? 3 : 2), std::span(written, count));
   if (format.page_break_before) {
-    dx::remove_children(ppr, WR + "pageBreakBefore");
-    dx::insert_ordered(ppr, WR + "pageBreakBefore");
+    static constexpr dx::QName kPageBreak[] = {WR + "pageBreakBefore"};
+    const dx::WrittenChild page_break[] = {{WR + "pageBreakBefore", {}}};
+    dx::rewrite_children(ppr, kPageBreak, page_break);
   }
 }
 

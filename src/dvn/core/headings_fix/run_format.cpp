@@ -1,10 +1,12 @@
 #include "dvn/core/headings_fix/run_format.hpp"
 
+#include <cstddef>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "dvn/core/docxutils/fonts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/docxutils/xml_rewrite.hpp"
 #include "dvn/core/headings_fix/values.hpp"
 #include "dvn/core/profile/keys.hpp"
 
@@ -22,6 +24,8 @@ constexpr QName kGoverned[] = {WR + "rFonts", WR + "b", WR + "sz", WR + "szCs"};
 constexpr QName kReferences[] = {WR + "commentReference", WR + "footnoteReference",
                                  WR + "endnoteReference", WR + "footnoteRef", WR + "endnoteRef"};
 
+constexpr QName kPictures[] = {WR + "drawing", WR + "pict"};
+
 const std::string* text_value(const profile::LevelSpec& spec, std::string_view key) {
   const base::Json* value = spec.get(key);
   if (value == nullptr || !value->is_string()) return nullptr;
@@ -36,20 +40,29 @@ void require_element(pugi::xml_node node, QName name, const char* fn) {
 
 void write_run(pugi::xml_node run, const RunFormat& format) {
   if (!format.rewrites || run_has_image(run)) return;
-  const pugi::xml_node rpr = dx::get_or_add(run, WR + "rPr");
-  for (const QName& name : kGoverned) dx::remove_children(rpr, name);
-
-  const pugi::xml_node fonts = dx::insert_ordered(rpr, WR + "rFonts");
-  if (format.east_asia) dx::set_attr(fonts, WR + "eastAsia", *format.east_asia);
+  // The governed properties as the requirement asks for them, in the order
+  // of their places: w:rFonts (w:eastAsia when asked, then the Latin
+  // slots), a bare w:b, w:sz and w:szCs.
+  dx::Attribute fonts[4];
+  std::size_t font_count = 0;
+  if (format.east_asia) fonts[font_count++] = {WR + "eastAsia", *format.east_asia};
   for (std::string_view slot : {"ascii", "hAnsi", "cs"}) {
-    dx::set_attr(fonts, WR + slot, format.latin);
+    fonts[font_count++] = {WR + slot, format.latin};
   }
-  if (format.bold) dx::insert_ordered(rpr, WR + "b");
-  if (const std::optional<std::int64_t> size = format.written_size()) {
-    const std::string val = std::to_string(*size);
-    dx::set_attr(dx::insert_ordered(rpr, WR + "sz"), WR + "val", val);
-    dx::set_attr(dx::insert_ordered(rpr, WR + "szCs"), WR + "val", val);
+  const std::optional<std::int64_t> size = format.written_size();
+  const NumberText size_text(size.value_or(0));
+  const dx::Attribute size_val[] = {{WR + "val", size_text.view()}};
+  dx::WrittenChild written[4];
+  std::size_t count = 0;
+  written[count++] = {WR + "rFonts", std::span(fonts, font_count)};
+  if (format.bold) written[count++] = {WR + "b", {}};
+  if (size) {
+    written[count++] = {WR + "sz", size_val};
+    written[count++] = {WR + "szCs", size_val};
   }
+  // Most runs keep their w:rFonts and w:sz and get new values only; a run
+  // written before does not change at all.
+  dx::rewrite_children(dx::get_or_add(run, WR + "rPr"), kGoverned, std::span(written, count));
 }
 
 }  // namespace
@@ -81,16 +94,9 @@ std::string eff_en(const profile::LevelSpec& spec) {
   return std::string(profile::DEFAULT_EN_FONT);
 }
 
-bool run_has_image(pugi::xml_node run) {
-  return dx::first_descendant(run, WR + "drawing") || dx::first_descendant(run, WR + "pict");
-}
+bool run_has_image(pugi::xml_node run) { return dx::first_descendant(run, kPictures); }
 
-bool run_has_reference(pugi::xml_node run) {
-  for (const QName& name : kReferences) {
-    if (dx::child(run, name)) return true;
-  }
-  return false;
-}
+bool run_has_reference(pugi::xml_node run) { return dx::child_of(run, kReferences); }
 
 bool run_left_alone(pugi::xml_node run) { return run_has_reference(run) || run_has_image(run); }
 
@@ -111,10 +117,11 @@ void format_runs(pugi::xml_node p, const profile::LevelSpec& spec) {
 void format_runs(pugi::xml_node p, const RunFormat& format) {
   require_element(p, WR + "p", "format_runs");
   if (!format.rewrites) return;
-  // Collected first: writing a run changes the tree under the walk.
-  for (pugi::xml_node run : dx::descendants(p, WR + "r")) {
-    if (!run_has_reference(run)) write_run(run, format);
-  }
+  // Writing a run changes only the run's own subtree, which the walk may.
+  dx::walk_elements(p, [&](pugi::xml_node el) {
+    if (dx::is(el, WR + "r") && !run_has_reference(el)) write_run(el, format);
+    return true;
+  });
 }
 
 }  // namespace dvn::headings_fix

@@ -1,5 +1,6 @@
 #include "dvn/core/headings_fix/values.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -62,6 +63,10 @@ Number num(const Json* value, Number fallback) { return num(value).value_or(fall
 
 std::string num_str(const Json* value, std::string_view suffix, Number fallback) {
   return base::format_g(num(value, fallback).value()) + std::string(suffix);
+}
+
+NumberText::NumberText(std::int64_t n) noexcept {
+  size_ = static_cast<std::size_t>(std::to_chars(buf_, buf_ + sizeof(buf_), n).ptr - buf_);
 }
 
 std::string_view align(std::string_view value) noexcept {

@@ -9,6 +9,7 @@
 // margins are read by profile::cm_to_twips instead.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -81,6 +82,18 @@ struct LineSpacing {
 
   bool empty() const noexcept { return !rule; }
   bool operator==(const LineSpacing&) const = default;
+};
+
+// A whole number as the decimal text that a writer puts into an attribute
+// ("-12"), made without allocating.
+class NumberText {
+ public:
+  explicit NumberText(std::int64_t n) noexcept;
+  std::string_view view() const noexcept { return {buf_, size_}; }
+
+ private:
+  char buf_[24];
+  std::size_t size_ = 0;
 };
 
 // The line spacing of `spec`, from its `line_rule` (compared exactly) and
