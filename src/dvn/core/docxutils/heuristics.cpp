@@ -92,7 +92,31 @@ KeywordTable keyword_table(const std::array<std::string_view, N>& table) {
   return out;
 }
 
+// Whether a key of `table` could begin the normalised head of `text`: one
+// that its first non-space character, lower-cased, begins (or that begins
+// with a key, should lower-casing give more than one character). Most
+// paragraphs begin with a character that begins no key, and this spares
+// them building and lower-casing the head.
+bool may_hit(std::string_view text, const KeywordTable& table) {
+  const std::string_view stripped = base::strip(text);
+  for (std::size_t pos = 0; pos < stripped.size();) {
+    const std::size_t start = pos;
+    const char32_t cp = base::decode_utf8(stripped, pos);
+    if (base::is_space(cp)) continue;
+    const std::string_view bytes = stripped.substr(start, pos - start);
+    // CJK ideographs have no case.
+    const std::string first =
+        cp >= 0x3400 && cp <= 0x9FFF ? std::string(bytes) : base::lower(bytes);
+    for (const std::string& k : table.keys) {
+      if (starts_with(k, first) || starts_with(first, k)) return true;
+    }
+    return false;
+  }
+  return false;
+}
+
 bool hit_normalised(std::string_view text, const KeywordTable& table) {
+  if (!may_hit(text, table)) return false;
   const std::string t = normalised_head(text, table.longest);
   if (t.empty()) return false;
   for (const std::string& k : table.keys) {

@@ -1,5 +1,6 @@
 #include "dvn/core/headings_fix/body_flow.hpp"
 
+#include <cstring>
 #include <string_view>
 
 #include "dvn/core/docxutils/xml.hpp"
@@ -23,8 +24,12 @@ std::vector<FlowEntry> body_flow(pugi::xml_node root) {
 bool has_image(pugi::xml_node p) {
   if (!p) return false;
   bool found = false;
+  // The w namespace is always written with the prefix "w" (xml.hpp), so
+  // its names are compared as bytes: this runs over every paragraph, more
+  // than once per fix.
   dx::walk_elements(p, [&](pugi::xml_node el) {
-    if (dx::is(el, WR + "drawing") || dx::is(el, WR + "pict")) {
+    const char* name = el.name();
+    if (std::strcmp(name, "w:drawing") == 0 || std::strcmp(name, "w:pict") == 0) {
       found = true;
     } else {
       const std::string_view local = dx::local_name(el);

@@ -1,5 +1,6 @@
 #include "dvn/core/headings_fix/toc.hpp"
 
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -13,7 +14,6 @@ namespace dvn::headings_fix {
 namespace {
 
 namespace dx = docxutils;
-using dx::WR;
 
 char ascii_upper(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
@@ -43,7 +43,8 @@ bool is_toc_style(std::string_view style_id, const dx::StyleMap& styles,
 bool para_has_toc_field(pugi::xml_node p) {
   bool found = false;
   dx::walk_elements(p, [&](pugi::xml_node el) {
-    found = dx::is(el, WR + "instrText") && holds_toc(dx::text_of(el));
+    // The w prefix is fixed (xml.hpp): the name is compared as bytes.
+    found = std::strcmp(el.name(), "w:instrText") == 0 && holds_toc(dx::text_of(el));
     return !found;
   });
   return found;
