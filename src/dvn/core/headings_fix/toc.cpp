@@ -52,7 +52,12 @@ bool para_has_toc_field(pugi::xml_node p) {
 
 bool is_toc_paragraph(pugi::xml_node p, const dx::StyleMap& styles,
                       const dx::StyleIds& heading_sids) {
-  return dx::is_toc_residue(base::strip(paragraph_text(p))) ||
+  return is_toc_paragraph(p, paragraph_text(p), styles, heading_sids);
+}
+
+bool is_toc_paragraph(pugi::xml_node p, std::string_view text, const dx::StyleMap& styles,
+                      const dx::StyleIds& heading_sids) {
+  return dx::is_toc_residue(base::strip(text)) ||
          is_toc_style(cur_style_id(p).value_or(std::string()), styles, heading_sids) ||
          para_has_toc_field(p);
 }
