@@ -95,7 +95,7 @@ void fix_body(LoopContext& c, std::size_t i, pugi::xml_node p, std::string_view 
   if (misstyled) set_style(p, NORMAL_STYLE_ID);
 
   if (dx::is_structural_title(t) || r.cap_targets.contains(p) ||
-      is_toc_style(cur_style_id(p).value_or(std::string()), r.styles_map) || has_image(p)) {
+      is_toc_style(cur_style_id(p).value_or(std::string()), r.styles_map) || r.holds_image(p)) {
     return;
   }
   if (s.suspected_small.contains(p)) {

@@ -95,7 +95,7 @@ void format_content(FixState& s, const StructTitle& title, std::size_t end) {
     const pugi::xml_node p = s.paras_list[j];
     if (s.regions.tbl_ps.contains(p) || is_contents_para(p, s.regions.styles_map)) continue;
     const std::string_view t = stripped_text(s, j);
-    if (t.empty() || has_image(p)) continue;
+    if (t.empty() || s.regions.holds_image(p)) continue;
     if (ends_page(t)) return;
     format_if_needed(s.changes, p, kind::STRUCTURAL, title.spec);
   }
