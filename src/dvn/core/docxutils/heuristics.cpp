@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dvn/base/decimal.hpp"
@@ -92,7 +93,39 @@ KeywordTable keyword_table(const std::array<std::string_view, N>& table) {
   return out;
 }
 
+// Whether a key of `table` could begin the normalised head of `text`: one
+// that its first normalised character begins (or that begins with a key,
+// should lower-casing give more than one character). Most paragraphs begin
+// with a character that begins no key, and this spares them building and
+// lower-casing the head.
+bool may_hit(std::string_view text, const KeywordTable& table) {
+  const std::string first = normalised_first(text);
+  if (first.empty()) return false;
+  for (const std::string& k : table.keys) {
+    if (starts_with(k, first) || starts_with(first, k)) return true;
+  }
+  return false;
+}
+
+// The first code point of a non-empty text.
+char32_t first_cp(std::string_view s) noexcept {
+  std::size_t pos = 0;
+  return base::decode_utf8(s, pos);
+}
+
+constexpr bool is_cjk_ideograph(char32_t cp) noexcept { return cp >= 0x3400 && cp <= 0x9FFF; }
+
+// Whether a numbered heading or contents line may begin with `cp`: 第, a
+// Chinese ordinal or a digit. The patterns' \d takes the digits of every
+// script, so any character beyond ASCII and the CJK ideographs may.
+bool may_begin_numbering(char32_t cp) noexcept {
+  if (cp < 0x80) return cp >= '0' && cp <= '9';
+  if (is_cjk_ideograph(cp)) return std::u32string_view(U"第" U"一二三四五六七八九十百千").find(cp) != std::u32string_view::npos;
+  return true;
+}
+
 bool hit_normalised(std::string_view text, const KeywordTable& table) {
+  if (!may_hit(text, table)) return false;
   const std::string t = normalised_head(text, table.longest);
   if (t.empty()) return false;
   for (const std::string& k : table.keys) {
@@ -118,6 +151,19 @@ int cn_digit(std::string_view s) noexcept {
 }
 
 }  // namespace
+
+std::string normalised_first(std::string_view s) {
+  const std::string_view stripped = base::strip(s);
+  for (std::size_t pos = 0; pos < stripped.size();) {
+    const std::size_t start = pos;
+    const char32_t cp = base::decode_utf8(stripped, pos);
+    if (base::is_space(cp)) continue;
+    const std::string_view bytes = stripped.substr(start, pos - start);
+    // CJK ideographs have no case.
+    return is_cjk_ideograph(cp) ? std::string(bytes) : base::lower(bytes);
+  }
+  return {};
+}
 
 std::string normalise_keyword_text(std::string_view s) {
   const std::string lowered = base::lower(base::strip(s));
@@ -147,6 +193,8 @@ HeadingGuess detect_heading(std::string_view text) {
   const std::string_view t = base::strip(text);
   if (t.empty()) return {};
   const base::CheckedUtf8Scope checked(t);  // one check for the matches below
+  // Every pattern below is anchored at the start.
+  if (!may_begin_numbering(first_cp(t))) return {};
   if (chapter_start.match(t)) return decide_numbered(t, &chapter_enum, chapter_any, {1, 0.95});
   if (section_start.match(t)) return decide_numbered(t, &section_enum, section_any, {2, 0.9});
   if (ordinal_start.match(t)) return decide_numbered(t, nullptr, ordinal_any, {1, 0.85});
@@ -172,13 +220,13 @@ bool is_toc_residue(std::string_view text) {
   static const Regex plain_toc_line(R"(^(?:\d+(?:\.\d+)*|第[)" DVN_CN_ORD
                                     R"(\d]+[章篇节])\s+[^\d\s].*?(?<!\d)\d{1,3}\s*$)");
   const base::CheckedUtf8Scope checked(text);  // one check for the matches below
-  if (tc_field.search(text)) return true;
-  if (text.find("Chapter ") != std::string_view::npos ||
-      text.find("\"Chapter") != std::string_view::npos) {
-    return true;
-  }
-  if (level_switch.search(text)) return true;
-  return plain_toc_line.match(base::strip(text)).has_value();
+  // Each pattern is tried only when the text holds what it must begin with.
+  constexpr std::size_t npos = std::string_view::npos;
+  if (text.find("TC") != npos && tc_field.search(text)) return true;
+  if (text.find("Chapter ") != npos || text.find("\"Chapter") != npos) return true;
+  if (text.find("\\l") != npos && level_switch.search(text)) return true;
+  const std::string_view t = base::strip(text);
+  return !t.empty() && may_begin_numbering(first_cp(t)) && plain_toc_line.match(t).has_value();
 }
 
 bool looks_like_body_despite_heading_style(std::string_view text) {

@@ -85,6 +85,13 @@ std::int64_t cn2int(std::string_view s);
 // form in which titles and labels are compared with their keywords.
 std::string normalise_keyword_text(std::string_view s);
 
+// The first character of normalise_keyword_text(s) (lower-cased, so it may
+// be more than one code point), found without normalising the whole text:
+// a cheap first test against keywords. Empty when `s` holds nothing but
+// white space. It differs from the normalised text's beginning only for a
+// leading capital sigma, whose lower case depends on what follows.
+std::string normalised_first(std::string_view s);
+
 // True when `text`, stripped, lower-cased and without white space, equals
 // or begins with one of `keywords` normalised the same way.
 bool kw_hit(std::string_view text, std::span<const std::string_view> keywords);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,9 +60,18 @@ struct CodePoints {
 void decode_into(std::string_view text, CodePoints& out) {
   for (std::size_t pos = 0; pos < text.size();) {
     out.offsets.push_back(pos);
-    out.cps.push_back(base::decode_utf8(text, pos));
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {  // ASCII, most of the marks and of the digits
+      out.cps.push_back(byte);
+      ++pos;
+    } else {
+      out.cps.push_back(base::decode_utf8(text, pos));
+    }
   }
 }
+
+// The ASCII marks that the rules change; a text without any stays as it is.
+constexpr std::string_view kChangingMarks = ",;:?!()";
 
 // The full-width form of each code point of `cps` that changes, 0 for one
 // that stays, with the counts in the order of the positions.
@@ -144,15 +154,23 @@ PunctCounts replace_punct_in_paragraph(pugi::xml_node p) {
     std::size_t count = 0;
   };
   std::vector<Node> nodes;
-  CodePoints all;
+  bool any_mark = false;
   for (pugi::xml_node t : descendants(p, WR + "t")) {
-    Node node{t, std::string(text_of(t)), all.cps.size(), 0};
-    CodePoints own;
-    decode_into(node.text, own);
-    node.count = own.cps.size();
-    all.cps.insert(all.cps.end(), own.cps.begin(), own.cps.end());
-    all.offsets.insert(all.offsets.end(), own.offsets.begin(), own.offsets.end());
+    Node node{t, std::string(text_of(t))};
+    any_mark = any_mark || node.text.find_first_of(kChangingMarks) != std::string::npos;
     nodes.push_back(std::move(node));
+  }
+  if (!any_mark) return {};
+  // Offsets stay those within each node's own text.
+  CodePoints all;
+  std::size_t bytes = 0;
+  for (const Node& node : nodes) bytes += node.text.size();
+  all.cps.reserve(bytes);
+  all.offsets.reserve(bytes);
+  for (Node& node : nodes) {
+    node.first = all.cps.size();
+    decode_into(node.text, all);
+    node.count = all.cps.size() - node.first;
   }
   PunctCounts total;
   const std::vector<char32_t> full = replacements(all.cps, total);

@@ -24,6 +24,18 @@ namespace fs = std::filesystem;
 
 zip_t* za(void* p) { return static_cast<zip_t*>(p); }
 
+// The DEFLATE level of the entries written anew: the fastest. The parts of
+// a thesis are highly repetitive XML, which the fastest level still packs
+// to a few per cent of its size, while the default level takes about twice
+// as long for a package a quarter smaller.
+constexpr std::uint32_t kNewDeflateLevel = 1;
+
+// The compression flags of a new entry of `method`: the level above for
+// DEFLATE, libzip's default for every other method.
+std::uint32_t new_entry_level(std::int32_t method) {
+  return method == ZIP_CM_DEFLATE ? kNewDeflateLevel : 0;
+}
+
 std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 
 // The process's file-creation mask, read without changing it (umask(2)
@@ -149,7 +161,7 @@ void ZipWriter::copy_entry(const ZipReader& src, const ZipEntryInfo& entry) {
   }
   ++count_;
   auto i = static_cast<std::uint64_t>(idx);
-  set_method(i, entry.name, entry.method);
+  set_method(i, entry.name, entry.method, 0);
   if (zip_file_set_mtime(za(archive_), i, entry.mtime, 0) != 0 ||
       zip_file_set_external_attributes(za(archive_), i, 0, entry.opsys,
                                        entry.external_attributes) != 0) {
@@ -177,8 +189,9 @@ std::uint64_t ZipWriter::add_buffer(std::string_view name, std::string data) {
   return static_cast<std::uint64_t>(idx);
 }
 
-void ZipWriter::set_method(std::uint64_t index, std::string_view name, std::int32_t method) {
-  if (zip_set_file_compression(za(archive_), index, method, 0) != 0) {
+void ZipWriter::set_method(std::uint64_t index, std::string_view name, std::int32_t method,
+                           std::uint32_t level) {
+  if (zip_set_file_compression(za(archive_), index, method, level) != 0) {
     fail(std::string("cannot set the compression of entry \"").append(name) +
          "\": " + zip_strerror(za(archive_)));
   }
@@ -190,7 +203,7 @@ void ZipWriter::add_entry_like(const ZipEntryInfo& like, std::string data) {
   if (method != ZIP_CM_STORE && !zip_compression_method_supported(method, 1)) {
     method = ZIP_CM_DEFLATE;
   }
-  set_method(i, like.name, method);
+  set_method(i, like.name, method, new_entry_level(method));
   if (zip_file_set_mtime(za(archive_), i, like.mtime, 0) != 0 ||
       zip_file_set_external_attributes(za(archive_), i, 0, like.opsys, like.external_attributes) !=
           0) {
@@ -200,7 +213,7 @@ void ZipWriter::add_entry_like(const ZipEntryInfo& like, std::string data) {
 
 void ZipWriter::add_entry(std::string_view name, std::string data, std::time_t mtime) {
   std::uint64_t i = add_buffer(name, std::move(data));
-  set_method(i, name, ZIP_CM_DEFLATE);
+  set_method(i, name, ZIP_CM_DEFLATE, new_entry_level(ZIP_CM_DEFLATE));
   if (zip_file_set_mtime(za(archive_), i, mtime, 0) != 0) {
     fail(std::string("cannot set the time of entry \"").append(name) +
          "\": " + zip_strerror(za(archive_)));

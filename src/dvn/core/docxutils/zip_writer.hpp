@@ -41,11 +41,12 @@ class ZipWriter {
 
   // Adds `data` as a new entry with the record of `like` (its name,
   // timestamp, compression method and external attributes). A method that
-  // libzip cannot write is replaced by DEFLATE.
+  // libzip cannot write is replaced by DEFLATE; DEFLATE is written at its
+  // fastest level.
   void add_entry_like(const ZipEntryInfo& like, std::string data);
 
-  // Adds `data` as a new DEFLATE entry named `name`, stamped `mtime` (by
-  // default the current time).
+  // Adds `data` as a new DEFLATE entry (fastest level) named `name`,
+  // stamped `mtime` (by default the current time).
   void add_entry(std::string_view name, std::string data, std::time_t mtime = std::time(nullptr));
 
   // Writes the archive, flushes it to disk and renames it to the
@@ -55,7 +56,10 @@ class ZipWriter {
 
  private:
   std::uint64_t add_buffer(std::string_view name, std::string data);
-  void set_method(std::uint64_t index, std::string_view name, std::int32_t method);
+  // Sets the compression of entry `index`; `level` as libzip's compression
+  // flags (0: the method's default).
+  void set_method(std::uint64_t index, std::string_view name, std::int32_t method,
+                  std::uint32_t level);
   [[noreturn]] void fail(std::string_view what);
 
   std::filesystem::path dst_;

@@ -1,5 +1,6 @@
 #include "dvn/core/headings_fix/body_flow.hpp"
 
+#include <cstring>
 #include <string_view>
 
 #include "dvn/core/docxutils/xml.hpp"
@@ -20,19 +21,40 @@ std::vector<FlowEntry> body_flow(pugi::xml_node root) {
   return flow;
 }
 
+namespace {
+
+// An element that makes its paragraph hold a picture (see has_image). The
+// w namespace is always written with the prefix "w" (xml.hpp), so its names
+// are compared as bytes: this runs over every element of the body.
+bool is_picture_element(pugi::xml_node el) {
+  const char* name = el.name();
+  if (std::strcmp(name, "w:drawing") == 0 || std::strcmp(name, "w:pict") == 0) return true;
+  const std::string_view local = dx::local_name(el);
+  return (local == "imagedata" || local == "shape") && !dx::namespace_uri(el).empty();
+}
+
+}  // namespace
+
 bool has_image(pugi::xml_node p) {
   if (!p) return false;
   bool found = false;
   dx::walk_elements(p, [&](pugi::xml_node el) {
-    if (dx::is(el, WR + "drawing") || dx::is(el, WR + "pict")) {
-      found = true;
-    } else {
-      const std::string_view local = dx::local_name(el);
-      found = (local == "imagedata" || local == "shape") && !dx::namespace_uri(el).empty();
-    }
+    found = is_picture_element(el);
     return !found;
   });
   return found;
+}
+
+NodeSet image_paragraphs(pugi::xml_node root) {
+  NodeSet out;
+  dx::walk_elements(root, [&](pugi::xml_node el) {
+    if (!is_picture_element(el)) return true;
+    for (pugi::xml_node a = el.parent(); a && a != root; a = a.parent()) {
+      if (std::strcmp(a.name(), "w:p") == 0 && a.type() == pugi::node_element) out.insert(a);
+    }
+    return true;
+  });
+  return out;
 }
 
 }  // namespace dvn::headings_fix

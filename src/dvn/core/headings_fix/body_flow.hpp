@@ -7,6 +7,8 @@
 
 #include <pugixml.hpp>
 
+#include "dvn/core/headings_fix/node_set.hpp"
+
 namespace dvn::headings_fix {
 
 enum class FlowKind { p, tbl, other };
@@ -30,5 +32,9 @@ std::vector<FlowEntry> body_flow(pugi::xml_node root);
 // namespace); an element in no namespace does not count. False for a null
 // node.
 bool has_image(pugi::xml_node p);
+
+// Every w:p below `root` for which has_image holds, found in one walk of
+// the tree.
+NodeSet image_paragraphs(pugi::xml_node root);
 
 }  // namespace dvn::headings_fix

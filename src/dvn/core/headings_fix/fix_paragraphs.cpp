@@ -95,7 +95,7 @@ void fix_body(LoopContext& c, std::size_t i, pugi::xml_node p, std::string_view 
   if (misstyled) set_style(p, NORMAL_STYLE_ID);
 
   if (dx::is_structural_title(t) || r.cap_targets.contains(p) ||
-      is_toc_style(cur_style_id(p).value_or(std::string()), r.styles_map) || has_image(p)) {
+      is_toc_style(cur_style_id(p).value_or(std::string()), r.styles_map) || r.holds_image(p)) {
     return;
   }
   if (s.suspected_small.contains(p)) {
@@ -122,9 +122,8 @@ void fix_paragraphs(FixState& s) {
   for (std::size_t i = 0; i < s.paras_list.size(); ++i) {
     const pugi::xml_node p = s.paras_list[i];
     if (r.tbl_ps.contains(p)) continue;
-    const std::string text = paragraph_text(p);
-    const std::string_view t = base::strip(text);
-    if (is_toc_paragraph(p, r.styles_map, r.heading_sids)) {
+    const std::string_view t = base::strip(s.read.texts[i]);
+    if (s.read.toc[i]) {
       ++s.skipped_residue;
       continue;
     }

@@ -74,7 +74,7 @@ std::optional<std::size_t> format_reference_list(FixState& s, std::size_t ref_st
     if (j > ref_start && ends_reference_list(p, t, regions)) return j;
     const std::optional<std::string> style = cur_style_id(p);
     if (is_toc_style(style.value_or(""), regions.styles_map, regions.heading_sids) ||
-        para_has_toc_field(p) || has_image(p)) {
+        para_has_toc_field(p) || regions.holds_image(p)) {
       continue;
     }
     std::string_view kind;

@@ -40,7 +40,7 @@ void format_captions_and_notes(FixState& s) {
         base::cp_length(base::strip(paragraph_text(p))) > FIGURE_CAPTION_MAX_CHARS) {
       continue;
     }
-    if (has_image(p)) continue;
+    if (r.holds_image(p)) continue;
     format_if_needed(s.changes, p, target->kind, spec);
   }
 }

@@ -30,9 +30,11 @@ bool switches_numbering_off(pugi::xml_node num_pr) {
 std::vector<ChangeRecord> remove_numbering_pass(pugi::xml_node root, const Regions& regions) {
   std::vector<ChangeRecord> records;
   for (const auto& [i, p] : body_text_paragraphs(root, regions)) {
-    if (is_heading_para(p, regions.styles_map, regions.heading_sids)) continue;
     const pugi::xml_node num_pr = dx::child(dx::child(p, WR + "pPr"), WR + "numPr");
-    if (!num_pr || switches_numbering_off(num_pr)) continue;
+    if (!num_pr || switches_numbering_off(num_pr) ||
+        is_heading_para(p, regions.styles_map, regions.heading_sids)) {
+      continue;
+    }
     const std::string text = paragraph_text(p);
     const std::string_view t = base::strip(text);
     if (!t.empty() && (dx::is_structural_title(t) ||

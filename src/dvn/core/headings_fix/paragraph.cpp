@@ -1,5 +1,7 @@
 #include "dvn/core/headings_fix/paragraph.hpp"
 
+#include <cstring>
+
 #include "dvn/core/docxutils/xml.hpp"
 
 namespace dvn::headings_fix {
@@ -16,8 +18,10 @@ std::optional<std::string> cur_style_id(pugi::xml_node p) {
 
 std::string paragraph_text(pugi::xml_node p) {
   std::string out;
+  // "w:t" compared as bytes: the w namespace always has the prefix "w"
+  // (xml.hpp), and every pass asks for the text of every paragraph.
   dx::walk_elements(p, [&](pugi::xml_node el) {
-    if (dx::is(el, WR + "t")) out += dx::text_of(el);
+    if (std::strcmp(el.name(), "w:t") == 0) out += dx::text_of(el);
     return true;
   });
   return out;

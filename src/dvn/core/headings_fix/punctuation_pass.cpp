@@ -19,6 +19,9 @@ std::vector<ChangeRecord> punctuation_pass(pugi::xml_node root, const Regions& r
   std::vector<ChangeRecord> records;
   for (const auto& [i, p] : body_text_paragraphs(root, regions)) {
     const std::string text = paragraph_text(p);
+    // Only these ASCII marks ever change: a paragraph without any is left
+    // before the tests below.
+    if (text.find_first_of(",;:?!()") == std::string::npos) continue;
     const std::string_view t = base::strip(text);
     if (t.empty() || dx::is_structural_title(t) || dx::detect_heading(t).level ||
         is_toc_paragraph(p, regions.styles_map, regions.heading_sids)) {

@@ -29,20 +29,32 @@ constexpr std::size_t kFallbackMinChars = 20;
 
 }  // namespace
 
-RegionMarks scan_regions(const std::vector<pugi::xml_node>& paras, const NodeSet& tbl_ps,
-                         const dx::StyleMap& styles, const dx::StyleIds& heading_sids) {
+ParagraphReadings read_paragraphs(const std::vector<pugi::xml_node>& paras,
+                                  const dx::StyleMap& styles, const dx::StyleIds& heading_sids) {
+  ParagraphReadings read;
+  read.texts.reserve(paras.size());
+  read.toc.reserve(paras.size());
+  for (pugi::xml_node p : paras) {
+    read.texts.push_back(paragraph_text(p));
+    read.toc.push_back(is_toc_paragraph(p, read.texts.back(), styles, heading_sids));
+  }
+  return read;
+}
+
+RegionMarks scan_regions(const std::vector<pugi::xml_node>& paras, const ParagraphReadings& read,
+                         const NodeSet& tbl_ps, const dx::StyleMap& styles) {
   RegionMarks marks;
   // The stripped texts of the paragraphs that are not passed over.
-  std::vector<std::optional<std::string>> texts(paras.size());
+  std::vector<std::optional<std::string_view>> texts(paras.size());
   for (std::size_t i = 0; i < paras.size(); ++i) {
-    std::string t(base::strip(paragraph_text(paras[i])));
-    if (t.empty() || is_toc_paragraph(paras[i], styles, heading_sids)) continue;
-    texts[i] = std::move(t);
+    const std::string_view t = base::strip(read.texts[i]);
+    if (t.empty() || read.toc[i]) continue;
+    texts[i] = t;
   }
 
   for (std::size_t i = 0; i < paras.size(); ++i) {
     if (!texts[i]) continue;
-    const std::string& t = *texts[i];
+    const std::string_view t = *texts[i];
     if (!marks.first_chap && dx::detect_heading(t).level == 1 && chapter_start().match(t) &&
         !dx::looks_like_body_despite_heading_style(t)) {
       marks.first_chap = i;
@@ -57,7 +69,7 @@ RegionMarks scan_regions(const std::vector<pugi::xml_node>& paras, const NodeSet
   if (!marks.first_chap) {
     for (std::size_t i = 0; i < paras.size(); ++i) {
       if (!texts[i] || tbl_ps.contains(paras[i])) continue;
-      const std::string& t = *texts[i];
+      const std::string_view t = *texts[i];
       if (dx::is_structural_title(t)) continue;
       if (dx::detect_heading(t).level || base::cp_length(t) >= kFallbackMinChars) {
         marks.first_chap = i;

@@ -24,12 +24,29 @@ struct RegionMarks {
   bool operator==(const RegionMarks&) const = default;
 };
 
+// What the set-up reads once of each paragraph, by paragraph index: its
+// text (paragraph_text) and whether it is a contents paragraph
+// (is_toc_paragraph). The stages before the reference list change no
+// paragraph's text, style or field instruction, so they may use these
+// instead of reading every paragraph again.
+struct ParagraphReadings {
+  std::vector<std::string> texts;
+  std::vector<bool> toc;
+};
+
+// The readings of `paras`, is_toc_paragraph with `styles` and
+// `heading_sids`.
+ParagraphReadings read_paragraphs(const std::vector<pugi::xml_node>& paras,
+                                  const docxutils::StyleMap& styles,
+                                  const docxutils::StyleIds& heading_sids);
+
 // The first chapter heading and the reference-list heading of `paras`
-// (every w:p of the document in order; `tbl_ps` those inside tables).
+// (every w:p of the document in order, `read` their readings; `tbl_ps`
+// those inside tables).
 //
 // Scan: every paragraph in order, table paragraphs included, with t its
 // stripped text; a paragraph is passed over when t is empty or it is a
-// contents paragraph (is_toc_paragraph with `styles` and `heading_sids`).
+// contents paragraph (read.toc).
 //  * first_chap: the first paragraph whose detect_heading level is 1, whose
 //    text begins with a chapter marker (第N章/篇/编), dotted numbers ("1.1"),
 //    one to three digits and a separator ("1 ", "2、", "3（") or a Chinese
@@ -44,9 +61,8 @@ struct RegionMarks {
 // outside tables, not passed over as above and no structural title, whose
 // detect_heading gives a level or whose t has 20 characters or more. Else
 // first_chap stays unset. ref_start may come before first_chap.
-RegionMarks scan_regions(const std::vector<pugi::xml_node>& paras, const NodeSet& tbl_ps,
-                         const docxutils::StyleMap& styles,
-                         const docxutils::StyleIds& heading_sids);
+RegionMarks scan_regions(const std::vector<pugi::xml_node>& paras, const ParagraphReadings& read,
+                         const NodeSet& tbl_ps, const docxutils::StyleMap& styles);
 
 // The indexes of the paragraphs of `root` (the w:document) whose stripped
 // text begins with a chapter or section marker (第N章, 篇, 编 or 节; every

@@ -16,6 +16,7 @@
 
 #include "dvn/core/docxutils/heading_style.hpp"
 #include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/headings_fix/body_flow.hpp"
 #include "dvn/core/headings_fix/captions.hpp"
 #include "dvn/core/headings_fix/node_set.hpp"
 
@@ -37,6 +38,14 @@ struct Regions {
   // styles.
   docxutils::StyleMap styles_map;
   docxutils::StyleIds heading_sids;
+  // The paragraphs that hold a picture (image_paragraphs), once the fix run
+  // has found them; without them each paragraph is asked (has_image).
+  // Nothing in the run adds or removes a picture.
+  std::optional<NodeSet> image_ps;
+
+  bool holds_image(pugi::xml_node p) const {
+    return image_ps ? image_ps->contains(p) : has_image(p);
+  }
 
   // The body region of the passes over the body text: after first_chap
   // and, when there is one, before ref_start; nothing without first_chap.
@@ -59,7 +68,7 @@ struct IndexedParagraph {
 // The paragraphs of `root` that the passes over the body text look at
 // further, in document order: in the body region (in_body), not inside a
 // table (tbl_ps), no caption or note (cap_targets), holding no picture
-// (has_image). Empty without first_chap.
+// (holds_image). Empty without first_chap.
 std::vector<IndexedParagraph> body_text_paragraphs(pugi::xml_node root, const Regions& regions);
 
 // Every w:p below some w:tbl below `root`, nested tables included. Linear

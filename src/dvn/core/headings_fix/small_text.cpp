@@ -24,11 +24,11 @@ constexpr std::size_t kReach = 2;
 constexpr std::size_t kMaxChars = 80;
 
 // Flow positions within kReach of a table or a picture paragraph.
-std::vector<bool> near_objects(const std::vector<FlowEntry>& flow) {
+std::vector<bool> near_objects(const std::vector<FlowEntry>& flow, const Regions& regions) {
   std::vector<bool> near(flow.size(), false);
   for (std::size_t j = 0; j < flow.size(); ++j) {
     const bool object = flow[j].kind == FlowKind::tbl ||
-                        (flow[j].kind == FlowKind::p && has_image(flow[j].element));
+                        (flow[j].kind == FlowKind::p && regions.holds_image(flow[j].element));
     if (!object) continue;
     const std::size_t from = j >= kReach ? j - kReach : 0;
     const std::size_t to = std::min(flow.size() - 1, j + kReach);
@@ -46,7 +46,7 @@ NodeSet find_small_text_near_objects(pugi::xml_node root, const base::Json& body
   if (!body || body->value() == 0) return found;
 
   const std::vector<FlowEntry> flow = body_flow(root);
-  const std::vector<bool> near = near_objects(flow);
+  const std::vector<bool> near = near_objects(flow, regions);
   std::unordered_map<pugi::xml_node, std::size_t, NodeHash> index;
   const std::vector<pugi::xml_node> paras = document_paragraphs(root);
   for (std::size_t i = 0; i < paras.size(); ++i) index.emplace(paras[i], i);
@@ -59,7 +59,7 @@ NodeSet find_small_text_near_objects(pugi::xml_node root, const base::Json& body
         (regions.ref_start && i >= *regions.ref_start)) {
       continue;
     }
-    if (regions.cap_targets.contains(p) || regions.tbl_ps.contains(p) || has_image(p) ||
+    if (regions.cap_targets.contains(p) || regions.tbl_ps.contains(p) || regions.holds_image(p) ||
         para_has_toc_field(p) ||
         is_toc_style(cur_style_id(p).value_or(std::string()), regions.styles_map,
                      regions.heading_sids)) {

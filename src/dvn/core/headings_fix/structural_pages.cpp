@@ -30,8 +30,6 @@ struct StructTitle {
   pugi::xml_node p;
 };
 
-std::string stripped_text(pugi::xml_node p) { return std::string(base::strip(paragraph_text(p))); }
-
 // A line of a table of contents, by its style or its field; such a line is
 // never a title and never content.
 bool is_contents_para(pugi::xml_node p, const dx::StyleMap& styles) {
@@ -46,10 +44,17 @@ bool ends_page(std::string_view text) {
          dx::classify_structural_title(text).has_value() || is_keywords_line(text);
 }
 
+// The stripped text of paragraph i as the set-up read it: this stage
+// changes formatting only.
+std::string_view stripped_text(const FixState& s, std::size_t i) {
+  return base::strip(s.read.texts[i]);
+}
+
 void add_keywords_notes(FixState& s) {
-  for (pugi::xml_node p : s.paras_list) {
+  for (std::size_t i = 0; i < s.paras_list.size(); ++i) {
+    const pugi::xml_node p = s.paras_list[i];
     if (s.regions.tbl_ps.contains(p)) continue;
-    const std::string t = stripped_text(p);
+    const std::string_view t = stripped_text(s, i);
     if (!t.empty() && is_keywords_line(t)) s.changes.push_back(note_record(kind::KEYWORDS_NOTE, p));
   }
 }
@@ -61,7 +66,7 @@ std::vector<StructTitle> find_titles(const FixState& s) {
   for (std::size_t i = 0; i < s.paras_list.size(); ++i) {
     const pugi::xml_node p = s.paras_list[i];
     if (r.tbl_ps.contains(p) || is_contents_para(p, r.styles_map)) continue;
-    const std::string t = stripped_text(p);
+    const std::string_view t = stripped_text(s, i);
     if (t.empty()) continue;
     const std::optional<std::string_view> cat = dx::classify_structural_title(t, seen_en_abstract);
     if (!cat) continue;
@@ -89,8 +94,8 @@ void format_content(FixState& s, const StructTitle& title, std::size_t end) {
   for (std::size_t j = title.index + 1; j < end; ++j) {
     const pugi::xml_node p = s.paras_list[j];
     if (s.regions.tbl_ps.contains(p) || is_contents_para(p, s.regions.styles_map)) continue;
-    const std::string t = stripped_text(p);
-    if (t.empty() || has_image(p)) continue;
+    const std::string_view t = stripped_text(s, j);
+    if (t.empty() || s.regions.holds_image(p)) continue;
     if (ends_page(t)) return;
     format_if_needed(s.changes, p, kind::STRUCTURAL, title.spec);
   }

@@ -1,5 +1,6 @@
 #include "dvn/core/headings_fix/toc.hpp"
 
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -13,7 +14,6 @@ namespace dvn::headings_fix {
 namespace {
 
 namespace dx = docxutils;
-using dx::WR;
 
 char ascii_upper(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
@@ -43,7 +43,8 @@ bool is_toc_style(std::string_view style_id, const dx::StyleMap& styles,
 bool para_has_toc_field(pugi::xml_node p) {
   bool found = false;
   dx::walk_elements(p, [&](pugi::xml_node el) {
-    found = dx::is(el, WR + "instrText") && holds_toc(dx::text_of(el));
+    // The w prefix is fixed (xml.hpp): the name is compared as bytes.
+    found = std::strcmp(el.name(), "w:instrText") == 0 && holds_toc(dx::text_of(el));
     return !found;
   });
   return found;
@@ -51,7 +52,12 @@ bool para_has_toc_field(pugi::xml_node p) {
 
 bool is_toc_paragraph(pugi::xml_node p, const dx::StyleMap& styles,
                       const dx::StyleIds& heading_sids) {
-  return dx::is_toc_residue(base::strip(paragraph_text(p))) ||
+  return is_toc_paragraph(p, paragraph_text(p), styles, heading_sids);
+}
+
+bool is_toc_paragraph(pugi::xml_node p, std::string_view text, const dx::StyleMap& styles,
+                      const dx::StyleIds& heading_sids) {
+  return dx::is_toc_residue(base::strip(text)) ||
          is_toc_style(cur_style_id(p).value_or(std::string()), styles, heading_sids) ||
          para_has_toc_field(p);
 }

@@ -42,4 +42,10 @@ bool para_has_toc_field(pugi::xml_node p);
 bool is_toc_paragraph(pugi::xml_node p, const docxutils::StyleMap& styles,
                       const docxutils::StyleIds& heading_sids = {});
 
+// The same for a paragraph whose paragraph_text the caller has read:
+// `text`.
+bool is_toc_paragraph(pugi::xml_node p, std::string_view text,
+                      const docxutils::StyleMap& styles,
+                      const docxutils::StyleIds& heading_sids = {});
+
 }  // namespace dvn::headings_fix
