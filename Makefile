@@ -2,11 +2,16 @@
 #               (the window on a display; without one, says how to start it and
 #               runs the engines on the sample documents)
 # make test   - install what is missing, build with sanitizers, run every test
-#               (the window tests start an Xvfb of their own)
+#               (the window tests start an Xvfb of their own); then, when
+#               Wine is installed, make windows-test
 # make check  - the fast loop: the same build, every test but the slow ones
 #               (fuzzing, the ThreadSanitizer build, clang-tidy)
 # make format - reformat every C++ file as .clang-format says
 # make tidy   - run the clang-tidy checks of .clang-tidy
+# make windows      - build the engines and the unit tests for Windows
+#                     (mingw-w64, static) into build/windows/
+# make windows-test - run them under Wine: the unit tests, and the engines
+#                     against the Linux build's on the sample documents
 # make docs   - copy the window's screenshots that the README shows from
 #               build/test/screenshots/ (written by make test) to docs/
 JOBS ?= $(shell nproc)
@@ -15,7 +20,7 @@ SLOW_LABELS = fuzz|tsan|tidy
 
 DOC_SHOTS = main_window.png manual_form_top.png profile_confirm_sample_template.png about.png help.png
 
-.PHONY: run test check format tidy docs deps configure-test build-release build-test clean
+.PHONY: run test check format tidy docs deps configure-test build-release build-test windows windows-test clean
 
 deps:
 	@scripts/install-deps
@@ -36,10 +41,23 @@ run: build-release
 test: build-test
 	@cd build/test && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
+	@if command -v wine >/dev/null; then \
+		$(MAKE) --no-print-directory windows-test; \
+	else \
+		echo "make test: Wine is not installed, so the Windows build is not tested (make windows-test installs it)"; \
+	fi
 
 check: build-test
 	@cd build/test && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) -LE '$(SLOW_LABELS)'
+
+windows:
+	@JOBS=$(JOBS) scripts/build-windows -DDVN_WERROR=$(WERROR)
+
+# The engines are compared with those of the sanitizer build that make test
+# runs.
+windows-test: windows build-test
+	@scripts/windows-test build/windows build/test
 
 format: deps
 	@scripts/check-format --fix

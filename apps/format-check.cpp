@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "dvn/base/program.hpp"
 #include "dvn/core/format_check/cli.hpp"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv, argv + argc);
+  dvn::base::use_utf8_console();
+  const std::vector<std::string> args = dvn::base::program_arguments(argc, argv);
   return dvn::format_check::main(args, std::cout, std::cerr);
 }

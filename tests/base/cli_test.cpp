@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dvn/base/files.hpp"
+#include "dvn/base/paths.hpp"
 #include "support/temp_dir.hpp"
 
 namespace dvn::base {
@@ -63,7 +64,7 @@ TEST(InputOutputArgs, TheInputAndTheFileAfterTheFirstO) {
   }
   testing::TempDir dir;
   write_file_atomic(dir / "t.docx", "x");
-  const std::string same = (dir / "t.docx").string();
+  const std::string same = base::path_utf8((dir / "t.docx"));
   EXPECT_THROW(input_output_args({"p", same, "-o", same}, "input"), std::runtime_error);
 }
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <functional>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "dvn/base/paths.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
@@ -23,16 +26,23 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> names_in(const fs::path& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    names.push_back(path_utf8(entry.path().filename()));
+  }
   std::sort(names.begin(), names.end());
   return names;
 }
 
+#ifndef _WIN32
 mode_t mode_of(const fs::path& p) {
   struct stat st {};
   EXPECT_EQ(::lstat(p.c_str(), &st), 0);
   return st.st_mode & 07777;
 }
+#endif
+
+// Why a test of POSIX's permission bits, owners or links is skipped.
+constexpr const char* POSIX_ONLY = "permission bits, owners and $TMPDIR are POSIX's";
 
 std::string message_of(const std::function<void()>& f) {
   try {
@@ -68,6 +78,9 @@ TEST(WriteFileAtomic, ReplacesTheFileAndLeavesNoTemporaryFile) {
 }
 
 TEST(WriteFileAtomic, KeepsTheModeOfTheReplacedFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << POSIX_ONLY;
+#else
   dvn::testing::TempDir dir;
   const fs::path target = dir / "m.txt";
   write_file_atomic(target, "1");
@@ -75,6 +88,7 @@ TEST(WriteFileAtomic, KeepsTheModeOfTheReplacedFile) {
   ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
   write_file_atomic(target, "2");
   EXPECT_EQ(mode_of(target), 0640u);
+#endif
 }
 
 TEST(WriteFileAtomic, MissingFolderIsNamedInTheError) {
@@ -117,12 +131,17 @@ TEST(MakeTempBeside, CreatesAnEmptyPrivateFileInTheSameFolder) {
   EXPECT_EQ(a.parent_path(), dir.path());
   EXPECT_TRUE(fs::is_regular_file(a));
   EXPECT_EQ(fs::file_size(a), 0u);
+#ifndef _WIN32
   EXPECT_EQ(mode_of(a), 0600u);
+#endif
   EXPECT_FALSE(fs::exists(dir / "report.docx"));
   EXPECT_THROW(make_temp_beside(dir / "missing" / "x"), std::runtime_error);
 }
 
 TEST(PrivateTempDir, CreatesAPrivateFolderOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << POSIX_ONLY;
+#else
   dvn::testing::TempDir dir;
   const ScopedTmpdir env(dir.path());
   const fs::path p = private_temp_dir();
@@ -133,14 +152,18 @@ TEST(PrivateTempDir, CreatesAPrivateFolderOnce) {
 
   const fs::path sub = make_private_temp_subdir("conv-");
   EXPECT_EQ(sub.parent_path(), p);
-  EXPECT_EQ(sub.filename().string().rfind("conv-", 0), 0u);
-  EXPECT_EQ(sub.filename().string().size(), 11u);
+  EXPECT_EQ(base::path_utf8(sub.filename()).rfind("conv-", 0), 0u);
+  EXPECT_EQ(base::path_utf8(sub.filename()).size(), 11u);
   EXPECT_EQ(mode_of(sub), 0700u);
   EXPECT_NE(make_private_temp_subdir("conv-"), sub);
   EXPECT_THROW(make_private_temp_subdir("../x"), std::invalid_argument);
+#endif
 }
 
 TEST(PrivateTempDir, RefusesUnsafeFolders) {
+#ifdef _WIN32
+  GTEST_SKIP() << POSIX_ONLY;
+#else
   dvn::testing::TempDir dir;
   const ScopedTmpdir env(dir.path());
   const fs::path p = dir / ("dvn-" + std::to_string(::geteuid()));
@@ -159,9 +182,13 @@ TEST(PrivateTempDir, RefusesUnsafeFolders) {
   write_file_atomic(p, "not a folder");
   EXPECT_NE(message_of([] { private_temp_dir(); }).find("not a folder"), std::string::npos);
   EXPECT_THROW(make_private_temp_subdir("x"), std::runtime_error);
+#endif
 }
 
 TEST(RemoveTreeQuietly, RemovesEverythingAndIgnoresMissingPaths) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a symbolic link needs a privilege on Windows";
+#else
   dvn::testing::TempDir dir;
   const fs::path tree = dir / "tree";
   fs::create_directories(tree / "a" / "b");
@@ -173,9 +200,14 @@ TEST(RemoveTreeQuietly, RemovesEverythingAndIgnoresMissingPaths) {
   EXPECT_TRUE(fs::exists(dir / "kept"));  // links are removed, not followed
   remove_tree_quietly(tree);
   remove_tree_quietly("");
+#endif
 }
 
 TEST(SameFile, ComparesDeviceAndInode) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a symbolic link needs a privilege on Windows; files_win_test.cpp has the "
+                  "Windows cases";
+#else
   dvn::testing::TempDir dir;
   write_file_atomic(dir / "a", "x");
   write_file_atomic(dir / "b", "x");
@@ -188,6 +220,7 @@ TEST(SameFile, ComparesDeviceAndInode) {
   EXPECT_FALSE(same_file(dir / "a", dir / "b"));
   EXPECT_FALSE(same_file(dir / "a", dir / "missing"));
   EXPECT_FALSE(same_file(dir / "missing", dir / "missing"));
+#endif
 }
 
 }  // namespace

@@ -1,3 +1,13 @@
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+TEST(Process, OnWindows) {
+  GTEST_SKIP() << "these cases run POSIX shell scripts as children; process_win_test.cpp has the "
+                  "Windows cases";
+}
+#else
+
+#include "dvn/base/paths.hpp"
 #include "dvn/base/process.hpp"
 
 #include <fcntl.h>
@@ -83,7 +93,7 @@ TEST(RunProcess, TimeOutKillsTheWholeGroup) {
   const fs::path pid_file = dir / "helper.pid";
   const auto start = std::chrono::steady_clock::now();
   try {
-    sh("sleep 30 & echo $! > '" + pid_file.string() + "'; sleep 30", 500ms);
+    sh("sleep 30 & echo $! > '" + base::path_utf8(pid_file) + "'; sleep 30", 500ms);
     FAIL() << "no time-out";
   } catch (const ProcessTimeout& e) {
     EXPECT_NE(std::string(e.what()).find("500 ms"), std::string::npos) << e.what();
@@ -100,7 +110,7 @@ TEST(RunProcess, HelpersLeftBehindAreKilledWhenTheChildEnds) {
   TempDir dir;
   const fs::path pid_file = dir / "helper.pid";
   const auto start = std::chrono::steady_clock::now();
-  const ProcessResult r = sh("sleep 30 & echo $! > '" + pid_file.string() + "'; echo done");
+  const ProcessResult r = sh("sleep 30 & echo $! > '" + base::path_utf8(pid_file) + "'; echo done");
   EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "done\n");
@@ -113,7 +123,7 @@ TEST(RunProcess, AProgramThatCannotStartIsAProcessErrorNotATimeOut) {
   TempDir dir;
   const fs::path plain = dir / "plain";
   std::ofstream(plain) << "#!/bin/sh\necho hi\n";  // not executable
-  for (const std::string& path : {(dir / "missing").string(), plain.string()}) {
+  for (const std::string& path : {base::path_utf8((dir / "missing")), base::path_utf8(plain)}) {
     SCOPED_TRACE(path);
     try {
       run_process({path}, 20s);
@@ -146,8 +156,8 @@ TEST(SpawnDetached, StartsTheProgramInASessionOfItsOwnWithNothingOfOurs) {
       "{ printf '%s|' \"$@\"; echo; read -r _ _ _ ppid _ sid _ < /proc/$$/stat; "
       "echo \"$ppid $sid\"; readlink /proc/$$/fd/0 /proc/$$/fd/2; "
       "test -e /proc/$$/fd/" +
-      std::to_string(leak) + " && echo leaked; } > '" + out.string() + ".part'; mv '" +
-      out.string() + ".part' '" + out.string() + "'";
+      std::to_string(leak) + " && echo leaked; } > '" + base::path_utf8(out) + ".part'; mv '" +
+      base::path_utf8(out) + ".part' '" + base::path_utf8(out) + "'";
   spawn_detached({"sh", "-c", script, "sh", "a b", "$HOME", "'\";x", "第一章"});
   ::close(leak);
   std::istringstream lines(wait_for_file(out));
@@ -174,8 +184,8 @@ TEST(SpawnDetached, AProgramThatCannotStartIsAnErrorThatNamesIt) {
   TempDir dir;
   const fs::path plain = dir / "plain";
   std::ofstream(plain) << "#!/bin/sh\necho hi\n";  // not executable
-  for (const std::string& name :
-       {(dir / "missing").string(), plain.string(), std::string("dvn-no-such-program")}) {
+  for (const std::string& name : {base::path_utf8((dir / "missing")), base::path_utf8(plain),
+                                  std::string("dvn-no-such-program")}) {
     SCOPED_TRACE(name);
     try {
       spawn_detached({name, "x"});
@@ -200,15 +210,15 @@ TEST(FindProgram, TakesTheFirstExecutableFileInAnAbsoluteFolder) {
   make(dir / "c" / "tool", fs::perms::owner_all);
   make(dir / "d" / "tool", fs::perms::owner_all);
   // The same folder reached by a relative entry must not count.
-  const std::string relative_d = fs::relative(dir / "d", fs::current_path()).string();
+  const std::string relative_d = base::path_utf8(fs::relative(dir / "d", fs::current_path()));
   ASSERT_NE(relative_d.front(), '/');
 
   struct Case {
     std::string search_path;
     std::optional<fs::path> found;
   };
-  const std::string a = (dir / "a").string(), b = (dir / "b").string(), c = (dir / "c").string(),
-                    d = (dir / "d").string();
+  const std::string a = base::path_utf8((dir / "a")), b = base::path_utf8((dir / "b")),
+                    c = base::path_utf8((dir / "c")), d = base::path_utf8((dir / "d"));
   const std::vector<Case> cases = {
       {a + ":" + b + ":" + c + ":" + d, dir / "c" / "tool"},
       {d + ":" + c, dir / "d" / "tool"},
@@ -221,7 +231,7 @@ TEST(FindProgram, TakesTheFirstExecutableFileInAnAbsoluteFolder) {
     SCOPED_TRACE(k.search_path);
     EXPECT_EQ(find_program("tool", k.search_path), k.found);
   }
-  EXPECT_EQ(find_program("c/tool", dir.path().string()), std::nullopt);
+  EXPECT_EQ(find_program("c/tool", base::path_utf8(dir.path())), std::nullopt);
   EXPECT_EQ(find_program("", c), std::nullopt);
 }
 
@@ -239,3 +249,5 @@ TEST(RunWithTimeout, WritesBothStreamsToTheLogAndMapsFailures) {
 
 }  // namespace
 }  // namespace dvn::base
+
+#endif  // _WIN32

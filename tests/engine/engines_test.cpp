@@ -1,9 +1,9 @@
 // The profile extraction and the diagnosis run in-process on file paths,
 // with the real engines.
 #include "dvn/engine/engines.hpp"
+#include "dvn/base/paths.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -73,8 +73,8 @@ TEST_F(Engines, CheckReturnsTheReportOfTheEngine) {
     std::vector<std::string> args;
   };
   const std::vector<Case> cases = {
-      {{}, {thesis_.string()}},
-      {profile, {thesis_.string(), "--profile", profile.string()}},
+      {{}, {base::path_utf8(thesis_)}},
+      {profile, {base::path_utf8(thesis_), "--profile", base::path_utf8(profile)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.profile);
@@ -112,13 +112,14 @@ TEST_F(Engines, ReformatRefsReturnsTheReportAndWritesTheCopy) {
                 "题名[J].学报,2019.</w:t></w:r></w:p>")
           .write(dir_ / "有文献.docx");
   const fs::path dst = fs::absolute(dir_ / "重排.docx");
-  const base::EngineRun direct =
-      testing::run_engine(ref_reformat::main, "ref-reformat", {src.string(), "-o", dst.string()});
+  const base::EngineRun direct = testing::run_engine(
+      ref_reformat::main, "ref-reformat", {base::path_utf8(src), "-o", base::path_utf8(dst)});
   ASSERT_EQ(direct.status, 0) << direct.err;
   fs::rename(dst, dir_ / "direct.docx");
 
   EXPECT_EQ(run_reformat_refs(src, dst, diagnostics_), direct.out);
-  EXPECT_TRUE(direct.out.ends_with("已写出重排后文档 -> " + dst.string() + "\n")) << direct.out;
+  EXPECT_TRUE(direct.out.ends_with("已写出重排后文档 -> " + base::path_utf8(dst) + "\n"))
+      << direct.out;
   EXPECT_TRUE(
       testing::xml_equal(testing::read_part(dir_ / "direct.docx", "word/document.xml").root(),
                          testing::read_part(dst, "word/document.xml").root()));
@@ -153,7 +154,7 @@ class WorkingFolder {
 TEST_F(Engines, FileNamesThatLookLikeOptionsAreFileNames) {
   const fs::path named = DocxBuilder().body(BODY).write(dir_ / "--json");
   const base::EngineRun direct =
-      testing::run_engine(format_checker::main, "format_checker", {named.string()});
+      testing::run_engine(format_checker::main, "format_checker", {base::path_utf8(named)});
   WorkingFolder cwd(dir_.path());
   const std::string report = run_check("--json", {}, {}, diagnostics_);
   EXPECT_TRUE(report == direct.out);  // the Markdown report, not the JSON summary
@@ -161,10 +162,14 @@ TEST_F(Engines, FileNamesThatLookLikeOptionsAreFileNames) {
 }
 
 TEST(FixAttempts, WithAndWithoutTheChangeReport) {
-  const fs::path src = "/d/论文.docx", dst = "/t/论文_已修正.docx", rep = "/t/论文_修改报告.docx";
-  const fs::path profile = "/t/p.json";
+  // The engine is given each path absolute (on Windows with the drive).
+  const auto given = [](std::string_view p) {
+    return base::path_utf8(fs::absolute(base::utf8_path(p)).lexically_normal());
+  };
+  const std::string src = given("/d/论文.docx"), dst = given("/t/论文_已修正.docx"),
+                    rep = given("/t/论文_修改报告.docx"), profile = given("/t/p.json");
   struct Case {
-    fs::path profile, report;
+    std::string profile, report;
     bool comments;
     std::vector<std::vector<std::string>> args;
     std::vector<std::string> labels;
@@ -185,7 +190,9 @@ TEST(FixAttempts, WithAndWithoutTheChangeReport) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.labels.size());
-    const std::vector<Attempt> attempts = fix_attempts(src, dst, c.profile, c.report, c.comments);
+    const std::vector<Attempt> attempts =
+        fix_attempts(base::utf8_path(src), base::utf8_path(dst), base::utf8_path(c.profile),
+                     base::utf8_path(c.report), c.comments);
     std::vector<std::vector<std::string>> args;
     std::vector<std::string> labels;
     for (const Attempt& a : attempts) {

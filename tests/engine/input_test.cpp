@@ -2,6 +2,7 @@
 // the test puts first on the search path, each behaving like one way that
 // LibreOffice ends.
 #include "dvn/engine/input.hpp"
+#include "dvn/base/paths.hpp"
 
 #include <gtest/gtest.h>
 
@@ -69,13 +70,13 @@ class FakePrograms {
 // `args_file` and copies `docx` into the output folder under the source's
 // name.
 std::string converting_soffice(const fs::path& args_file, const fs::path& docx) {
-  return "printf '%s\\n' \"$@\" > '" + args_file.string() +
+  return "printf '%s\\n' \"$@\" > '" + base::path_utf8(args_file) +
          "'\n"
          "prev=''; for a in \"$@\"; do\n"
          "  if [ \"$prev\" = --outdir ]; then out=\"$a\"; fi; prev=\"$a\"; src=\"$a\"\n"
          "done\n"
          "name=$(basename \"$src\"); cp '" +
-         docx.string() + "' \"$out/${name%.*}.docx\"";
+         base::path_utf8(docx) + "' \"$out/${name%.*}.docx\"";
 }
 
 std::vector<std::string> lines_of(const fs::path& file) {
@@ -120,7 +121,7 @@ class NormalizeInput : public ::testing::Test {
 
 TEST_F(NormalizeInput, DecidesByExtensionThenBySignature) {
   fakes_.add("soffice", converting_soffice(dir_ / "args", converted_docx()));
-  InputNormalizer& inputs = make(fakes_.bin().string());
+  InputNormalizer& inputs = make(base::path_utf8(fakes_.bin()));
   const std::string docx = DocxBuilder().bytes();
   struct Case {
     std::string name;
@@ -166,7 +167,7 @@ TEST_F(NormalizeInput, DecidesByExtensionThenBySignature) {
 }
 
 TEST_F(NormalizeInput, NoRegularFileIsNotFound) {
-  InputNormalizer& inputs = make(fakes_.bin().string());
+  InputNormalizer& inputs = make(base::path_utf8(fakes_.bin()));
   fs::create_directory(dir_ / "folder.doc");
   for (const fs::path& path : {dir_ / "folder.doc", dir_ / "missing.docx", dir_ / "missing.doc"}) {
     SCOPED_TRACE(path);
@@ -174,7 +175,7 @@ TEST_F(NormalizeInput, NoRegularFileIsNotFound) {
       inputs.normalize_input(path);
       ADD_FAILURE() << "accepted";
     } catch (const InputNotFound& e) {
-      EXPECT_EQ(std::string(e.what()), "文件不存在：" + path.string());
+      EXPECT_EQ(std::string(e.what()), "文件不存在：" + base::path_utf8(path));
     }
   }
 }
@@ -185,7 +186,7 @@ TEST_F(NormalizeInput, NoRegularFileIsNotFound) {
 TEST_F(NormalizeInput, RunsLibreOfficeWithAbsolutePathsAndItsOwnProfile) {
   const fs::path args_file = dir_ / "args";
   fakes_.add("soffice", converting_soffice(args_file, converted_docx()));
-  InputNormalizer& inputs = make("relative/bin:" + fakes_.bin().string());
+  InputNormalizer& inputs = make("relative/bin:" + base::path_utf8(fakes_.bin()));
   const fs::path source = write_bytes(dir_ / "-x.doc", "legacy");
   const fs::path relative = fs::relative(source);
   ASSERT_TRUE(relative.is_relative());
@@ -195,15 +196,15 @@ TEST_F(NormalizeInput, RunsLibreOfficeWithAbsolutePathsAndItsOwnProfile) {
   const fs::path folder = inputs.conv_dirs()[0];
   EXPECT_EQ(in.docx, folder / "-x.docx");
   EXPECT_EQ(folder.parent_path(), base::private_temp_dir());
-  EXPECT_TRUE(folder.filename().string().starts_with("dvn_conv_"));
+  EXPECT_TRUE(base::path_utf8(folder.filename()).starts_with("dvn_conv_"));
 
   const std::vector<std::string> args = lines_of(args_file);
   ASSERT_EQ(args.size(), 7u);
-  EXPECT_TRUE(args[0].starts_with("-env:UserInstallation=file://" + folder.string() + "/"))
+  EXPECT_TRUE(args[0].starts_with("-env:UserInstallation=file://" + base::path_utf8(folder) + "/"))
       << args[0];
   EXPECT_EQ(std::vector<std::string>(args.begin() + 1, args.end() - 1),
             (std::vector<std::string>{"--headless", "--convert-to", "docx", "--outdir",
-                                      folder.string()}));
+                                      base::path_utf8(folder)}));
   EXPECT_TRUE(fs::path(args[6]).is_absolute()) << args[6];
   EXPECT_TRUE(fs::equivalent(args[6], source)) << args[6];
 }
@@ -213,12 +214,12 @@ TEST_F(NormalizeInput, RunsLibreOfficeWithAbsolutePathsAndItsOwnProfile) {
 TEST_F(NormalizeInput, ASignatureOnlyInputReachesLibreOfficeAsADocCopy) {
   const fs::path args_file = dir_ / "args";
   fakes_.add("soffice", converting_soffice(args_file, converted_docx()));
-  InputNormalizer& inputs = make(fakes_.bin().string());
+  InputNormalizer& inputs = make(base::path_utf8(fakes_.bin()));
   const fs::path source = write_bytes(dir_ / "thesis.txt", MAGIC + "body");
   const NormalizedInput in = inputs.normalize_input(source);
   ASSERT_EQ(inputs.conv_dirs().size(), 1u);
   const fs::path folder = inputs.conv_dirs()[0];
-  EXPECT_EQ(lines_of(args_file).back(), (folder / "thesis.doc").string());
+  EXPECT_EQ(lines_of(args_file).back(), base::path_utf8((folder / "thesis.doc")));
   EXPECT_EQ(read_bytes(folder / "thesis.doc"), MAGIC + "body");
   EXPECT_EQ(in.docx, folder / "thesis.docx");
 }
@@ -245,7 +246,7 @@ TEST_F(NormalizeInput, LibreOfficeFailuresAreFinalAndNamed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fakes_.add("soffice", c.body);
-    InputNormalizer& inputs = make(fakes_.bin().string());
+    InputNormalizer& inputs = make(base::path_utf8(fakes_.bin()));
     EXPECT_EQ(conversion_error(inputs, source), c.message);
     EXPECT_EQ(inputs.conv_dirs().size(), 1u);  // registered although it failed
     EXPECT_EQ(office_.calls, 0);               // Word and WPS are not tried
@@ -255,8 +256,8 @@ TEST_F(NormalizeInput, LibreOfficeFailuresAreFinalAndNamed) {
 
 TEST_F(NormalizeInput, LibreOfficePastItsTimeOutIsStoppedWithItsGroup) {
   const fs::path pid_file = dir_ / "helper.pid";
-  fakes_.add("soffice", "sleep 60 & echo $! > '" + pid_file.string() + "'; sleep 60");
-  InputNormalizer& inputs = make(fakes_.bin().string(), 500ms);
+  fakes_.add("soffice", "sleep 60 & echo $! > '" + base::path_utf8(pid_file) + "'; sleep 60");
+  InputNormalizer& inputs = make(base::path_utf8(fakes_.bin()), 500ms);
   const fs::path source = write_bytes(dir_ / "t.wps", "legacy");
   const auto start = std::chrono::steady_clock::now();
   const std::string message = conversion_error(inputs, source);
@@ -276,7 +277,7 @@ TEST_F(NormalizeInput, AProgramThatCannotStartIsACallFailure) {
               "\x7f"
               "ELF broken");
   fs::permissions(fakes_.bin() / "soffice", fs::perms::owner_all);
-  InputNormalizer& inputs = make(fakes_.bin().string());
+  InputNormalizer& inputs = make(base::path_utf8(fakes_.bin()));
   const std::string message = conversion_error(inputs, write_bytes(dir_ / "t.doc", "legacy"));
   EXPECT_TRUE(message.starts_with("调用 LibreOffice 失败：")) << message;
   inputs.cleanup_conv_dirs();
@@ -284,17 +285,17 @@ TEST_F(NormalizeInput, AProgramThatCannotStartIsACallFailure) {
 
 TEST_F(NormalizeInput, FindsLibreOfficeUnderEitherNameInAbsoluteFoldersOnly) {
   fakes_.add("libreoffice", "exit 0");
-  EXPECT_EQ(find_soffice(fakes_.bin().string()), fakes_.bin() / "libreoffice");
+  EXPECT_EQ(find_soffice(base::path_utf8(fakes_.bin())), fakes_.bin() / "libreoffice");
   fakes_.add("soffice", "exit 0");
-  EXPECT_EQ(find_soffice(fakes_.bin().string()), fakes_.bin() / "soffice");
-  const std::string relative = fs::relative(fakes_.bin()).string();
+  EXPECT_EQ(find_soffice(base::path_utf8(fakes_.bin())), fakes_.bin() / "soffice");
+  const std::string relative = base::path_utf8(fs::relative(fakes_.bin()));
   EXPECT_EQ(find_soffice(relative + "::."), std::nullopt);
 }
 
 // Here neither Word nor WPS can be driven: without LibreOffice the advice
 // is the answer.
 TEST_F(NormalizeInput, WithoutAnyChannelTheAdviceIsTheError) {
-  InputNormalizer inputs(ConversionSettings{fakes_.bin().string(), 60s},
+  InputNormalizer inputs(ConversionSettings{base::path_utf8(fakes_.bin()), 60s},
                          platform_office_automation());
   const std::string message = conversion_error(inputs, write_bytes(dir_ / "t.doc", "legacy"));
   EXPECT_EQ(message,
@@ -308,7 +309,7 @@ TEST_F(NormalizeInput, WithoutAnyChannelTheAdviceIsTheError) {
 
 TEST_F(NormalizeInput, CleanUpRemovesEveryRegisteredFolderAndNothingElse) {
   fakes_.add("soffice", converting_soffice(dir_ / "args", converted_docx()));
-  InputNormalizer& inputs = make(fakes_.bin().string());
+  InputNormalizer& inputs = make(base::path_utf8(fakes_.bin()));
   const NormalizedInput thesis = inputs.normalize_input(write_bytes(dir_ / "thesis.doc", "x"));
   const NormalizedInput templ = inputs.normalize_input(write_bytes(dir_ / "template.wps", "x"));
   ASSERT_EQ(inputs.conv_dirs().size(), 2u);

@@ -1,6 +1,12 @@
 // The engine layer with the real LibreOffice: a legacy .doc that
 // LibreOffice made is converted back, and a report document opens with its
 // headings as headings.
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+TEST(EngineWithLibreOffice, OnWindows) { GTEST_SKIP() << "needs LibreOffice"; }
+#else
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -118,3 +124,5 @@ TEST(EngineWithLibreOffice, AReportDocumentOpensWithItsHeadings) {
 
 }  // namespace
 }  // namespace dvn::engine
+
+#endif  // _WIN32

@@ -1,5 +1,6 @@
 // The in-process runner and the fix's attempts, over fake engine entries.
 #include "dvn/engine/runner.hpp"
+#include "dvn/base/paths.hpp"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ TEST_F(Attempts, AFailedAttemptIsLoggedAndTheNextRuns) {
                      "dvn::engine::EngineError(1, 'headings-fix: cannot read \\'x.docx\\'\\n')",
                      "headings-fix: cannot read 'x.docx'\n"
                      "dvn::engine::EngineError: headings-fix: cannot read 'x.docx'\n"));
-  const std::string notice = "[一键修正异常·已记录到 " + log_.string() + "]\n";
+  const std::string notice = "[一键修正异常·已记录到 " + base::path_utf8(log_) + "]\n";
   EXPECT_NE(diagnostics_.str().find(notice), std::string::npos) << diagnostics_.str();
 }
 

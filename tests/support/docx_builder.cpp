@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "dvn/base/paths.hpp"
 #include "support/temp_dir.hpp"
 
 namespace dvn::testing {
@@ -261,11 +262,11 @@ std::string DocxBuilder::bytes() const {
 std::filesystem::path write_zip(const std::filesystem::path& path,
                                 const std::vector<ZipEntrySpec>& entries) {
   int code = 0;
-  zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-  if (za == nullptr) throw std::runtime_error("write_zip: cannot create " + path.string());
+  zip_t* za = zip_open(base::path_utf8(path).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  if (za == nullptr) throw std::runtime_error("write_zip: cannot create " + base::path_utf8(path));
   auto fail = [&](const std::string& what) {
     const std::string message =
-        "write_zip " + path.string() + ": " + what + ": " + zip_strerror(za);
+        "write_zip " + base::path_utf8(path) + ": " + what + ": " + zip_strerror(za);
     zip_discard(za);
     throw std::runtime_error(message);
   };
@@ -289,7 +290,7 @@ std::filesystem::path write_zip(const std::filesystem::path& path,
 
 std::string read_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("read_bytes: cannot open " + path.string());
+  if (!in) throw std::runtime_error("read_bytes: cannot open " + base::path_utf8(path));
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -297,7 +298,7 @@ std::filesystem::path write_bytes(const std::filesystem::path& path, std::string
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  if (!out) throw std::runtime_error("write_bytes: cannot write " + path.string());
+  if (!out) throw std::runtime_error("write_bytes: cannot write " + base::path_utf8(path));
   return path;
 }
 

@@ -6,26 +6,18 @@
 #include <iterator>
 #include <thread>
 
+#include "dvn/base/paths.hpp"
 #include "dvn/base/process.hpp"
 
 namespace dvn::testing {
 
-namespace {
-
-std::string search_path() {
-  const char* path = std::getenv("PATH");
-  return path != nullptr ? path : "";
-}
-
-}  // namespace
-
 int run_with_timeout(const std::vector<std::string>& args, int seconds,
                      const std::filesystem::path& log) {
   if (args.empty()) return -2;
-  const auto program = base::find_program(args[0], search_path());
+  const auto program = base::find_program(args[0], base::search_path());
   if (!program) return -2;
   std::vector<std::string> argv = args;
-  argv[0] = program->string();
+  argv[0] = base::path_utf8(*program);
   try {
     const base::ProcessResult result = base::run_process(argv, std::chrono::seconds(seconds));
     std::ofstream(log, std::ios::binary) << result.out << result.err;
@@ -39,10 +31,10 @@ int run_with_timeout(const std::vector<std::string>& args, int seconds,
 
 int soffice_convert(const std::filesystem::path& src, const std::string& format,
                     const std::filesystem::path& work, int seconds) {
-  const std::string profile = "file://" + (work / "lo-profile").string();
+  const std::string profile = "file://" + base::path_utf8(work / "lo-profile");
   return run_with_timeout(
       {"soffice", "-env:UserInstallation=" + profile, "--headless", "--norestore", "--convert-to",
-       format, "--outdir", (work / "out").string(), src.string()},
+       format, "--outdir", base::path_utf8(work / "out"), base::path_utf8(src)},
       seconds, work / "soffice.log");
 }
 
@@ -76,7 +68,7 @@ bool process_ended(const std::string& pid) {
 }
 
 bool on_path(const std::string& program) {
-  return base::find_program(program, search_path()).has_value();
+  return base::find_program(program, base::search_path()).has_value();
 }
 
 }  // namespace dvn::testing

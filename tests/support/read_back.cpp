@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "dvn/base/paths.hpp"
 #include "dvn/core/docxutils/zip.hpp"
 
 namespace dvn::testing {
@@ -12,8 +13,8 @@ docxutils::XmlDocument read_part(const std::filesystem::path& package, std::stri
   const docxutils::ZipReader zip(package);
   const std::optional<std::string> text = zip.read(part);
   if (!text) {
-    throw std::runtime_error("\"" + package.string() + "\" has no part \"" + std::string(part) +
-                             "\"");
+    throw std::runtime_error("\"" + base::path_utf8(package) + "\" has no part \"" +
+                             std::string(part) + "\"");
   }
   return docxutils::parse_xml(*text, part);
 }

@@ -1,7 +1,6 @@
 #include "support/temp_dir.hpp"
 
-#include <stdlib.h>
-
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -9,9 +8,18 @@
 namespace dvn::testing {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "dvn-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  std::random_device random;
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int i = 0; i < 100; ++i) {
+    const std::filesystem::path dir = base / ("dvn-test-" + std::to_string(random()));
+    std::error_code ec;
+    if (std::filesystem::create_directory(dir, ec)) {
+      path_ = dir;
+      return;
+    }
+    if (ec) throw std::runtime_error("cannot create a test folder: " + ec.message());
+  }
+  throw std::runtime_error("cannot create a test folder: every name tried was taken");
 }
 
 TempDir::~TempDir() {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "dvn/base/paths.hpp"
+
 namespace dvn::testing {
 
 class TempDir {
@@ -15,7 +17,10 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& path() const noexcept { return path_; }
-  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+  // `name` is UTF-8 text.
+  std::filesystem::path operator/(std::string_view name) const {
+    return path_ / base::utf8_path(name);
+  }
 
  private:
   std::filesystem::path path_;

@@ -6,6 +6,7 @@
 
 #include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/base/text.hpp"
 
 namespace dvn::base {
@@ -38,7 +39,7 @@ int run_command(const std::vector<std::string>& args, std::ostream& err,
 std::optional<InputOutputArgs> input_output_args(const std::vector<std::string>& args,
                                                  std::string_view input_what) {
   if (args.size() < 2) return std::nullopt;
-  InputOutputArgs parsed{args[1], {}};
+  InputOutputArgs parsed{utf8_path(args[1]), {}};
   const auto o = std::find(args.begin() + 1, args.end(), "-o");
   if (o != args.end()) {
     if (o + 1 == args.end()) return std::nullopt;
@@ -46,7 +47,7 @@ std::optional<InputOutputArgs> input_output_args(const std::vector<std::string>&
   }
   // Writing over the input would destroy the user's own file.
   if (!parsed.output.empty()) {
-    refuse_input_as_output(parsed.output, "output file", parsed.input, input_what);
+    refuse_input_as_output(utf8_path(parsed.output), "output file", parsed.input, input_what);
   }
   return parsed;
 }
@@ -75,7 +76,7 @@ std::string text_mode(std::string text) {
 #endif
 }
 
-std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+std::string quoted(const std::filesystem::path& path) { return "\"" + path_utf8(path) + "\""; }
 
 void refuse_input_as_output(const std::filesystem::path& output, std::string_view output_what,
                             const std::filesystem::path& input, std::string_view input_what) {

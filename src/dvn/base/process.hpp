@@ -4,11 +4,14 @@
 // executable search path.
 //
 // What follows holds for run_process:
-// The child runs in a process group of its own, with standard input from
-// the null device and both output streams drained while it runs, so that a
-// chatty child never blocks on a full pipe. When it ends, whatever it left
-// behind in its group is killed; when the time-out passes, the whole group
-// is killed.
+// The child runs in a process group of its own (on Windows a job object,
+// with no console window), with standard input from the null device and
+// both output streams drained while it runs, so that a chatty child never
+// blocks on a full pipe. When it ends, whatever it left behind in its group
+// is killed; when the time-out passes, the whole group is killed.
+//
+// On Windows the arguments are UTF-8 and become one command line quoted by
+// the rules the child's runtime splits it by (windows_args.hpp).
 #pragma once
 
 #include <chrono>
@@ -38,7 +41,8 @@ class ProcessTimeout : public ProcessError {
 inline constexpr std::size_t MAX_CAPTURED_OUTPUT = std::size_t{1} << 20;
 
 struct ProcessResult {
-  // The exit code, or 128 + the signal number when a signal ended it.
+  // The exit code, or (POSIX) 128 + the signal number when a signal ended
+  // it.
   int status = 0;
   std::string out;  // the first MAX_CAPTURED_OUTPUT bytes of standard output
   std::string err;  // the same of standard error
@@ -62,15 +66,24 @@ ProcessResult run_process(const std::vector<std::string>& args, std::chrono::mil
 // browser it starts. args[0] is an absolute path, used as it is, or a bare
 // name, searched on the PATH of the environment (find_program); the rest
 // are its arguments, passed as they are. Throws std::invalid_argument for an
-// empty vector or a relative path with a '/', ProcessError when the program
-// is not found or cannot be started.
+// empty vector or a relative path with a separator, ProcessError when the
+// program is not found or cannot be started. On Windows it is started
+// without a console, outside the job of this process where that is
+// allowed, with its standard streams on the null device.
 void spawn_detached(const std::vector<std::string>& args);
 
 // The first regular, executable file named `name` in the folders of
-// `search_path` (a PATH value, folders separated by ':'). Relative entries,
-// the empty one included, are skipped: they would name whatever the current
-// folder holds. nullopt when there is none.
+// `search_path` (a PATH value, folders separated by ':', on Windows by ';').
+// Relative entries, the empty one included, are skipped: they would name
+// whatever the current folder holds. nullopt when there is none, or when
+// `name` holds a separator. On Windows, where being executable is a matter
+// of the name, `name` is tried with each extension of PATHEXT (".COM;.EXE;
+// .BAT;.CMD" when unset) in turn, or as it is when it already ends in one.
 std::optional<std::filesystem::path> find_program(std::string_view name,
                                                   std::string_view search_path);
+
+// This process's executable search path: the value of PATH (UTF-8), empty
+// when it is not set.
+std::string search_path();
 
 }  // namespace dvn::base

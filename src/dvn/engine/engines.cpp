@@ -4,6 +4,7 @@
 
 #include "dvn/base/cli.hpp"
 #include "dvn/base/files.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/core/format_checker/cli.hpp"
 #include "dvn/core/format_profile/cli.hpp"
 #include "dvn/core/headings_fix/cli.hpp"
@@ -16,7 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string arg(const fs::path& path) { return fs::absolute(path).lexically_normal().string(); }
+std::string arg(const fs::path& path) {
+  return base::path_utf8(fs::absolute(path).lexically_normal());
+}
 
 void write_text(const fs::path& path, const std::string& text) {
   base::write_file_atomic(path, base::text_mode(text));
@@ -78,8 +81,8 @@ std::string run_fix_headings(const fs::path& src, const fs::path& dst, const fs:
   if (!report_docx.empty())
     base::refuse_input_as_output(report_docx, "change report", src, "thesis");
   return run_attempts(headings_fix::main,
-                      fix_attempts(src, dst, profile_path, report_docx, add_comments), src.string(),
-                      program_fix_error_log(), diagnostics);
+                      fix_attempts(src, dst, profile_path, report_docx, add_comments),
+                      base::path_utf8(src), program_fix_error_log(), diagnostics);
 }
 
 std::string run_reformat_refs(const fs::path& src, const fs::path& dst, std::ostream& diagnostics) {

@@ -1,11 +1,17 @@
 #include "dvn/engine/fix_error_log.hpp"
 
 #include <cxxabi.h>
+
+#ifdef _WIN32
+#include "dvn/base/win32.hpp"
+#else
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +20,7 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "dvn/base/calendar.hpp"
 #include "dvn/base/cli.hpp"
 #include "dvn/base/files.hpp"
 #include "dvn/base/text.hpp"
@@ -70,9 +77,10 @@ std::string quote(std::string_view text) {
 fs::path fix_error_log_path() { return base::private_temp_dir() / FIX_ERROR_LOG_NAME; }
 
 std::string local_time_text(std::chrono::system_clock::time_point t) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
-  std::tm tm{};
-  if (::localtime_r(&seconds, &tm) == nullptr) return "0000-00-00 00:00:00";
+  const std::optional<std::tm> local =
+      base::local_calendar(std::chrono::system_clock::to_time_t(t));
+  if (!local) return "0000-00-00 00:00:00";
+  const std::tm& tm = *local;
   char buf[80];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
                 tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
@@ -114,6 +122,35 @@ std::string fix_error_block(std::string_view time, std::string_view input, std::
   return block;
 }
 
+#ifdef _WIN32
+
+void append_fix_error_log(const fs::path& path, std::string_view text) {
+  // FILE_FLAG_OPEN_REPARSE_POINT: a link planted under the log's name is
+  // opened itself, not followed, and then refused below.
+  const base::Handle h(
+      ::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!h.valid()) fail(path, base::system_message(::GetLastError()));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileType(h.get()) != FILE_TYPE_DISK ||
+      ::GetFileInformationByHandle(h.get(), &info) == 0 ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    fail(path, "it is not a regular file");
+  }
+  const std::string data = base::text_mode(std::string(text));
+  std::string_view left = data;
+  while (!left.empty()) {
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(left.size(), 1u << 30));
+    DWORD n = 0;
+    if (::WriteFile(h.get(), left.data(), chunk, &n, nullptr) == 0) {
+      fail(path, base::system_message(::GetLastError()));
+    }
+    left.remove_prefix(n);
+  }
+}
+
+#else
+
 void append_fix_error_log(const fs::path& path, std::string_view text) {
   // O_NONBLOCK: opening a pipe planted under the log's name must not hang.
   const int fd = ::open(path.c_str(),
@@ -138,5 +175,7 @@ void append_fix_error_log(const fs::path& path, std::string_view text) {
   }
   if (::close(fd) != 0) fail(path, std::strerror(errno));
 }
+
+#endif  // _WIN32
 
 }  // namespace dvn::engine

@@ -46,8 +46,10 @@ std::string fix_error_block(std::string_view time, std::string_view input, std::
                             const std::exception& error);
 
 // Appends `text` in the platform's text mode to the log at `path`: opened
-// append-only, never through a symbolic link, created with mode 0600 when
-// missing; anything but a regular file is refused. Throws
+// append-only, never through a symbolic link (on Windows any reparse
+// point), created when missing (mode 0600 on POSIX; on Windows with the
+// access rules of the private temporary folder it lies in); anything but a
+// regular file is refused. Throws
 // std::runtime_error naming the path and the reason.
 void append_fix_error_log(const std::filesystem::path& path, std::string_view text);
 

@@ -1,8 +1,9 @@
 #include "dvn/engine/input.hpp"
 
-#include <cstdlib>
 #include <system_error>
 
+#include "dvn/base/paths.hpp"
+#include "dvn/base/process.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/engine/docx_probe.hpp"
 #include "dvn/engine/errors.hpp"
@@ -19,8 +20,7 @@ const std::string_view CONVERSION_ADVICE =
     "② 用 Word 或 WPS 打开该文件，手动执行「另存为 → Word 文档(.docx)」后再用本软件处理。";
 
 ConversionSettings conversion_settings_from_environment() {
-  const char* path = std::getenv("PATH");
-  return ConversionSettings{path != nullptr ? path : "", CHILD_TIMEOUT};
+  return ConversionSettings{base::search_path(), CHILD_TIMEOUT};
 }
 
 InputNormalizer::InputNormalizer(ConversionSettings settings, OfficeAutomation& office)
@@ -28,9 +28,9 @@ InputNormalizer::InputNormalizer(ConversionSettings settings, OfficeAutomation& 
 
 NormalizedInput InputNormalizer::normalize_input(const fs::path& path) {
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) throw InputNotFound("文件不存在：" + path.string());
+  if (!fs::is_regular_file(path, ec)) throw InputNotFound("文件不存在：" + base::path_utf8(path));
   // A name whose only dot is its first character has no extension.
-  const std::string ext = base::lower(path.filename().extension().string());
+  const std::string ext = base::lower(base::path_utf8(path.filename().extension()));
   if (ext == ".docx") return {path, std::nullopt};
   if (ext != ".doc" && ext != ".wps" && !looks_like_ole2(path)) return {path, std::nullopt};
 

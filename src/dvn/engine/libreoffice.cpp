@@ -1,11 +1,10 @@
 #include "dvn/engine/libreoffice.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "dvn/base/paths.hpp"
 #include "dvn/base/process.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
@@ -30,9 +29,10 @@ std::vector<fs::path> install_locations() {
 #endif
 }
 
+// A regular file itself, not a link to one.
 bool is_regular(const fs::path& p) {
-  struct stat st {};
-  return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() == fs::file_type::regular;
 }
 
 // The quoted part of a failure: the first ERROR_TAIL_CHARS characters of
@@ -51,7 +51,7 @@ std::optional<fs::path> written_docx(const fs::path& folder) {
   std::vector<fs::path> found;
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
-    const std::string name = e.path().filename().string();
+    const std::string name = base::path_utf8(e.path().filename());
     if (base::lower(name).ends_with(".docx") && is_regular(e.path())) found.push_back(e.path());
   }
   if (found.empty()) return std::nullopt;
@@ -73,11 +73,23 @@ std::optional<fs::path> find_soffice(std::string_view search_path) {
 
 std::string file_url(const fs::path& absolute) {
   static constexpr char HEX[] = "0123456789ABCDEF";
+#ifdef _WIN32
+  // file:///C:/folder/name (file://server/share/name for a share): slashes
+  // for the separators, and the colon of the drive as it is, the one place
+  // a Windows name may hold one.
+  const std::u8string generic = absolute.generic_u8string();
+  const std::string text(generic.begin(), generic.end());
+  std::string url = text.starts_with("//") ? "file:" : "file:///";
+  constexpr bool keep_colon = true;
+#else
+  const std::string text = base::path_utf8(absolute);
   std::string url = "file://";
-  for (const char ch : absolute.string()) {
+  constexpr bool keep_colon = false;
+#endif
+  for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-        c == '.' || c == '_' || c == '~' || c == '/') {
+        c == '.' || c == '_' || c == '~' || c == '/' || (keep_colon && c == ':')) {
       url += ch;
     } else {
       url += '%';
@@ -97,21 +109,21 @@ fs::path convert_with_libreoffice(const fs::path& source, const fs::path& soffic
   // LibreOffice picks its import filter by the name as well: a compound
   // file named .txt is read as plain text and fails. A file that is legacy
   // by its signature alone is handed over as a copy named .doc.
-  const std::string ext = base::lower(src.extension().string());
+  const std::string ext = base::lower(base::path_utf8(src.extension()));
   if (ext != ".doc" && ext != ".wps") {
-    const fs::path copy = folder / (src.stem().string() + ".doc");
+    const fs::path copy = folder / (src.stem() += ".doc");
     fs::copy_file(src, copy);
     src = copy;
   }
   const std::vector<std::string> args = {
-      fs::absolute(soffice).lexically_normal().string(),
+      base::path_utf8(fs::absolute(soffice).lexically_normal()),
       "-env:UserInstallation=" + file_url(folder / PROFILE_FOLDER),
       "--headless",
       "--convert-to",
       "docx",
       "--outdir",
-      folder.string(),
-      src.string(),
+      base::path_utf8(folder),
+      base::path_utf8(src),
   };
   base::ProcessResult result;
   try {

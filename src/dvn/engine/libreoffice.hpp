@@ -47,8 +47,9 @@ std::filesystem::path convert_with_libreoffice(const std::filesystem::path& sour
                                                const std::filesystem::path& soffice, ConvDirs& dirs,
                                                std::chrono::milliseconds timeout = CHILD_TIMEOUT);
 
-// A file URL for an absolute path, every byte outside the unreserved
-// characters and '/' percent-encoded.
+// A file URL for an absolute path, every byte of its UTF-8 text outside the
+// unreserved characters and '/' percent-encoded. On Windows the
+// separators become '/', and the drive's colon is kept: "file:///C:/a%20b".
 std::string file_url(const std::filesystem::path& absolute);
 
 }  // namespace dvn::engine

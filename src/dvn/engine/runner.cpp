@@ -1,5 +1,6 @@
 #include "dvn/engine/runner.hpp"
 
+#include "dvn/base/paths.hpp"
 #include "dvn/engine/errors.hpp"
 #include "dvn/engine/fix_error_log.hpp"
 
@@ -39,7 +40,7 @@ std::string log_failure(const FixErrorLog& log, std::string_view input, std::str
   } catch (const std::exception& e) {
     return e.what();
   }
-  diagnostics << "[一键修正异常·已记录到 " << path.string() << "]\n"
+  diagnostics << "[一键修正异常·已记录到 " << base::path_utf8(path) << "]\n"
               << error_trace(error) << "\n"
               << std::flush;
   return {};

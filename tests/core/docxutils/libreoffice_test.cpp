@@ -1,6 +1,14 @@
 // Packages that the program writes, opened by a real client: LibreOffice
 // converts them in headless mode, and what was written must be in its
 // result.
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+TEST(LibreOfficeOpensWhatWeWrite, OnWindows) {
+  GTEST_SKIP() << "needs LibreOffice and POSIX child processes";
+}
+#else
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -141,3 +149,5 @@ TEST(LibreOffice, OpensAPackageWithAStyleCopiedFromATemplate) {
 
 }  // namespace
 }  // namespace dvn::docxutils
+
+#endif  // _WIN32

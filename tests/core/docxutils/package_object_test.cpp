@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "dvn/base/paths.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/writer.hpp"
 #include "dvn/core/docxutils/xml.hpp"
@@ -196,7 +197,7 @@ TEST(Package, ReadsEachPartOnceAndFailsOnlyWhenABrokenPartIsAskedFor) {
       ADD_FAILURE() << "no XmlError";
     } catch (const XmlError& e) {
       const std::string what = e.what();
-      EXPECT_NE(what.find(src.string()), std::string::npos) << what;
+      EXPECT_NE(what.find(base::path_utf8(src)), std::string::npos) << what;
       EXPECT_NE(what.find("word/footnotes.xml"), std::string::npos) << what;
     }
   }
@@ -371,7 +372,7 @@ TEST(Package, SavingOverTheSourceIsRefused) {
   (void)package.edit(DOCUMENT_PART);
   fs::create_symlink(src, dir / "link.docx");
   for (const fs::path& dst : {src, dir / "." / "src.docx", dir / "link.docx"}) {
-    SCOPED_TRACE(dst.string());
+    SCOPED_TRACE(base::path_utf8(dst));
     try {
       package.save(dst);
       ADD_FAILURE() << "no error";

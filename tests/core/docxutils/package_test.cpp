@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "dvn/base/paths.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
 
@@ -85,7 +86,7 @@ TEST(ReadPartXml, GivesNothingForAMissingEntryAndNamesTheFileOnFailure) {
     (void)read_part_xml(package, "word/footnotes.xml");
     ADD_FAILURE() << "no XmlError";
   } catch (const XmlError& e) {
-    EXPECT_TRUE(contains(e.what(), path.string()));
+    EXPECT_TRUE(contains(e.what(), base::path_utf8(path)));
     EXPECT_TRUE(contains(e.what(), "word/footnotes.xml"));
   }
 }
@@ -212,11 +213,11 @@ TEST(LoadMalformed, EachFailureIsAClearErrorNamingTheFile) {
       ADD_FAILURE() << "loaded";
     } catch (const ZipError& e) {
       EXPECT_EQ(c.kind, Kind::zip) << e.what();
-      EXPECT_TRUE(contains(e.what(), path.string()));
+      EXPECT_TRUE(contains(e.what(), base::path_utf8(path)));
       for (const std::string& part : c.says) EXPECT_TRUE(contains(e.what(), part));
     } catch (const XmlError& e) {
       EXPECT_EQ(c.kind, Kind::xml) << e.what();
-      EXPECT_TRUE(contains(e.what(), path.string()));
+      EXPECT_TRUE(contains(e.what(), base::path_utf8(path)));
       for (const std::string& part : c.says) EXPECT_TRUE(contains(e.what(), part));
     }
   }
@@ -266,7 +267,7 @@ TEST(LoadStyles, PassesOnABrokenStylePart) {
     (void)load_styles(path);
     ADD_FAILURE() << "no XmlError";
   } catch (const XmlError& e) {
-    EXPECT_TRUE(contains(e.what(), path.string()));
+    EXPECT_TRUE(contains(e.what(), base::path_utf8(path)));
     EXPECT_TRUE(contains(e.what(), "word/styles.xml"));
   }
   EXPECT_THROW((void)style_xml(path, "1"), XmlError);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -425,11 +426,14 @@ TEST(AddCommentMarker, SecondCommentOnTheSameParagraph) {
 
 TEST(AddCommentMarker, CommentCarriesRecordAndTextInUtc) {
   // A clock eight hours ahead of UTC: a local-time stamp would be off.
+  // (Windows reads its time zone from the system, not from TZ.)
+#ifndef _WIN32
   const char* old_tz = std::getenv("TZ");
   const std::optional<std::string> saved =
       old_tz ? std::optional<std::string>(old_tz) : std::nullopt;
   setenv("TZ", "XST-8", 1);
   tzset();
+#endif
 
   XmlDocument doc = parse_xml("<w:p " + std::string(WNS) + "/>");
   XmlDocument comments;
@@ -439,12 +443,14 @@ TEST(AddCommentMarker, CommentCarriesRecordAndTextInUtc) {
   add_comment_marker(doc.root(), 13, "x", comments.root(), "Dorvane·提示", "TS");
   const std::time_t after = std::time(nullptr);
 
+#ifndef _WIN32
   if (saved) {
     setenv("TZ", saved->c_str(), 1);
   } else {
     unsetenv("TZ");
   }
   tzset();
+#endif
 
   std::vector<pugi::xml_node> cs = children(comments.root(), WR + "comment");
   ASSERT_EQ(cs.size(), 2u);
@@ -460,8 +466,17 @@ TEST(AddCommentMarker, CommentCarriesRecordAndTextInUtc) {
   const std::string date(*attr(cs[0], WR + "date"));
   ASSERT_EQ(date.size(), 20u) << date;
   std::tm tm{};
-  ASSERT_NE(strptime(date.c_str(), "%Y-%m-%dT%H:%M:%SZ", &tm), nullptr) << date;
+  ASSERT_EQ(std::sscanf(date.c_str(), "%4d-%2d-%2dT%2d:%2d:%2dZ", &tm.tm_year, &tm.tm_mon,
+                        &tm.tm_mday, &tm.tm_hour, &tm.tm_min, &tm.tm_sec),
+            6)
+      << date;
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
+#ifdef _WIN32
+  const std::time_t stamped = _mkgmtime(&tm);
+#else
   const std::time_t stamped = timegm(&tm);
+#endif
   EXPECT_GE(stamped, before) << date;
   EXPECT_LE(stamped, after) << date;
   EXPECT_EQ(detail::utc_stamp(0), "1970-01-01T00:00:00Z");

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "dvn/base/paths.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
 
@@ -145,7 +146,7 @@ TEST(ZipReader, RefusesAnEntryLargerThanTheLimit) {
     const std::string message = zip_error_of([&] { (void)zip.read("word/document.xml", 999); });
     EXPECT_TRUE(contains(message, "word/document.xml"));
     EXPECT_TRUE(contains(message, "limit of 999 bytes"));
-    EXPECT_TRUE(contains(message, path.string()));
+    EXPECT_TRUE(contains(message, base::path_utf8(path)));
   }
 }
 
@@ -181,7 +182,7 @@ TEST(ZipReader, RefusesDamagedEntryData) {
   const std::string message = zip_error_of([&] { (void)zip.read("word/document.xml"); });
   EXPECT_TRUE(contains(message, "CRC"));
   EXPECT_TRUE(contains(message, "\"word/document.xml\""));
-  EXPECT_TRUE(contains(message, path.string()));
+  EXPECT_TRUE(contains(message, base::path_utf8(path)));
   // The reader stays usable after the failure.
   EXPECT_EQ(zip.read("ok.xml"), "fine");
 }
@@ -224,7 +225,7 @@ TEST(ZipReader, OpenFailuresNameTheFileAndTheReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string message = zip_error_of([&] { ZipReader zip(c.path); });
-    EXPECT_TRUE(contains(message, c.path.string()));
+    EXPECT_TRUE(contains(message, base::path_utf8(c.path)));
     EXPECT_TRUE(contains(message, c.reason));
   }
 }

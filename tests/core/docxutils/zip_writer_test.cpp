@@ -1,7 +1,9 @@
 #include "dvn/core/docxutils/zip_writer.hpp"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 #include <zip.h>
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "dvn/base/paths.hpp"
 #include "dvn/core/docxutils/zip.hpp"
 #include "support/temp_dir.hpp"
 
@@ -34,7 +37,7 @@ struct SrcEntry {
 // A source archive written by libzip itself, with records chosen per entry.
 fs::path make_zip(const fs::path& path, const std::vector<SrcEntry>& entries) {
   int err = 0;
-  zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  zip_t* za = zip_open(base::path_utf8(path).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
   if (za == nullptr) throw std::runtime_error("zip_open failed");
   for (const SrcEntry& e : entries) {
     zip_source_t* s = zip_source_buffer(za, e.data.data(), e.data.size(), 0);
@@ -93,7 +96,8 @@ std::string text_of_size(std::size_t n) {
 
 std::vector<std::string> files_in(const fs::path& dir) {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(dir))
+    names.push_back(base::path_utf8(e.path().filename()));
   return names;
 }
 
@@ -225,6 +229,9 @@ TEST(ZipWriter, ArchiveWithoutEntriesIsWritten) {
 }
 
 TEST(ZipWriter, ReplacedFileKeepsItsPermissions) {
+#ifdef _WIN32
+  GTEST_SKIP() << "permission bits are POSIX's";
+#else
   TempDir dir;
   const fs::path dst = dir / "out.zip";
   spit(dst, "previous");
@@ -236,6 +243,7 @@ TEST(ZipWriter, ReplacedFileKeepsItsPermissions) {
   ASSERT_EQ(::stat(dst.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(ZipReader(dst).read("a"), "b");
+#endif
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dvn/base/paths.hpp"
 #include "support/docx_builder.hpp"
 #include "support/engine_run.hpp"
 #include "support/temp_dir.hpp"
@@ -111,7 +112,7 @@ class FormatCheckCli : public ::testing::Test {
 };
 
 TEST_F(FormatCheckCli, GoldenReport) {
-  const Outcome r = run({thesis_.string(), profile_.string()});
+  const Outcome r = run({base::path_utf8(thesis_), base::path_utf8(profile_)});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, std::string(kGolden) + "\n");
@@ -123,30 +124,32 @@ TEST_F(FormatCheckCli, WritesTheReportFileAtomically) {
   const auto report = dir_ / "报告.md";
   write_bytes(report, std::string(20000, 'x'));
   const std::string thesis_bytes = read_bytes(thesis_);
-  const Outcome r = run({thesis_.string(), profile_.string(), "-o", report.string(), "-o", "x"});
+  const Outcome r = run({base::path_utf8(thesis_), base::path_utf8(profile_), "-o",
+                         base::path_utf8(report), "-o", "x"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, std::string(kGolden) + "\n\n已写出报告 -> " + report.string() + "\n");
+  EXPECT_EQ(r.out, std::string(kGolden) + "\n\n已写出报告 -> " + base::path_utf8(report) + "\n");
   EXPECT_EQ(read_bytes(report), kGolden);
   EXPECT_EQ(read_bytes(thesis_), thesis_bytes);
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
-    names.push_back(e.path().filename().string());
+    names.push_back(base::path_utf8(e.path().filename()));
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"profile.json", "报告.md", "论文.docx"}));
 
   // "-o" may stand anywhere after the two inputs; an empty name writes
   // nothing.
-  const Outcome empty = run({thesis_.string(), "-o", "", profile_.string()});
+  const Outcome empty = run({base::path_utf8(thesis_), "-o", "", base::path_utf8(profile_)});
   EXPECT_EQ(empty.status, 1);  // "-o" is the profile path here
-  const Outcome no_file = run({thesis_.string(), profile_.string(), "-o", ""});
+  const Outcome no_file = run({base::path_utf8(thesis_), base::path_utf8(profile_), "-o", ""});
   EXPECT_EQ(no_file.status, 0);
   EXPECT_EQ(no_file.out, std::string(kGolden) + "\n");
 }
 
 TEST_F(FormatCheckCli, AReportThatCannotBeWrittenFailsAfterPrinting) {
   const auto report = dir_ / "missing-folder" / "r.md";
-  const Outcome r = run({thesis_.string(), profile_.string(), "-o", report.string()});
+  const Outcome r =
+      run({base::path_utf8(thesis_), base::path_utf8(profile_), "-o", base::path_utf8(report)});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, std::string(kGolden) + "\n");
   EXPECT_NE(r.err.find("missing-folder"), std::string::npos) << r.err;
@@ -156,7 +159,8 @@ TEST_F(FormatCheckCli, AReportThatCannotBeWrittenFailsAfterPrinting) {
 TEST_F(FormatCheckCli, RefusesToWriteTheReportOverAnInput) {
   const std::string thesis_bytes = read_bytes(thesis_);
   for (const auto& target : {thesis_, profile_, dir_ / "." / "profile.json"}) {
-    const Outcome r = run({thesis_.string(), profile_.string(), "-o", target.string()});
+    const Outcome r =
+        run({base::path_utf8(thesis_), base::path_utf8(profile_), "-o", base::path_utf8(target)});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("input file"), std::string::npos) << r.err;
@@ -187,10 +191,10 @@ TEST_F(FormatCheckCli, Failures) {
     std::vector<std::string> args;
     std::string mentions;
   };
-  const std::string bad = (dir_ / "bad.json").string();
-  const std::string t = thesis_.string();
+  const std::string bad = base::path_utf8((dir_ / "bad.json"));
+  const std::string t = base::path_utf8(thesis_);
   const std::vector<Case> cases = {
-      {"MissingProfile", "", {t, (dir_ / "none.json").string()}, "none.json"},
+      {"MissingProfile", "", {t, base::path_utf8((dir_ / "none.json"))}, "none.json"},
       {"ByteOrderMark", "\xEF\xBB\xBF{}", {t, bad}, "byte-order mark"},
       {"InvalidJson", "{\"headings\": {", {t, bad}, "bad.json"},
       {"NotUtf8", "{\"source\": \"\xC3\x28\"}", {t, bad}, "bad.json"},
@@ -202,13 +206,19 @@ TEST_F(FormatCheckCli, Failures) {
        {t, bad},
        "bad.json\": the profile value \"headings\" is a list, where a map belongs"},
       {"SizeIsAMap", "{\"body\": {\"size\": {\"sz\": 24}}}", {t, bad}, "\"body.size\" is a map"},
-      {"ProfileIsAFolder", "", {t, dir_.path().string()}, "not a regular file"},
-      {"MissingThesis", "", {(dir_ / "none.docx").string(), profile_.string()}, "none.docx"},
-      {"ThesisNotAPackage", "", {profile_.string(), profile_.string()}, "profile.json"},
+      {"ProfileIsAFolder", "", {t, base::path_utf8(dir_.path())}, "not a regular file"},
+      {"MissingThesis",
+       "",
+       {base::path_utf8((dir_ / "none.docx")), base::path_utf8(profile_)},
+       "none.docx"},
+      {"ThesisNotAPackage",
+       "",
+       {base::path_utf8(profile_), base::path_utf8(profile_)},
+       "profile.json"},
       // "-o" first: it is taken as the thesis, and the thesis after it as
       // both the profile and the report file, which is refused.
-      {"OptionBeforeThesis", "", {"-o", t, profile_.string()}, "is the input file"},
-      {"OptionWithoutFile", "", {t, profile_.string(), "-o"}, "-o"},
+      {"OptionBeforeThesis", "", {"-o", t, base::path_utf8(profile_)}, "is the input file"},
+      {"OptionWithoutFile", "", {t, base::path_utf8(profile_), "-o"}, "-o"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,7 +238,7 @@ TEST_F(FormatCheckCli, AManualProfileGivesHeadingAndReferenceFindingsOnly) {
                                   R"({"source": "手动填写格式", "manual": true, "comment_count": 0,
           "headingStyles": {"1": {"styleId": "Heading1", "name": "标题 1"}},
           "levels": {"body": {"sz": 24}}, "spec": {"page": {"top_cm": 2.5}}})");
-  const Outcome r = run({thesis_.string(), manual.string()});
+  const Outcome r = run({base::path_utf8(thesis_), base::path_utf8(manual)});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("共 5 项问题："), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("[中] 正文"), std::string::npos);

@@ -10,6 +10,7 @@
 #include "core/format_checker/diagnosis_fixtures.hpp"
 #include "dvn/base/errors.hpp"
 #include "dvn/base/json.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/base/text.hpp"
 #include "support/docx_builder.hpp"
 #include "support/engine_run.hpp"
@@ -56,7 +57,7 @@ TEST(FormatCheckerCli, UsageWithoutAThesis) {
 TEST(FormatCheckerCli, ReportOnStandardOutput) {
   TempDir dir;
   const fs::path thesis = faulty_thesis(dir);
-  const CliRun r = run_cli({thesis.string()});
+  const CliRun r = run_cli({base::path_utf8(thesis)});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   ASSERT_GE(r.out.size(), 2u);
@@ -68,9 +69,9 @@ TEST(FormatCheckerCli, ReportOnStandardOutput) {
 TEST(FormatCheckerCli, OutputFileHoldsTheReportWithoutAFinalLineEnd) {
   TempDir dir;
   const fs::path thesis = faulty_thesis(dir);
-  const std::string report = run_cli({thesis.string()}).out;
-  const std::string target = (dir / "report.md").string();
-  const CliRun r = run_cli({thesis.string(), "-o", target});
+  const std::string report = run_cli({base::path_utf8(thesis)}).out;
+  const std::string target = base::path_utf8((dir / "report.md"));
+  const CliRun r = run_cli({base::path_utf8(thesis), "-o", target});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "已写入 " + target + "\n");
   EXPECT_EQ(read_bytes(target), report.substr(0, report.size() - 1));
@@ -79,7 +80,7 @@ TEST(FormatCheckerCli, OutputFileHoldsTheReportWithoutAFinalLineEnd) {
   write_bytes(target, "old");
   EXPECT_EQ(run_cli({"-o", target}).status, 1);  // "-o" is the thesis here
   EXPECT_EQ(read_bytes(target), "old");
-  EXPECT_EQ(run_cli({thesis.string(), "-o", target}).status, 0);
+  EXPECT_EQ(run_cli({base::path_utf8(thesis), "-o", target}).status, 0);
   EXPECT_EQ(read_bytes(target), report.substr(0, report.size() - 1));
 }
 
@@ -87,11 +88,11 @@ TEST(FormatCheckerCli, JsonModeIgnoresTheOutputFile) {
   TempDir dir;
   const fs::path thesis = faulty_thesis(dir);
   const fs::path target = dir / "report.md";
-  const CliRun r = run_cli({thesis.string(), "-o", target.string(), "--json"});
+  const CliRun r = run_cli({base::path_utf8(thesis), "-o", base::path_utf8(target), "--json"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_FALSE(fs::exists(target));
   const base::Json j = base::parse_json(r.out);
-  EXPECT_EQ(j["file"], thesis.string());
+  EXPECT_EQ(j["file"], base::path_utf8(thesis));
   EXPECT_EQ(j["template_driven"], false);
   EXPECT_EQ(r.out, base::dump_json(j) + "\n");
 }
@@ -99,10 +100,12 @@ TEST(FormatCheckerCli, JsonModeIgnoresTheOutputFile) {
 TEST(FormatCheckerCli, FlagsAnywhereAndTheFirstValueCounts) {
   TempDir dir;
   const fs::path thesis = faulty_thesis(dir);
-  const std::string profile = write_bytes(dir / "p.json", fixtures::FULL_PROFILE).string();
-  const std::string other = write_bytes(dir / "q.json", "{\"source\": \"另一个\"}").string();
-  const CliRun a = run_cli({thesis.string(), "--json", "--profile", profile, "--profile", other});
-  const CliRun b = run_cli({thesis.string(), "--profile", profile, "--json"});
+  const std::string profile = base::path_utf8(write_bytes(dir / "p.json", fixtures::FULL_PROFILE));
+  const std::string other =
+      base::path_utf8(write_bytes(dir / "q.json", "{\"source\": \"另一个\"}"));
+  const CliRun a =
+      run_cli({base::path_utf8(thesis), "--json", "--profile", profile, "--profile", other});
+  const CliRun b = run_cli({base::path_utf8(thesis), "--profile", profile, "--json"});
   ASSERT_EQ(a.status, 0) << a.err;
   EXPECT_EQ(a.out, b.out);
   const base::Json j = base::parse_json(a.out);
@@ -117,7 +120,7 @@ TEST(FormatCheckerCli, AThesisWithADamagedStylesPartGetsItsReport) {
                               .body(fixtures::faulty_body())
                               .styles_part("<w:styles><w:style")
                               .write(dir / "论文.docx");
-  const CliRun r = run_cli({thesis.string()});
+  const CliRun r = run_cli({base::path_utf8(thesis)});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(r.out.starts_with("# 论文格式校验报告：论文.docx\n\n")) << r.out;
@@ -127,8 +130,9 @@ TEST(FormatCheckerCli, AThesisWithADamagedStylesPartGetsItsReport) {
 TEST(FormatCheckerCli, ProfileWithPlainStyleIds) {
   TempDir dir;
   const fs::path thesis = faulty_thesis(dir);
-  const std::string profile = write_bytes(dir / "p.json", fixtures::PLAIN_ID_PROFILE).string();
-  const CliRun r = run_cli({thesis.string(), "--profile", profile});
+  const std::string profile =
+      base::path_utf8(write_bytes(dir / "p.json", fixtures::PLAIN_ID_PROFILE));
+  const CliRun r = run_cli({base::path_utf8(thesis), "--profile", profile});
   ASSERT_EQ(r.status, 0) << r.err;
   // The custom-styled chapter is measured against the plain id "Heading1".
   EXPECT_NE(r.out.find("未使用学校指定样式（应为 Heading1 / Heading1），当前样式 a1"),
@@ -141,13 +145,13 @@ TEST(FormatCheckerCli, ProfileWithPlainStyleIds) {
 TEST(FormatCheckerCli, FailuresLeaveNoOutput) {
   TempDir dir;
   const fs::path thesis = faulty_thesis(dir);
-  const std::string good = thesis.string();
-  const std::string profile = write_bytes(dir / "p.json", fixtures::FULL_PROFILE).string();
+  const std::string good = base::path_utf8(thesis);
+  const std::string profile = base::path_utf8(write_bytes(dir / "p.json", fixtures::FULL_PROFILE));
   const std::string docx_bytes = read_bytes(thesis);
   fs::create_directory(dir / "folder.docx");
 
   const auto file = [&](const char* name, std::string_view bytes) {
-    return write_bytes(dir / name, bytes).string();
+    return base::path_utf8(write_bytes(dir / name, bytes));
   };
   struct Case {
     const char* name;
@@ -155,24 +159,25 @@ TEST(FormatCheckerCli, FailuresLeaveNoOutput) {
     bool input_error = true;        // a fault of the input or of the arguments
   };
   const std::vector<Case> cases = {
-      {"missing thesis", {(dir / "missing.docx").string()}},
+      {"missing thesis", {base::path_utf8((dir / "missing.docx"))}},
       {"no zip", {file("text.docx", "just some text")}},
       {"truncated", {file("cut.docx", docx_bytes.substr(0, docx_bytes.size() / 2))}},
       {"no main part",
-       {DocxBuilder().without("word/document.xml").write(dir / "nomain.docx").string()}},
+       {base::path_utf8(DocxBuilder().without("word/document.xml").write(dir / "nomain.docx"))}},
       {"bad xml",
-       {DocxBuilder().document("<w:document><w:body><w:p>").write(dir / "badxml.docx").string()}},
-      {"folder as thesis", {(dir / "folder.docx").string()}},
-      {"missing profile", {good, "--profile", (dir / "missing.json").string()}},
+       {base::path_utf8(
+           DocxBuilder().document("<w:document><w:body><w:p>").write(dir / "badxml.docx"))}},
+      {"folder as thesis", {base::path_utf8((dir / "folder.docx"))}},
+      {"missing profile", {good, "--profile", base::path_utf8((dir / "missing.json"))}},
       {"invalid json", {good, "--profile", file("bad.json", "{\"source\": ")}},
       {"byte-order mark", {good, "--profile", file("bom.json", "\xEF\xBB\xBF{}")}},
       {"not utf-8", {good, "--profile", file("latin.json", "{\"source\": \"\xE9\"}")}},
       {"list profile", {good, "--profile", file("list.json", "[1, 2]")}},
-      {"folder as profile", {good, "--profile", dir.path().string()}},
-      {"profile flag last", {good, "-o", (dir / "x.md").string(), "--profile"}},
+      {"folder as profile", {good, "--profile", base::path_utf8(dir.path())}},
+      {"profile flag last", {good, "-o", base::path_utf8((dir / "x.md")), "--profile"}},
       {"output flag last", {good, "--profile", profile, "-o"}},
       {"output into a missing folder",
-       {good, "-o", (dir / "no" / "such" / "r.md").string()},
+       {good, "-o", base::path_utf8((dir / "no" / "such" / "r.md"))},
        false},
       {"output is the thesis", {good, "-o", good}},
       {"output is the profile", {good, "--profile", profile, "-o", profile}},
@@ -192,7 +197,7 @@ TEST(FormatCheckerCli, FailuresLeaveNoOutput) {
       fs::remove(target);
       if (existing) write_bytes(target, "previous report");
       std::vector<std::string> args = c.args;
-      args.insert(args.begin() + 1, {"-o", target.string()});
+      args.insert(args.begin() + 1, {"-o", base::path_utf8(target)});
       // Put the flag pair after the thesis; a later "-o" in the case
       // itself is then ignored, so add those cases as they are.
       if (std::count(c.args.begin(), c.args.end(), "-o") > 0) args = c.args;

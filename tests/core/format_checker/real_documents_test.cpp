@@ -3,6 +3,12 @@
 // that the package, its parts and their markup come from a real office
 // suite. Both must be diagnosed without error, and the planted faults must
 // be found.
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+TEST(RealDocuments, OnWindows) { GTEST_SKIP() << "needs LibreOffice and POSIX child processes"; }
+#else
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,6 +25,7 @@
 
 #include "core/format_checker/diagnosis_fixtures.hpp"
 #include "dvn/base/json.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/core/format_checker/cli.hpp"
 #include "dvn/core/format_profile/extract.hpp"
 #include "support/docx_builder.hpp"
@@ -52,13 +59,13 @@ fs::path examples() { return fs::path(DVN_SOURCE_DIR) / "examples"; }
 std::string template_profile(const TempDir& dir) {
   const fs::path path = dir / "template-profile.json";
   dvn::testing::write_bytes(path, format_profile::extract(examples() / "template.docx").dump());
-  return path.string();
+  return base::path_utf8(path);
 }
 
 TEST(RealDocuments, SampleThesis) {
   const fs::path thesis = examples() / "thesis.docx";
   ASSERT_TRUE(fs::exists(thesis)) << thesis;
-  const CliRun generic = run_cli({thesis.string()});
+  const CliRun generic = run_cli({base::path_utf8(thesis)});
   ASSERT_EQ(generic.status, 0) << generic.err;
   // Section 3.3 is missing, and half-width punctuation follows Chinese text.
   EXPECT_TRUE(has(generic.out, "未见 3.3")) << generic.out;
@@ -69,7 +76,7 @@ TEST(RealDocuments, SampleThesis) {
   // (2.54 cm at top and bottom lies within the tolerance of 2.5 cm).
   TempDir dir;
   const std::string profile = template_profile(dir);
-  const CliRun templated = run_cli({thesis.string(), "--profile", profile});
+  const CliRun templated = run_cli({base::path_utf8(thesis), "--profile", profile});
   ASSERT_EQ(templated.status, 0) << templated.err;
   EXPECT_TRUE(has(templated.out, "页边距右边应为 2.5cm（批注要求），当前约 3.17cm"))
       << templated.out;
@@ -77,7 +84,7 @@ TEST(RealDocuments, SampleThesis) {
       << templated.out;
   EXPECT_TRUE(has(templated.out, "未见 3.3"));
 
-  const CliRun json = run_cli({thesis.string(), "--profile", profile, "--json"});
+  const CliRun json = run_cli({base::path_utf8(thesis), "--profile", profile, "--json"});
   ASSERT_EQ(json.status, 0) << json.err;
   const base::Json summary = base::parse_json(json.out);
   EXPECT_EQ(summary["table_count"], 4);
@@ -114,14 +121,14 @@ TEST(RealDocuments, ThesisSavedByLibreOffice) {
   // It is LibreOffice's package now, not ours.
   ASSERT_NE(dvn::testing::read_bytes(converted), dvn::testing::read_bytes(src));
 
-  const CliRun generic = run_cli({converted.string()});
+  const CliRun generic = run_cli({base::path_utf8(converted)});
   ASSERT_EQ(generic.status, 0) << generic.err;
   EXPECT_TRUE(has(generic.out, "第3章")) << generic.out;
   EXPECT_TRUE(has(generic.out, "半角标点")) << generic.out;
   EXPECT_TRUE(has(generic.out, "页边距上下不对称（上 2.54cm / 下 5.08cm）")) << generic.out;
 
   const std::string profile = template_profile(dir);
-  const CliRun templated = run_cli({converted.string(), "--profile", profile, "--json"});
+  const CliRun templated = run_cli({base::path_utf8(converted), "--profile", profile, "--json"});
   ASSERT_EQ(templated.status, 0) << templated.err;
   const base::Json summary = base::parse_json(templated.out);
   std::string messages;
@@ -134,3 +141,5 @@ TEST(RealDocuments, ThesisSavedByLibreOffice) {
 
 }  // namespace
 }  // namespace dvn::format_checker
+
+#endif  // _WIN32

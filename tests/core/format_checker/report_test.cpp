@@ -11,6 +11,7 @@
 
 #include "core/format_checker/diagnosis_fixtures.hpp"
 #include "dvn/base/json.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/format_checker/cli.hpp"
 #include "support/docx_builder.hpp"
@@ -361,10 +362,10 @@ TEST(GoldenReports, MarkdownAndJson) {
     TempDir dir;
     const fs::path thesis =
         DocxBuilder().body(g.body()).styles(fixtures::STYLES).write(dir / "论文.docx");
-    std::vector<std::string> args = {thesis.string()};
+    std::vector<std::string> args = {base::path_utf8(thesis)};
     if (!g.profile.empty()) {
       testing::write_bytes(dir / "profile.json", g.profile);
-      args.insert(args.end(), {"--profile", (dir / "profile.json").string()});
+      args.insert(args.end(), {"--profile", base::path_utf8((dir / "profile.json"))});
     }
     const CliRun md = run_cli(args);
     ASSERT_EQ(md.status, 0) << md.err;
@@ -375,14 +376,14 @@ TEST(GoldenReports, MarkdownAndJson) {
     const CliRun json = run_cli(args);
     ASSERT_EQ(json.status, 0) << json.err;
     // The summary names the thesis as passed; the folder differs per run.
-    expect_golden(base::replace_all(json.out, dir.path().string(), "TMP"),
+    expect_golden(base::replace_all(json.out, base::path_utf8(dir.path()), "TMP"),
                   std::string(g.name) + ".json");
 
     // The empty profile {} reads as no profile at all.
     if (g.profile.empty()) {
       testing::write_bytes(dir / "empty.json", "{}");
       args.pop_back();
-      args.insert(args.end(), {"--profile", (dir / "empty.json").string()});
+      args.insert(args.end(), {"--profile", base::path_utf8((dir / "empty.json"))});
       EXPECT_EQ(run_cli(args).out, md.out);
       args.push_back("--json");
       EXPECT_EQ(run_cli(args).out, json.out);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dvn/base/errors.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/core/format_profile/extract.hpp"
 #include "support/docx_builder.hpp"
 #include "support/engine_run.hpp"
@@ -43,7 +44,7 @@ class FormatProfileCli : public ::testing::Test {
 };
 
 TEST_F(FormatProfileCli, PrintsTheProfileFollowedByOneLineBreak) {
-  const Outcome o = run({template_.string()});
+  const Outcome o = run({base::path_utf8(template_)});
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out, json_ + "\n");
   EXPECT_EQ(o.err, "");
@@ -52,19 +53,19 @@ TEST_F(FormatProfileCli, PrintsTheProfileFollowedByOneLineBreak) {
 
 TEST_F(FormatProfileCli, WritesTheOutputFileWithoutTrailingLineBreak) {
   const std::filesystem::path output = dir_ / "profile.json";
-  const Outcome o = run({template_.string(), "-o", output.string()});
+  const Outcome o = run({base::path_utf8(template_), "-o", base::path_utf8(output)});
   EXPECT_EQ(o.status, 0);
-  EXPECT_EQ(o.out, "已写出格式画像 -> " + output.string() + "\n");
+  EXPECT_EQ(o.out, "已写出格式画像 -> " + base::path_utf8(output) + "\n");
   EXPECT_EQ(read_bytes(output), json_);
 
   // An existing file is replaced.
   write_bytes(output, "old");
-  EXPECT_EQ(run({template_.string(), "-o", output.string()}).status, 0);
+  EXPECT_EQ(run({base::path_utf8(template_), "-o", base::path_utf8(output)}).status, 0);
   EXPECT_EQ(read_bytes(output), json_);
 }
 
 TEST_F(FormatProfileCli, EmptyOutputNamePrintsTheProfile) {
-  const Outcome o = run({template_.string(), "-o", ""});
+  const Outcome o = run({base::path_utf8(template_), "-o", ""});
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out, json_ + "\n");
 }
@@ -72,7 +73,7 @@ TEST_F(FormatProfileCli, EmptyOutputNamePrintsTheProfile) {
 TEST_F(FormatProfileCli, UsageWithoutTemplateOrWithDanglingOption) {
   testing::expect_usage(main, "/opt/dvn/format-profile",
                         "用法: format-profile 模板.docx [-o profile.json]",
-                        {{}, {template_.string(), "-o"}});
+                        {{}, {base::path_utf8(template_), "-o"}});
 }
 
 TEST_F(FormatProfileCli, FailuresGiveOneErrorLineAndNoOutput) {
@@ -84,7 +85,7 @@ TEST_F(FormatProfileCli, FailuresGiveOneErrorLineAndNoOutput) {
       DocxBuilder().document("<w:document><w:body>").write(dir_ / "broken.docx"),
   };
   for (const std::filesystem::path& path : bad) {
-    const Outcome o = run({path.string(), "-o", output.string()});
+    const Outcome o = run({base::path_utf8(path), "-o", base::path_utf8(output)});
     EXPECT_EQ(o.status, 1) << path;
     EXPECT_EQ(o.out, "") << path;
     ASSERT_FALSE(o.err.empty()) << path;
@@ -93,7 +94,7 @@ TEST_F(FormatProfileCli, FailuresGiveOneErrorLineAndNoOutput) {
     EXPECT_FALSE(std::filesystem::exists(output)) << path;
     // The entry without main's error handling names them input errors.
     std::ostringstream sink;
-    EXPECT_THROW((void)format_profile::run({"format-profile", path.string()}, sink),
+    EXPECT_THROW((void)format_profile::run({"format-profile", base::path_utf8(path)}, sink),
                  base::InputError)
         << path;
   }
@@ -101,13 +102,13 @@ TEST_F(FormatProfileCli, FailuresGiveOneErrorLineAndNoOutput) {
 
 TEST_F(FormatProfileCli, RefusesToWriteOverTheTemplateOrIntoAMissingFolder) {
   const std::string before = read_bytes(template_);
-  Outcome o = run({template_.string(), "-o", template_.string()});
+  Outcome o = run({base::path_utf8(template_), "-o", base::path_utf8(template_)});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, "");
   EXPECT_NE(o.err.find("template"), std::string::npos);
   EXPECT_EQ(read_bytes(template_), before);
 
-  o = run({template_.string(), "-o", (dir_ / "no" / "such" / "p.json").string()});
+  o = run({base::path_utf8(template_), "-o", base::path_utf8((dir_ / "no" / "such" / "p.json"))});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, "");
   EXPECT_FALSE(o.err.empty());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/headings_fix/fix_thesis_fixture.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/core/profile/summary.hpp"
 #include "support/docx_builder.hpp"
 #include "support/engine_run.hpp"
@@ -47,7 +48,8 @@ struct FixCli : ::testing::Test {
 };
 
 TEST_F(FixCli, TooFewArgumentsPrintTheUsage) {
-  dvn::testing::expect_usage(headings_fix::main, "headings-fix", USAGE, {{}, {src.string()}});
+  dvn::testing::expect_usage(headings_fix::main, "headings-fix", USAGE,
+                             {{}, {base::path_utf8(src)}});
   EXPECT_FALSE(fs::exists(dst));
 }
 
@@ -63,11 +65,11 @@ TEST_F(FixCli, PrintsTheChangeList) {
   const std::vector<Case> cases = {
       {"defaults", {}, true},
       {"--no-comments", {"--no-comments"}, false},
-      {"an empty profile", {"--profile", empty_profile.string()}, true},
+      {"an empty profile", {"--profile", base::path_utf8(empty_profile)}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> args = {src.string(), dst.string()};
+    std::vector<std::string> args = {base::path_utf8(src), base::path_utf8(dst)};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const EngineRun o = fix_cli(args);
     EXPECT_EQ(o.status, 0) << o.err;
@@ -82,17 +84,19 @@ TEST_F(FixCli, PrintsTheChangeList) {
 TEST_F(FixCli, AProfileHeadsTheListWithItsSummaryAndTheReportIsConfirmed) {
   const fs::path profile = write_file(dir / "p.json", R"({"source": "C:\\学校\\模板.docx"})");
   const fs::path report = dir / "reports" / "changes.docx";
-  const EngineRun o = fix_cli(
-      {src.string(), dst.string(), "--report", report.string(), "--profile", profile.string()});
+  const EngineRun o = fix_cli({base::path_utf8(src), base::path_utf8(dst), "--report",
+                               base::path_utf8(report), "--profile", base::path_utf8(profile)});
   ASSERT_EQ(o.status, 0) << o.err;
   const std::string block = profile::profile_summary_block(base::parse_json(read_bytes(profile)));
   EXPECT_EQ(o.out.rfind(block + std::string(kListStart), 0), 0u) << o.out;
-  EXPECT_TRUE(o.out.ends_with("\n\n[已生成修改明细报告] " + report.string() + "\n")) << o.out;
+  EXPECT_TRUE(o.out.ends_with("\n\n[已生成修改明细报告] " + base::path_utf8(report) + "\n"))
+      << o.out;
   EXPECT_TRUE(fs::exists(report));
 }
 
 TEST_F(FixCli, ManualItemsEndTheListAndAFailingCollectionDropsThem) {
-  const std::vector<std::string> args = {"headings-fix", src.string(), dst.string()};
+  const std::vector<std::string> args = {"headings-fix", base::path_utf8(src),
+                                         base::path_utf8(dst)};
   std::ostringstream out, err;
   ASSERT_EQ(run(args, out, err,
                 [](const fs::path&, const base::Json&) {
@@ -123,27 +127,32 @@ TEST_F(FixCli, RefusesBeforeWritingAnything) {
   };
   const std::vector<Case> cases = {
       {"an option before the paths is the thesis",
-       {"--no-comments", dst.string(), src.string()},
+       {"--no-comments", base::path_utf8(dst), base::path_utf8(src)},
        "--no-comments"},
       {"options before the paths make the profile the output",
-       {"--profile", profile.string(), src.string(), dst.string()},
+       {"--profile", base::path_utf8(profile), base::path_utf8(src), base::path_utf8(dst)},
        "is the profile"},
-      {"output is the thesis", {src.string(), src.string()}, "is the thesis"},
+      {"output is the thesis", {base::path_utf8(src), base::path_utf8(src)}, "is the thesis"},
       {"output is the profile",
-       {src.string(), profile.string(), "--profile", profile.string()},
+       {base::path_utf8(src), base::path_utf8(profile), "--profile", base::path_utf8(profile)},
        "is the profile"},
       {"report is the thesis",
-       {src.string(), dst.string(), "--report", src.string()},
+       {base::path_utf8(src), base::path_utf8(dst), "--report", base::path_utf8(src)},
        "is the thesis"},
       {"report is the corrected copy",
-       {src.string(), dst.string(), "--report", (dir / "." / "fixed.docx").string()},
+       {base::path_utf8(src), base::path_utf8(dst), "--report",
+        base::path_utf8((dir / "." / "fixed.docx"))},
        "is the corrected copy"},
       {"report is the profile",
-       {src.string(), dst.string(), "--profile", profile.string(), "--report", profile.string()},
+       {base::path_utf8(src), base::path_utf8(dst), "--profile", base::path_utf8(profile),
+        "--report", base::path_utf8(profile)},
        "is the profile"},
-      {"--report without a value", {src.string(), dst.string(), "--report"}, "needs a file name"},
+      {"--report without a value",
+       {base::path_utf8(src), base::path_utf8(dst), "--report"},
+       "needs a file name"},
       {"a profile that is no JSON object",
-       {src.string(), dst.string(), "--profile", write_file(dir / "bad.json", "[1]").string()},
+       {base::path_utf8(src), base::path_utf8(dst), "--profile",
+        base::path_utf8(write_file(dir / "bad.json", "[1]"))},
        "bad.json"},
   };
   for (const Case& c : cases) {
@@ -165,7 +174,8 @@ TEST_F(FixCli, RefusesBeforeWritingAnything) {
 TEST_F(FixCli, AFailingReportLeavesTheListPrintedAndNoReport) {
   write_file(dir / "file", "x");
   const fs::path report = dir / "file" / "r.docx";
-  const EngineRun o = fix_cli({src.string(), dst.string(), "--report", report.string()});
+  const EngineRun o =
+      fix_cli({base::path_utf8(src), base::path_utf8(dst), "--report", base::path_utf8(report)});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out.rfind(kListStart, 0), 0u);
   EXPECT_EQ(o.out.find("[已生成修改明细报告]"), std::string::npos);

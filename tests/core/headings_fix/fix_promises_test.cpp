@@ -27,6 +27,7 @@
 
 #include "core/headings_fix/fix_thesis_fixture.hpp"
 #include "dvn/base/json.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/writer.hpp"
@@ -335,8 +336,8 @@ constexpr Remaining kRemaining[] = {
 // The items of the first section (本工具可自动修正) of the check report of
 // `docx`, diagnosed against the profile file `profile` (none when empty).
 std::vector<std::string> automatic_findings(const fs::path& docx, const fs::path& profile) {
-  std::vector<std::string> args = {docx.string()};
-  if (!profile.empty()) args.insert(args.end(), {"--profile", profile.string()});
+  std::vector<std::string> args = {base::path_utf8(docx)};
+  if (!profile.empty()) args.insert(args.end(), {"--profile", base::path_utf8(profile)});
   const testing::EngineRun run = testing::run_engine(format_checker::main, "format-checker", args);
   EXPECT_EQ(run.status, 0) << run.err;
   std::vector<std::string> items;
@@ -395,7 +396,7 @@ class FixPromises : public ::testing::Test {
 
   // `docx` opens in LibreOffice, and its text holds each of `texts`.
   void expect_opens_with(const fs::path& docx, const std::vector<std::string>& texts) {
-    const fs::path work = dir_ / ("lo-" + docx.stem().string());
+    const fs::path work = dir_ / ("lo-" + base::path_utf8(docx.stem()));
     fs::create_directories(work);
     dx::XmlDocument odt;
     ASSERT_NO_FATAL_FAILURE(dvn::testing::convert_to_fodt(work, docx, odt));
@@ -426,8 +427,8 @@ TEST_F(FixPromises, SampleThesis) {
   const fs::path report = dir_ / "sample-report.docx";
   const testing::EngineRun run =
       testing::run_engine(headings_fix::main, "headings-fix",
-                          {src.string(), corrected.string(), "--profile", profile.string(),
-                           "--report", report.string()});
+                          {base::path_utf8(src), base::path_utf8(corrected), "--profile",
+                           base::path_utf8(profile), "--report", base::path_utf8(report)});
   ASSERT_EQ(run.status, 0) << run.err;
   std::vector<std::string> chapters;
   for (const std::string& t : paragraph_texts(corrected)) {

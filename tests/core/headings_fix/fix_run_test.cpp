@@ -11,6 +11,7 @@
 #include "core/headings_fix/fix_thesis_fixture.hpp"
 #include "dvn/base/errors.hpp"
 #include "dvn/base/json.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/zip.hpp"
 #include "dvn/core/headings_fix/fix_output.hpp"
@@ -143,7 +144,7 @@ TEST(Fix, AnOutputThatIsTheSourceIsRefusedBeforeAnythingIsRead) {
   const Json broken = Json::array();
   for (const fs::path& dst :
        {src, dir / "sub" / ".." / "thesis.docx", dir / "link.docx", dir / "hard.docx"}) {
-    SCOPED_TRACE(dst.string());
+    SCOPED_TRACE(base::path_utf8(dst));
     std::ostringstream err;
     try {
       fix(src, dst, &broken, true, std::nullopt, err, kNow);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ref_reformat/ref_fixtures.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/core/ref_reformat/report.hpp"
 #include "support/docx_builder.hpp"
 #include "support/engine_run.hpp"
@@ -42,8 +43,8 @@ class RefReformatCli : public ::testing::Test {
 TEST_F(RefReformatCli, PrintsTheReportAndWritesNothingWithoutOutput) {
   const std::string report = render(fixtures::results_of(thesis_));
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{thesis_.string()},
-        std::vector<std::string>{thesis_.string(), "-o", ""}}) {
+       {std::vector<std::string>{base::path_utf8(thesis_)},
+        std::vector<std::string>{base::path_utf8(thesis_), "-o", ""}}) {
     const Outcome o = run_cli(args);
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, report + "\n");
@@ -55,11 +56,13 @@ TEST_F(RefReformatCli, PrintsTheReportAndWritesNothingWithoutOutput) {
 
 TEST_F(RefReformatCli, WritesTheCopyAndSaysSo) {
   write_bytes(output_, "old");  // replaced
-  const Outcome o = run_cli({thesis_.string(), "-o", output_.string(), "--ignored"});
+  const Outcome o =
+      run_cli({base::path_utf8(thesis_), "-o", base::path_utf8(output_), "--ignored"});
   ASSERT_EQ(o.status, 0) << o.err;
   const std::vector<RefResult> results = fixtures::results_of(thesis_);
   const std::vector<EntryPlan> plans = {{EntryAction::rewrite, CommentReason::none}};
-  EXPECT_EQ(o.out, render(results, plans) + "\n\n已写出重排后文档 -> " + output_.string() + "\n");
+  EXPECT_EQ(o.out,
+            render(results, plans) + "\n\n已写出重排后文档 -> " + base::path_utf8(output_) + "\n");
   EXPECT_EQ(fixtures::entries_of(output_).front().raw, "王五, 李四. 题名[J]. 学报,2019.");
 }
 
@@ -70,8 +73,8 @@ TEST_F(RefReformatCli, NoReferenceListWritesNothing) {
                 run("致谢") + "</w:p><w:p>" + run("[1] 感谢导师.") + "</w:p>")
           .write(dir_ / "无文献.docx");
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{plain.string()},
-        std::vector<std::string>{plain.string(), "-o", output_.string()}}) {
+       {std::vector<std::string>{base::path_utf8(plain)},
+        std::vector<std::string>{base::path_utf8(plain), "-o", base::path_utf8(output_)}}) {
     const Outcome o = run_cli(args);
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, "未检测到参考文献区。\n");
@@ -82,7 +85,7 @@ TEST_F(RefReformatCli, NoReferenceListWritesNothing) {
 TEST_F(RefReformatCli, UsageWithoutThesisOrWithDanglingOption) {
   testing::expect_usage(main, "/opt/dvn/ref-reformat",
                         "用法: ref-reformat 输入.docx [-o 输出.docx]",
-                        {{}, {thesis_.string(), "-o"}});
+                        {{}, {base::path_utf8(thesis_), "-o"}});
 }
 
 TEST_F(RefReformatCli, FailuresGiveOneErrorLineAndNoOutput) {
@@ -111,7 +114,7 @@ TEST_F(RefReformatCli, FailuresGiveOneErrorLineAndNoOutput) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Outcome o = run_cli({c.input.string(), "-o", c.output.string()});
+    const Outcome o = run_cli({base::path_utf8(c.input), "-o", base::path_utf8(c.output)});
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "");
     EXPECT_TRUE(o.err.starts_with("ref-reformat: ")) << o.err;
@@ -119,7 +122,7 @@ TEST_F(RefReformatCli, FailuresGiveOneErrorLineAndNoOutput) {
     EXPECT_FALSE(fs::exists(output_));
     EXPECT_EQ(read_bytes(thesis_), thesis);
   }
-  EXPECT_NE(run_cli({thesis_.string(), "-o", thesis_.string()}).err.find("thesis"),
+  EXPECT_NE(run_cli({base::path_utf8(thesis_), "-o", base::path_utf8(thesis_)}).err.find("thesis"),
             std::string::npos);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ref_reformat/ref_fixtures.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/format_profile/cli.hpp"
 #include "dvn/core/headings_fix/cli.hpp"
@@ -39,7 +40,7 @@ void convert(const TempDir& dir, const fs::path& src, const std::string& format,
       << "soffice is not installed; scripts/install-deps installs libreoffice-writer";
   ASSERT_EQ(dvn::testing::soffice_convert(src, format, dir.path()), 0)
       << dvn::testing::soffice_log(dir.path());
-  const fs::path result = dir / "out" / (src.stem().string() + extension);
+  const fs::path result = dir / "out" / (base::path_utf8(src.stem()) + extension);
   ASSERT_TRUE(fs::exists(result)) << dvn::testing::soffice_log(dir.path());
   fs::rename(result, dst);
 }
@@ -53,8 +54,8 @@ TEST(RefReformatRealDocuments, SampleThesisSavedByLibreOffice) {
       convert(dir, dir / "src" / "thesis.docx", "docx:MS Word 2007 XML", ".docx", resaved));
 
   const fs::path reset = dir / "reset.docx";
-  const testing::EngineRun cli =
-      testing::run_engine(main, "ref-reformat", {resaved.string(), "-o", reset.string()});
+  const testing::EngineRun cli = testing::run_engine(
+      main, "ref-reformat", {base::path_utf8(resaved), "-o", base::path_utf8(reset)});
   ASSERT_EQ(cli.status, 0) << cli.err;
   // No entry of this thesis holds anything that would keep its text.
   EXPECT_EQ(cli.out.find("正文未改动"), std::string::npos) << cli.out;
@@ -110,19 +111,20 @@ TEST(RefReformatRealDocuments, SampleThesisCorrectedByHeadingsFix) {
   TempDir dir;
   const fs::path examples = fs::path(DVN_SOURCE_DIR) / "examples";
   const fs::path profile = dir / "profile.json";
-  const testing::EngineRun extracted =
-      testing::run_engine(format_profile::main, "format-profile",
-                          {(examples / "template.docx").string(), "-o", profile.string()});
+  const testing::EngineRun extracted = testing::run_engine(
+      format_profile::main, "format-profile",
+      {base::path_utf8((examples / "template.docx")), "-o", base::path_utf8(profile)});
   ASSERT_EQ(extracted.status, 0) << extracted.err;
   const fs::path fixed = dir / "fixed.docx";
-  const testing::EngineRun fix = testing::run_engine(
-      headings_fix::main, "headings-fix",
-      {(examples / "thesis.docx").string(), fixed.string(), "--profile", profile.string()});
+  const testing::EngineRun fix =
+      testing::run_engine(headings_fix::main, "headings-fix",
+                          {base::path_utf8((examples / "thesis.docx")), base::path_utf8(fixed),
+                           "--profile", base::path_utf8(profile)});
   ASSERT_EQ(fix.status, 0) << fix.err;
 
   const fs::path reset = dir / "reset.docx";
-  const testing::EngineRun cli =
-      testing::run_engine(main, "ref-reformat", {fixed.string(), "-o", reset.string()});
+  const testing::EngineRun cli = testing::run_engine(
+      main, "ref-reformat", {base::path_utf8(fixed), "-o", base::path_utf8(reset)});
   ASSERT_EQ(cli.status, 0) << cli.err;
   EXPECT_EQ(cli.out.find("正文未改动"), std::string::npos) << cli.out;
 

@@ -2,6 +2,7 @@
 // rewritten, which only get a comment, what each paragraph keeps, and the
 // comments with their ids.
 #include "dvn/core/ref_reformat/rewrite.hpp"
+#include "dvn/base/paths.hpp"
 
 #include <gtest/gtest.h>
 
@@ -139,8 +140,8 @@ class Rewrite : public ::testing::Test {
 
 TEST_F(Rewrite, RewritesPlainEntriesAndCommentsTheOthers) {
   const std::string source_bytes = dvn::testing::read_bytes(src_);
-  const testing::EngineRun cli =
-      testing::run_engine(main, "ref-reformat", {src_.string(), "-o", dst_.string()});
+  const testing::EngineRun cli = testing::run_engine(
+      main, "ref-reformat", {base::path_utf8(src_), "-o", base::path_utf8(dst_)});
   ASSERT_EQ(cli.status, 0) << cli.err;
   EXPECT_EQ(cli.err, "");
   EXPECT_EQ(dvn::testing::read_bytes(src_), source_bytes);
@@ -158,7 +159,8 @@ TEST_F(Rewrite, RewritesPlainEntriesAndCommentsTheOthers) {
       {EntryAction::comment, CommentReason::unchanged_hint},
       {EntryAction::keep, CommentReason::none},
   };
-  EXPECT_EQ(cli.out, render(results, plans) + "\n\n已写出重排后文档 -> " + dst_.string() + "\n");
+  EXPECT_EQ(cli.out,
+            render(results, plans) + "\n\n已写出重排后文档 -> " + base::path_utf8(dst_) + "\n");
   EXPECT_NE(cli.out.find("   新：[2] 王五, 李四. 题名[J]. 学报, 2021. https://a.org/x.\n"
                          "   提示：此条含超链接、域或脚注等，正文未改动，修改建议见批注\n"),
             std::string::npos)
@@ -230,11 +232,13 @@ TEST_F(Rewrite, RewritesPlainEntriesAndCommentsTheOthers) {
 }
 
 TEST_F(Rewrite, ASecondRunOverItsOutputAddsNoComment) {
-  ASSERT_EQ(testing::run_engine(main, "ref-reformat", {src_.string(), "-o", dst_.string()}).status,
+  ASSERT_EQ(testing::run_engine(main, "ref-reformat",
+                                {base::path_utf8(src_), "-o", base::path_utf8(dst_)})
+                .status,
             0);
   const fs::path again = dir_ / "再重排.docx";
-  const testing::EngineRun cli =
-      testing::run_engine(main, "ref-reformat", {dst_.string(), "-o", again.string()});
+  const testing::EngineRun cli = testing::run_engine(
+      main, "ref-reformat", {base::path_utf8(dst_), "-o", base::path_utf8(again)});
   ASSERT_EQ(cli.status, 0) << cli.err;
   const XmlDocument once = read_part(dst_, "word/comments.xml");
   const XmlDocument twice = read_part(again, "word/comments.xml");
@@ -249,8 +253,8 @@ TEST_F(Rewrite, AListInFormChangesOnlyTheMainPartsForm) {
                                  run("[1] 刘一. 题名[J]. 学报,2020.") + "</w:p><w:p>" +
                                  run("[07] 王五, 李四. 题名[M]. 北京: 出版社, 2018.") + "</w:p>")
                            .write(dir_ / "规范.docx");
-  const testing::EngineRun cli =
-      testing::run_engine(main, "ref-reformat", {src.string(), "-o", dst_.string()});
+  const testing::EngineRun cli = testing::run_engine(
+      main, "ref-reformat", {base::path_utf8(src), "-o", base::path_utf8(dst_)});
   ASSERT_EQ(cli.status, 0) << cli.err;
   EXPECT_EQ(cli.out.find("提示"), std::string::npos) << cli.out;
 
@@ -275,8 +279,10 @@ TEST_F(Rewrite, IdsStartAtZeroWithoutComments) {
                                  run("[1] 王五 , 李四. 题名[J].学报,2019.") + "</w:p><w:p>" +
                                  run("[2] 张三. 某某问题研究[D].") + "</w:p>")
                            .write(dir_ / "无批注.docx");
-  ASSERT_EQ(testing::run_engine(main, "ref-reformat", {src.string(), "-o", dst_.string()}).status,
-            0);
+  ASSERT_EQ(
+      testing::run_engine(main, "ref-reformat", {base::path_utf8(src), "-o", base::path_utf8(dst_)})
+          .status,
+      0);
   const XmlDocument comments = read_part(dst_, "word/comments.xml");
   EXPECT_EQ(comment_ids(comments), (std::vector<std::string>{"0", "1"}));
   EXPECT_EQ(fixtures::text_of_comment(docxutils::children(comments.root(), WR + "comment")[1]),

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "dvn/base/cli.hpp"
 #include "dvn/base/files.hpp"
 #include "dvn/core/docxutils/zip_writer.hpp"
 
@@ -10,14 +11,14 @@ namespace {
 
 // The name of a part in XML error messages: the file and the entry.
 std::string part_label(const ZipReader& package, std::string_view name) {
-  return "\"" + package.path().string() + "\", part \"" + std::string(name) + "\"";
+  return base::quoted(package.path()) + ", part \"" + std::string(name) + "\"";
 }
 
-std::string quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
+using base::quoted;
 
 ZipError no_main_part(const std::filesystem::path& path) {
-  return ZipError("ZIP archive \"" + path.string() + "\": no entry \"" +
-                  std::string(DOCUMENT_PART) + "\", so it is no Word document");
+  return ZipError("ZIP archive " + quoted(path) + ": no entry \"" + std::string(DOCUMENT_PART) +
+                  "\", so it is no Word document");
 }
 
 }  // namespace
@@ -152,7 +153,7 @@ void Package::save(const std::filesystem::path& dst, std::time_t now) const {
 OpenPackage open_package(const std::filesystem::path& path) {
   ZipReader package(path);
   if (const auto& name = package.duplicate_name()) {
-    throw ZipError("ZIP archive \"" + path.string() + "\": holds two entries named \"" + *name +
+    throw ZipError("ZIP archive " + quoted(path) + ": holds two entries named \"" + *name +
                    "\" (damaged or hostile package)");
   }
   return package;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dvn/base/calendar.hpp"
 #include "dvn/base/pynum.hpp"
 
 namespace dvn::docxutils {
@@ -117,8 +118,7 @@ XmlDocument ensure_comments_part(const ZipReader& z, Replacements& replacements)
 namespace detail {
 
 std::string utc_stamp(std::time_t t) {
-  std::tm tm{};
-  gmtime_r(&t, &tm);
+  const std::tm tm = base::utc_calendar(t).value_or(std::tm{});
   std::string out;
   append_padded(out, tm.tm_year + 1900L, 4);
   out += '-';

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "dvn/base/paths.hpp"
+
 namespace dvn::docxutils {
 namespace {
 
@@ -35,7 +37,7 @@ std::string quote_for_message(std::string_view text) {
 }
 
 std::string archive_context(const std::filesystem::path& path) {
-  return "ZIP archive " + quote_for_message(path.string());
+  return "ZIP archive " + quote_for_message(base::path_utf8(path));
 }
 
 std::string entry_context(const std::filesystem::path& path, std::string_view name) {
@@ -145,7 +147,8 @@ ZipReader::ZipReader(const std::filesystem::path& path) : path_(path) {
   }
 
   int code = 0;
-  zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, &code);
+  // libzip takes the name as UTF-8 on every system.
+  zip_t* za = zip_open(base::path_utf8(path).c_str(), ZIP_RDONLY, &code);
   if (za == nullptr) throw ZipError(archive_context(path) + ": " + describe_code(code));
   archive_ = za;
 

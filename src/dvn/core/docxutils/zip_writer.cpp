@@ -1,20 +1,18 @@
 #include "dvn/core/docxutils/zip_writer.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <array>
-#include <cerrno>
-#include <cstring>
+#include <cstdint>
 #include <ctime>
 #include <exception>
 #include <fstream>
 #include <system_error>
 #include <utility>
 
+#include "dvn/base/cli.hpp"
 #include "dvn/base/files.hpp"
+#include "dvn/base/paths.hpp"
 
 namespace dvn::docxutils {
 
@@ -36,55 +34,16 @@ std::uint32_t new_entry_level(std::int32_t method) {
   return method == ZIP_CM_DEFLATE ? kNewDeflateLevel : 0;
 }
 
-std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
-
-// The process's file-creation mask, read without changing it (umask(2)
-// would set it process-wide for a moment).
-mode_t current_umask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) {
-      mode_t mask = 0;
-      bool any = false;
-      for (char c : line.substr(6)) {
-        if (c >= '0' && c <= '7') {
-          mask = static_cast<mode_t>(mask * 8 + static_cast<mode_t>(c - '0'));
-          any = true;
-        }
-      }
-      if (any) return mask & 0777;
-    }
-  }
-  return 022;
-}
-
-// The permission bits of the written file: those of the file it replaces,
-// or what a newly created file gets (the temporary file itself is private).
-mode_t final_mode(const fs::path& dst) {
-  struct stat st {};
-  if (::stat(dst.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
-  return 0666 & ~current_umask();
-}
-
-// Flushes a file or folder to disk; false when that fails.
-bool sync_path(const fs::path& p, int flags) {
-  int fd = ::open(p.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  return ok;
-}
+using base::quoted;
 
 // The end-of-central-directory record of an archive without entries
 // (libzip removes the file instead of writing one).
 void write_empty_archive(const fs::path& p) {
   static constexpr std::array<char, 22> eocd = {'P', 'K', 5, 6};
-  int fd = ::open(p.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) throw ZipError("cannot write " + quoted(p) + ": " + std::strerror(errno));
-  bool ok = ::write(fd, eocd.data(), eocd.size()) == static_cast<ssize_t>(eocd.size());
-  ok = (::close(fd) == 0) && ok;
-  if (!ok) throw ZipError("cannot write " + quoted(p));
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(eocd.data(), eocd.size());
+  out.close();
+  if (!out) throw ZipError("cannot write " + quoted(p));
 }
 
 }  // namespace
@@ -103,7 +62,8 @@ ZipWriter::ZipWriter(const fs::path& dst) : dst_(dst) {
     throw ZipError("cannot write " + quoted(dst_) + ": " + e.what());
   }
   int err = 0;
-  zip_t* a = zip_open(tmp_.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  // libzip takes the name as UTF-8 on every system.
+  zip_t* a = zip_open(base::path_utf8(tmp_).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
   if (a == nullptr) {
     zip_error_t ze;
     zip_error_init_with_code(&ze, err);
@@ -237,16 +197,12 @@ void ZipWriter::commit() {
     archive_ = nullptr;
   }
   buffers_.clear();
-  if (!sync_path(tmp_, O_RDONLY)) fail("cannot flush the temporary file " + quoted(tmp_));
-  if (::chmod(tmp_.c_str(), final_mode(dst_)) != 0) {
-    fail("cannot set the permissions of " + quoted(tmp_) + ": " + std::strerror(errno));
+  try {
+    base::commit_temp_file(tmp_, dst_);
+  } catch (const std::exception& e) {
+    fail(e.what());
   }
-  std::error_code ec;
-  fs::rename(tmp_, dst_, ec);
-  if (ec) fail(ec.message());
   done_ = true;
-  fs::path folder = dst_.parent_path();
-  sync_path(folder.empty() ? fs::path(".") : folder, O_RDONLY | O_DIRECTORY);
 }
 
 }  // namespace dvn::docxutils

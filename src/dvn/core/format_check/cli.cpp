@@ -10,6 +10,7 @@
 #include "dvn/base/cli.hpp"
 #include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/format_check/check.hpp"
 #include "dvn/core/format_check/profile_values.hpp"
@@ -43,15 +44,18 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
   }
   const Arguments parsed = parse_arguments(args);
   const bool write_report = parsed.report && !parsed.report->empty();
+  const std::filesystem::path thesis = base::utf8_path(parsed.thesis);
+  const std::filesystem::path profile_path = base::utf8_path(parsed.profile);
+  const std::filesystem::path report_path = base::utf8_path(parsed.report.value_or(""));
   if (write_report) {
-    base::refuse_input_as_output(*parsed.report, "report file", parsed.thesis, "input file");
-    base::refuse_input_as_output(*parsed.report, "report file", parsed.profile, "input file");
+    base::refuse_input_as_output(report_path, "report file", thesis, "input file");
+    base::refuse_input_as_output(report_path, "report file", profile_path, "input file");
   }
-  const base::Json profile = read_profile(parsed.profile);
-  const std::string report = render(check(parsed.thesis, profile), parsed.thesis);
+  const base::Json profile = read_profile(profile_path);
+  const std::string report = render(check(thesis, profile), parsed.thesis);
   out << report << "\n";
   if (write_report) {
-    base::write_file_atomic(*parsed.report, base::text_mode(report));
+    base::write_file_atomic(report_path, base::text_mode(report));
     out << "\n已写出报告 -> " << *parsed.report << "\n";
   }
   return 0;

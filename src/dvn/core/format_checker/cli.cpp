@@ -10,6 +10,7 @@
 #include "dvn/base/cli.hpp"
 #include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/format_checker/diagnose.hpp"
 #include "dvn/core/format_checker/report.hpp"
@@ -74,10 +75,11 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
   }
   const Arguments parsed = parse_arguments(args);
   base::Json profile = nullptr;
-  if (parsed.profile) profile = read_profile(*parsed.profile);
+  if (parsed.profile) profile = read_profile(base::utf8_path(*parsed.profile));
   profile::normalize_heading_styles(profile);
 
-  const DiagnosisResult result = diagnose(parsed.thesis, profile);
+  const std::filesystem::path thesis = base::utf8_path(parsed.thesis);
+  const DiagnosisResult result = diagnose(thesis, profile);
 
   if (parsed.json) {
     out << base::dump_json(json_summary(parsed.thesis, result, profile), 2) << "\n";
@@ -87,11 +89,13 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
     return profile::profile_summary_block(p);
   });
   if (parsed.output) {
-    base::refuse_input_as_output(*parsed.output, "output file", parsed.thesis, "thesis");
+    const std::filesystem::path output = base::utf8_path(*parsed.output);
+    base::refuse_input_as_output(output, "output file", thesis, "thesis");
     if (parsed.profile) {
-      base::refuse_input_as_output(*parsed.output, "output file", *parsed.profile, "profile");
+      base::refuse_input_as_output(output, "output file", base::utf8_path(*parsed.profile),
+                                   "profile");
     }
-    base::write_file_atomic(*parsed.output, base::text_mode(report));
+    base::write_file_atomic(output, base::text_mode(report));
     out << "已写入 " << *parsed.output << "\n";
   } else {
     out << report << "\n";

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "dvn/base/ordered_map.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
@@ -386,7 +387,7 @@ FormatProfile extract(const docxutils::Package& package) {
   // 13. Back-fill of the style records from their level entries, and 14.
   // the profile.
   ExtractedProfile parts;
-  parts.source = base::repair_utf8(detail::source_name(package.path().string()));
+  parts.source = base::repair_utf8(detail::source_name(base::path_utf8(package.path())));
   for (const auto& [level_key, record] : headings) {
     parts.headings[level_key] = record.to_json(level_of(levels, level_key));
   }

@@ -1,5 +1,6 @@
 #include "dvn/core/headings_fix/change_list.hpp"
 
+#include "dvn/base/paths.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/headings_fix/change_labels.hpp"
 
@@ -10,7 +11,7 @@ std::string render_change_list(const FixResult& result, const std::filesystem::p
   const StyleInfo& info = result.style_info;
   const std::vector<ChangeRecord> all = all_changes(result);
   const ChangeCounts counts = count_changes(all);
-  const std::string file_name = dst.filename().string();
+  const std::string file_name = base::path_utf8(dst.filename());
 
   std::vector<std::string> lines = {"# 标题样式套用报告", ""};
   lines.push_back(std::string("模式：") +

@@ -9,6 +9,8 @@
 #include "dvn/base/cli.hpp"
 #include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
+#include "dvn/base/paths.hpp"
+#include "dvn/base/text.hpp"
 #include "dvn/core/format_checker/diagnose.hpp"
 #include "dvn/core/headings_fix/change_list.hpp"
 #include "dvn/core/headings_fix/change_report.hpp"
@@ -30,7 +32,17 @@ bool same_path(const fs::path& a, const fs::path& b) {
   std::error_code ec_b;
   const fs::path ca = fs::weakly_canonical(fs::absolute(a), ec_a);
   const fs::path cb = fs::weakly_canonical(fs::absolute(b), ec_b);
-  return !ec_a && !ec_b && ca == cb;
+  if (ec_a || ec_b) return false;
+#ifdef _WIN32
+  // Windows names ignore case and take either separator.
+  const auto key = [](const fs::path& p) {
+    const std::u8string text = p.generic_u8string();
+    return base::lower(std::string(text.begin(), text.end()));
+  };
+  return key(ca) == key(cb);
+#else
+  return ca == cb;
+#endif
 }
 
 void refuse_report_at(const fs::path& report, const fs::path& other, std::string_view what) {
@@ -59,11 +71,15 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << USAGE << "\n";
     return 1;
   }
-  const fs::path src = args[1];
-  const fs::path dst = args[2];
+  const fs::path src = base::utf8_path(args[1]);
+  const fs::path dst = base::utf8_path(args[2]);
   const bool add_comments = std::find(args.begin() + 1, args.end(), "--no-comments") == args.end();
-  const std::optional<std::string> profile_path = base::flag_value(args, "--profile");
-  const std::optional<std::string> report_path = base::flag_value(args, "--report");
+  const std::optional<std::string> profile_arg = base::flag_value(args, "--profile");
+  const std::optional<std::string> report_arg = base::flag_value(args, "--report");
+  const std::optional<fs::path> profile_path =
+      profile_arg ? std::optional(base::utf8_path(*profile_arg)) : std::nullopt;
+  const std::optional<fs::path> report_path =
+      report_arg ? std::optional(base::utf8_path(*report_arg)) : std::nullopt;
 
   base::Json profile = nullptr;
   if (profile_path) {
@@ -88,7 +104,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
   if (report_path) {
     build_change_docx(result, *report_path, items);
-    out << "\n" << REPORT_WRITTEN_PREFIX << *report_path << "\n";
+    out << "\n" << REPORT_WRITTEN_PREFIX << *report_arg << "\n";
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include "dvn/base/cli.hpp"
 #include "dvn/base/json.hpp"
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/utf8.hpp"
@@ -180,7 +181,7 @@ std::string remove_indent_from_style_xml(std::string_view xml) {
 std::string inject_style_defs(const dx::Package& package, const StyleDefs& defs) {
   std::optional<dx::XmlDocument> styles = dx::read_part_xml(package.archive(), dx::STYLES_PART);
   if (!styles) {
-    throw dx::ZipError("ZIP archive \"" + package.path().string() + "\": no entry \"" +
+    throw dx::ZipError("ZIP archive " + base::quoted(package.path()) + ": no entry \"" +
                        std::string(dx::STYLES_PART) + "\" to add the template's styles to");
   }
   const pugi::xml_node root = styles->root();

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "dvn/base/cli.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/ref_reformat/entries.hpp"
 #include "dvn/core/ref_reformat/reformat.hpp"
@@ -34,7 +35,7 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
   // Everything is decided and written before the first line is printed, so
   // that a failure prints nothing but its error line.
   const std::vector<EntryPlan> plans =
-      replace_in_docx(package, parsed->output, refs, results, std::time(nullptr));
+      replace_in_docx(package, base::utf8_path(parsed->output), refs, results, std::time(nullptr));
   out << render(results, plans) << "\n\n" << WRITTEN_PREFIX << parsed->output << "\n";
   return 0;
 }

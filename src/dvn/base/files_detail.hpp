@@ -1,0 +1,31 @@
+// What the POSIX and the Windows sides of files.hpp share: the wording of
+// their errors and the place and name of a temporary file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace dvn::base::detail {
+
+// The path's UTF-8 text in single quotes, for errors.
+std::string quote_path(const std::filesystem::path& path);
+
+// Throws std::runtime_error "<what> '<path>': <reason>".
+[[noreturn]] void fail(std::string_view what, const std::filesystem::path& path,
+                       std::string_view reason);
+
+// The folder that holds `path`: its parent, or "." for a bare name.
+std::filesystem::path folder_of(const std::filesystem::path& path);
+
+// Throws std::runtime_error unless the folder that is to hold `path`
+// exists: "cannot write '<path>': folder '<folder>' does not exist", or
+// names what else is wrong with it.
+void require_folder(const std::filesystem::path& path);
+
+// The name of a temporary file beside `path`: "." + the first 100 bytes
+// of its file name (cut on a character boundary, so that the whole stays
+// within the file name limit) + ".tmp-" + `unique`.
+std::filesystem::path temp_name_beside(const std::filesystem::path& path, std::string_view unique);
+
+}  // namespace dvn::base::detail

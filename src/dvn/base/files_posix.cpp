@@ -1,0 +1,232 @@
+// files.hpp on POSIX systems.
+#ifndef _WIN32
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "dvn/base/files.hpp"
+#include "dvn/base/files_detail.hpp"
+
+namespace dvn::base {
+
+namespace fs = std::filesystem;
+using detail::fail;
+using detail::folder_of;
+using detail::quote_path;
+
+namespace {
+
+// As fail(), with the reason taken from errno before anything can change it.
+[[noreturn]] void fail_errno(const char* what, const fs::path& p) {
+  const int err = errno;
+  fail(what, p, std::strerror(err));
+}
+
+// Closes a file descriptor when it goes out of scope, unless released.
+class Fd {
+ public:
+  explicit Fd(int fd) noexcept : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const noexcept { return fd_; }
+  // Closes now and reports the error of close().
+  int close() noexcept {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+// Creates a new empty file with mode 0600 beside `path` and returns its
+// descriptor and name.
+int create_temp(const fs::path& path, fs::path& temp) {
+  detail::require_folder(path);
+  std::string pattern = detail::temp_name_beside(path, "XXXXXX");
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) fail_errno("cannot create a temporary file beside", path);
+  temp = pattern;
+  return fd;
+}
+
+// The permission bits that a newly created file gets: 0666 less the umask.
+// The umask is read from /proc, since umask() cannot be read without being
+// changed for every thread.
+mode_t new_file_mode() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) {
+      const std::string digits = line.substr(6);
+      char* end = nullptr;
+      const unsigned long mask = std::strtoul(digits.c_str(), &end, 8);
+      if (end != digits.c_str()) return static_cast<mode_t>(0666 & ~mask);
+    }
+  }
+  return 0644;
+}
+
+// The mode of the file that replaces `path`: `wanted`, else that of the
+// file it replaces, else the usual mode of a new file (mkstemp alone would
+// leave 0600).
+mode_t replacement_mode(const fs::path& path, std::optional<unsigned> wanted) {
+  if (wanted) return static_cast<mode_t>(*wanted & 07777);
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 07777;
+  return new_file_mode();
+}
+
+void write_all(int fd, std::string_view data, const fs::path& temp) {
+  const char* p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail_errno("cannot write", temp);
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+void sync_folder(const fs::path& dir) noexcept {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Gives the open temporary file its mode, flushes and closes it, and
+// renames it over `path`; on failure removes it and throws.
+void finish_temp(Fd& fd, const fs::path& temp, const fs::path& path,
+                 std::optional<unsigned> wanted_mode, std::string_view data) {
+  try {
+    if (::fchmod(fd.get(), replacement_mode(path, wanted_mode)) != 0) {
+      fail_errno("cannot set the mode of", temp);
+    }
+    write_all(fd.get(), data, temp);
+    if (::fsync(fd.get()) != 0) fail_errno("cannot flush", temp);
+    if (const int err = fd.close(); err != 0) fail("cannot close", temp, std::strerror(err));
+    if (::rename(temp.c_str(), path.c_str()) != 0) fail_errno("cannot replace", path);
+  } catch (...) {
+    ::unlink(temp.c_str());
+    throw;
+  }
+  sync_folder(folder_of(path));
+}
+
+// Refuses `dir` unless it is a real folder of this user that nobody else
+// can enter.
+void check_private(const fs::path& dir) {
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0) fail_errno("cannot use the temporary folder", dir);
+  const std::string refuse = "refusing the temporary folder " + quote_path(dir) + ": ";
+  if (S_ISLNK(st.st_mode)) throw std::runtime_error(refuse + "it is a symbolic link");
+  if (!S_ISDIR(st.st_mode)) throw std::runtime_error(refuse + "it is not a folder");
+  if (st.st_uid != ::geteuid()) throw std::runtime_error(refuse + "it belongs to another user");
+  if ((st.st_mode & 077) != 0) {
+    throw std::runtime_error(refuse + "other users have access to it");
+  }
+}
+
+}  // namespace
+
+std::string read_file(const fs::path& path) {
+  const int raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (raw < 0) fail_errno("cannot read", path);
+  Fd fd(raw);
+  std::string out;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    out.reserve(static_cast<std::size_t>(st.st_size));
+  }
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail_errno("cannot read", path);
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
+void write_file_atomic(const fs::path& path, std::string_view data,
+                       std::optional<unsigned> wanted_mode) {
+  fs::path temp;
+  Fd fd(create_temp(path, temp));
+  finish_temp(fd, temp, path, wanted_mode, data);
+}
+
+fs::path make_temp_beside(const fs::path& path) {
+  fs::path temp;
+  Fd fd(create_temp(path, temp));
+  if (const int err = fd.close(); err != 0) {
+    ::unlink(temp.c_str());
+    fail("cannot close", temp, std::strerror(err));
+  }
+  return temp;
+}
+
+void commit_temp_file(const fs::path& temp, const fs::path& path) {
+  const int raw = ::open(temp.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (raw < 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    fail("cannot open", temp, std::strerror(err));
+  }
+  Fd fd(raw);
+  finish_temp(fd, temp, path, std::nullopt, {});
+}
+
+fs::path private_temp_dir() {
+  const char* env = std::getenv("TMPDIR");
+  const fs::path base = env != nullptr && *env != '\0' ? fs::path(env) : fs::path("/tmp");
+  const fs::path dir = base / ("dvn-" + std::to_string(::geteuid()));
+  if (::mkdir(dir.c_str(), 0700) == 0) {
+    // The umask may have taken bits away; the folder must be usable by us.
+    if (::chmod(dir.c_str(), 0700) != 0) fail_errno("cannot set the mode of", dir);
+  } else if (errno != EEXIST) {
+    fail_errno("cannot create the temporary folder", dir);
+  }
+  check_private(dir);
+  return dir;
+}
+
+fs::path make_private_temp_subdir(std::string_view prefix) {
+  if (prefix.find('/') != std::string_view::npos || prefix.find('\0') != std::string_view::npos) {
+    throw std::invalid_argument("a temporary folder prefix must not contain '/' or NUL");
+  }
+  std::string pattern = (private_temp_dir() / (std::string(prefix) + "XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    fail_errno("cannot create a temporary folder like", pattern);
+  }
+  return pattern;
+}
+
+bool same_file(const fs::path& a, const fs::path& b) {
+  struct stat sa {};
+  struct stat sb {};
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace dvn::base
+
+#endif  // _WIN32
