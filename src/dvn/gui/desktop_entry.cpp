@@ -8,6 +8,7 @@
 #include "dvn/base/files.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/gui/assets.hpp"
+#include "dvn/gui/executable.hpp"
 #include "dvn/gui/icon.hpp"
 #include "dvn/gui/manual_config.hpp"
 #include "dvn/gui/packaged.hpp"
@@ -145,10 +146,7 @@ LinuxDesktop::LinuxDesktop(bool packaged, fs::path exe, std::optional<fs::path> 
     : packaged_(packaged), exe_(std::move(exe)), icon_(std::move(icon)) {}
 
 LinuxDesktop LinuxDesktop::for_process() {
-  std::error_code error;
-  fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (error) exe.clear();
-  return LinuxDesktop(is_frozen_exe(), std::move(exe),
+  return LinuxDesktop(is_frozen_exe(), running_executable(),
                       AssetLocator::for_process("").find_asset(ICON));
 }
 

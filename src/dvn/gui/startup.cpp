@@ -1,7 +1,5 @@
 #include "dvn/gui/startup.hpp"
 
-#include <optional>
-
 #include "dvn/gui/app.hpp"
 #include "dvn/gui/assets.hpp"
 #include "dvn/gui/fonts.hpp"
@@ -17,23 +15,39 @@ std::string startup_error_message(tk::StartError::Kind kind) {
   }
   return "无法启动：当前环境缺少 Tk 图形库。\n"
          "\n"
+#ifdef _WIN32
+         "请重新安装本软件的运行库，并包含其中的 Tcl/Tk 组件（程序旁的 tcl 与 tk 文件夹）；\n"
+#else
          "请重新安装本软件的运行库，并包含其中的 Tcl/Tk 组件（Debian / Ubuntu 上为 tk8.6 "
          "软件包）；\n"
+#endif
          "或下载本软件官方发布的 Windows / macOS / Linux 版本。";
 }
 
-int run_window(std::string_view argv0, std::ostream& err) {
-  std::optional<tk::Interp> interp;
+std::unique_ptr<tk::Interp> start_toolkit(const std::function<std::unique_ptr<tk::Interp>()>& make,
+                                          std::ostream& err, const ErrorBox& box) {
   try {
-    interp.emplace(tk::InterpOptions{std::string(argv0)});
+    return make();
   } catch (const tk::StartError& e) {
-    err << startup_error_message(e.kind()) << "\n详情：" << e.what() << "\n";
-    return 1;
+    const std::string message = startup_error_message(e.kind());
+    if (!box || !box(message)) err << message << "\n";
+    err << "详情：" << e.what() << "\n";
+    return nullptr;
   }
+}
+
+int run_window(std::string_view argv0, std::ostream& err) {
+  prepare_process();
+  // Before the first window: the awareness is fixed once a window exists.
+  make_dpi_aware();
+  const std::unique_ptr<tk::Interp> interp = start_toolkit(
+      [argv0] { return std::make_unique<tk::Interp>(tk::InterpOptions{std::string(argv0)}); }, err,
+      native_error_box());
+  if (!interp) return 1;
   // Hidden from its creation until its fonts and icon are set.
   interp->call({"wm", "withdraw", "."});
   Fonts fonts(*interp, os_name());
-  apply_app_icon(*interp, ".", AssetLocator::for_process(argv0).asset_dir() / ICON, true);
+  apply_asset_icon(*interp, ".", AssetLocator::for_process(argv0).asset_dir(), true);
   interp->call({"wm", "deiconify", "."});
   const App app(*interp, fonts);
   interp->main_loop();
