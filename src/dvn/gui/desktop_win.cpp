@@ -147,9 +147,6 @@ std::optional<fs::path> known_folder(const GUID& folder) noexcept {
   return path;
 }
 
-WindowsDesktop::WindowsDesktop(bool packaged, fs::path exe, std::optional<fs::path> icon)
-    : packaged_(packaged), exe_(std::move(exe)), icon_(std::move(icon)) {}
-
 WindowsDesktop WindowsDesktop::for_process() {
   return WindowsDesktop(is_frozen_exe(), running_executable(),
                         AssetLocator::for_process("").find_asset(ICON_ICO));
@@ -173,7 +170,7 @@ std::optional<fs::path> WindowsDesktop::app_data_dir() const {
 }
 
 void WindowsDesktop::write_shortcut(const fs::path& path) const {
-  write_shell_link(path, shell_link_values(exe_, icon_));
+  write_shell_link(path, shell_link_values(exe(), icon()));
 }
 
 }  // namespace dvn::gui

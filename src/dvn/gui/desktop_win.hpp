@@ -39,15 +39,13 @@ void shell_open(const std::vector<std::string>& args);
 // The platform of this process on Windows: the packaged flag, the running
 // program and its bundled icon as given; the folders asked of the shell at
 // each call.
-class WindowsDesktop : public DesktopPlatform {
+class WindowsDesktop : public ProgramDesktop {
  public:
-  WindowsDesktop(bool packaged, std::filesystem::path exe,
-                 std::optional<std::filesystem::path> icon);
+  using ProgramDesktop::ProgramDesktop;
   // The platform of the running program: is_frozen_exe(), the module file
   // of the process, and the asset ICON_ICO when there.
   static WindowsDesktop for_process();
 
-  bool packaged() const override { return packaged_; }
   // The shell's desktop folder (FOLDERID_Desktop); when the shell names
   // none, the home folder's "Desktop". Throws std::runtime_error when there
   // is no home folder either.
@@ -60,11 +58,6 @@ class WindowsDesktop : public DesktopPlatform {
   std::optional<std::filesystem::path> app_data_dir() const override;
   // write_shell_link with shell_link_values of the program and its icon.
   void write_shortcut(const std::filesystem::path& path) const override;
-
- private:
-  bool packaged_;
-  std::filesystem::path exe_;
-  std::optional<std::filesystem::path> icon_;
 };
 
 }  // namespace dvn::gui
