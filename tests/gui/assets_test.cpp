@@ -31,6 +31,7 @@ TEST(AssetLocator, FindsTheFirstExistingFile) {
   fs::create_directories(dir / "apps" / "assets");
   fs::create_directories(dir / "base" / "assets");
   std::ofstream(dir / "base" / "assets" / "icon.png") << "x";
+  std::ofstream(dir / "base" / "icon.ico") << "x";
   const AssetLocator locator(dir / "apps", {dir / "base"});
   EXPECT_EQ(locator.find_asset("icon.png"), dir / "base" / "assets" / "icon.png");
   EXPECT_TRUE(locator.missing_assets().empty());
@@ -42,7 +43,7 @@ TEST(AssetLocator, FindsTheFirstExistingFile) {
   EXPECT_EQ(locator.find_asset("qrcode.png"), std::nullopt);
 
   const AssetLocator empty(dir / "nothing", {});
-  EXPECT_EQ(empty.missing_assets(), (std::vector<std::string>{"icon.png"}));
+  EXPECT_EQ(empty.missing_assets(), (std::vector<std::string>{"icon.png", "icon.ico"}));
 }
 
 TEST(AssetLocator, TheWorkingFoldersAssetsCountForTheProcess) {

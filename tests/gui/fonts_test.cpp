@@ -27,6 +27,7 @@ TEST(ResolveFamily, TakesKnownFamiliesElseThePlatformsSubstitute) {
       {"DejaVu Sans", &noto, "Linux", "DejaVu Sans"},
       {"KaiTi", &with_kaiti, "Linux", "KaiTi"},                 // installed: used as written
       {"KaiTi", &noto, "Windows", "KaiTi"},                     // no substitutes on Windows
+      {"Microsoft YaHei", &noto, "Windows", "Microsoft YaHei"},
       {"Microsoft YaHei", &noto, "Darwin", "Microsoft YaHei"},  // PingFang SC not installed
       {"KaiTi", &none, "Linux", "KaiTi"},                       // nothing to substitute with
   };
@@ -34,7 +35,11 @@ TEST(ResolveFamily, TakesKnownFamiliesElseThePlatformsSubstitute) {
     SCOPED_TRACE(c.family + " on " + c.os);
     EXPECT_EQ(resolve_family(c.family, *c.known, c.os), c.resolved);
   }
+#ifdef _WIN32
+  EXPECT_EQ(os_name(), "Windows");
+#else
   EXPECT_EQ(os_name(), "Linux");
+#endif
 }
 
 class FontsTest : public dvn::testing::TkTest {

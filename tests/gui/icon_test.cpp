@@ -15,6 +15,27 @@
 namespace dvn::gui {
 namespace {
 
+TEST(ChooseIcon, TheIcoFirstWhereTheWindowSystemTakesIt) {
+  struct Case {
+    const char* windowing;
+    bool ico, png;
+    IconFile chosen;
+  };
+  const Case cases[] = {
+      {"win32", true, true, IconFile::ico},
+      {"win32", true, false, IconFile::ico},
+      {"win32", false, true, IconFile::png},
+      {"win32", false, false, IconFile::none},
+      {"x11", true, true, IconFile::png},  // an .ico is no X11 icon bitmap
+      {"x11", true, false, IconFile::none},
+      {"aqua", false, true, IconFile::png},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.windowing) + (c.ico ? " ico" : "") + (c.png ? " png" : ""));
+    EXPECT_EQ(choose_icon(c.windowing, c.ico, c.png), c.chosen);
+  }
+}
+
 class IconTest : public dvn::testing::TkTest {
  protected:
   // The icon that the window manager reads from the toplevel's frame
@@ -79,6 +100,22 @@ TEST_F(IconTest, OnFailureTheWindowKeepsItsIcon) {
   apply_app_icon(tk(), ".no_such_window", std::filesystem::path(DVN_GUI_ASSET_SOURCE_DIR) / ICON,
                  true);
   EXPECT_EQ(icon_of(".")->size(), 2u + 16u * 16u);
+}
+
+// The start-up's call on the assets folder: an .ico beside the .png, even
+// one that X11 could not read, leaves the .png as the icon here.
+TEST_F(IconTest, FromTheAssetsFolderTheIcoDoesNotStandInTheWayOfThePng) {
+  const dvn::testing::TempDir dir;
+  const std::filesystem::path assets = dir / "assets";
+  std::filesystem::create_directories(assets);
+  std::filesystem::copy_file(small_icon(dir.path()), assets / ICON);
+  std::ofstream(assets / ICON_ICO) << "not an icon";
+  apply_asset_icon(tk(), ".", assets, true);
+  const auto root_icon = icon_of(".");
+  ASSERT_TRUE(root_icon);
+  EXPECT_EQ(root_icon->size(), 2u + 16u * 16u);
+  call({"toplevel", ".later"});
+  EXPECT_EQ(icon_of(".later"), root_icon);
 }
 
 }  // namespace

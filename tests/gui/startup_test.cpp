@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,6 +102,54 @@ TEST(StartupMessage, SaysWhatIsMissing) {
   EXPECT_EQ(tk_lines[3], "或下载本软件官方发布的 Windows / macOS / Linux 版本。");
   EXPECT_EQ(lines_of(startup_error_message(tk::StartError::Kind::no_display)).at(0),
             "无法启动：没有可用的图形显示。");
+}
+
+// When the toolkit cannot start: the message in the error box once, and the
+// toolkit's reason on standard error; without a box that can show it, the
+// message goes to standard error first.
+TEST(StartToolkit, TellsTheUserInTheErrorBoxElseOnStandardError) {
+  const std::string message = startup_error_message(tk::StartError::Kind::no_tk);
+  const auto no_tk = []() -> std::unique_ptr<tk::Interp> {
+    throw tk::StartError(tk::StartError::Kind::no_tk, "Tk cannot initialise: no tk.tcl");
+  };
+  struct Case {
+    std::string label;
+    bool has_box, box_shows;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"the box shows it", true, true, "详情：Tk cannot initialise: no tk.tcl\n"},
+      {"the box cannot be shown", true, false,
+       message + "\n详情：Tk cannot initialise: no tk.tcl\n"},
+      {"no box on this platform", false, false,
+       message + "\n详情：Tk cannot initialise: no tk.tcl\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<std::string> shown;
+    ErrorBox box;
+    if (c.has_box) {
+      box = [&](std::string_view text) {
+        shown.emplace_back(text);
+        return c.box_shows;
+      };
+    }
+    std::ostringstream err;
+    EXPECT_EQ(start_toolkit(no_tk, err, box), nullptr);
+    EXPECT_EQ(shown, c.has_box ? std::vector<std::string>{message} : std::vector<std::string>{});
+    EXPECT_EQ(err.str(), c.err);
+  }
+
+  // A toolkit that starts says nothing; other failures are not the start-up's.
+  bool asked = false;
+  const ErrorBox box = [&](std::string_view) { return asked = true; };
+  std::ostringstream err;
+  EXPECT_EQ(start_toolkit([] { return std::unique_ptr<tk::Interp>(); }, err, box), nullptr);
+  EXPECT_THROW(start_toolkit([]() -> std::unique_ptr<tk::Interp> { throw std::logic_error("x"); },
+                             err, box),
+               std::logic_error);
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(err.str(), "");
 }
 
 TEST(Startup, WithoutADisplayTheProgramSaysSoAndEndsWithStatusOne) {

@@ -2,12 +2,24 @@
 
 #include <algorithm>
 
-#include "dvn/gui/desktop_entry.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/window_geometry.hpp"
 
+#ifdef _WIN32
+#include "dvn/gui/desktop_win.hpp"
+#else
+#include "dvn/gui/desktop_entry.hpp"
+#endif
+
 namespace dvn::gui {
 namespace {
+
+// The desktop of the platform the program runs on.
+#ifdef _WIN32
+using ProcessDesktop = WindowsDesktop;
+#else
+using ProcessDesktop = LinuxDesktop;
+#endif
 
 int int_of(tk::Interp& interp, const tk::Words& words) {
   return std::stoi(interp.call(words).text());
@@ -17,7 +29,7 @@ int int_of(tk::Interp& interp, const tk::Words& words) {
 
 App::App(tk::Interp& interp, Fonts& fonts, std::string root)
     : dialogs(toolkit_file_dialogs(interp)),
-      desktop(std::make_unique<LinuxDesktop>(LinuxDesktop::for_process())),
+      desktop(std::make_unique<ProcessDesktop>(ProcessDesktop::for_process())),
       engines(engine_layer_steps()),
       interp_(interp),
       fonts_(fonts),
@@ -34,8 +46,8 @@ App::App(tk::Interp& interp, Fonts& fonts, std::string root)
   interp_.call({"wm", "minsize", root_, MAIN_MIN_W, MAIN_MIN_H});
   if (size.zoomed) {
     // Under X11 the window manager maximises through an attribute; the
-    // state "zoomed" exists only on Windows and macOS. A window manager
-    // that cannot maximise leaves the window as it is.
+    // state "zoomed" exists only on Windows ("win32") and macOS. A window
+    // manager that cannot maximise leaves the window as it is.
     if (interp_.call({"tk", "windowingsystem"}).text() == "x11") {
       interp_.try_call({"wm", "attributes", root_, "-zoomed", 1});
     } else {

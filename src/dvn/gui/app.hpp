@@ -152,7 +152,7 @@ class App {
   // starts the desktop's opener for links and folders; tests put their own
   // in place.
   std::unique_ptr<DesktopPlatform> desktop;
-  Spawner spawner = base::spawn_detached;
+  Spawner spawner = spawn_opener;
 
   // ---- The profile confirmation (profile_confirm.cpp, app_profile.cpp) ----
   // Shows the confirmation window of the extracted `profile` (which it only

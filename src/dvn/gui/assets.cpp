@@ -4,6 +4,8 @@
 #include <system_error>
 #include <utility>
 
+#include "dvn/gui/executable.hpp"
+
 namespace dvn::gui {
 namespace {
 
@@ -29,9 +31,7 @@ AssetLocator::AssetLocator(std::filesystem::path program_dir,
 
 AssetLocator AssetLocator::for_process(std::string_view argv0) {
   std::error_code error;
-  std::filesystem::path exe_dir =
-      std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-  if (error) exe_dir.clear();
+  std::filesystem::path exe_dir = running_executable().parent_path();
   std::vector<std::filesystem::path> bases;
   if (!argv0.empty()) bases.push_back(normal(std::filesystem::path(argv0)).parent_path());
   bases.push_back(exe_dir);

@@ -11,8 +11,9 @@
 
 namespace dvn::gui {
 
-// The asset files that this build ships: the icon.
-inline constexpr std::array<std::string_view, 1> REQUIRED_ASSETS = {"icon.png"};
+// The asset files that this build ships: the icon, as a PNG and, for the
+// Windows taskbar, title bars and the desktop shortcut, as an .ico.
+inline constexpr std::array<std::string_view, 2> REQUIRED_ASSETS = {"icon.png", "icon.ico"};
 // Files that a package of this program must not carry, and interface
 // mock-up images: none in this build.
 inline constexpr std::array<std::string_view, 0> FORBIDDEN_ASSETS = {};

@@ -8,6 +8,7 @@
 #include "dvn/base/files.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/gui/assets.hpp"
+#include "dvn/gui/executable.hpp"
 #include "dvn/gui/icon.hpp"
 #include "dvn/gui/manual_config.hpp"
 #include "dvn/gui/packaged.hpp"
@@ -141,14 +142,8 @@ void write_desktop_entry(const fs::path& at, const fs::path& exe,
   base::write_file_atomic(at, desktop_entry(exe, icon), 0755);
 }
 
-LinuxDesktop::LinuxDesktop(bool packaged, fs::path exe, std::optional<fs::path> icon)
-    : packaged_(packaged), exe_(std::move(exe)), icon_(std::move(icon)) {}
-
 LinuxDesktop LinuxDesktop::for_process() {
-  std::error_code error;
-  fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (error) exe.clear();
-  return LinuxDesktop(is_frozen_exe(), std::move(exe),
+  return LinuxDesktop(is_frozen_exe(), running_executable(),
                       AssetLocator::for_process("").find_asset(ICON));
 }
 
@@ -178,7 +173,7 @@ std::optional<fs::path> LinuxDesktop::app_data_dir() const {
 }
 
 void LinuxDesktop::write_shortcut(const fs::path& path) const {
-  write_desktop_entry(path, exe_, icon_);
+  write_desktop_entry(path, exe(), icon());
 }
 
 }  // namespace dvn::gui

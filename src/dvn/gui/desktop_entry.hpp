@@ -37,23 +37,17 @@ void write_desktop_entry(const std::filesystem::path& at, const std::filesystem:
 // The platform of this process on Linux: the packaged flag and the running
 // program and its icon as given; the home folder, $XDG_CONFIG_HOME (when
 // absolute; else ~/.config) and its user-dirs file read at each call.
-class LinuxDesktop : public DesktopPlatform {
+class LinuxDesktop : public ProgramDesktop {
  public:
-  LinuxDesktop(bool packaged, std::filesystem::path exe, std::optional<std::filesystem::path> icon);
+  using ProgramDesktop::ProgramDesktop;
   // The platform of the running program: is_frozen_exe(), /proc/self/exe
   // and the asset ICON beside it, when there.
   static LinuxDesktop for_process();
 
-  bool packaged() const override { return packaged_; }
   std::filesystem::path desktop_dir() const override;
   std::string shortcut_file_name() const override;
   std::optional<std::filesystem::path> app_data_dir() const override;
   void write_shortcut(const std::filesystem::path& path) const override;
-
- private:
-  bool packaged_;
-  std::filesystem::path exe_;
-  std::optional<std::filesystem::path> icon_;
 };
 
 }  // namespace dvn::gui

@@ -3,7 +3,19 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef _WIN32
+#include "dvn/gui/desktop_win.hpp"
+#endif
+
 namespace dvn::gui {
+
+void spawn_opener(const std::vector<std::string>& args) {
+#ifdef _WIN32
+  shell_open(args);
+#else
+  base::spawn_detached(args);
+#endif
+}
 
 bool desktop_open(std::string_view target, const Spawner& spawn) noexcept {
   try {

@@ -1,6 +1,8 @@
 #include "dvn/gui/fonts.hpp"
 
+#ifndef _WIN32
 #include <sys/utsname.h>
+#endif
 
 #include <map>
 
@@ -32,9 +34,13 @@ std::string resolve_family(std::string_view family, const std::set<std::string>&
 }
 
 std::string os_name() {
+#ifdef _WIN32
+  return "Windows";
+#else
   utsname name{};
   if (uname(&name) != 0) return {};
   return name.sysname;
+#endif
 }
 
 Fonts::Fonts(tk::Interp& interp, std::string os) : interp_(interp), os_(std::move(os)) {

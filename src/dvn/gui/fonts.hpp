@@ -62,7 +62,8 @@ inline constexpr std::array<FontBase, 12> FONT_BASE = {{
 std::string resolve_family(std::string_view family, const std::set<std::string>& known,
                            std::string_view os_name);
 
-// The operating system's name as the platform reports it ("Linux").
+// The operating system's name as the platform reports it ("Linux",
+// "Windows").
 std::string os_name();
 
 // The named fonts of one Tk interpreter, with the scale last applied.

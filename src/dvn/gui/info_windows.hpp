@@ -30,7 +30,7 @@ struct InfoWindowOptions {
   // there is one; a missing or unreadable one leaves its block out.
   std::optional<std::filesystem::path> qrcode;
   // What starts the desktop's opener for the site link.
-  Spawner spawn = base::spawn_detached;
+  Spawner spawn = spawn_opener;
 };
 
 // Opens an About window on `parent` (565 x 680 pixels, at least 520 x 560):

@@ -1,7 +1,9 @@
 #include "dvn/gui/manual_config.hpp"
 
+#ifndef _WIN32
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,12 +21,12 @@ namespace fs = std::filesystem;
 
 fs::path home_dir() {
 #ifdef _WIN32
-  const char* env = std::getenv("USERPROFILE");
+  // The wide form: a user name outside the system's code page survives.
+  const wchar_t* env = _wgetenv(L"USERPROFILE");
+  if (env != nullptr && *env != L'\0') return env;
 #else
   const char* env = std::getenv("HOME");
-#endif
   if (env != nullptr && *env != '\0') return env;
-#ifndef _WIN32
   std::vector<char> buffer(16384);
   passwd entry{};
   passwd* found = nullptr;

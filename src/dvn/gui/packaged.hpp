@@ -1,6 +1,7 @@
 // Whether this is the packaged program, which offers the desktop shortcut
-// and the look that goes with it. On Linux that is a build setting
-// (DVN_PACKAGED in CMake), not a guess from the executable's name.
+// and the look that goes with it. On Linux and on Windows alike that is a
+// build setting (DVN_PACKAGED in CMake), not a guess from the executable's
+// name: every program built for Windows ends in ".exe", packaged or not.
 #pragma once
 
 namespace dvn::gui {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace dvn::gui {
 
@@ -43,6 +44,26 @@ class DesktopPlatform {
   // Writes at `path` a shortcut that starts the running program, over one
   // already there. Throws std::exception, its message saying why.
   virtual void write_shortcut(const std::filesystem::path& path) const = 0;
+};
+
+// The platform of one program: whether it is the packaged one, the program
+// that a shortcut starts and the icon that it shows, as given; what the
+// operating system does is left to the platform's own class.
+class ProgramDesktop : public DesktopPlatform {
+ public:
+  ProgramDesktop(bool packaged, std::filesystem::path exe,
+                 std::optional<std::filesystem::path> icon)
+      : packaged_(packaged), exe_(std::move(exe)), icon_(std::move(icon)) {}
+  bool packaged() const override { return packaged_; }
+
+ protected:
+  const std::filesystem::path& exe() const noexcept { return exe_; }
+  const std::optional<std::filesystem::path>& icon() const noexcept { return icon_; }
+
+ private:
+  bool packaged_;
+  std::filesystem::path exe_;
+  std::optional<std::filesystem::path> icon_;
 };
 
 // The desktop folder joined with the shortcut's file name. Throws what

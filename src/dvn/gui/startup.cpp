@@ -1,7 +1,5 @@
 #include "dvn/gui/startup.hpp"
 
-#include <optional>
-
 #include "dvn/gui/app.hpp"
 #include "dvn/gui/assets.hpp"
 #include "dvn/gui/fonts.hpp"
@@ -9,31 +7,18 @@
 
 namespace dvn::gui {
 
-std::string startup_error_message(tk::StartError::Kind kind) {
-  if (kind == tk::StartError::Kind::no_display) {
-    return "无法启动：没有可用的图形显示。\n"
-           "\n"
-           "请在图形桌面中启动本软件（环境变量 DISPLAY 须指向一个可用的 X 显示）。";
-  }
-  return "无法启动：当前环境缺少 Tk 图形库。\n"
-         "\n"
-         "请重新安装本软件的运行库，并包含其中的 Tcl/Tk 组件（Debian / Ubuntu 上为 tk8.6 "
-         "软件包）；\n"
-         "或下载本软件官方发布的 Windows / macOS / Linux 版本。";
-}
-
 int run_window(std::string_view argv0, std::ostream& err) {
-  std::optional<tk::Interp> interp;
-  try {
-    interp.emplace(tk::InterpOptions{std::string(argv0)});
-  } catch (const tk::StartError& e) {
-    err << startup_error_message(e.kind()) << "\n详情：" << e.what() << "\n";
-    return 1;
-  }
+  prepare_process();
+  // Before the first window: the awareness is fixed once a window exists.
+  make_dpi_aware();
+  const std::unique_ptr<tk::Interp> interp = start_toolkit(
+      [argv0] { return std::make_unique<tk::Interp>(tk::InterpOptions{std::string(argv0)}); }, err,
+      native_error_box());
+  if (!interp) return 1;
   // Hidden from its creation until its fonts and icon are set.
   interp->call({"wm", "withdraw", "."});
   Fonts fonts(*interp, os_name());
-  apply_app_icon(*interp, ".", AssetLocator::for_process(argv0).asset_dir() / ICON, true);
+  apply_asset_icon(*interp, ".", AssetLocator::for_process(argv0).asset_dir(), true);
   interp->call({"wm", "deiconify", "."});
   const App app(*interp, fonts);
   interp->main_loop();

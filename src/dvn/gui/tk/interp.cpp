@@ -1,6 +1,8 @@
 #include "dvn/gui/tk/interp.hpp"
 
+#ifndef _WIN32
 #include <X11/Xlib.h>
+#endif
 #include <tcl.h>
 #include <tk.h>
 
@@ -67,6 +69,8 @@ Interp::Interp(const InterpOptions& options) : thread_(std::this_thread::get_id(
   // Chinese file names would not survive the trip.
   Tcl_SetSystemEncoding(nullptr, "utf-8");
 
+#ifndef _WIN32
+  // Tk would report a missing display in words of its own; this says which.
   if (Display* display = XOpenDisplay(nullptr)) {
     XCloseDisplay(display);
   } else {
@@ -76,6 +80,7 @@ Interp::Interp(const InterpOptions& options) : thread_(std::this_thread::get_id(
                          ? std::string("cannot open the display \"") + name + "\""
                          : std::string("no display: the variable DISPLAY is not set"));
   }
+#endif
 
   interp_ = Tcl_CreateInterp();
   const auto fail = [this](const std::string& what) {
