@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dvn/base/paths.hpp"
 #include "dvn/engine/office_files.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
@@ -92,8 +93,8 @@ class FakeCom : public ComClient {
     if (const bool* b = std::get_if<bool>(&arg)) return *b ? "true" : "false";
     if (const auto* i = std::get_if<std::int32_t>(&arg)) return std::to_string(*i);
     const std::string& s = std::get<std::string>(arg);
-    if (s == utf8_path(source_)) return "src";
-    if (s == utf8_path(dst_)) return "dst";
+    if (s == base::path_utf8(source_)) return "src";
+    if (s == base::path_utf8(dst_)) return "dst";
     return "'" + s + "'";
   }
 

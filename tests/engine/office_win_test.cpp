@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "dvn/base/paths.hpp"
+#include "dvn/base/process.hpp"
+#include "dvn/base/win32.hpp"
 #include "dvn/engine/convert_script.hpp"
-#include "dvn/engine/hidden_console.hpp"
 #include "dvn/engine/office.hpp"
 #include "dvn/engine/office_com.hpp"
 #include "dvn/engine/office_files.hpp"
@@ -30,6 +32,14 @@ using namespace std::chrono_literals;
 bool under_wine() {
   const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
   return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// The console script host run as the channel runs it: by its path in the
+// system folder, through run_process, which starts every child without a
+// console window.
+base::ProcessResult run_script_host(std::vector<std::string> args, std::chrono::milliseconds t) {
+  args.insert(args.begin(), base::path_utf8(base::system_program(L"cscript.exe")));
+  return base::run_process(args, t);
 }
 
 // `text` with CR LF line ends, in one byte per character.
@@ -51,7 +61,7 @@ class WindowsOffice : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  std::string text(const fs::path& p) const { return utf8_path(p); }
+  std::string text(const fs::path& p) const { return base::path_utf8(p); }
   void write(const fs::path& p, const std::string& bytes) const {
     std::ofstream(p, std::ios::binary) << bytes;
   }
@@ -97,8 +107,7 @@ TEST_F(WindowsOffice, ScriptHostRunsHiddenWithItsArguments) {
                             "  WScript.Echo \"[\" & WScript.Arguments(i) & \"]\"\n"
                             "Next\nWScript.Quit 3\n"));
   const base::ProcessResult got =
-      run_hidden_console(system_program(L"cscript.exe"),
-                         {"//nologo", text(script), "two words", R"(C:\dir\)", "", "12"}, 60s);
+      run_script_host({"//nologo", text(script), "two words", R"(C:\dir\)", "", "12"}, 60s);
   EXPECT_EQ(got.status, 3);
   EXPECT_EQ(got.out, "[two words]\r\n[C:\\dir\\]\r\n[]\r\n[12]\r\n");
 }
@@ -107,9 +116,9 @@ TEST_F(WindowsOffice, ScriptHostStoppedAtTheTimeOut) {
   const fs::path script = dir_ / "sleep.vbs";
   write(script, ansi_script("Do\nLoop\n"));  // for ever
   EXPECT_THROW(
-      run_hidden_console(system_program(L"cscript.exe"), {"//nologo", text(script)}, 500ms),
+      run_script_host({"//nologo", text(script)}, 500ms),
       base::ProcessTimeout);
-  EXPECT_THROW(run_hidden_console(dir_ / "none.exe", {}, 500ms), base::ProcessError);
+  EXPECT_THROW(base::run_process({base::path_utf8(dir_ / "none.exe")}, 500ms), base::ProcessError);
 }
 
 TEST_F(WindowsOffice, ScriptHostReadsTheUnicodeScript) {
@@ -117,7 +126,7 @@ TEST_F(WindowsOffice, ScriptHostReadsTheUnicodeScript) {
   const fs::path script = dir_ / "unicode.vbs";
   write(script, script_file_bytes("WScript.Echo \"ok\"\nWScript.Quit 4\n"));
   const base::ProcessResult got =
-      run_hidden_console(system_program(L"cscript.exe"), {"//nologo", text(script)}, 60s);
+      run_script_host({"//nologo", text(script)}, 60s);
   EXPECT_EQ(got.out, "ok\r\n");
   EXPECT_EQ(got.status, 4);
 }

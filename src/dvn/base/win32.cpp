@@ -61,6 +61,15 @@ std::string environment_text(std::wstring_view name) {
   return narrow(value);
 }
 
+std::filesystem::path system_program(std::wstring_view name) {
+  wchar_t folder[MAX_PATH + 1];
+  const UINT n = ::GetSystemDirectoryW(folder, MAX_PATH + 1);
+  if (n == 0 || n > MAX_PATH) {
+    throw std::runtime_error("the system folder is unknown: " + system_message(::GetLastError()));
+  }
+  return std::filesystem::path(std::wstring(folder, n)) / name;
+}
+
 }  // namespace dvn::base
 
 #endif  // _WIN32

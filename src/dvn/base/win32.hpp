@@ -14,6 +14,7 @@
 #endif
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,11 @@ std::string system_message(unsigned long code);
 // The value of the environment variable `name` as UTF-8; empty when it is
 // not set.
 std::string environment_text(std::wstring_view name);
+
+// The program `name` in the system folder (GetSystemDirectoryW), by its
+// absolute path: never one found on the search path or in the current
+// folder. Throws std::runtime_error when the system folder is unknown.
+std::filesystem::path system_program(std::wstring_view name);
 
 // A kernel handle, closed when it goes out of scope. Both null and
 // INVALID_HANDLE_VALUE mean none.

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "dvn/base/files.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/base/pynum.hpp"
 #include "dvn/engine/convert_script.hpp"
 #include "dvn/engine/docx_probe.hpp"
@@ -68,8 +69,8 @@ std::optional<fs::path> convert_with_script_host(const fs::path& source, const f
   base::write_file_atomic(script, script_file_bytes(VBS_CONVERT));
   for (const std::string_view format : SAVE_FORMATS) {
     remove_quietly(dst);
-    std::vector<std::string> args = {"//nologo", utf8_path(script), utf8_path(source),
-                                     utf8_path(dst)};
+    std::vector<std::string> args = {"//nologo", base::path_utf8(script), base::path_utf8(source),
+                                     base::path_utf8(dst)};
     if (!format.empty()) args.emplace_back(format);
     base::ProcessResult result;
     try {

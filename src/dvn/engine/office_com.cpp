@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "dvn/base/paths.hpp"
 #include "dvn/engine/docx_probe.hpp"
 #include "dvn/engine/office_files.hpp"
 
@@ -73,7 +74,7 @@ Attempt attempt_conversion(ComClient& client, const std::string& source, const f
     if (!app) return Attempt::no_application;
     ignore_errors([&] { app->put("Visible", false); });
     ignore_errors([&] { app->put("DisplayAlerts", std::int32_t{0}); });
-    const std::string dst_text = utf8_path(dst);
+    const std::string dst_text = base::path_utf8(dst);
     for (const auto& format : COM_SAVE_FORMATS) {
       remove_quietly(dst);
       save_as(*app, source, dst_text, format);
@@ -94,7 +95,7 @@ Attempt attempt_conversion(ComClient& client, const std::string& source, const f
 bool convert_through_com(ComClient& client, const fs::path& source, const fs::path& dst,
                          const PauseFn& pause) noexcept {
   try {
-    const std::string source_text = utf8_path(source);
+    const std::string source_text = base::path_utf8(source);
     for (int attempt = 0; attempt < COM_ATTEMPTS; ++attempt) {
       switch (attempt_conversion(client, source_text, dst)) {
         case Attempt::converted:

@@ -4,7 +4,9 @@
 
 #include <thread>
 
-#include "dvn/engine/hidden_console.hpp"
+#include "dvn/base/paths.hpp"
+#include "dvn/base/process.hpp"
+#include "dvn/base/win32.hpp"
 #include "dvn/engine/office.hpp"
 #include "dvn/engine/office_com.hpp"
 
@@ -33,7 +35,11 @@ class WindowsOfficeAutomation final : public OfficeAutomation {
 
   base::ProcessResult run_script_host(const std::vector<std::string>& args,
                                       std::chrono::milliseconds timeout) override {
-    return run_hidden_console(system_program(L"cscript.exe"), args, timeout);
+    // By its absolute path in the system folder; run_process starts every
+    // child without a console window.
+    std::vector<std::string> words = {base::path_utf8(base::system_program(L"cscript.exe"))};
+    words.insert(words.end(), args.begin(), args.end());
+    return base::run_process(words, timeout);
   }
 };
 
