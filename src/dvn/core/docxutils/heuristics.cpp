@@ -120,7 +120,11 @@ constexpr bool is_cjk_ideograph(char32_t cp) noexcept { return cp >= 0x3400 && c
 // script, so any character beyond ASCII and the CJK ideographs may.
 bool may_begin_numbering(char32_t cp) noexcept {
   if (cp < 0x80) return cp >= '0' && cp <= '9';
-  if (is_cjk_ideograph(cp)) return std::u32string_view(U"第" U"一二三四五六七八九十百千").find(cp) != std::u32string_view::npos;
+  if (is_cjk_ideograph(cp))
+    return std::u32string_view(
+               U"第"
+               U"一二三四五六七八九十百千")
+               .find(cp) != std::u32string_view::npos;
   return true;
 }
 

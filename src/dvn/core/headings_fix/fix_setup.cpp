@@ -67,7 +67,8 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
   s.regions.image_ps = image_paragraphs(s.root);
   s.regions.tbl_ps = table_paragraphs(s.root);
   s.read = read_paragraphs(s.paras_list, s.regions.styles_map, s.regions.heading_sids);
-  const RegionMarks marks = scan_regions(s.paras_list, s.read, s.regions.tbl_ps, s.regions.styles_map);
+  const RegionMarks marks =
+      scan_regions(s.paras_list, s.read, s.regions.tbl_ps, s.regions.styles_map);
   s.regions.first_chap = marks.first_chap;
   s.regions.ref_start = marks.ref_start;
   s.demote_chapter = clustered_chapter_lines(s.root);

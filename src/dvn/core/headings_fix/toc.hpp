@@ -44,8 +44,7 @@ bool is_toc_paragraph(pugi::xml_node p, const docxutils::StyleMap& styles,
 
 // The same for a paragraph whose paragraph_text the caller has read:
 // `text`.
-bool is_toc_paragraph(pugi::xml_node p, std::string_view text,
-                      const docxutils::StyleMap& styles,
+bool is_toc_paragraph(pugi::xml_node p, std::string_view text, const docxutils::StyleMap& styles,
                       const docxutils::StyleIds& heading_sids = {});
 
 }  // namespace dvn::headings_fix
