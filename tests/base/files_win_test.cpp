@@ -135,7 +135,9 @@ TEST(WindowsFiles, PrivateTempDirIsDorvaneTmpInTheLocalApplicationData) {
   EXPECT_EQ(path_utf8(dir.filename()), "tmp");
   EXPECT_EQ(path_utf8(dir.parent_path().filename()), "Dorvane");
   const std::string local = environment_text(L"LOCALAPPDATA");
-  if (!local.empty()) EXPECT_TRUE(same_file(dir.parent_path().parent_path(), utf8_path(local)));
+  if (!local.empty()) {
+    EXPECT_TRUE(same_file(dir.parent_path().parent_path(), utf8_path(local)));
+  }
   EXPECT_TRUE(fs::is_directory(dir));
   EXPECT_EQ(private_temp_dir(), dir);  // an existing good folder is reused
 
