@@ -115,9 +115,7 @@ TEST_F(WindowsOffice, ScriptHostRunsHiddenWithItsArguments) {
 TEST_F(WindowsOffice, ScriptHostStoppedAtTheTimeOut) {
   const fs::path script = dir_ / "sleep.vbs";
   write(script, ansi_script("Do\nLoop\n"));  // for ever
-  EXPECT_THROW(
-      run_script_host({"//nologo", text(script)}, 500ms),
-      base::ProcessTimeout);
+  EXPECT_THROW(run_script_host({"//nologo", text(script)}, 500ms), base::ProcessTimeout);
   EXPECT_THROW(base::run_process({base::path_utf8(dir_ / "none.exe")}, 500ms), base::ProcessError);
 }
 
@@ -125,8 +123,7 @@ TEST_F(WindowsOffice, ScriptHostReadsTheUnicodeScript) {
   if (under_wine()) GTEST_SKIP() << "Wine's script host does not read UTF-16 scripts";
   const fs::path script = dir_ / "unicode.vbs";
   write(script, script_file_bytes("WScript.Echo \"ok\"\nWScript.Quit 4\n"));
-  const base::ProcessResult got =
-      run_script_host({"//nologo", text(script)}, 60s);
+  const base::ProcessResult got = run_script_host({"//nologo", text(script)}, 60s);
   EXPECT_EQ(got.out, "ok\r\n");
   EXPECT_EQ(got.status, 4);
 }
