@@ -37,8 +37,7 @@ TEST(WindowsProcess, ArgumentsWithBlanksAndQuotesArriveWhole) {
   dvn::testing::TempDir dir;
   const fs::path script = dir / "参数 列表.cmd";
   write_file_atomic(script, "@echo [%~1][%~2]\r\n");
-  const ProcessResult r =
-      run_process({cmd(), "/c", path_utf8(script), "a b", "c\\d"}, 60s);
+  const ProcessResult r = run_process({cmd(), "/c", path_utf8(script), "a b", "c\\d"}, 60s);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "[a b][c\\d]\r\n");
 }

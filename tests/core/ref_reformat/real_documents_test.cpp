@@ -17,6 +17,7 @@
 #include "dvn/core/ref_reformat/plan.hpp"
 #include "support/docx_builder.hpp"
 #include "support/engine_run.hpp"
+#include "support/libreoffice.hpp"
 #include "support/process.hpp"
 #include "support/read_back.hpp"
 #include "support/temp_dir.hpp"
@@ -46,6 +47,7 @@ void convert(const TempDir& dir, const fs::path& src, const std::string& format,
 }
 
 TEST(RefReformatRealDocuments, SampleThesisSavedByLibreOffice) {
+  DVN_SKIP_ON_WINDOWS_WITHOUT_LIBREOFFICE();
   TempDir dir;
   fs::create_directory(dir / "src");
   fs::copy_file(fs::path(DVN_SOURCE_DIR) / "examples" / "thesis.docx", dir / "src" / "thesis.docx");
