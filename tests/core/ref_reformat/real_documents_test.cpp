@@ -152,6 +152,9 @@ TEST(RefReformatRealDocuments, SampleThesisCorrectedByHeadingsFix) {
       fixtures::orphan_comments(dvn::testing::read_part(reset, "word/document.xml"), comments),
       std::vector<std::string>{});
 
+#ifdef _WIN32
+  GTEST_SKIP() << "opening the result needs LibreOffice, which the Windows test run does not have";
+#endif
   const fs::path fodt = dir / "reset.fodt";
   ASSERT_NO_FATAL_FAILURE(convert(dir, reset, "fodt", ".fodt", fodt));
   const std::string text = dvn::testing::all_text(
