@@ -35,7 +35,9 @@ TEST(WindowsProcess, CapturesBothStreamsAndTheExitCode) {
 
 TEST(WindowsProcess, ArgumentsWithBlanksAndQuotesArriveWhole) {
   dvn::testing::TempDir dir;
-  const fs::path script = dir / "参数 列表.cmd";
+  // No blank in its name: the interpreter strips the outer quotes of a
+  // quoted first word that is followed by more quotes.
+  const fs::path script = dir / "参数.cmd";
   write_file_atomic(script, "@echo [%~1][%~2]\r\n");
   const ProcessResult r = run_process({cmd(), "/c", path_utf8(script), "a b", "c\\d"}, 60s);
   EXPECT_EQ(r.status, 0) << r.err;

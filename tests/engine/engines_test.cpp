@@ -1,6 +1,7 @@
 // The profile extraction and the diagnosis run in-process on file paths,
 // with the real engines.
 #include "dvn/engine/engines.hpp"
+#include "dvn/base/cli.hpp"
 #include "dvn/base/paths.hpp"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ TEST_F(Engines, BuildProfileWritesAndReturnsThePrintedJson) {
   const fs::path out = dir_ / "profile.json";
   const std::string text = run_build_profile(template_, out, diagnostics_);
   EXPECT_EQ(text, format_profile::extract(template_).dump() + "\n");
-  EXPECT_EQ(read_bytes(out), text);
+  EXPECT_EQ(read_bytes(out), base::text_mode(text));
   EXPECT_EQ(run_build_profile(template_, out, diagnostics_), text);  // replaced
 }
 
@@ -86,7 +87,7 @@ TEST_F(Engines, CheckReturnsTheReportOfTheEngine) {
     EXPECT_EQ(run_check(thesis_, c.profile, {}, diagnostics_), direct.out);
     EXPECT_FALSE(fs::exists(out_md));
     EXPECT_EQ(run_check(thesis_, c.profile, out_md, diagnostics_), direct.out);
-    EXPECT_EQ(read_bytes(out_md), direct.out);
+    EXPECT_EQ(read_bytes(out_md), base::text_mode(direct.out));
   }
 }
 

@@ -94,6 +94,10 @@ class NormalizeInput : public ::testing::Test {
     for (auto& inputs : made_) inputs->cleanup_conv_dirs();
   }
 
+#ifdef _WIN32
+  void SetUp() override { GTEST_SKIP() << "the stand-ins for LibreOffice are POSIX shell scripts"; }
+#endif
+
   InputNormalizer& make(std::string search_path, std::chrono::milliseconds timeout = 60s) {
     made_.push_back(std::make_unique<InputNormalizer>(
         ConversionSettings{std::move(search_path), timeout}, office_));

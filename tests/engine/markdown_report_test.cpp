@@ -1,8 +1,6 @@
 #include "dvn/engine/markdown_report.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -126,7 +124,7 @@ TEST(MdToDocx, AnEmptyTextGivesABodyWithTheSectionOnly) {
 TEST(MdToDocx, ReplacesAnExistingFileWithExactlyFiveEntries) {
   TempDir dir;
   const fs::path out = dvn::testing::DocxBuilder().styles("").write(dir / "report.docx");
-  ::chmod(out.c_str(), 0640);
+  fs::permissions(out, fs::perms(0640));
   md_to_docx("# 报告\n- 一项\n", out);
   const docxutils::ZipReader zip(out);
   std::vector<std::string> names;

@@ -128,10 +128,21 @@ std::string expected_block(const std::string& label, const std::string& repr,
          "\n输入: /in/论文.docx\n尝试模式: " + label + "\n异常: " + repr + "\n" + trace + "\n";
 }
 
+// The log's text with line feeds: it is written in the platform's text
+// mode.
+std::string log_text(const fs::path& log) {
+  std::string text = read_bytes(log);
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  }
+  return out;
+}
+
 TEST_F(Attempts, AFailedAttemptIsLoggedAndTheNextRuns) {
   EXPECT_EQ(run(fails_with_report, two_, log_at(log_)), "change list\n");
   EXPECT_EQ(
-      read_bytes(log_),
+      log_text(log_),
       expected_block("模板+修改报告",
                      "dvn::engine::EngineError(1, 'headings-fix: cannot read \\'x.docx\\'\\n')",
                      "headings-fix: cannot read 'x.docx'\n"
@@ -164,12 +175,12 @@ TEST_F(Attempts, WhenAllFailTheLastErrorIsRaisedAndEachIsLogged) {
   const std::string second =
       expected_block("模板（无修改报告）", "std::runtime_error('it\\'s\\nbroken')",
                      "std::runtime_error: it's broken\n");
-  EXPECT_EQ(read_bytes(log_), "earlier block\n\n" + first + second);
+  EXPECT_EQ(log_text(log_), "earlier block\n\n" + first + second);
 }
 
 TEST_F(Attempts, OneAttemptOneBlock) {
   EXPECT_THROW(run(prints_then_fails, {two_[1]}, log_at(log_)), AttemptsFailed);
-  const std::string log = read_bytes(log_);
+  const std::string log = log_text(log_);
   EXPECT_EQ(log.find(std::string(60, '=')), 0u);
   EXPECT_EQ(log.find(std::string(60, '='), 1), std::string::npos);
   EXPECT_NE(log.find("尝试模式: 模板（无修改报告）\n"), std::string::npos);

@@ -2,9 +2,20 @@
 // flat OpenDocument text, parsed for the test to read.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
 #include "dvn/core/docxutils/xml.hpp"
+
+// The first statement of a test that runs LibreOffice: on Windows, where
+// the tests run without it, the test is skipped with the reason.
+#ifdef _WIN32
+#define DVN_SKIP_ON_WINDOWS_WITHOUT_LIBREOFFICE() \
+  GTEST_SKIP() << "needs LibreOffice, which the Windows test run does not have"
+#else
+#define DVN_SKIP_ON_WINDOWS_WITHOUT_LIBREOFFICE() static_cast<void>(0)
+#endif
 
 namespace dvn::testing {
 

@@ -75,6 +75,12 @@ void finish_temp(Handle& h, const fs::path& temp, const fs::path& path, std::str
     write_all(h.get(), data, temp);
     if (::FlushFileBuffers(h.get()) == 0) fail_last("cannot flush", temp);
     if (!h.close()) fail_last("cannot close", temp);
+    // Windows itself refuses to replace a read-only file; checked here as
+    // well, so that no layer in between lets it through.
+    const DWORD old = ::GetFileAttributesW(path.c_str());
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY) != 0) {
+      fail("cannot replace", path, "the file is read-only");
+    }
     if (::MoveFileExW(temp.c_str(), path.c_str(),
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
       fail_last("cannot replace", path);

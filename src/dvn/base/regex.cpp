@@ -419,7 +419,9 @@ class ThreadMatchState {
   std::uint32_t pairs_ = 0;
 };
 
+#ifndef _WIN32
 thread_local ThreadMatchState tls_state;
+#endif
 
 bool is_jit_compiled(const pcre2_code* re) noexcept {
   std::size_t jit_size = 0;
@@ -460,11 +462,11 @@ class Matcher {
     // The thread's match state is fetched for each attempt and the limits are
     // set each time, since a callback of sub_fn may run other matches between
     // two attempts of this one.
-    pcre2_match_context* context = tls_state.context();
+    pcre2_match_context* context = state().context();
     pcre2_set_match_limit(context, limit_);
     pcre2_set_depth_limit(context, limit_);
     pcre2_set_heap_limit(context, detail::kHeapLimitKiB);
-    pcre2_match_data* data = tls_state.data(code_.captures() + 1);
+    pcre2_match_data* data = state().data(code_.captures() + 1);
     int rc = pcre2_match(re, subject, subject_.size(), pos, options, data, context);
     bool interpreted = !is_jit_compiled(re);
     if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
@@ -478,13 +480,24 @@ class Matcher {
       result = detail::MatchAccess::make(subject_, holder_, re, data, code_.captures() + 1,
                                          static_cast<std::size_t>(rc));
     }
-    if (interpreted) tls_state.release_data();
+    if (interpreted) state().release_data();
     if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
     if (rc < 0) fail(rc);
     return result;
   }
 
  private:
+  ThreadMatchState& state() {
+#ifdef _WIN32
+    // A thread_local object with a destructor is not safe with the mingw-w64
+    // runtime (its match context was found freed while the thread still
+    // used it): there each operation keeps its own state.
+    return own_state_;
+#else
+    return tls_state;
+#endif
+  }
+
   [[noreturn]] void fail(int rc) const {
     std::string what;
     switch (rc) {
@@ -504,6 +517,9 @@ class Matcher {
   const RegexCode& code_;
   std::string_view subject_;
   std::uint32_t limit_ = 0;
+#ifdef _WIN32
+  ThreadMatchState own_state_;
+#endif
 };
 
 // Python's iteration over matches: after an empty match the next one may not

@@ -370,7 +370,11 @@ TEST(Package, SavingOverTheSourceIsRefused) {
   const std::string bytes = read_bytes(src);
   Package package(src);
   (void)package.edit(DOCUMENT_PART);
+#ifdef _WIN32
+  fs::create_hard_link(src, dir / "link.docx");  // a symbolic link needs a privilege there
+#else
   fs::create_symlink(src, dir / "link.docx");
+#endif
   for (const fs::path& dst : {src, dir / "." / "src.docx", dir / "link.docx"}) {
     SCOPED_TRACE(base::path_utf8(dst));
     try {

@@ -181,7 +181,11 @@ TEST(WriteDocxFiles, FailuresAreClearAndLeaveNoFileAtTheDestination) {
       {"destination links to the source",
        [&](const TempDir& d) {
          fs::path src = good(d);
+#ifdef _WIN32
+         fs::create_hard_link(src, d / "link.docx");  // a symbolic link needs a privilege
+#else
          fs::create_symlink(src, d / "link.docx");
+#endif
          return std::pair(src, d / "link.docx");
        },
        "source package itself"},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dvn/base/cli.hpp"
 #include "dvn/base/paths.hpp"
 #include "support/docx_builder.hpp"
 #include "support/engine_run.hpp"
@@ -128,7 +129,7 @@ TEST_F(FormatCheckCli, WritesTheReportFileAtomically) {
                          base::path_utf8(report), "-o", "x"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, std::string(kGolden) + "\n\n已写出报告 -> " + base::path_utf8(report) + "\n");
-  EXPECT_EQ(read_bytes(report), kGolden);
+  EXPECT_EQ(read_bytes(report), base::text_mode(std::string(kGolden)));
   EXPECT_EQ(read_bytes(thesis_), thesis_bytes);
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {

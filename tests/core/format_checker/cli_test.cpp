@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/format_checker/diagnosis_fixtures.hpp"
+#include "dvn/base/cli.hpp"
 #include "dvn/base/errors.hpp"
 #include "dvn/base/json.hpp"
 #include "dvn/base/paths.hpp"
@@ -74,14 +75,14 @@ TEST(FormatCheckerCli, OutputFileHoldsTheReportWithoutAFinalLineEnd) {
   const CliRun r = run_cli({base::path_utf8(thesis), "-o", target});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "已写入 " + target + "\n");
-  EXPECT_EQ(read_bytes(target), report.substr(0, report.size() - 1));
+  EXPECT_EQ(read_bytes(target), base::text_mode(report.substr(0, report.size() - 1)));
 
   // An existing file is replaced.
   write_bytes(target, "old");
   EXPECT_EQ(run_cli({"-o", target}).status, 1);  // "-o" is the thesis here
   EXPECT_EQ(read_bytes(target), "old");
   EXPECT_EQ(run_cli({base::path_utf8(thesis), "-o", target}).status, 0);
-  EXPECT_EQ(read_bytes(target), report.substr(0, report.size() - 1));
+  EXPECT_EQ(read_bytes(target), base::text_mode(report.substr(0, report.size() - 1)));
 }
 
 TEST(FormatCheckerCli, JsonModeIgnoresTheOutputFile) {

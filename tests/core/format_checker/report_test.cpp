@@ -376,8 +376,14 @@ TEST(GoldenReports, MarkdownAndJson) {
     const CliRun json = run_cli(args);
     ASSERT_EQ(json.status, 0) << json.err;
     // The summary names the thesis as passed; the folder differs per run.
-    expect_golden(base::replace_all(json.out, base::path_utf8(dir.path()), "TMP"),
-                  std::string(g.name) + ".json");
+#ifdef _WIN32
+    // There the folder's separators are backslashes, escaped in JSON.
+    const std::string folder =
+        base::replace_all(base::path_utf8(dir.path()), "\\", "\\\\") + "\\\\";
+#else
+    const std::string folder = base::path_utf8(dir.path()) + "/";
+#endif
+    expect_golden(base::replace_all(json.out, folder, "TMP/"), std::string(g.name) + ".json");
 
     // The empty profile {} reads as no profile at all.
     if (g.profile.empty()) {

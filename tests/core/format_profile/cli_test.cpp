@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dvn/base/cli.hpp"
 #include "dvn/base/errors.hpp"
 #include "dvn/base/paths.hpp"
 #include "dvn/core/format_profile/extract.hpp"
@@ -56,12 +57,12 @@ TEST_F(FormatProfileCli, WritesTheOutputFileWithoutTrailingLineBreak) {
   const Outcome o = run({base::path_utf8(template_), "-o", base::path_utf8(output)});
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out, "已写出格式画像 -> " + base::path_utf8(output) + "\n");
-  EXPECT_EQ(read_bytes(output), json_);
+  EXPECT_EQ(read_bytes(output), base::text_mode(json_));
 
   // An existing file is replaced.
   write_bytes(output, "old");
   EXPECT_EQ(run({base::path_utf8(template_), "-o", base::path_utf8(output)}).status, 0);
-  EXPECT_EQ(read_bytes(output), json_);
+  EXPECT_EQ(read_bytes(output), base::text_mode(json_));
 }
 
 TEST_F(FormatProfileCli, EmptyOutputNamePrintsTheProfile) {

@@ -441,6 +441,7 @@ TEST(ApplyComments, AHintIsNotRepeatedOnItsParagraph) {
 // Word's other reader: every text of ours and of the supervisor reaches
 // LibreOffice's document.
 TEST(ApplyComments, LibreOfficeShowsOurCommentsAndTheSupervisors) {
+  DVN_SKIP_ON_WINDOWS_WITHOUT_LIBREOFFICE();
   TempDir dir;
   const fs::path src =
       DocxBuilder()

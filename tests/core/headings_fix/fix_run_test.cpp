@@ -137,7 +137,11 @@ TEST(Fix, AnOutputThatIsTheSourceIsRefusedBeforeAnythingIsRead) {
   TempDir dir;
   const fs::path src = fixture::write_thesis(dir / "thesis.docx");
   const std::string bytes = read_bytes(src);
+#ifdef _WIN32
+  fs::create_hard_link(src, dir / "link.docx");  // a symbolic link needs a privilege there
+#else
   fs::create_symlink(src, dir / "link.docx");
+#endif
   fs::create_hard_link(src, dir / "hard.docx");
   fs::create_directory(dir / "sub");
   // A profile that would fail the run shows that nothing was read first.
@@ -288,6 +292,7 @@ TEST(FinishFix, SplitsAtTheBoundAndDefinesTheBuiltInHeadingStylesApplied) {
 }
 
 TEST(Fix, LibreOfficeOpensTheOutput) {
+  DVN_SKIP_ON_WINDOWS_WITHOUT_LIBREOFFICE();
   TempDir dir;
   const fs::path src = fixture::write_thesis(dir / "thesis.docx");
   const fs::path out = dir / "fixed.docx";

@@ -524,6 +524,7 @@ double odf_length_emu(std::string_view length) {
 // normalised and saved, opens in LibreOffice with both pictures inline and
 // within the text area.
 TEST(NormalizeImages, LibreOfficeShowsTheNormalisedPictures) {
+  DVN_SKIP_ON_WINDOWS_WITHOUT_LIBREOFFICE();
   dvn::testing::TempDir dir;
   const std::string png =
       dvn::testing::read_bytes(fs::path(DVN_SOURCE_DIR) / "src/dvn/gui/assets/icon.png");

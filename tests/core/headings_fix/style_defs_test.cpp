@@ -224,6 +224,7 @@ TEST(InjectStyleDefs, ReplacesTheFirstStyleOfItsIdOrAddsIt) {
 // styles part declares neither w14 nor markup compatibility: the markup
 // stays ignorable, and LibreOffice opens the thesis with the style in use.
 TEST(InjectStyleDefs, KeepsWord2010MarkupIgnorable) {
+  DVN_SKIP_ON_WINDOWS_WITHOUT_LIBREOFFICE();
   TempDir dir;
   const fs::path src =
       DocxBuilder()

@@ -109,7 +109,8 @@ TEST_F(RefReformatCli, FailuresGiveOneErrorLineAndNoOutput) {
            .write(dir_ / "c.docx"),
        output_},
       {"output over the thesis", thesis_, thesis_},
-      {"output over the thesis by another name", thesis_, dir_ / "." / "论文.docx"},
+      {"output over the thesis by another name", thesis_,
+       dir_ / "." / base::utf8_path("论文.docx")},
       {"output in a missing folder", thesis_, dir_ / "no" / "such" / "x.docx"},
   };
   for (const Case& c : cases) {

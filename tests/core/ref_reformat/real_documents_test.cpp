@@ -17,6 +17,7 @@
 #include "dvn/core/ref_reformat/plan.hpp"
 #include "support/docx_builder.hpp"
 #include "support/engine_run.hpp"
+#include "support/libreoffice.hpp"
 #include "support/process.hpp"
 #include "support/read_back.hpp"
 #include "support/temp_dir.hpp"
@@ -46,6 +47,7 @@ void convert(const TempDir& dir, const fs::path& src, const std::string& format,
 }
 
 TEST(RefReformatRealDocuments, SampleThesisSavedByLibreOffice) {
+  DVN_SKIP_ON_WINDOWS_WITHOUT_LIBREOFFICE();
   TempDir dir;
   fs::create_directory(dir / "src");
   fs::copy_file(fs::path(DVN_SOURCE_DIR) / "examples" / "thesis.docx", dir / "src" / "thesis.docx");
@@ -150,6 +152,9 @@ TEST(RefReformatRealDocuments, SampleThesisCorrectedByHeadingsFix) {
       fixtures::orphan_comments(dvn::testing::read_part(reset, "word/document.xml"), comments),
       std::vector<std::string>{});
 
+#ifdef _WIN32
+  GTEST_SKIP() << "opening the result needs LibreOffice, which the Windows test run does not have";
+#endif
   const fs::path fodt = dir / "reset.fodt";
   ASSERT_NO_FATAL_FAILURE(convert(dir, reset, "fodt", ".fodt", fodt));
   const std::string text = dvn::testing::all_text(

@@ -136,6 +136,7 @@ TEST(ChangeReportDocx, AFailedWriteLeavesTheFileBeforeUntouched) {
 }
 
 TEST(ChangeReportDocx, LibreOfficeOpensTheReport) {
+  DVN_SKIP_ON_WINDOWS_WITHOUT_LIBREOFFICE();
   TempDir dir;
   const fs::path path = dir / "r.docx";
   write_change_report(path, "论文格式修改明细", {"共修改 1 处"}, kColumns,

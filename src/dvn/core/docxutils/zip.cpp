@@ -15,8 +15,9 @@ namespace {
 zip_t* as_zip(void* handle) noexcept { return static_cast<zip_t*>(handle); }
 
 // A name or path for a message: quoted, control bytes written as \xNN so
-// that a hostile entry name cannot garble the message.
-std::string quote_for_message(std::string_view text) {
+// that a hostile entry name cannot garble the message. A backslash is
+// escaped too, except in a Windows path, where it is the separator.
+std::string quote_for_message(std::string_view text, bool keep_backslash = false) {
   static constexpr char HEX[] = "0123456789abcdef";
   std::string out = "\"";
   for (const char c : text) {
@@ -25,7 +26,7 @@ std::string quote_for_message(std::string_view text) {
       out += "\\x";
       out += HEX[u >> 4];
       out += HEX[u & 0xf];
-    } else if (c == '"' || c == '\\') {
+    } else if (c == '"' || (c == '\\' && !keep_backslash)) {
       out += '\\';
       out += c;
     } else {
@@ -37,7 +38,12 @@ std::string quote_for_message(std::string_view text) {
 }
 
 std::string archive_context(const std::filesystem::path& path) {
-  return "ZIP archive " + quote_for_message(base::path_utf8(path));
+#ifdef _WIN32
+  constexpr bool windows = true;
+#else
+  constexpr bool windows = false;
+#endif
+  return "ZIP archive " + quote_for_message(base::path_utf8(path), windows);
 }
 
 std::string entry_context(const std::filesystem::path& path, std::string_view name) {
