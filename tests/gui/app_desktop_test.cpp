@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "dvn/base/files.hpp"
+#include "dvn/gui/packaged.hpp"
 #include "dvn/gui/shortcut.hpp"
 #include "gui/support/app_test.hpp"
+#include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
 namespace dvn::gui {
@@ -39,10 +41,16 @@ class RecordingDesktop : public DesktopPlatform {
 
 class AppDesktopTest : public dvn::testing::AppTest {
  protected:
-  // Opens the window, packaged or not, on a recording desktop.
+  // Opens the window, packaged or not, on a recording desktop, put in
+  // place before any event is served, so that the first-run timer cannot
+  // meet the process's own desktop on a slow machine.
   void open_on_desktop(bool packaged) {
-    App& app = open(packaged ? "1" : "0");
-    app.desktop = std::make_unique<RecordingDesktop>(dir_.path(), packaged, writes_);
+    {
+      const dvn::testing::ScopedEnv env(PACKAGED_ENV, packaged ? "1" : "0");
+      app_.emplace(tk(), *fonts_);
+    }
+    app_->desktop = std::make_unique<RecordingDesktop>(dir_.path(), packaged, writes_);
+    tk().update();
   }
   // Serves the window's events for `ms` milliseconds.
   void serve(int ms) {
