@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "dvn/base/files.hpp"
+#include "dvn/base/win32.hpp"
 #include "dvn/gui/desktop_win.hpp"
 #include "dvn/gui/executable.hpp"
 #include "dvn/gui/shell_link.hpp"
@@ -62,7 +63,7 @@ ReadLink read_link(const fs::path& lnk) {
       read.icon_index = index;
     }
   } else {
-    ADD_FAILURE() << "cannot load the shortcut " << utf8_of(lnk);
+    ADD_FAILURE() << "cannot load the shortcut " << base::narrow(lnk.native());
   }
   if (file != nullptr) file->Release();
   if (link != nullptr) link->Release();
@@ -229,7 +230,7 @@ TEST(WindowsStartup, PreparationsAndDpiAwarenessNeverFail) {
 
 TEST(WindowsText, PassesChineseTextBothWays) {
   EXPECT_EQ(utf16_of("论文 Dorvane"), L"论文 Dorvane");
-  EXPECT_EQ(utf8_of(fs::path(L"C:\\论文\\初稿.docx")), "C:\\论文\\初稿.docx");
+  EXPECT_EQ(base::narrow(fs::path(L"C:\\论文\\初稿.docx").native()), "C:\\论文\\初稿.docx");
   EXPECT_EQ(utf16_of(""), L"");
   EXPECT_THROW(utf16_of("\xc3"), std::runtime_error);
 }

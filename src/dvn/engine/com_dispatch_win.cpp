@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "dvn/base/win32.hpp"
 #include "dvn/engine/office_com.hpp"
-#include "dvn/engine/win_text.hpp"
 
 namespace dvn::engine {
 
@@ -28,7 +28,7 @@ std::string hresult_text(HRESULT hr) {
 class Bstr {
  public:
   explicit Bstr(std::string_view utf8) {
-    const std::wstring wide = widen(utf8);
+    const std::wstring wide = base::widen(utf8);
     value_ = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
     if (value_ == nullptr) throw ComError("out of memory for a BSTR");
   }
@@ -67,7 +67,7 @@ void set_variant(VARIANT& v, const ComArg& arg) {
     v.vt = VT_I4;
     v.lVal = *i;
   } else {
-    const std::wstring wide = widen(std::get<std::string>(arg));
+    const std::wstring wide = base::widen(std::get<std::string>(arg));
     v.bstrVal = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
     if (v.bstrVal == nullptr) throw ComError("out of memory for a BSTR");
     v.vt = VT_BSTR;
@@ -85,7 +85,8 @@ ComValue take_value(VARIANT& v) {
     case VT_BOOL:
       return v.boolVal != VARIANT_FALSE;
     case VT_BSTR:
-      return v.bstrVal == nullptr ? std::string() : narrow({v.bstrVal, SysStringLen(v.bstrVal)});
+      return v.bstrVal == nullptr ? std::string()
+                                  : base::narrow({v.bstrVal, SysStringLen(v.bstrVal)});
     case VT_DISPATCH: {
       IDispatch* dispatch = std::exchange(v.pdispVal, nullptr);
       v.vt = VT_EMPTY;
@@ -156,7 +157,8 @@ class DispatchObject final : public ComObject {
       if (hr == DISP_E_EXCEPTION) {
         if (exception.pfnDeferredFillIn != nullptr) exception.pfnDeferredFillIn(&exception);
         if (exception.bstrDescription != nullptr) {
-          why += " " + narrow({exception.bstrDescription, SysStringLen(exception.bstrDescription)});
+          why += " " +
+                 base::narrow({exception.bstrDescription, SysStringLen(exception.bstrDescription)});
         }
       }
       SysFreeString(exception.bstrSource);
@@ -197,7 +199,7 @@ class WindowsComClient final : public ComClient {
   }
 
   std::unique_ptr<ComObject> create(std::string_view prog_id, ComCreation how) override {
-    const std::wstring name = widen(prog_id);
+    const std::wstring name = base::widen(prog_id);
     CLSID clsid;
     HRESULT hr = CLSIDFromProgID(name.c_str(), &clsid);
     if (FAILED(hr)) throw ComError(std::string(prog_id) + ": unknown (" + hresult_text(hr) + ")");

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dvn/base/files.hpp"
+#include "dvn/base/win32.hpp"
 #include "dvn/gui/assets.hpp"
 #include "dvn/gui/executable.hpp"
 #include "dvn/gui/icon.hpp"
@@ -85,7 +86,8 @@ std::string hex(unsigned long value) {
 void check(HRESULT result, const char* step, const fs::path& path) {
   if (SUCCEEDED(result)) return;
   throw std::runtime_error(std::string(step) + "失败（错误 " +
-                           hex(static_cast<unsigned long>(result)) + "）：" + utf8_of(path));
+                           hex(static_cast<unsigned long>(result)) + "）：" +
+                           base::narrow(path.native()));
 }
 
 // Writes the link to `at` (a new or empty file) and leaves it there.
