@@ -25,8 +25,8 @@ TEST(ResolveFamily, TakesKnownFamiliesElseThePlatformsSubstitute) {
       {"SimSun", &noto, "Linux", "Noto Sans CJK SC"},  // every other family takes the sans
       {"kaiti", &noto, "Linux", "Noto Sans CJK SC"},   // the test is exact, with case
       {"DejaVu Sans", &noto, "Linux", "DejaVu Sans"},
-      {"KaiTi", &with_kaiti, "Linux", "KaiTi"},                 // installed: used as written
-      {"KaiTi", &noto, "Windows", "KaiTi"},                     // no substitutes on Windows
+      {"KaiTi", &with_kaiti, "Linux", "KaiTi"},  // installed: used as written
+      {"KaiTi", &noto, "Windows", "KaiTi"},      // no substitutes on Windows
       {"Microsoft YaHei", &noto, "Windows", "Microsoft YaHei"},
       {"Microsoft YaHei", &noto, "Darwin", "Microsoft YaHei"},  // PingFang SC not installed
       {"KaiTi", &none, "Linux", "KaiTi"},                       // nothing to substitute with

@@ -22,13 +22,10 @@ TEST(ChooseIcon, TheIcoFirstWhereTheWindowSystemTakesIt) {
     IconFile chosen;
   };
   const Case cases[] = {
-      {"win32", true, true, IconFile::ico},
-      {"win32", true, false, IconFile::ico},
-      {"win32", false, true, IconFile::png},
-      {"win32", false, false, IconFile::none},
+      {"win32", true, true, IconFile::ico},  {"win32", true, false, IconFile::ico},
+      {"win32", false, true, IconFile::png}, {"win32", false, false, IconFile::none},
       {"x11", true, true, IconFile::png},  // an .ico is no X11 icon bitmap
-      {"x11", true, false, IconFile::none},
-      {"aqua", false, true, IconFile::png},
+      {"x11", true, false, IconFile::none},  {"aqua", false, true, IconFile::png},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.windowing) + (c.ico ? " ico" : "") + (c.png ? " png" : ""));

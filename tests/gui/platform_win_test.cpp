@@ -6,7 +6,10 @@
 #ifdef _WIN32
 
 #include <gtest/gtest.h>
+
+// <windows.h> first: the shell's headers build on its types.
 #include <windows.h>
+
 #include <knownfolders.h>
 #include <objbase.h>
 #include <shlobj.h>
@@ -55,8 +58,7 @@ ReadLink read_link(const fs::path& lnk) {
     const int size = static_cast<int>(buffer.size());
     if (SUCCEEDED(link->GetPath(buffer.data(), size, nullptr, SLGP_RAWPATH)))
       read.target = buffer.data();
-    if (SUCCEEDED(link->GetWorkingDirectory(buffer.data(), size)))
-      read.working_dir = buffer.data();
+    if (SUCCEEDED(link->GetWorkingDirectory(buffer.data(), size))) read.working_dir = buffer.data();
     int index = -1;
     if (SUCCEEDED(link->GetIconLocation(buffer.data(), size, &index))) {
       read.icon = buffer.data();
@@ -200,7 +202,8 @@ class SavedVariable {
 
 std::wstring system_variable(const wchar_t* name) {
   std::vector<wchar_t> buffer(32768);
-  const DWORD size = GetEnvironmentVariableW(name, buffer.data(), static_cast<DWORD>(buffer.size()));
+  const DWORD size =
+      GetEnvironmentVariableW(name, buffer.data(), static_cast<DWORD>(buffer.size()));
   return std::wstring(buffer.data(), size);
 }
 

@@ -145,9 +145,9 @@ TEST(StartToolkit, TellsTheUserInTheErrorBoxElseOnStandardError) {
   const ErrorBox box = [&](std::string_view) { return asked = true; };
   std::ostringstream err;
   EXPECT_EQ(start_toolkit([] { return std::unique_ptr<tk::Interp>(); }, err, box), nullptr);
-  EXPECT_THROW(start_toolkit([]() -> std::unique_ptr<tk::Interp> { throw std::logic_error("x"); },
-                             err, box),
-               std::logic_error);
+  EXPECT_THROW(
+      start_toolkit([]() -> std::unique_ptr<tk::Interp> { throw std::logic_error("x"); }, err, box),
+      std::logic_error);
   EXPECT_FALSE(asked);
   EXPECT_EQ(err.str(), "");
 }

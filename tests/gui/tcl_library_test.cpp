@@ -44,7 +44,8 @@ TEST(BundledTclLibraries, NamesOnlyTheFoldersThatExist) {
       EXPECT_EQ(found[i].second, program_dir / (c.set[i] == "TCL_LIBRARY" ? "tcl" : "tk"));
     }
   }
-  EXPECT_TRUE(bundled_tcl_libraries({}).empty()) << "no program folder: the working folder is not it";
+  EXPECT_TRUE(bundled_tcl_libraries({}).empty())
+      << "no program folder: the working folder is not it";
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 
 #include "dvn/gui/desktop_win.hpp"
 
+// <windows.h> first: the shell's headers build on its types.
 #include <windows.h>
+
 #include <knownfolders.h>
 #include <objbase.h>
-#include <shlobj.h>
 #include <shellapi.h>
+#include <shlobj.h>
 #include <shobjidl.h>
 
 #include <array>
@@ -91,9 +93,9 @@ void check(HRESULT result, const char* step, const fs::path& path) {
 // Writes the link to `at` (a new or empty file) and leaves it there.
 void save_link(const fs::path& at, const ShellLinkValues& values) {
   ComPtr<IShellLinkW> link;
-  check(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                         link.out()),
-        "创建快捷方式对象", at);
+  check(
+      CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.out()),
+      "创建快捷方式对象", at);
   check(link->SetPath(values.target.c_str()), "设置快捷方式的目标", at);
   check(link->SetWorkingDirectory(values.working_dir.c_str()), "设置快捷方式的起始位置", at);
   check(link->SetIconLocation(values.icon.c_str(), values.icon_index), "设置快捷方式的图标", at);

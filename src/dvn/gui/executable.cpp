@@ -17,8 +17,8 @@ std::filesystem::path running_executable() noexcept {
     // hold: grow the buffer until the name fits.
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
-      const DWORD size = GetModuleFileNameW(nullptr, buffer.data(),
-                                            static_cast<DWORD>(buffer.size()));
+      const DWORD size =
+          GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
       if (size == 0) return {};
       if (size < buffer.size()) return std::filesystem::path(std::wstring(buffer.data(), size));
       if (buffer.size() >= 32768) return {};

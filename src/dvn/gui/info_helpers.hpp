@@ -25,8 +25,7 @@ inline constexpr std::string_view LINK_HOVER_FG = "#0c447c";
 // nothing. Returns the label's path. Throws tk::TclError.
 std::string site_label(tk::Interp& interp, std::string_view parent,
                        std::string_view text = OFFICIAL_SITE_TEXT, std::string_view bg = PAPER,
-                       std::string_view address = OFFICIAL_SITE,
-                       Spawner spawn = spawn_opener);
+                       std::string_view address = OFFICIAL_SITE, Spawner spawn = spawn_opener);
 
 // A vertically scrollable page in `parent`, which holds nothing else: a
 // canvas (the view, bg `bg`) at row 0, column 0 of the parent's grid taking
