@@ -6,11 +6,14 @@
 #ifdef _WIN32
 
 #include <gtest/gtest.h>
+
+// <windows.h> first: the shell's headers build on its types.
+#include <windows.h>
+
 #include <knownfolders.h>
 #include <objbase.h>
 #include <shlobj.h>
 #include <shobjidl.h>
-#include <windows.h>
 
 #include <cstdlib>
 #include <filesystem>

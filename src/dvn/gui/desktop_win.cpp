@@ -3,12 +3,14 @@
 
 #include "dvn/gui/desktop_win.hpp"
 
+// <windows.h> first: the shell's headers build on its types.
+#include <windows.h>
+
 #include <knownfolders.h>
 #include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
-#include <windows.h>
 
 #include <array>
 #include <charconv>
