@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -181,14 +182,17 @@ TEST_F(StartupOnDisplay, OpensTheThemedWindowAndClosesCleanly) {
   Program program({DVN_DORVANE}, {}, dir / "err.txt");
   dvn::testing::XConnection x;
   std::vector<Window> windows;
-  for (int i = 0; i < 300 && windows.empty(); ++i) {
+  std::optional<std::vector<long>> icon;
+  for (int i = 0; i < 300 && !icon; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     windows = x.toplevels_of_class("Dorvane");
-    // Built: the main window sets its title first thing.
+    // Built: the main window sets its title first thing. The toolkit
+    // writes the title and the icon as separate properties when it maps
+    // the window, so the icon may follow the title by a moment.
     if (!windows.empty() && x.utf8_title(windows[0]) != "Dorvane · 桌面版") windows.clear();
+    if (windows.size() == 1) icon = x.property(windows[0], "_NET_WM_ICON");
   }
   ASSERT_EQ(windows.size(), 1u) << read_text(dir / "err.txt");
-  const auto icon = x.property(windows[0], "_NET_WM_ICON");
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->size(), 2u + 256u * 256u);
 
