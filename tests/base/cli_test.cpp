@@ -24,7 +24,13 @@ TEST(RunCommand, EveryFailureIsOneLineNamedAfterTheProgram) {
   };
   const Case cases[] = {
       {{"/usr/bin/format-checker", "x.docx"}, "format-checker: bad profile  \n"},
+#ifdef _WIN32
+      // The name without the extension, as on other systems.
+      {{"C:\\dvn\\format-check.exe"}, "format-check: bad profile  \n"},
+      {{"C:\\dvn\\FORMAT-CHECK.EXE"}, "FORMAT-CHECK: bad profile  \n"},
+#else
       {{"C:\\dvn\\format-check.exe"}, "format-check.exe: bad profile  \n"},
+#endif
       {{}, "fallback: bad profile  \n"},
       {{"dir/"}, "fallback: bad profile  \n"},
   };

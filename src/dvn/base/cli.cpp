@@ -23,7 +23,14 @@ int run_command(const std::vector<std::string>& args, std::ostream& err,
   std::string name(fallback_name);
   if (!args.empty()) {
     const std::string_view program = args[0];
-    const std::string_view file_name = program.substr(program.find_last_of("/\\") + 1);
+    std::string_view file_name = program.substr(program.find_last_of("/\\") + 1);
+#ifdef _WIN32
+    // The program's name, as on other systems, without the extension that
+    // Windows may show in its command line.
+    if (file_name.size() > 4 && lower(file_name.substr(file_name.size() - 4)) == ".exe") {
+      file_name.remove_suffix(4);
+    }
+#endif
     if (!file_name.empty()) name = file_name;
   }
   try {

@@ -31,7 +31,8 @@ EngineRun call_entry(const EngineMain& entry, const std::vector<std::string>& ar
 
 // Runs `body` and returns its status. An exception becomes one line
 // "<program>: <message>" on `err` and status 1; <program> is the file name
-// of args[0], or `fallback_name` when there is none. Never throws.
+// of args[0] (on Windows without a final ".exe"), or `fallback_name` when
+// there is none. Never throws.
 int run_command(const std::vector<std::string>& args, std::ostream& err,
                 std::string_view fallback_name, const std::function<int()>& body);
 
