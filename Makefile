@@ -2,8 +2,9 @@
 #               (the window on a display; without one, says how to start it and
 #               runs the engines on the sample documents)
 # make test   - install what is missing, build with sanitizers, run every test
-#               (the window tests start an Xvfb of their own); with
-#               WINDOWS=1 and Wine installed, then make windows-test
+#               (the window tests start an Xvfb of their own); then
+#               make windows-test where Wine is installed or with
+#               WINDOWS=1 (which installs it), never with WINDOWS=0
 # make check  - the fast loop: the same build, every test but the slow ones
 #               (fuzzing, the ThreadSanitizer build, clang-tidy)
 # make format - reformat every C++ file as .clang-format says
@@ -41,10 +42,10 @@ run: build-release
 test: build-test
 	@cd build/test && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
-	@if [ "$(WINDOWS)" = 1 ] && command -v wine >/dev/null; then \
+	@if [ "$(WINDOWS)" = 1 ] || { [ "$(WINDOWS)" != 0 ] && command -v wine >/dev/null; }; then \
 		$(MAKE) --no-print-directory windows-test; \
 	else \
-		echo "make test: the Windows build is not tested (make test WINDOWS=1 with Wine installed, or make windows-test)"; \
+		echo "make test: the Windows build is not tested (install Wine, or make test WINDOWS=1)"; \
 	fi
 
 check: build-test

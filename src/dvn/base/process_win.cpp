@@ -222,10 +222,6 @@ void end_group(HANDLE job, bool in_job, HANDLE process) {
   ::WaitForSingleObject(process, INFINITE);
 }
 
-DWORD wait_time(milliseconds d) {
-  return static_cast<DWORD>(std::clamp<milliseconds::rep>(d.count(), 0, 0x7FFFFFFF));
-}
-
 bool has_separator(std::string_view name) {
   return name.find_first_of("/\\:") != std::string_view::npos;
 }
