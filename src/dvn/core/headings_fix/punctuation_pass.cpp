@@ -24,7 +24,7 @@ std::vector<ChangeRecord> punctuation_pass(pugi::xml_node root, const Regions& r
     if (text.find_first_of(",;:?!()") == std::string::npos) continue;
     const std::string_view t = base::strip(text);
     if (t.empty() || dx::is_structural_title(t) || dx::detect_heading(t).level ||
-        is_toc_paragraph(p, regions.styles_map, regions.heading_sids)) {
+        is_toc_paragraph(p, text, regions.styles_map, regions.heading_sids)) {
       continue;
     }
     dx::PunctCounts counts = dx::replace_punct_in_paragraph(p);
