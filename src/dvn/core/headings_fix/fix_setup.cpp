@@ -71,7 +71,7 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
       scan_regions(s.paras_list, s.read, s.regions.tbl_ps, s.regions.styles_map);
   s.regions.first_chap = marks.first_chap;
   s.regions.ref_start = marks.ref_start;
-  s.demote_chapter = clustered_chapter_lines(s.root);
+  s.demote_chapter = clustered_chapter_lines(s.read);
   s.regions.cap_targets = caption_targets(s.root);
 
   s.body_spec = s.lvl_spec(profile::category::BODY, profile::category::BODY);
