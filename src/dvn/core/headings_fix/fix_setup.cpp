@@ -34,7 +34,8 @@ void normalise_images(FixState& s, std::ostream& err) {
                  s.paras_list.begin() + static_cast<std::ptrdiff_t>(*s.regions.first_chap + 1));
   }
   try {
-    std::vector<ChangeRecord> records = normalize_images(s.root, s.profile, cover);
+    std::vector<ChangeRecord> records = normalize_images(s.root, s.profile, cover,
+                                                      s.regions.image_ps ? &*s.regions.image_ps : nullptr);
     for (ChangeRecord& r : records) s.changes.push_back(std::move(r));
   } catch (const std::exception& e) {
     err << IMAGES_SKIPPED << e.what() << '\n';
