@@ -73,7 +73,8 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
   s.regions.first_chap = marks.first_chap;
   s.regions.ref_start = marks.ref_start;
   s.demote_chapter = clustered_chapter_lines(s.read);
-  s.regions.cap_targets = caption_targets(s.root);
+  s.regions.cap_targets =
+      caption_targets(s.root, KnownParagraphs{s.paras_list, s.read, *s.regions.image_ps});
 
   s.body_spec = s.lvl_spec(profile::category::BODY, profile::category::BODY);
   if (s.body_spec.empty()) s.body_spec = generic_body();
