@@ -83,7 +83,8 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
 
   const base::Json* sz = s.body_spec.get(profile::key::SZ);
   s.suspected_small =
-      find_small_text_near_objects(s.root, sz != nullptr ? *sz : base::Json(), s.regions);
+      find_small_text_near_objects(s.root, sz != nullptr ? *sz : base::Json(),
+                                                   s.regions, &s.paras_list);
   return s;
 }
 
