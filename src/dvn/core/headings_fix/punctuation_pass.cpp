@@ -16,8 +16,13 @@ namespace dvn::headings_fix {
 namespace dx = docxutils;
 
 std::vector<ChangeRecord> punctuation_pass(pugi::xml_node root, const Regions& regions) {
+  return punctuation_pass(body_text_paragraphs(root, regions), regions);
+}
+
+std::vector<ChangeRecord> punctuation_pass(const std::vector<IndexedParagraph>& body,
+                                           const Regions& regions) {
   std::vector<ChangeRecord> records;
-  for (const auto& [i, p] : body_text_paragraphs(root, regions)) {
+  for (const auto& [i, p] : body) {
     const std::string text = paragraph_text(p);
     // Only these ASCII marks ever change: a paragraph without any is left
     // before the tests below.
