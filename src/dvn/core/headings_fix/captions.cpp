@@ -129,8 +129,7 @@ CaptionTargets caption_targets(pugi::xml_node root, const KnownParagraphs& known
     texts[j] = i < known.paras.size() ? std::string(base::strip(known.read.texts[i]))
                                       : std::string(base::strip(paragraph_text(flow[j].element)));
   }
-  return claim_captions(flow, texts,
-                        [&](pugi::xml_node p) { return known.image_ps.contains(p); });
+  return claim_captions(flow, texts, [&](pugi::xml_node p) { return known.image_ps.contains(p); });
 }
 
 }  // namespace dvn::headings_fix

@@ -75,7 +75,8 @@ ChangeRecord format_record(std::string_view kind, pugi::xml_node p, std::string_
                            std::string old_fmt, const std::string& summary) {
   for (const KindConf& row : kFormatKinds) {
     if (row.kind != kind) continue;
-    ChangeRecord r = make(kind, excerpt(text, FIX_EXCERPT), std::move(old_fmt), summary, row.conf, p);
+    ChangeRecord r =
+        make(kind, excerpt(text, FIX_EXCERPT), std::move(old_fmt), summary, row.conf, p);
     if (kind == kind::BODY) r.note = base::Slot<std::string>::null();
     return r;
   }

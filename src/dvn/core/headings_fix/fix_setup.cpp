@@ -34,8 +34,8 @@ void normalise_images(FixState& s, std::ostream& err) {
                  s.paras_list.begin() + static_cast<std::ptrdiff_t>(*s.regions.first_chap + 1));
   }
   try {
-    std::vector<ChangeRecord> records = normalize_images(s.root, s.profile, cover,
-                                                      s.regions.image_ps ? &*s.regions.image_ps : nullptr);
+    std::vector<ChangeRecord> records = normalize_images(
+        s.root, s.profile, cover, s.regions.image_ps ? &*s.regions.image_ps : nullptr);
     for (ChangeRecord& r : records) s.changes.push_back(std::move(r));
   } catch (const std::exception& e) {
     err << IMAGES_SKIPPED << e.what() << '\n';
@@ -82,8 +82,7 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
   normalise_images(s, err);
 
   const base::Json* sz = s.body_spec.get(profile::key::SZ);
-  s.suspected_small =
-      find_small_text_near_objects(s.root, sz != nullptr ? *sz : base::Json(),
+  s.suspected_small = find_small_text_near_objects(s.root, sz != nullptr ? *sz : base::Json(),
                                                    s.regions, &s.paras_list);
   return s;
 }

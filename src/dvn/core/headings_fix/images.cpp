@@ -165,8 +165,7 @@ pugi::xml_node next_named(pugi::xml_node node, pugi::xml_node scope, QName name)
   }
 }
 
-bool is_target(pugi::xml_node p, const std::set<pugi::xml_node>& skip,
-               const NodeSet* image_paras) {
+bool is_target(pugi::xml_node p, const std::set<pugi::xml_node>& skip, const NodeSet* image_paras) {
   if (skip.contains(p)) return false;
   return image_paras != nullptr ? image_paras->contains(p) : has_image(p);
 }
