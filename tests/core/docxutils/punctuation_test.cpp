@@ -93,6 +93,28 @@ TEST(ReplacePunctInText, IllFormedBytesPassThrough) {
   EXPECT_EQ(punct_total(counts), 3);
 }
 
+TEST(ReplacePunctInText, IdeographsAmongIllFormedBytes) {
+  // A mark follows an ideograph only when the bytes before it are one whole
+  // ideograph, whatever stray bytes come before that.
+  const struct {
+    std::string text;
+    std::string want;
+  } cases[] = {
+      {"\xe4\xb8,", "\xe4\xb8,"},          // an ideograph cut short
+      {"\xe4\xb8\x41,", "\xe4\xb8\x41,"},  // its last byte no continuation byte
+      {"\xe4中,", "\xe4中，"},             // a stray lead byte before a whole one
+      {"\xb8\xad,", "\xb8\xad,"},          // continuation bytes alone
+      {"\xe3\x80\x87,", "\xe3\x80\x87,"},  // U+3007, below the range under the same lead byte
+      {"\xf0\xe4\xb8\xad,", "\xf0\xe4\xb8\xad，"},
+      {"(\xe4\xb8)", "(\xe4\xb8)"},
+      {"(\xff中)", "（\xff中）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("text: [" + c.text + "]");
+    EXPECT_EQ(replace_punct_in_text(c.text).first, c.want);
+  }
+}
+
 TEST(IsCjk, FirstCharacterOnly) {
   EXPECT_TRUE(is_cjk("中"));
   EXPECT_TRUE(is_cjk("中a"));

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -196,9 +197,10 @@ HeadingGuess detect_heading(std::string_view text) {
 
   const std::string_view t = base::strip(text);
   if (t.empty()) return {};
-  const base::CheckedUtf8Scope checked(t);  // one check for the matches below
-  // Every pattern below is anchored at the start.
+  // Every pattern below is anchored at the start: a text that cannot begin
+  // a numbering is answered before the one check for the matches.
   if (!may_begin_numbering(first_cp(t))) return {};
+  const base::CheckedUtf8Scope checked(t);
   if (chapter_start.match(t)) return decide_numbered(t, &chapter_enum, chapter_any, {1, 0.95});
   if (section_start.match(t)) return decide_numbered(t, &section_enum, section_any, {2, 0.9});
   if (ordinal_start.match(t)) return decide_numbered(t, nullptr, ordinal_any, {1, 0.85});
@@ -223,14 +225,20 @@ bool is_toc_residue(std::string_view text) {
   static const Regex level_switch(R"(\\l[\s"])");
   static const Regex plain_toc_line(R"(^(?:\d+(?:\.\d+)*|第[)" DVN_CN_ORD
                                     R"(\d]+[章篇节])\s+[^\d\s].*?(?<!\d)\d{1,3}\s*$)");
-  const base::CheckedUtf8Scope checked(text);  // one check for the matches below
-  // Each pattern is tried only when the text holds what it must begin with.
+  // Each pattern is tried only when the text holds what it must begin
+  // with, and the text is checked once, before the first one is tried.
+  std::optional<base::CheckedUtf8Scope> checked;
+  const auto check = [&] {
+    if (!checked) checked.emplace(text);
+    return true;
+  };
   constexpr std::size_t npos = std::string_view::npos;
-  if (text.find("TC") != npos && tc_field.search(text)) return true;
+  if (text.find("TC") != npos && check() && tc_field.search(text)) return true;
   if (text.find("Chapter ") != npos || text.find("\"Chapter") != npos) return true;
-  if (text.find("\\l") != npos && level_switch.search(text)) return true;
+  if (text.find("\\l") != npos && check() && level_switch.search(text)) return true;
   const std::string_view t = base::strip(text);
-  return !t.empty() && may_begin_numbering(first_cp(t)) && plain_toc_line.match(t).has_value();
+  return !t.empty() && may_begin_numbering(first_cp(t)) && check() &&
+         plain_toc_line.match(t).has_value();
 }
 
 bool looks_like_body_despite_heading_style(std::string_view text) {

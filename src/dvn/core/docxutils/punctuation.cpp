@@ -1,6 +1,5 @@
 #include "dvn/core/docxutils/punctuation.hpp"
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -49,85 +48,118 @@ bool is_cjk(std::string_view ch) noexcept {
 
 namespace {
 
-// A text as code points with the byte offset of each (and the end), so
-// that unchanged characters are copied from the source bytes and even
-// ill-formed bytes pass through as they are.
-struct CodePoints {
-  std::vector<char32_t> cps;
-  std::vector<std::size_t> offsets;
+// A changing ASCII mark of a text, with what the rules need to know of the
+// text before it: whether the character right before it is a CJK ideograph
+// and how many CJK ideographs precede it.
+struct Mark {
+  std::size_t piece;   // index of the piece (text node) that holds it
+  std::size_t offset;  // byte offset within that piece
+  std::size_t cjk_before;
+  char c;
+  bool after_cjk;
 };
 
-void decode_into(std::string_view text, CodePoints& out) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    out.offsets.push_back(pos);
-    const auto byte = static_cast<unsigned char>(text[pos]);
-    if (byte < 0x80) {  // ASCII, most of the marks and of the digits
-      out.cps.push_back(byte);
-      ++pos;
-    } else {
-      out.cps.push_back(base::decode_utf8(text, pos));
-    }
-  }
+// Whether the bytes of `s` at `i` encode a CJK ideograph (U+3400..U+9FFF):
+// E3 90..BF xx or E4..E9 80..BF xx, every one a well-formed sequence.
+bool cjk_at(std::string_view s, std::size_t i) noexcept {
+  if (i + 2 >= s.size()) return false;
+  const auto lead = static_cast<unsigned char>(s[i]);
+  const auto b1 = static_cast<unsigned char>(s[i + 1]);
+  const auto b2 = static_cast<unsigned char>(s[i + 2]);
+  if (lead < 0xE3 || lead > 0xE9 || b1 < 0x80 || b1 > 0xBF || b2 < 0x80 || b2 > 0xBF) return false;
+  return lead != 0xE3 || b1 >= 0x90;
+}
+
+constexpr bool is_changing_mark(unsigned char c) noexcept {
+  return c == ',' || c == ';' || c == ':' || c == '?' || c == '!' || c == '(' || c == ')';
 }
 
 // The ASCII marks that the rules change; a text without any stays as it is.
 constexpr std::string_view kChangingMarks = ",;:?!()";
 
-// The full-width form of each code point of `cps` that changes, 0 for one
-// that stays, with the counts in the order of the positions.
-std::vector<char32_t> replacements(const std::vector<char32_t>& cps, PunctCounts& counts) {
-  const std::size_t n = cps.size();
-  // cjk_before[i]: number of CJK characters among the first i.
-  std::vector<std::size_t> cjk_before(n + 1, 0);
-  for (std::size_t i = 0; i < n; ++i)
-    cjk_before[i + 1] = cjk_before[i] + (is_cjk_cp(cps[i]) ? 1 : 0);
+// The changing marks of `pieces` read as one text, in order. The bytes are
+// read one by one: an ideograph is a three-byte sequence, and no byte of a
+// longer or ill-formed sequence is ASCII or the lead byte of an ideograph,
+// so every other byte only ends a run of ideographs.
+std::vector<Mark> marks_of(const std::vector<std::string_view>& pieces) {
+  std::vector<Mark> marks;
+  std::size_t cjk = 0;
+  bool prev_cjk = false;
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    const std::string_view s = pieces[k];
+    for (std::size_t i = 0; i < s.size();) {
+      const auto b = static_cast<unsigned char>(s[i]);
+      if (b < 0x80) {
+        if (is_changing_mark(b)) marks.push_back({k, i, cjk, static_cast<char>(b), prev_cjk});
+        prev_cjk = false;
+        ++i;
+      } else if (cjk_at(s, i)) {
+        ++cjk;
+        prev_cjk = true;
+        i += 3;
+      } else {
+        prev_cjk = false;
+        ++i;
+      }
+    }
+  }
+  return marks;
+}
 
+// A mark that changes: where, and into what.
+struct Replacement {
+  std::size_t piece;
+  std::size_t offset;
+  char32_t full;
+};
+
+// The replacements among `marks`, in the order of the positions, with the
+// counts in that order.
+std::vector<Replacement> replacements(const std::vector<Mark>& marks, PunctCounts& counts) {
   // Bracket pairs, matched innermost first; a pair qualifies when the text
   // strictly between its brackets holds a CJK character.
-  std::vector<bool> in_pair(n, false);
+  std::vector<bool> in_pair(marks.size(), false);
   std::vector<std::size_t> open;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (cps[i] == U'(') {
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    if (marks[i].c == '(') {
       open.push_back(i);
-    } else if (cps[i] == U')' && !open.empty()) {
+    } else if (marks[i].c == ')' && !open.empty()) {
       const std::size_t o = open.back();
       open.pop_back();
-      if (cjk_before[i] - cjk_before[o + 1] > 0) in_pair[o] = in_pair[i] = true;
+      if (marks[i].cjk_before > marks[o].cjk_before) in_pair[o] = in_pair[i] = true;
     }
   }
 
-  std::vector<char32_t> full(n, 0);
-  for (std::size_t i = 0; i < n; ++i) {
+  std::vector<Replacement> out;
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    const Mark& m = marks[i];
     if (in_pair[i]) {
-      full[i] = cps[i] == U'(' ? U'（' : U'）';
+      out.push_back({m.piece, m.offset, m.c == '(' ? U'（' : U'）'});
       counts.add("parenthesis");
       continue;
     }
-    const AfterCjk rule = after_cjk(cps[i]);
-    if (rule.key && i > 0 && is_cjk_cp(cps[i - 1])) {
-      full[i] = rule.full;
+    const AfterCjk rule = after_cjk(static_cast<unsigned char>(m.c));
+    if (rule.key && m.after_cjk) {
+      out.push_back({m.piece, m.offset, rule.full});
       counts.add(rule.key);
     }
   }
-  return full;
+  return out;
 }
 
-// `text` (decoded in `cp`, code points from `first` on) with the
-// replacements `full` from index `first` on.
-std::string rebuilt(std::string_view text, const CodePoints& cp, std::size_t first,
-                    std::size_t count, const std::vector<char32_t>& full) {
+// `text` (piece `piece`) with the replacements of `all` that fall in it,
+// from `*next` on; advances `*next` past them.
+std::string rebuilt(std::string_view text, std::size_t piece, const std::vector<Replacement>& all,
+                    std::size_t& next) {
   std::string out;
   out.reserve(text.size() + 8);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t at = first + i;
-    const std::size_t from = cp.offsets[at];
-    const std::size_t to = i + 1 < count ? cp.offsets[at + 1] : text.size();
-    if (full[at] != 0) {
-      base::append_utf8(out, full[at]);
-    } else {
-      out.append(text.substr(from, to - from));
-    }
+  std::size_t from = 0;
+  for (; next < all.size() && all[next].piece == piece; ++next) {
+    out.append(text.substr(from, all[next].offset - from));
+    base::append_utf8(out, all[next].full);
+    from = all[next].offset + 1;  // every mark is one ASCII byte
   }
+  out.append(text.substr(from));
   return out;
 }
 
@@ -135,53 +167,34 @@ std::string rebuilt(std::string_view text, const CodePoints& cp, std::size_t fir
 
 std::pair<std::string, PunctCounts> replace_punct_in_text(std::string_view text) {
   PunctCounts counts;
-  if (text.empty()) return {std::string(), counts};
-  CodePoints cp;
-  decode_into(text, cp);
-  const std::vector<char32_t> full = replacements(cp.cps, counts);
-  if (counts.empty()) return {std::string(text), counts};
-  return {rebuilt(text, cp, 0, cp.cps.size(), full), counts};
+  const std::vector<std::string_view> pieces{text};
+  const std::vector<Replacement> changes = replacements(marks_of(pieces), counts);
+  if (changes.empty()) return {std::string(text), counts};
+  std::size_t next = 0;
+  return {rebuilt(text, 0, changes, next), counts};
 }
 
 PunctCounts replace_punct_in_paragraph(pugi::xml_node p) {
   // The paragraph's text is judged as one, as it reads: Word and
   // LibreOffice start a new run where the script changes, so a comma after
   // Chinese text often opens a text node of its own.
-  struct Node {
-    pugi::xml_node t;
-    std::string text;
-    std::size_t first = 0;  // index of its first code point in `all`
-    std::size_t count = 0;
-  };
-  std::vector<Node> nodes;
+  std::vector<pugi::xml_node> nodes;
+  std::vector<std::string_view> pieces;
   bool any_mark = false;
   for (pugi::xml_node t : descendants(p, WR + "t")) {
-    Node node{t, std::string(text_of(t))};
-    any_mark = any_mark || node.text.find_first_of(kChangingMarks) != std::string::npos;
-    nodes.push_back(std::move(node));
+    const std::string_view text = text_of(t);
+    any_mark = any_mark || text.find_first_of(kChangingMarks) != std::string_view::npos;
+    nodes.push_back(t);
+    pieces.push_back(text);
   }
   if (!any_mark) return {};
-  // Offsets stay those within each node's own text.
-  CodePoints all;
-  std::size_t bytes = 0;
-  for (const Node& node : nodes) bytes += node.text.size();
-  all.cps.reserve(bytes);
-  all.offsets.reserve(bytes);
-  for (Node& node : nodes) {
-    node.first = all.cps.size();
-    decode_into(node.text, all);
-    node.count = all.cps.size() - node.first;
-  }
   PunctCounts total;
-  const std::vector<char32_t> full = replacements(all.cps, total);
-  if (total.empty()) return total;
-  for (const Node& node : nodes) {
-    const auto begin = full.begin() + static_cast<std::ptrdiff_t>(node.first);
-    if (std::all_of(begin, begin + static_cast<std::ptrdiff_t>(node.count),
-                    [](char32_t c) { return c == 0; })) {
-      continue;
-    }
-    set_text(node.t, rebuilt(node.text, all, node.first, node.count, full));
+  const std::vector<Replacement> changes = replacements(marks_of(pieces), total);
+  // Each node's new text is made from its old one before it is set; the
+  // texts of the other nodes are not touched by that.
+  for (std::size_t next = 0; next < changes.size();) {
+    const std::size_t k = changes[next].piece;
+    set_text(nodes[k], rebuilt(pieces[k], k, changes, next));
   }
   return total;
 }

@@ -1,6 +1,7 @@
 #include "dvn/core/docxutils/xml_write.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,11 +47,22 @@ constexpr const char* attr_reference(char c) noexcept {
   }
 }
 
+// For each byte, whether Reference replaces it or it ends the text (NUL),
+// so that the scan for the next one is a table lookup per byte.
+template <const char* (*Reference)(char) noexcept>
+constexpr std::array<bool, 256> stops() noexcept {
+  std::array<bool, 256> table{};
+  table[0] = true;
+  for (int c = 1; c < 256; ++c) table[c] = Reference(static_cast<char>(c)) != nullptr;
+  return table;
+}
+
 template <const char* (*Reference)(char) noexcept>
 void append_escaped(std::string& out, const char* s) {
+  static constexpr std::array<bool, 256> kStops = stops<Reference>();
   for (;;) {
     const char* run = s;
-    while (*s && !Reference(*s)) ++s;
+    while (!kStops[static_cast<unsigned char>(*s)]) ++s;
     out.append(run, static_cast<std::size_t>(s - run));
     if (!*s) return;
     out += Reference(*s);
@@ -100,7 +112,11 @@ class Writer {
   }
 
   std::string run() {
-    collect();
+    // The whole tree without a default namespace to write writes every
+    // declaration, whatever it uses: its names are checked as they are
+    // written instead of in a walk of their own.
+    check_names_ = top_ == doc_el_ && default_ns_.empty();
+    if (!check_names_) collect();
     out_.reserve(4096);
     if (!start(top_, true)) return std::move(out_);
     pugi::xml_node node = top_.first_child();
@@ -141,6 +157,18 @@ class Writer {
   bool uses_moved_ = false;
   std::string extra_ignorable_;  // prefixes the top element must add to mc:Ignorable
   std::string out_;
+  bool check_names_ = false;         // names checked in start(), not by collect()
+  std::string_view checked_prefix_;  // the last prefix found declared
+
+  // What collect() would find wrong with the prefix of a name of `el`.
+  void check_prefix(std::string_view prefix, PrefixUse how, pugi::xml_node el) {
+    if (prefix.empty() || prefix == checked_prefix_) return;
+    if (decl_index_.find(prefix) == npos) {
+      if (prefix != "xml") undeclared_prefix("serialize", el, prefix, how);
+      return;
+    }
+    checked_prefix_ = prefix;
+  }
 
   // The output prefix of an element's source prefix.
   std::string_view elem_prefix(std::string_view p) const noexcept {
@@ -238,12 +266,14 @@ class Writer {
   // was closed in the short form).
   bool start(pugi::xml_node el, bool is_top) {
     const SplitName n = split_name(el.name());
+    if (check_names_) check_prefix(n.prefix, PrefixUse::element, el);
     out_ += '<';
     write_name(elem_prefix(n.prefix), n.local);
     if (is_top) write_decls(el == doc_el_);
     bool ignorable_written = !is_top || extra_ignorable_.empty();
     for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
       if (is_decl(a)) continue;
+      if (check_names_) check_prefix(split_name(a.name()).prefix, PrefixUse::attribute, el);
       out_ += ' ';
       out_ += a.name();
       out_ += "=\"";

@@ -316,11 +316,15 @@ LineWant want_line(const LevelSpec& cs) {
   return {twips, scaled_rule};
 }
 
-std::vector<std::size_t> demoted_chapter_indices(const std::vector<ParagraphRecord>& paras) {
+namespace {
+
+// demoted_chapter_indices over `n` paragraphs whose texts `text_at` gives.
+template <typename TextAt>
+std::vector<std::size_t> demoted_indices(std::size_t n, TextAt text_at) {
   static const base::Regex chap_cand{CHAP_CAND};
   std::vector<std::size_t> candidates;
-  for (std::size_t i = 0; i < paras.size(); ++i) {
-    const std::string_view t = base::strip(paras[i].text);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string_view t = base::strip(text_at(i));
     if (!base::is_valid_utf8(t)) continue;
     if (chap_cand.match(t)) candidates.push_back(i);
   }
@@ -332,6 +336,17 @@ std::vector<std::size_t> demoted_chapter_indices(const std::vector<ParagraphReco
     if (near_prev || near_next) out.push_back(candidates[k]);
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<std::size_t> demoted_chapter_indices(const std::vector<ParagraphRecord>& paras) {
+  return demoted_indices(paras.size(),
+                         [&](std::size_t i) -> std::string_view { return paras[i].text; });
+}
+
+std::vector<std::size_t> demoted_chapter_indices(const std::vector<std::string>& texts) {
+  return demoted_indices(texts.size(), [&](std::size_t i) -> std::string_view { return texts[i]; });
 }
 
 }  // namespace detail

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -75,6 +76,8 @@ LineWant want_line(const profile::LevelSpec& cs);
 // K_CLUSTER positions away.
 std::vector<std::size_t> demoted_chapter_indices(
     const std::vector<docxutils::ParagraphRecord>& paras);
+// The same over the paragraphs' texts.
+std::vector<std::size_t> demoted_chapter_indices(const std::vector<std::string>& texts);
 
 }  // namespace detail
 }  // namespace dvn::format_checker

@@ -64,19 +64,17 @@ std::optional<CaptionTarget> classify_after_caption(std::string_view text, bool 
   return std::nullopt;
 }
 
-CaptionTargets caption_targets(pugi::xml_node root) {
-  const std::vector<FlowEntry> flow = body_flow(root);
-  const std::size_t n = flow.size();
+namespace {
 
-  // The stripped text of every body-level paragraph, and for each flow
-  // index its nearest neighbours with text, found once: a run of tables
-  // or empty paragraphs costs no repeated searches.
-  std::vector<std::string> texts(n);
-  for (std::size_t j = 0; j < n; ++j) {
-    if (flow[j].kind == FlowKind::p) {
-      texts[j] = std::string(base::strip(paragraph_text(flow[j].element)));
-    }
-  }
+// caption_targets over the body flow `flow`, with `texts` the stripped text
+// of each of its paragraphs (empty for other entries) and `holds_image`
+// telling the paragraphs that hold a picture.
+template <typename HoldsImage>
+CaptionTargets claim_captions(const std::vector<FlowEntry>& flow,
+                              const std::vector<std::string>& texts, HoldsImage holds_image) {
+  const std::size_t n = flow.size();
+  // For each flow index its nearest neighbours with text, found once: a
+  // run of tables or empty paragraphs costs no repeated searches.
   std::vector<std::size_t> prev(n, kNone);
   std::vector<std::size_t> next(n, kNone);
   for (std::size_t j = 1; j < n; ++j) prev[j] = texts[j - 1].empty() ? prev[j - 1] : j - 1;
@@ -93,7 +91,7 @@ CaptionTargets caption_targets(pugi::xml_node root) {
           targets.claim(flow[k].element, *c);
         }
       }
-    } else if (flow[j].kind == FlowKind::p && has_image(flow[j].element)) {
+    } else if (flow[j].kind == FlowKind::p && holds_image(flow[j].element)) {
       const std::size_t k = next[j];
       if (k == kNone || !is_figure_caption_text(texts[k])) continue;
       targets.claim(flow[k].element, caption::FIGURE);
@@ -105,6 +103,33 @@ CaptionTargets caption_targets(pugi::xml_node root) {
     }
   }
   return targets;
+}
+
+}  // namespace
+
+CaptionTargets caption_targets(pugi::xml_node root) {
+  const std::vector<FlowEntry> flow = body_flow(root);
+  std::vector<std::string> texts(flow.size());
+  for (std::size_t j = 0; j < flow.size(); ++j) {
+    if (flow[j].kind == FlowKind::p) {
+      texts[j] = std::string(base::strip(paragraph_text(flow[j].element)));
+    }
+  }
+  return claim_captions(flow, texts, [](pugi::xml_node p) { return has_image(p); });
+}
+
+CaptionTargets caption_targets(pugi::xml_node root, const KnownParagraphs& known) {
+  const std::vector<FlowEntry> flow = body_flow(root);
+  std::vector<std::string> texts(flow.size());
+  // The body-level paragraphs come in `known.paras` in the same order.
+  std::size_t i = 0;
+  for (std::size_t j = 0; j < flow.size(); ++j) {
+    if (flow[j].kind != FlowKind::p) continue;
+    while (i < known.paras.size() && known.paras[i] != flow[j].element) ++i;
+    texts[j] = i < known.paras.size() ? std::string(base::strip(known.read.texts[i]))
+                                      : std::string(base::strip(paragraph_text(flow[j].element)));
+  }
+  return claim_captions(flow, texts, [&](pugi::xml_node p) { return known.image_ps.contains(p); });
 }
 
 }  // namespace dvn::headings_fix

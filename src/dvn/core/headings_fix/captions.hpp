@@ -14,11 +14,14 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <pugixml.hpp>
 
 #include "dvn/base/ordered_map.hpp"
 #include "dvn/core/headings_fix/change_record.hpp"
+#include "dvn/core/headings_fix/node_set.hpp"
+#include "dvn/core/headings_fix/region_scan.hpp"
 
 namespace dvn::headings_fix {
 
@@ -118,5 +121,17 @@ std::optional<CaptionTarget> classify_after_caption(std::string_view text, bool 
 // of the table before). Only body-level tables, pictures and paragraphs
 // take part; the regions of the document are not looked at. Read-only.
 CaptionTargets caption_targets(pugi::xml_node root);
+
+// What the set-up already knows of the paragraphs of the same tree: every
+// w:p in document order (`paras`), their texts (`read.texts`, paragraph_text)
+// and the paragraphs that hold a picture (`image_ps`, image_paragraphs).
+struct KnownParagraphs {
+  const std::vector<pugi::xml_node>& paras;
+  const ParagraphReadings& read;
+  const NodeSet& image_ps;
+};
+
+// The same, reading the paragraphs' texts and pictures from `known`.
+CaptionTargets caption_targets(pugi::xml_node root, const KnownParagraphs& known);
 
 }  // namespace dvn::headings_fix

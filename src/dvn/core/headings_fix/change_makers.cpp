@@ -7,6 +7,7 @@
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/headings_fix/change_texts.hpp"
+#include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/profile/units.hpp"
 
 namespace dvn::headings_fix {
@@ -67,10 +68,15 @@ ChangeRecord heading_record(pugi::xml_node p, std::int64_t level, double conf,
 
 ChangeRecord format_record(std::string_view kind, pugi::xml_node p, std::string old_fmt,
                            const profile::LevelSpec& spec) {
+  return format_record(kind, p, paragraph_text(p), std::move(old_fmt), fmt_summary(spec));
+}
+
+ChangeRecord format_record(std::string_view kind, pugi::xml_node p, std::string_view text,
+                           std::string old_fmt, const std::string& summary) {
   for (const KindConf& row : kFormatKinds) {
     if (row.kind != kind) continue;
-    ChangeRecord r = make(kind, para_excerpt(p, FIX_EXCERPT), std::move(old_fmt), fmt_summary(spec),
-                          row.conf, p);
+    ChangeRecord r =
+        make(kind, excerpt(text, FIX_EXCERPT), std::move(old_fmt), summary, row.conf, p);
     if (kind == kind::BODY) r.note = base::Slot<std::string>::null();
     return r;
   }

@@ -46,6 +46,11 @@ ChangeRecord heading_record(pugi::xml_node p, std::int64_t level, double conf,
 // text. Throws std::invalid_argument for any other kind.
 ChangeRecord format_record(std::string_view kind, pugi::xml_node p, std::string old_fmt,
                            const profile::LevelSpec& spec);
+// The same with what the caller already holds: `text` the paragraph's
+// text (paragraph_text of `p`, as the writers left it) and `summary`
+// fmt_summary(spec).
+ChangeRecord format_record(std::string_view kind, pugi::xml_node p, std::string_view text,
+                           std::string old_fmt, const std::string& summary);
 
 // A short small-type paragraph next to a table or picture, left as it is
 // (confidence 0.6). `size_half_pt` is the paragraph's explicit size

@@ -31,6 +31,7 @@ struct LoopContext {
   docxutils::StyleIds injected;
   FormatRequirement body;
   Number body_sz;
+  std::string body_summary;  // fmt_summary of the body requirement
 };
 
 // Index i in the heading range: from the first chapter heading on, before
@@ -106,7 +107,8 @@ void fix_body(LoopContext& c, std::size_t i, pugi::xml_node p, std::string_view 
   std::string old_fmt = current_fmt(p);
   format_runs(p, c.body.runs);
   set_para_format(p, c.body.para);
-  ChangeRecord record = format_record(kind::BODY, p, std::move(old_fmt), s.body_spec);
+  // The writers change no text: `t` is still the paragraph's.
+  ChangeRecord record = format_record(kind::BODY, p, t, std::move(old_fmt), c.body_summary);
   if (misstyled) record.note = std::string(DEMOTED_HEADING_NOTE);
   s.changes.push_back(std::move(record));
 }
@@ -117,7 +119,8 @@ void fix_paragraphs(FixState& s) {
   LoopContext c{.s = s,
                 .injected = s.injected_ids(),
                 .body = format_requirement(s.body_spec),
-                .body_sz = num(s.body_spec.get(profile::key::SZ), Number::integer(0))};
+                .body_sz = num(s.body_spec.get(profile::key::SZ), Number::integer(0)),
+                .body_summary = fmt_summary(s.body_spec)};
   const Regions& r = s.regions;
   for (std::size_t i = 0; i < s.paras_list.size(); ++i) {
     const pugi::xml_node p = s.paras_list[i];

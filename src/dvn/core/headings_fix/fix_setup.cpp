@@ -34,7 +34,8 @@ void normalise_images(FixState& s, std::ostream& err) {
                  s.paras_list.begin() + static_cast<std::ptrdiff_t>(*s.regions.first_chap + 1));
   }
   try {
-    std::vector<ChangeRecord> records = normalize_images(s.root, s.profile, cover);
+    std::vector<ChangeRecord> records = normalize_images(
+        s.root, s.profile, cover, s.regions.image_ps ? &*s.regions.image_ps : nullptr);
     for (ChangeRecord& r : records) s.changes.push_back(std::move(r));
   } catch (const std::exception& e) {
     err << IMAGES_SKIPPED << e.what() << '\n';
@@ -71,8 +72,9 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
       scan_regions(s.paras_list, s.read, s.regions.tbl_ps, s.regions.styles_map);
   s.regions.first_chap = marks.first_chap;
   s.regions.ref_start = marks.ref_start;
-  s.demote_chapter = clustered_chapter_lines(s.root);
-  s.regions.cap_targets = caption_targets(s.root);
+  s.demote_chapter = clustered_chapter_lines(s.read);
+  s.regions.cap_targets =
+      caption_targets(s.root, KnownParagraphs{s.paras_list, s.read, *s.regions.image_ps});
 
   s.body_spec = s.lvl_spec(profile::category::BODY, profile::category::BODY);
   if (s.body_spec.empty()) s.body_spec = generic_body();
@@ -80,8 +82,8 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
   normalise_images(s, err);
 
   const base::Json* sz = s.body_spec.get(profile::key::SZ);
-  s.suspected_small =
-      find_small_text_near_objects(s.root, sz != nullptr ? *sz : base::Json(), s.regions);
+  s.suspected_small = find_small_text_near_objects(s.root, sz != nullptr ? *sz : base::Json(),
+                                                   s.regions, &s.paras_list);
   return s;
 }
 

@@ -165,8 +165,9 @@ pugi::xml_node next_named(pugi::xml_node node, pugi::xml_node scope, QName name)
   }
 }
 
-bool is_target(pugi::xml_node p, const std::set<pugi::xml_node>& skip) {
-  return !skip.contains(p) && has_image(p);
+bool is_target(pugi::xml_node p, const std::set<pugi::xml_node>& skip, const NodeSet* image_paras) {
+  if (skip.contains(p)) return false;
+  return image_paras != nullptr ? image_paras->contains(p) : has_image(p);
 }
 
 std::string excerpt(pugi::xml_node p) {
@@ -297,14 +298,15 @@ bool normalize_image_para_format(pugi::xml_node p) {
 
 std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
                                            const profile::FormatProfile& profile,
-                                           const std::set<pugi::xml_node>& skip_paras) {
+                                           const std::set<pugi::xml_node>& skip_paras,
+                                           const NodeSet* image_paras) {
   const std::int64_t max_width = text_area_width_emu(root, profile);
 
   // Every extent that scaling reads is read first, so that a bad one
   // leaves the whole document as it was: changes made before the failure
   // would stay in the tree without a record to show them.
   for (pugi::xml_node p : dx::descendants(root, WR + "p")) {
-    if (!is_target(p, skip_paras)) continue;
+    if (!is_target(p, skip_paras, image_paras)) continue;
     for (pugi::xml_node drawing : dx::descendants(p, WR + "drawing")) {
       if (const pugi::xml_node holder = container(drawing)) extent_size(holder);
     }
@@ -312,7 +314,7 @@ std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
 
   std::vector<ChangeRecord> records;
   for (pugi::xml_node p = next_named(root, root, WR + "p"); p; p = next_named(p, root, WR + "p")) {
-    if (!is_target(p, skip_paras)) continue;
+    if (!is_target(p, skip_paras, image_paras)) continue;
     std::vector<std::string> labels;
     for (pugi::xml_node d = next_named(p, p, WR + "drawing"); d;
          d = next_named(d, p, WR + "drawing")) {

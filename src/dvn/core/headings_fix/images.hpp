@@ -27,6 +27,7 @@
 #include <pugixml.hpp>
 
 #include "dvn/core/headings_fix/change_record.hpp"
+#include "dvn/core/headings_fix/node_set.hpp"
 #include "dvn/core/profile/profile.hpp"
 
 namespace dvn::headings_fix {
@@ -95,7 +96,9 @@ bool normalize_image_para_format(pugi::xml_node p);
 // element of any namespace named imagedata or shape) gets, for each
 // w:drawing below it in document order, convert_anchor_to_inline and then
 // scale_oversized_drawing with text_area_width_emu, and then
-// normalize_image_para_format.
+// normalize_image_para_format. `image_paras`, when given, are the
+// paragraphs that hold a picture (image_paragraphs of the same tree), so
+// that no paragraph needs to be searched for one.
 //
 // Returns one record per paragraph that changed, in document order: kind
 // "image", text the first 40 code points of the paragraph's stripped text
@@ -111,6 +114,7 @@ bool normalize_image_para_format(pugi::xml_node p);
 // held, is not visited afterwards.
 std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
                                            const profile::FormatProfile& profile,
-                                           const std::set<pugi::xml_node>& skip_paras = {});
+                                           const std::set<pugi::xml_node>& skip_paras = {},
+                                           const NodeSet* image_paras = nullptr);
 
 }  // namespace dvn::headings_fix

@@ -28,8 +28,13 @@ bool switches_numbering_off(pugi::xml_node num_pr) {
 }  // namespace
 
 std::vector<ChangeRecord> remove_numbering_pass(pugi::xml_node root, const Regions& regions) {
+  return remove_numbering_pass(body_text_paragraphs(root, regions), regions);
+}
+
+std::vector<ChangeRecord> remove_numbering_pass(const std::vector<IndexedParagraph>& body,
+                                                const Regions& regions) {
   std::vector<ChangeRecord> records;
-  for (const auto& [i, p] : body_text_paragraphs(root, regions)) {
+  for (const auto& [i, p] : body) {
     const pugi::xml_node num_pr = dx::child(dx::child(p, WR + "pPr"), WR + "numPr");
     if (!num_pr || switches_numbering_off(num_pr) ||
         is_heading_para(p, regions.styles_map, regions.heading_sids)) {

@@ -16,15 +16,20 @@ namespace dvn::headings_fix {
 namespace dx = docxutils;
 
 std::vector<ChangeRecord> punctuation_pass(pugi::xml_node root, const Regions& regions) {
+  return punctuation_pass(body_text_paragraphs(root, regions), regions);
+}
+
+std::vector<ChangeRecord> punctuation_pass(const std::vector<IndexedParagraph>& body,
+                                           const Regions& regions) {
   std::vector<ChangeRecord> records;
-  for (const auto& [i, p] : body_text_paragraphs(root, regions)) {
+  for (const auto& [i, p] : body) {
     const std::string text = paragraph_text(p);
     // Only these ASCII marks ever change: a paragraph without any is left
     // before the tests below.
     if (text.find_first_of(",;:?!()") == std::string::npos) continue;
     const std::string_view t = base::strip(text);
     if (t.empty() || dx::is_structural_title(t) || dx::detect_heading(t).level ||
-        is_toc_paragraph(p, regions.styles_map, regions.heading_sids)) {
+        is_toc_paragraph(p, text, regions.styles_map, regions.heading_sids)) {
       continue;
     }
     dx::PunctCounts counts = dx::replace_punct_in_paragraph(p);

@@ -26,5 +26,8 @@ namespace dvn::headings_fix {
 // changed, in document order, with its paragraph index; none without
 // first_chap. A second run over its own output changes nothing.
 std::vector<ChangeRecord> punctuation_pass(pugi::xml_node root, const Regions& regions);
+// The same over `body`, the body_text_paragraphs of the document.
+std::vector<ChangeRecord> punctuation_pass(const std::vector<IndexedParagraph>& body,
+                                           const Regions& regions);
 
 }  // namespace dvn::headings_fix

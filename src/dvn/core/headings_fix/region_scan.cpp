@@ -80,9 +80,20 @@ RegionMarks scan_regions(const std::vector<pugi::xml_node>& paras, const Paragra
   return marks;
 }
 
-std::set<std::size_t> clustered_chapter_lines(pugi::xml_node root) {
+std::set<std::size_t> clustered_chapter_lines(const ParagraphReadings& read) {
+  // The limit of the paragraph records, which the diagnosis reads these
+  // texts from.
+  std::size_t total = 0;
+  for (const std::string& t : read.texts) {
+    total += t.size();
+    if (total > dx::MAX_PARAGRAPH_TEXT) {
+      throw dx::DocumentTooLarge("document text too large: the paragraphs hold more than " +
+                                 std::to_string(dx::MAX_PARAGRAPH_TEXT) +
+                                 " bytes of text (text boxes nested too deeply?)");
+    }
+  }
   const std::vector<std::size_t> lines =
-      format_checker::detail::demoted_chapter_indices(dx::paragraphs(root));
+      format_checker::detail::demoted_chapter_indices(read.texts);
   return std::set<std::size_t>(lines.begin(), lines.end());
 }
 

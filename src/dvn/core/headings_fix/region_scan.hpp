@@ -64,15 +64,17 @@ ParagraphReadings read_paragraphs(const std::vector<pugi::xml_node>& paras,
 RegionMarks scan_regions(const std::vector<pugi::xml_node>& paras, const ParagraphReadings& read,
                          const NodeSet& tbl_ps, const docxutils::StyleMap& styles);
 
-// The indexes of the paragraphs of `root` (the w:document) whose stripped
-// text begins with a chapter or section marker (第N章, 篇, 编 or 节; every
-// paragraph counts, contents lines and tables included) and that have
-// another such paragraph at most format_checker::K_CLUSTER (3) positions
-// away: lines 10 and 13 are both in the set, lines 10 and 14 neither. Such
-// lines are a list of chapters, or a chapter line followed at once by its
-// first section, and are not taken for headings. The diagnosis sets the
-// same lines apart (format_checker::detail::demoted_chapter_indices), so
-// the two agree on them.
-std::set<std::size_t> clustered_chapter_lines(pugi::xml_node root);
+// The indexes of the paragraphs whose stripped text (`read`, the readings
+// of every w:p of the document in order) begins with a chapter or section
+// marker (第N章, 篇, 编 or 节; every paragraph counts, contents lines and
+// tables included) and that have another such paragraph at most
+// format_checker::K_CLUSTER (3) positions away: lines 10 and 13 are both
+// in the set, lines 10 and 14 neither. Such lines are a list of chapters,
+// or a chapter line followed at once by its first section, and are not
+// taken for headings. The diagnosis sets the same lines apart
+// (format_checker::detail::demoted_chapter_indices), so the two agree on
+// them. Throws docxutils::DocumentTooLarge when the texts hold more than
+// docxutils::MAX_PARAGRAPH_TEXT bytes, as the diagnosis's records do.
+std::set<std::size_t> clustered_chapter_lines(const ParagraphReadings& read);
 
 }  // namespace dvn::headings_fix

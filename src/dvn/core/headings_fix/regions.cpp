@@ -1,5 +1,7 @@
 #include "dvn/core/headings_fix/regions.hpp"
 
+#include <cstring>
+
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/body_flow.hpp"
 
@@ -29,12 +31,17 @@ std::vector<IndexedParagraph> body_text_paragraphs(pugi::xml_node root, const Re
 NodeSet table_paragraphs(pugi::xml_node root) {
   NodeSet out;
   // A walk that takes the paragraphs of an outermost table at once and
-  // does not enter it, so that no paragraph is visited twice.
+  // does not enter it, so that no paragraph is visited twice. The w prefix
+  // is fixed (xml.hpp): names are compared as bytes, as every element of
+  // the body is looked at.
   pugi::xml_node cur = root.first_child();
   while (cur) {
     bool enter = cur.type() == pugi::node_element;
-    if (enter && dx::is(cur, WR + "tbl")) {
-      for (pugi::xml_node p : dx::descendants(cur, WR + "p")) out.insert(p);
+    if (enter && std::strcmp(cur.name(), "w:tbl") == 0) {
+      dx::walk_elements(cur, [&](pugi::xml_node el) {
+        if (std::strcmp(el.name(), "w:p") == 0) out.insert(el);
+        return true;
+      });
       enter = false;
     }
     if (enter && cur.first_child()) {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "dvn/base/text.hpp"
@@ -40,21 +39,24 @@ std::vector<bool> near_objects(const std::vector<FlowEntry>& flow, const Regions
 }  // namespace
 
 NodeSet find_small_text_near_objects(pugi::xml_node root, const base::Json& body_sz_half_pt,
-                                     const Regions& regions) {
+                                     const Regions& regions,
+                                     const std::vector<pugi::xml_node>* paragraphs) {
   NodeSet found;
   const std::optional<Number> body = num(body_sz_half_pt);
   if (!body || body->value() == 0) return found;
 
   const std::vector<FlowEntry> flow = body_flow(root);
   const std::vector<bool> near = near_objects(flow, regions);
-  std::unordered_map<pugi::xml_node, std::size_t, NodeHash> index;
-  const std::vector<pugi::xml_node> paras = document_paragraphs(root);
-  for (std::size_t i = 0; i < paras.size(); ++i) index.emplace(paras[i], i);
+  std::vector<pugi::xml_node> own;
+  if (paragraphs == nullptr) own = document_paragraphs(root);
+  const std::vector<pugi::xml_node>& paras = paragraphs != nullptr ? *paragraphs : own;
 
+  // The body-level paragraphs come in `paras` in the order of the flow.
+  std::size_t i = 0;
   for (std::size_t j = 0; j < flow.size(); ++j) {
     if (flow[j].kind != FlowKind::p || !near[j]) continue;
     const pugi::xml_node p = flow[j].element;
-    const std::size_t i = index.at(p);
+    while (paras.at(i) != p) ++i;
     if ((regions.first_chap && i <= *regions.first_chap) ||
         (regions.ref_start && i >= *regions.ref_start)) {
       continue;

@@ -5,6 +5,8 @@
 // asks the user about them.
 #pragma once
 
+#include <vector>
+
 #include <pugixml.hpp>
 
 #include "dvn/base/json.hpp"
@@ -34,7 +36,10 @@ namespace dvn::headings_fix {
 //    without an explicit size is not;
 //  * its stripped text has at most 80 characters (an empty one counts).
 // Read-only.
+// `paragraphs`, when given, are every w:p of `root` in document order
+// (document_paragraphs), so that they need not be found again.
 NodeSet find_small_text_near_objects(pugi::xml_node root, const base::Json& body_sz_half_pt,
-                                     const Regions& regions);
+                                     const Regions& regions,
+                                     const std::vector<pugi::xml_node>* paragraphs = nullptr);
 
 }  // namespace dvn::headings_fix
