@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/fonts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/xml_rewrite.hpp"
@@ -38,8 +39,26 @@ void require_element(pugi::xml_node node, QName name, const char* fn) {
   }
 }
 
-void write_run(pugi::xml_node run, const RunFormat& format) {
-  if (!format.rewrites || run_has_image(run)) return;
+// Notes what the element `el` below a run tells read_run().
+void note_below(pugi::xml_node el, std::string_view local, RunParts& parts) {
+  if (local == "t") {
+    if (!parts.text && !base::is_blank(dx::text_of(el))) parts.text = true;
+  } else if (local == "r") {
+    parts.inner_runs = true;
+  } else if (local == "drawing" || local == "pict") {
+    parts.picture = true;
+  }
+}
+
+bool is_reference(std::string_view local) {
+  for (const QName& q : kReferences) {
+    if (q.local == local) return true;
+  }
+  return false;
+}
+
+// Writes the run whose parts `parts` has read (not left alone).
+void write_run(pugi::xml_node run, pugi::xml_node rpr, const RunFormat& format) {
   // The governed properties as the requirement asks for them, in the order
   // of their places: w:rFonts (w:eastAsia when asked, then the Latin
   // slots), a bare w:b, w:sz and w:szCs.
@@ -62,7 +81,8 @@ void write_run(pugi::xml_node run, const RunFormat& format) {
   }
   // Most runs keep their w:rFonts and w:sz and get new values only; a run
   // written before does not change at all.
-  dx::rewrite_children(dx::get_or_add(run, WR + "rPr"), kGoverned, std::span(written, count));
+  if (!rpr) rpr = dx::get_or_add(run, WR + "rPr");
+  dx::rewrite_children(rpr, kGoverned, std::span(written, count));
 }
 
 }  // namespace
@@ -94,6 +114,27 @@ std::string eff_en(const profile::LevelSpec& spec) {
   return std::string(profile::DEFAULT_EN_FONT);
 }
 
+RunParts read_run(pugi::xml_node run) {
+  RunParts parts;
+  for (pugi::xml_node c = run.first_child(); c; c = c.next_sibling()) {
+    const std::string_view local = dx::w_local_name(c);
+    if (local == "rPr") {
+      if (!parts.rpr) parts.rpr = c;
+    } else if (is_reference(local)) {
+      parts.reference = true;
+    } else if (!local.empty()) {
+      note_below(c, local, parts);
+    }
+    if (c.type() != pugi::node_element || !c.first_child()) continue;
+    dx::walk_pruned(c, [&](pugi::xml_node el) {
+      const std::string_view l = dx::w_local_name(el);
+      if (!l.empty()) note_below(el, l, parts);
+      return dx::Walk::into;
+    });
+  }
+  return parts;
+}
+
 bool run_has_image(pugi::xml_node run) { return dx::first_descendant(run, kPictures); }
 
 bool run_has_reference(pugi::xml_node run) { return dx::child_of(run, kReferences); }
@@ -106,7 +147,8 @@ void set_run_rpr(pugi::xml_node run, const profile::LevelSpec& spec) {
 
 void set_run_rpr(pugi::xml_node run, const RunFormat& format) {
   require_element(run, WR + "r", "set_run_rpr");
-  write_run(run, format);
+  if (!format.rewrites || run_has_image(run)) return;
+  write_run(run, dx::child(run, WR + "rPr"), format);
 }
 
 void format_runs(pugi::xml_node p, const profile::LevelSpec& spec) {
@@ -117,10 +159,13 @@ void format_runs(pugi::xml_node p, const profile::LevelSpec& spec) {
 void format_runs(pugi::xml_node p, const RunFormat& format) {
   require_element(p, WR + "p", "format_runs");
   if (!format.rewrites) return;
-  // Writing a run changes only the run's own subtree, which the walk may.
-  dx::walk_elements(p, [&](pugi::xml_node el) {
-    if (dx::is(el, WR + "r") && !run_has_reference(el)) write_run(el, format);
-    return true;
+  // Writing a run changes only the run's own subtree, which the walk may;
+  // it goes into a run only for the runs below it.
+  dx::walk_pruned(p, [&](pugi::xml_node el) {
+    if (dx::w_local_name(el) != "r") return dx::Walk::into;
+    const RunParts parts = read_run(el);
+    if (!parts.left_alone()) write_run(el, parts.rpr, format);
+    return parts.inner_runs ? dx::Walk::into : dx::Walk::over;
   });
 }
 
