@@ -56,13 +56,12 @@ struct RunProps {
 RunProps run_props(pugi::xml_node rpr) {
   RunProps out;
   for (pugi::xml_node c = rpr.first_child(); c; c = c.next_sibling()) {
-    const std::string_view local = dx::w_local_name(c);
-    if (local == "rFonts") {
-      if (!out.fonts) out.fonts = c;
-    } else if (local == "b") {
-      if (!out.b) out.b = c;
-    } else if (local == "sz") {
-      if (!out.sz) out.sz = c;
+    if (!out.fonts && dx::is(c, WR + "rFonts")) {
+      out.fonts = c;
+    } else if (!out.b && dx::is(c, WR + "b")) {
+      out.b = c;
+    } else if (!out.sz && dx::is(c, WR + "sz")) {
+      out.sz = c;
     }
   }
   return out;
@@ -91,7 +90,7 @@ RunScan scan_text_runs(pugi::xml_node p, const RunFormat& runs, bool check, Fail
   RunScan scan;
   if (!check && !runs.bold) return scan;
   dx::walk_pruned(p, [&](pugi::xml_node el) {
-    if (dx::w_local_name(el) != "r") return dx::Walk::into;
+    if (!dx::is(el, WR + "r")) return dx::Walk::into;
     const RunParts parts = read_run(el);
     const dx::Walk past = parts.inner_runs ? dx::Walk::into : dx::Walk::over;
     if (parts.left_alone() || !parts.text) return past;

@@ -39,22 +39,58 @@ void require_element(pugi::xml_node node, QName name, const char* fn) {
   }
 }
 
-// Notes what the element `el` below a run tells read_run().
-void note_below(pugi::xml_node el, std::string_view local, RunParts& parts) {
-  if (local == "t") {
-    if (!parts.text && !base::is_blank(dx::text_of(el))) parts.text = true;
-  } else if (local == "r") {
-    parts.inner_runs = true;
-  } else if (local == "drawing" || local == "pict") {
-    parts.picture = true;
-  }
-}
+// What a child or descendant of a run is to read_run().
+enum class RunNode { other, rpr, reference, text, run, picture };
 
-bool is_reference(std::string_view local) {
-  for (const QName& q : kReferences) {
-    if (q.local == local) return true;
+bool named_in(const char* name, std::span<const QName> names) {
+  for (const QName& q : names) {
+    if (dx::xml_fast::is_w_name(name, q.local)) return true;
   }
   return false;
+}
+
+// The kind of the node `n` by its name, read once and compared as bytes
+// (the first letter after "w:" rules most names out).
+RunNode kind_of(pugi::xml_node n) {
+  const char* name = n.name();
+  if (name[0] != 'w' || name[1] != ':') return RunNode::other;
+  RunNode kind = RunNode::other;
+  switch (name[2]) {
+    case 't':
+      if (name[3] == '\0') kind = RunNode::text;
+      break;
+    case 'r':
+      if (name[3] == '\0') {
+        kind = RunNode::run;
+      } else if (dx::xml_fast::is_w_name(name, "rPr")) {
+        kind = RunNode::rpr;
+      }
+      break;
+    case 'd':
+    case 'p':
+      if (named_in(name, kPictures)) kind = RunNode::picture;
+      break;
+    case 'c':
+    case 'f':
+    case 'e':
+      if (named_in(name, kReferences)) kind = RunNode::reference;
+      break;
+    default:
+      break;
+  }
+  if (kind != RunNode::other && n.type() != pugi::node_element) return RunNode::other;
+  return kind;
+}
+
+// Notes what the element `el` of kind `kind` below a run tells read_run().
+void note_below(pugi::xml_node el, RunNode kind, RunParts& parts) {
+  if (kind == RunNode::text) {
+    if (!parts.text && !base::is_blank(dx::text_of(el))) parts.text = true;
+  } else if (kind == RunNode::run) {
+    parts.inner_runs = true;
+  } else if (kind == RunNode::picture) {
+    parts.picture = true;
+  }
 }
 
 // Writes the run whose parts `parts` has read (not left alone).
@@ -117,18 +153,17 @@ std::string eff_en(const profile::LevelSpec& spec) {
 RunParts read_run(pugi::xml_node run) {
   RunParts parts;
   for (pugi::xml_node c = run.first_child(); c; c = c.next_sibling()) {
-    const std::string_view local = dx::w_local_name(c);
-    if (local == "rPr") {
+    const RunNode kind = kind_of(c);
+    if (kind == RunNode::rpr) {
       if (!parts.rpr) parts.rpr = c;
-    } else if (is_reference(local)) {
+    } else if (kind == RunNode::reference) {
       parts.reference = true;
-    } else if (!local.empty()) {
-      note_below(c, local, parts);
+    } else {
+      note_below(c, kind, parts);
     }
     if (c.type() != pugi::node_element || !c.first_child()) continue;
     dx::walk_pruned(c, [&](pugi::xml_node el) {
-      const std::string_view l = dx::w_local_name(el);
-      if (!l.empty()) note_below(el, l, parts);
+      note_below(el, kind_of(el), parts);
       return dx::Walk::into;
     });
   }
@@ -162,7 +197,7 @@ void format_runs(pugi::xml_node p, const RunFormat& format) {
   // Writing a run changes only the run's own subtree, which the walk may;
   // it goes into a run only for the runs below it.
   dx::walk_pruned(p, [&](pugi::xml_node el) {
-    if (dx::w_local_name(el) != "r") return dx::Walk::into;
+    if (!dx::is(el, WR + "r")) return dx::Walk::into;
     const RunParts parts = read_run(el);
     if (!parts.left_alone()) write_run(el, parts.rpr, format);
     return parts.inner_runs ? dx::Walk::into : dx::Walk::over;
