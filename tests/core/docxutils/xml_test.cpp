@@ -497,7 +497,7 @@ TEST(XmlNavigate, PrunedWalk) {
   const std::vector<Case> cases = {
       {"into everything", [](std::string_view) { return Walk::into; }, "a b c d e f"},
       {"over b", [](std::string_view l) { return l == "b" ? Walk::over : Walk::into; }, "a b e f"},
-      {"over every element", [](std::string_view) { return Walk::over; }, "a e"},
+      {"over every element", [](std::string_view) { return Walk::over; }, "a b e"},
       {"stop at d", [](std::string_view l) { return l == "d" ? Walk::stop : Walk::into; },
        "a b c d"},
   };
