@@ -35,11 +35,16 @@ TEST(PyInt, ReadsLikePythonInt) {
       {"\x0b"
        "1\x0c",
        1},  // vertical tab and form feed
+      {"999999999999999999", 999999999999999999},
+      {"-999999999999999999", -999999999999999999},
       {"9223372036854775807", 9223372036854775807},
       {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
       {"9223372036854775808", std::nullopt},  // does not fit
       {"-9223372036854775809", std::nullopt},
       {"", std::nullopt},
+      {"+", std::nullopt},
+      {"-", std::nullopt},
+      {"--1", std::nullopt},
       {" ", std::nullopt},
       {"1 2", std::nullopt},
       {"0x10", std::nullopt},

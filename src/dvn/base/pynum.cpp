@@ -254,6 +254,20 @@ int digit_value(char32_t cp) noexcept {
 }
 
 std::optional<std::int64_t> py_int(std::string_view text) {
+  // Nearly every number read from a part is a few ASCII digits, perhaps
+  // signed: they need none of the conversions below, and up to 18 digits
+  // cannot overflow.
+  {
+    std::string_view s = text;
+    const bool negative = !s.empty() && s.front() == '-';
+    if (negative || (!s.empty() && s.front() == '+')) s.remove_prefix(1);
+    if (!s.empty() && s.size() <= 18) {
+      std::int64_t value = 0;
+      std::size_t i = 0;
+      while (i < s.size() && is_ascii_digit(s[i])) value = value * 10 + (s[i++] - '0');
+      if (i == s.size()) return negative ? -value : value;
+    }
+  }
   const auto ascii = to_ascii_number_text(text);
   if (!ascii) return std::nullopt;
   std::string_view s = *ascii;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -483,6 +484,47 @@ TEST(XmlRobustness, MutatedInputs) {
     ASSERT_EQ(serialize(again.root()), first) << "input: " << s;
   }
   EXPECT_GT(parsed, 100);
+}
+
+TEST(XmlNavigate, PrunedWalk) {
+  // Each element is visited with its local name recorded; the visit says
+  // how the walk goes on past it.
+  struct Case {
+    const char* name;
+    std::function<Walk(std::string_view)> step;
+    std::string visited;
+  };
+  const std::vector<Case> cases = {
+      {"into everything", [](std::string_view) { return Walk::into; }, "a b c d e f"},
+      {"over b", [](std::string_view l) { return l == "b" ? Walk::over : Walk::into; }, "a b e f"},
+      {"over every element", [](std::string_view) { return Walk::over; }, "a b e"},
+      {"stop at d", [](std::string_view l) { return l == "d" ? Walk::stop : Walk::into; },
+       "a b c d"},
+  };
+  XmlDocument doc = parse_xml("<w:r xmlns:w=\"" + kW +
+                              "\"><w:a/>t<w:b><w:c/>u<w:d/></w:b><w:e><w:f/></w:e></w:r>");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string visited;
+    walk_pruned(doc.root(), [&](pugi::xml_node el) {
+      if (!visited.empty()) visited += ' ';
+      visited += local_name(el);
+      return c.step(local_name(el));
+    });
+    EXPECT_EQ(visited, c.visited);
+  }
+  // A visit may change the subtree of its element: the walk goes into the
+  // children it has afterwards, and on past it.
+  std::string visited;
+  walk_pruned(doc.root(), [&](pugi::xml_node el) {
+    visited += local_name(el);
+    if (is(el, WR + "a")) append_element(el, WR + "x");
+    if (is(el, WR + "b")) remove(child(el, WR + "c"));
+    return Walk::into;
+  });
+  EXPECT_EQ(visited, "axbdef");
+  EXPECT_EQ(w_local_name(doc.root()), "r");
+  EXPECT_EQ(w_local_name(doc.root().first_child().next_sibling()), "");  // the text "t"
 }
 
 TEST(XmlDeep, HundredThousandLevels) {

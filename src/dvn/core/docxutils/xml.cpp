@@ -7,6 +7,7 @@
 #include "dvn/core/docxutils/xml_canonical.hpp"
 #include "dvn/core/docxutils/xml_decls.hpp"
 #include "dvn/core/docxutils/xml_import.hpp"
+#include "dvn/core/docxutils/xml_memory.hpp"
 #include "dvn/core/docxutils/xml_names.hpp"
 #include "dvn/core/docxutils/xml_prescan.hpp"
 #include "dvn/core/docxutils/xml_write.hpp"
@@ -23,7 +24,7 @@ constexpr std::string_view BOM = "\xEF\xBB\xBF";
 
 // --- public functions -------------------------------------------------------
 
-XmlDocument::XmlDocument() = default;
+XmlDocument::XmlDocument() { use_page_pool(); }
 XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
 XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 XmlDocument::~XmlDocument() = default;
@@ -92,7 +93,7 @@ std::string_view namespace_uri(pugi::xml_node node) noexcept {
   return uri_of_prefix(doc_element_of(node), prefix).value_or(std::string_view());
 }
 
-bool is(pugi::xml_node node, QName name) noexcept {
+bool xml_fast::is_named(pugi::xml_node node, QName name) noexcept {
   return node.type() == pugi::node_element && element_matcher(node, name).matches(node.name());
 }
 
@@ -107,6 +108,12 @@ std::string qualified_declaring(pugi::xml_node node, QName name) {
 }
 
 pugi::xml_node child(pugi::xml_node parent, QName name) noexcept {
+  if (xml_fast::is_w_constant(name.ns)) {
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+      if (xml_fast::is_w_name(c.name(), name.local) && c.type() == pugi::node_element) return c;
+    }
+    return {};
+  }
   const Matcher m = element_matcher(parent, name);
   if (!m.ok) return {};
   for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
@@ -150,6 +157,19 @@ namespace {
 // the names of a namespace without a fixed prefix from the declarations of
 // the tree of `el`.
 bool name_in(pugi::xml_node el, const char* name, std::span<const QName> names) noexcept {
+  if (name[0] == 'w' && name[1] == ':') {
+    // The usual lists name W's elements only: compare the local names.
+    const std::string_view local(name + 2);
+    bool all_w = true;
+    for (const QName& q : names) {
+      if (!xml_fast::is_w_constant(q.ns)) {
+        all_w = false;
+        break;
+      }
+      if (q.local == local) return true;
+    }
+    if (all_w) return false;
+  }
   const SplitName n = split_name(name);
   for (const QName& q : names) {
     if (q.local != n.local) continue;
@@ -195,6 +215,12 @@ pugi::xml_node first_descendant(pugi::xml_node node, QName name) noexcept {
 }
 
 std::optional<std::string_view> attr(pugi::xml_node node, QName name) noexcept {
+  if (xml_fast::is_w_constant(name.ns)) {
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+      if (xml_fast::is_w_name(a.name(), name.local)) return std::string_view(a.value());
+    }
+    return std::nullopt;
+  }
   pugi::xml_attribute a = find_attr(node, attr_matcher(node, name));
   if (!a) return std::nullopt;
   return std::string_view(a.value());

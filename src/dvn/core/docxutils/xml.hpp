@@ -134,7 +134,11 @@ std::string_view local_name(pugi::xml_node node) noexcept;
 std::string_view namespace_uri(pugi::xml_node node) noexcept;
 
 // Whether `node` is an element with the expanded name `name`.
-bool is(pugi::xml_node node, QName name) noexcept;
+inline bool is(pugi::xml_node node, QName name) noexcept;
+
+// The local name of an element in W ("r" for w:r), empty for any other
+// node: one read of the name answers tests against several of W's names.
+inline std::string_view w_local_name(pugi::xml_node node) noexcept;
 
 // The prefix under which `ns` is written in the tree that holds `node`
 // (empty for the default namespace); nullopt when the tree does not declare
@@ -182,6 +186,18 @@ pugi::xml_node first_descendant(pugi::xml_node node, std::span<const QName> name
 // the children that element has afterwards), nothing else.
 template <class Visit>
 void walk_elements(pugi::xml_node node, Visit&& visit);
+
+// What a visit of walk_pruned() tells the walk: go on into the element's
+// children, go on past them, or stop.
+enum class Walk { into, over, stop };
+
+// Calls `visit(element)` for every element strictly below `node` in
+// document order, except those below an element for which `visit`
+// returned Walk::over; iterative. `visit` may change the subtree of the
+// element it is given (the walk then goes on into the children that element
+// has afterwards), nothing else.
+template <class Visit>
+void walk_pruned(pugi::xml_node node, Visit&& visit);
 
 // --- attributes ----------------------------------------------------------
 
@@ -343,6 +359,44 @@ std::string serialize(pugi::xml_node element, std::string_view default_ns = {});
 
 // ------------------------------------------------------------------------
 
+namespace xml_fast {
+
+// Whether `ns` is W by the one constant that names it (WR + "p" does): the
+// names of the hot paths are then compared as "w:" bytes.
+constexpr bool is_w_constant(std::string_view ns) noexcept {
+  return ns.data() == W.data() && ns.size() == W.size();
+}
+
+// Whether the pugixml name `name` is "w:" followed by `local`; a byte
+// loop, which stops at the terminating NUL of `name`.
+inline bool is_w_name(const char* name, std::string_view local) noexcept {
+  if (name[0] != 'w' || name[1] != ':') return false;
+  name += 2;
+  for (const char c : local) {
+    if (*name != c) return false;
+    ++name;
+  }
+  return *name == '\0';
+}
+
+// is() for a name in any namespace.
+bool is_named(pugi::xml_node node, QName name) noexcept;
+
+}  // namespace xml_fast
+
+inline bool is(pugi::xml_node node, QName name) noexcept {
+  if (xml_fast::is_w_constant(name.ns)) {
+    return xml_fast::is_w_name(node.name(), name.local) && node.type() == pugi::node_element;
+  }
+  return xml_fast::is_named(node, name);
+}
+
+inline std::string_view w_local_name(pugi::xml_node node) noexcept {
+  const char* name = node.name();
+  if (name[0] != 'w' || name[1] != ':' || node.type() != pugi::node_element) return {};
+  return std::string_view(name + 2);
+}
+
 namespace xml_walk {
 
 // pugixml's own iterative traversal steps through the tree inside the
@@ -360,6 +414,33 @@ class ElementWalker final : public pugi::xml_tree_walker {
 };
 
 }  // namespace xml_walk
+
+template <class Visit>
+void walk_pruned(pugi::xml_node node, Visit&& visit) {
+  pugi::xml_node cur = node.first_child();
+  while (cur) {
+    if (cur.type() == pugi::node_element) {
+      const Walk step = visit(cur);
+      if (step == Walk::stop) return;
+      if (step == Walk::into) {
+        if (const pugi::xml_node first = cur.first_child()) {
+          cur = first;
+          continue;
+        }
+      }
+    }
+    // On to the next sibling of the nearest node on the way up that has
+    // one, below `node`.
+    for (;;) {
+      if (const pugi::xml_node next = cur.next_sibling()) {
+        cur = next;
+        break;
+      }
+      cur = cur.parent();
+      if (cur == node) return;
+    }
+  }
+}
 
 template <class Visit>
 void walk_elements(pugi::xml_node node, Visit&& visit) {

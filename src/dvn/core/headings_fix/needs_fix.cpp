@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "dvn/base/pynum.hpp"
-#include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 
@@ -20,16 +19,6 @@ using dx::WR;
 // left indents (twips, or hundredths of a character).
 constexpr std::int64_t kSpacingTolerance = 20;
 constexpr std::int64_t kIndentTolerance = 10;
-
-// Whether the joined w:t text below `run` is not blank: some w:t is not.
-bool has_text(pugi::xml_node run) {
-  bool found = false;
-  dx::walk_elements(run, [&](pugi::xml_node el) {
-    found = dx::is(el, WR + "t") && !base::is_blank(dx::text_of(el));
-    return !found;
-  });
-  return found;
-}
 
 // A whole-number attribute; nullopt when it is missing or reads no number.
 std::optional<std::int64_t> int_attr(pugi::xml_node el, std::string_view name) {
@@ -56,10 +45,31 @@ std::optional<std::string_view> latin_font(pugi::xml_node fonts) {
   return dx::attr(fonts, WR + "hAnsi");
 }
 
-bool is_bold(pugi::xml_node run) {
-  const pugi::xml_node b = dx::child(dx::child(run, WR + "rPr"), WR + "b");
-  if (!b) return false;
-  const std::optional<std::string_view> val = dx::attr(b, WR + "val");
+// The properties of a run that the tests read: the first w:rFonts, w:b
+// and w:sz of its w:rPr, found in one pass.
+struct RunProps {
+  pugi::xml_node fonts;
+  pugi::xml_node b;
+  pugi::xml_node sz;
+};
+
+RunProps run_props(pugi::xml_node rpr) {
+  RunProps out;
+  for (pugi::xml_node c = rpr.first_child(); c; c = c.next_sibling()) {
+    if (!out.fonts && dx::is(c, WR + "rFonts")) {
+      out.fonts = c;
+    } else if (!out.b && dx::is(c, WR + "b")) {
+      out.b = c;
+    } else if (!out.sz && dx::is(c, WR + "sz")) {
+      out.sz = c;
+    }
+  }
+  return out;
+}
+
+bool is_bold(const RunProps& props) {
+  if (!props.b) return false;
+  const std::optional<std::string_view> val = dx::attr(props.b, WR + "val");
   return !val || (*val != "false" && *val != "0" && *val != "off");
 }
 
@@ -73,21 +83,25 @@ struct RunScan {
 };
 
 // Walks the runs that the run writer rewrites and that hold text (the
-// text runs), in document order, until `fails(run)` holds (only when
-// `check` is set) or nothing more is to be learnt.
+// text runs), in document order, until `fails(rpr, props)` holds (only
+// when `check` is set) or nothing more is to be learnt.
 template <class Fails>
 RunScan scan_text_runs(pugi::xml_node p, const RunFormat& runs, bool check, Fails&& fails) {
   RunScan scan;
   if (!check && !runs.bold) return scan;
-  dx::walk_elements(p, [&](pugi::xml_node el) {
-    if (!dx::is(el, WR + "r") || run_left_alone(el) || !has_text(el)) return true;
+  dx::walk_pruned(p, [&](pugi::xml_node el) {
+    if (!dx::is(el, WR + "r")) return dx::Walk::into;
+    const RunParts parts = read_run(el);
+    const dx::Walk past = parts.inner_runs ? dx::Walk::into : dx::Walk::over;
+    if (parts.left_alone() || !parts.text) return past;
     scan.any_text = true;
-    if (runs.bold && !scan.any_bold) scan.any_bold = is_bold(el);
-    if (check && fails(el)) {
+    const RunProps props = run_props(parts.rpr);
+    if (runs.bold && !scan.any_bold) scan.any_bold = is_bold(props);
+    if (check && fails(parts.rpr, props)) {
       scan.failed = true;
-      return false;
+      return dx::Walk::stop;
     }
-    return check || !scan.any_bold;
+    return check || !scan.any_bold ? past : dx::Walk::stop;
   });
   return scan;
 }
@@ -110,22 +124,20 @@ bool line_differs(pugi::xml_node spacing, const LineSpacing& want) {
 
 bool has_line(const ParaFormat& format) { return format.line.rule && format.line.line; }
 
-bool body_run_differs(pugi::xml_node run, const RunFormat& want) {
-  const pugi::xml_node rpr = dx::child(run, WR + "rPr");
+bool body_run_differs(pugi::xml_node rpr, const RunProps& props, const RunFormat& want) {
   if (!rpr) return true;
-  const pugi::xml_node fonts = dx::child(rpr, WR + "rFonts");
+  const pugi::xml_node fonts = props.fonts;
   if (want.east_asia && east_asian_font(fonts) != *want.east_asia) return true;
   if (latin_font(fonts) != want.latin) return true;
   if (const std::optional<std::int64_t> size = want.written_size()) {
-    if (int_attr(dx::child(rpr, WR + "sz"), "val") != *size) return true;
+    if (int_attr(props.sz, "val") != *size) return true;
   }
   return false;
 }
 
-bool heading_run_conflicts(pugi::xml_node run, const RunFormat& want) {
-  const pugi::xml_node rpr = dx::child(run, WR + "rPr");
+bool heading_run_conflicts(pugi::xml_node rpr, const RunProps& props, const RunFormat& want) {
   if (!rpr) return false;
-  const pugi::xml_node fonts = dx::child(rpr, WR + "rFonts");
+  const pugi::xml_node fonts = props.fonts;
   if (want.east_asia) {
     const std::optional<std::string_view> zh = east_asian_font(fonts);
     if (zh && *zh != *want.east_asia) return true;
@@ -133,7 +145,7 @@ bool heading_run_conflicts(pugi::xml_node run, const RunFormat& want) {
   const std::optional<std::string_view> latin = latin_font(fonts);
   if (latin && *latin != want.latin) return true;
   if (want.size_set) {
-    const pugi::xml_node sz = dx::child(rpr, WR + "sz");
+    const pugi::xml_node sz = props.sz;
     if (dx::attr(sz, WR + "val") && (!want.sz || int_attr(sz, "val") != *want.sz)) return true;
   }
   return false;
@@ -183,8 +195,10 @@ bool para_needs_fix(pugi::xml_node p, const FormatRequirement& req) {
        !within(int_attr(ind, "leftChars"), *para.hanging_chars, kIndentTolerance))) {
     return true;
   }
-  const RunScan scan = scan_text_runs(
-      p, runs, runs.rewrites, [&](pugi::xml_node run) { return body_run_differs(run, runs); });
+  const RunScan scan =
+      scan_text_runs(p, runs, runs.rewrites, [&](pugi::xml_node rpr, const RunProps& props) {
+        return body_run_differs(rpr, props, runs);
+      });
   return scan.failed || bold_missing(runs, scan);
 }
 
@@ -212,9 +226,10 @@ bool heading_needs_fix(pugi::xml_node p, const FormatRequirement& req, std::stri
     return true;
   }
   if (has_line(para) && line_differs(spacing, para.line)) return true;
-  const RunScan scan = scan_text_runs(p, runs, runs.fonts_or_size, [&](pugi::xml_node run) {
-    return heading_run_conflicts(run, runs);
-  });
+  const RunScan scan =
+      scan_text_runs(p, runs, runs.fonts_or_size, [&](pugi::xml_node rpr, const RunProps& props) {
+        return heading_run_conflicts(rpr, props, runs);
+      });
   return scan.failed || bold_missing(runs, scan);
 }
 

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/fonts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/xml_rewrite.hpp"
@@ -38,8 +39,62 @@ void require_element(pugi::xml_node node, QName name, const char* fn) {
   }
 }
 
-void write_run(pugi::xml_node run, const RunFormat& format) {
-  if (!format.rewrites || run_has_image(run)) return;
+// What a child or descendant of a run is to read_run().
+enum class RunNode { other, rpr, reference, text, run, picture };
+
+bool named_in(const char* name, std::span<const QName> names) {
+  for (const QName& q : names) {
+    if (dx::xml_fast::is_w_name(name, q.local)) return true;
+  }
+  return false;
+}
+
+// The kind of the node `n` by its name, read once and compared as bytes
+// (the first letter after "w:" rules most names out).
+RunNode kind_of(pugi::xml_node n) {
+  const char* name = n.name();
+  if (name[0] != 'w' || name[1] != ':') return RunNode::other;
+  RunNode kind = RunNode::other;
+  switch (name[2]) {
+    case 't':
+      if (name[3] == '\0') kind = RunNode::text;
+      break;
+    case 'r':
+      if (name[3] == '\0') {
+        kind = RunNode::run;
+      } else if (dx::xml_fast::is_w_name(name, "rPr")) {
+        kind = RunNode::rpr;
+      }
+      break;
+    case 'd':
+    case 'p':
+      if (named_in(name, kPictures)) kind = RunNode::picture;
+      break;
+    case 'c':
+    case 'f':
+    case 'e':
+      if (named_in(name, kReferences)) kind = RunNode::reference;
+      break;
+    default:
+      break;
+  }
+  if (kind != RunNode::other && n.type() != pugi::node_element) return RunNode::other;
+  return kind;
+}
+
+// Notes what the element `el` of kind `kind` below a run tells read_run().
+void note_below(pugi::xml_node el, RunNode kind, RunParts& parts) {
+  if (kind == RunNode::text) {
+    if (!parts.text && !base::is_blank(dx::text_of(el))) parts.text = true;
+  } else if (kind == RunNode::run) {
+    parts.inner_runs = true;
+  } else if (kind == RunNode::picture) {
+    parts.picture = true;
+  }
+}
+
+// Writes the run whose parts `parts` has read (not left alone).
+void write_run(pugi::xml_node run, pugi::xml_node rpr, const RunFormat& format) {
   // The governed properties as the requirement asks for them, in the order
   // of their places: w:rFonts (w:eastAsia when asked, then the Latin
   // slots), a bare w:b, w:sz and w:szCs.
@@ -62,7 +117,8 @@ void write_run(pugi::xml_node run, const RunFormat& format) {
   }
   // Most runs keep their w:rFonts and w:sz and get new values only; a run
   // written before does not change at all.
-  dx::rewrite_children(dx::get_or_add(run, WR + "rPr"), kGoverned, std::span(written, count));
+  if (!rpr) rpr = dx::get_or_add(run, WR + "rPr");
+  dx::rewrite_children(rpr, kGoverned, std::span(written, count));
 }
 
 }  // namespace
@@ -94,6 +150,26 @@ std::string eff_en(const profile::LevelSpec& spec) {
   return std::string(profile::DEFAULT_EN_FONT);
 }
 
+RunParts read_run(pugi::xml_node run) {
+  RunParts parts;
+  for (pugi::xml_node c = run.first_child(); c; c = c.next_sibling()) {
+    const RunNode kind = kind_of(c);
+    if (kind == RunNode::rpr) {
+      if (!parts.rpr) parts.rpr = c;
+    } else if (kind == RunNode::reference) {
+      parts.reference = true;
+    } else {
+      note_below(c, kind, parts);
+    }
+    if (c.type() != pugi::node_element || !c.first_child()) continue;
+    dx::walk_pruned(c, [&](pugi::xml_node el) {
+      note_below(el, kind_of(el), parts);
+      return dx::Walk::into;
+    });
+  }
+  return parts;
+}
+
 bool run_has_image(pugi::xml_node run) { return dx::first_descendant(run, kPictures); }
 
 bool run_has_reference(pugi::xml_node run) { return dx::child_of(run, kReferences); }
@@ -106,7 +182,8 @@ void set_run_rpr(pugi::xml_node run, const profile::LevelSpec& spec) {
 
 void set_run_rpr(pugi::xml_node run, const RunFormat& format) {
   require_element(run, WR + "r", "set_run_rpr");
-  write_run(run, format);
+  if (!format.rewrites || run_has_image(run)) return;
+  write_run(run, dx::child(run, WR + "rPr"), format);
 }
 
 void format_runs(pugi::xml_node p, const profile::LevelSpec& spec) {
@@ -117,10 +194,13 @@ void format_runs(pugi::xml_node p, const profile::LevelSpec& spec) {
 void format_runs(pugi::xml_node p, const RunFormat& format) {
   require_element(p, WR + "p", "format_runs");
   if (!format.rewrites) return;
-  // Writing a run changes only the run's own subtree, which the walk may.
-  dx::walk_elements(p, [&](pugi::xml_node el) {
-    if (dx::is(el, WR + "r") && !run_has_reference(el)) write_run(el, format);
-    return true;
+  // Writing a run changes only the run's own subtree, which the walk may;
+  // it goes into a run only for the runs below it.
+  dx::walk_pruned(p, [&](pugi::xml_node el) {
+    if (!dx::is(el, WR + "r")) return dx::Walk::into;
+    const RunParts parts = read_run(el);
+    if (!parts.left_alone()) write_run(el, parts.rpr, format);
+    return parts.inner_runs ? dx::Walk::into : dx::Walk::over;
   });
 }
 

@@ -80,6 +80,23 @@ bool run_has_reference(pugi::xml_node run);
 // reference.
 bool run_left_alone(pugi::xml_node run);
 
+// What one walk over the w:r element `run` finds, for the writer and the
+// needs-fix tests: its first w:rPr child, whether it carries a reference
+// (run_has_reference()) or holds a picture (run_has_image()), whether some
+// w:t below it holds text that is not blank (white space as str.strip()
+// reads it), and whether other w:r lie below it (the runs of a text box).
+struct RunParts {
+  pugi::xml_node rpr;
+  bool reference = false;
+  bool picture = false;
+  bool text = false;
+  bool inner_runs = false;
+
+  // run_left_alone().
+  bool left_alone() const noexcept { return reference || picture; }
+};
+RunParts read_run(pugi::xml_node run);
+
 // Rewrites the properties of the w:r element `run` in place: nothing when
 // the run holds a picture or the requirement rewrites no run; otherwise
 // every w:rFonts, w:b, w:sz and w:szCs of its w:rPr are removed and a new

@@ -1,0 +1,28 @@
+// The memory of pugixml's trees. pugixml keeps the nodes, attributes and
+// strings of a tree in pages of some 32 KiB, which it takes from the C
+// heap as it needs them and gives back when the tree goes. A corrected
+// part makes thousands of new nodes, so a fix run takes megabytes of new
+// pages; the C heap hands the top of those back to the system when the
+// tree goes, and the next tree touches fresh memory again, page fault by
+// page fault (these cost more than making the nodes themselves). The pool
+// here keeps the pages of trees that are gone, up to a bound, and hands
+// them to the next tree.
+//
+// Internal to the XML layer (xml*.cpp); the rest of the program includes
+// xml.hpp only.
+#pragma once
+
+#include <cstddef>
+
+namespace dvn::docxutils::xml_detail {
+
+// Makes pugixml take its memory through the pool. Called before a tree is
+// first made (XmlDocument's constructor); later calls do nothing. Thread
+// safe. In a build with AddressSanitizer pugixml keeps the C heap, so that
+// a use of a freed node is still caught.
+void use_page_pool() noexcept;
+
+// What the pool holds now, in bytes (for tests and benchmarks).
+std::size_t pooled_bytes() noexcept;
+
+}  // namespace dvn::docxutils::xml_detail
