@@ -11,7 +11,7 @@ namespace {
 
 // A part of a few hundred paragraphs, each of whose runs gets new
 // properties: enough new nodes for several pages.
-void make_and_edit_tree() {
+[[maybe_unused]] void make_and_edit_tree() {
   std::string xml = "<w:document xmlns:w=\"" + std::string(W) + "\"><w:body>";
   for (int i = 0; i < 400; ++i) xml += "<w:p><w:r><w:t>text</w:t></w:r></w:p>";
   xml += "</w:body></w:document>";

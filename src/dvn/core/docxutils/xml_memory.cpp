@@ -53,7 +53,7 @@ std::size_t& class_in_header(void* ptr) noexcept {
   return *reinterpret_cast<std::size_t*>(static_cast<char*>(ptr) - kHeader);
 }
 
-void* take(std::size_t size) {
+[[maybe_unused]] void* take(std::size_t size) {
   const std::size_t cls = class_of(size);
   if (cls != kNotPooled) {
     Pool& p = pool();
@@ -72,7 +72,7 @@ void* take(std::size_t size) {
   return ptr;
 }
 
-void give_back(void* ptr) {
+[[maybe_unused]] void give_back(void* ptr) {
   if (ptr == nullptr) return;
   const std::size_t cls = class_in_header(ptr);
   if (cls != kNotPooled) {
