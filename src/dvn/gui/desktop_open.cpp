@@ -3,8 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#ifdef _WIN32
 #include "dvn/base/paths.hpp"
+
+#ifdef _WIN32
 #include "dvn/gui/desktop_win.hpp"
 #endif
 
