@@ -23,8 +23,9 @@ class TkTest : public ::testing::Test {
 #ifdef _WIN32
     // Windows maps the root window a moment after Tk has asked for it (under
     // Wine, once the X server has answered): the tests start on a root that
-    // is on screen, as on an X display.
-    for (int i = 0; i < 200 && call({"winfo", "viewable", "."}) != "1"; ++i) {
+    // is on screen, as on an X display. (A Wine server that starts with the
+    // test takes seconds.)
+    for (int i = 0; i < 1200 && call({"winfo", "viewable", "."}) != "1"; ++i) {
       interp_->update();
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
