@@ -130,7 +130,8 @@ StepOutcome run_step_work(StepContext& ctx, ProfileHost& host) noexcept {
     if (ctx.mode == StepMode::profile) {
       out.notice = do_profile(ctx, host);
     } else {
-      const engine::NormalizedInput input = ctx.engines->normalize_input(base::utf8_path(ctx.thesis));
+      const engine::NormalizedInput input =
+          ctx.engines->normalize_input(base::utf8_path(ctx.thesis));
       if (input.note && !input.note->empty()) host.debug(*input.note);
       const std::optional<std::string> profile = pass_gate(ctx, host);
       if (ctx.mode == StepMode::check) {
