@@ -9,10 +9,13 @@
 #               (fuzzing, the ThreadSanitizer build, clang-tidy)
 # make format - reformat every C++ file as .clang-format says
 # make tidy   - run the clang-tidy checks of .clang-tidy
-# make windows      - build the engines and the unit tests for Windows
-#                     (mingw-w64, static) into build/windows/
-# make windows-test - run them under Wine: the unit tests, and the engines
-#                     against the Linux build's on the sample documents
+# make windows      - build the window program, the engines and the tests
+#                     for Windows (mingw-w64, static, Tcl/Tk included)
+#                     into build/windows/
+# make windows-test - run them under Wine: the unit tests, the engines
+#                     against the Linux build's on the sample documents, and
+#                     the window on a virtual display
+# make windows-dist - pack the Windows build into dist/Dorvane-windows.zip
 # make docs   - copy the window's screenshots that the README shows from
 #               build/test/screenshots/ (written by make test) to docs/
 JOBS ?= $(shell nproc)
@@ -21,7 +24,7 @@ SLOW_LABELS = fuzz|tsan|tidy
 
 DOC_SHOTS = main_window.png manual_form_top.png profile_confirm_sample_template.png about.png help.png
 
-.PHONY: run test check format tidy docs deps configure-test build-release build-test windows windows-test clean
+.PHONY: run test check format tidy docs deps configure-test build-release build-test windows windows-test windows-dist clean
 
 deps:
 	@scripts/install-deps
@@ -59,6 +62,9 @@ windows:
 # runs.
 windows-test: windows build-test
 	@scripts/windows-test build/windows build/test
+
+windows-dist: windows
+	@scripts/windows-dist build/windows
 
 format: deps
 	@scripts/check-format --fix

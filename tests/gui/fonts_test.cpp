@@ -49,6 +49,21 @@ class FontsTest : public dvn::testing::TkTest {
   }
 };
 
+#ifdef _WIN32
+// Windows has the families themselves (Wine has neither: what it draws with
+// instead is not looked at).
+TEST_F(FontsTest, MakesTheNamedFontsWithTheWindowsFamilies) {
+  Fonts fonts(tk(), os_name());
+  for (const FontBase& entry : FONT_BASE) {
+    SCOPED_TRACE(std::string(entry.name));
+    EXPECT_EQ(call({"font", "configure", entry.name, "-family"}), std::string(entry.family));
+    EXPECT_EQ(size_of(entry.name), entry.size);
+    EXPECT_EQ(call({"font", "configure", entry.name, "-weight"}), entry.bold ? "bold" : "normal");
+  }
+  EXPECT_EQ(fonts.fixed("KaiTi", 13).text(), "KaiTi 13 normal");
+  EXPECT_EQ(fonts.fixed("Microsoft YaHei", 12, true).text(), "{Microsoft YaHei} 12 bold");
+}
+#else
 TEST_F(FontsTest, MakesTheNamedFontsWithTheLinuxSubstitutes) {
   Fonts fonts(tk(), os_name());
   for (const FontBase& entry : FONT_BASE) {
@@ -66,6 +81,7 @@ TEST_F(FontsTest, MakesTheNamedFontsWithTheLinuxSubstitutes) {
   EXPECT_EQ(fonts.fixed("KaiTi", 13).text(), "{Noto Serif CJK SC} 13 normal");
   EXPECT_EQ(fonts.fixed("Microsoft YaHei", 12, true).text(), "{Noto Sans CJK SC} 12 bold");
 }
+#endif  // _WIN32
 
 TEST_F(FontsTest, TheWindowsWidthScalesEveryWidgetThroughTheNamedFonts) {
   Fonts fonts(tk(), os_name());

@@ -26,7 +26,11 @@ using base::Json;
 TEST(ManualConfigTest, PathLiesInTheDataFolderOfTheHomeFolder) {
   EXPECT_EQ(manual_config_path("/home/li"), fs::path("/home/li/.dorvane/manual_profile.json"));
   const dvn::testing::TempDir home;
+#ifdef _WIN32
+  const dvn::testing::ScopedEnv env("USERPROFILE", home.path().string());
+#else
   const dvn::testing::ScopedEnv env("HOME", home.path().string());
+#endif
   EXPECT_EQ(home_dir(), home.path());
 }
 

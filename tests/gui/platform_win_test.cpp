@@ -29,6 +29,7 @@
 #include "dvn/gui/desktop_win.hpp"
 #include "dvn/gui/executable.hpp"
 #include "dvn/gui/shell_link.hpp"
+#include "dvn/gui/shortcut.hpp"
 #include "dvn/gui/startup.hpp"
 #include "dvn/gui/startup_win.hpp"
 #include "dvn/gui/win_text.hpp"
@@ -133,6 +134,33 @@ TEST(WindowsDesktop, AsksTheShellForTheDesktopAndTheApplicationDataFolder) {
   EXPECT_TRUE(app_data->is_absolute());
   EXPECT_EQ(app_data, known_folder(FOLDERID_RoamingAppData));
   EXPECT_EQ(*shortcut_flag_path(platform), *app_data / L"Dorvane" / L"shortcut_auto.txt");
+}
+
+// The packaged program's first run: the shortcut lands in the desktop
+// folder that the shell names (under Wine, the one of the test run's own
+// prefix) and points at the program; it is made once per user.
+TEST(WindowsDesktop, TheFirstRunPutsTheShortcutOnTheDesktop) {
+  const fs::path exe = running_executable();
+  const WindowsDesktop platform(true, exe, std::nullopt);
+  const fs::path lnk = desktop_shortcut_path(platform);
+  const std::optional<fs::path> flag = shortcut_flag_path(platform);
+  ASSERT_TRUE(flag);
+  std::error_code ignored;
+  fs::remove(lnk, ignored);
+  fs::remove(*flag, ignored);
+
+  maybe_auto_shortcut(platform);
+  ASSERT_TRUE(fs::is_regular_file(lnk)) << base::narrow(lnk.native());
+  EXPECT_EQ(base::read_file(*flag), "1");
+  const ReadLink read = read_link(lnk);
+  EXPECT_EQ(fs::path(read.target), exe);
+  EXPECT_EQ(fs::path(read.working_dir), exe.parent_path());
+
+  // A shortcut that the user removed is not made again.
+  fs::remove(lnk);
+  maybe_auto_shortcut(platform);
+  EXPECT_FALSE(fs::exists(lnk));
+  fs::remove(*flag, ignored);
 }
 
 // The stand-in for MessageBoxW: what it was given, and what it answers.

@@ -2,15 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -20,6 +14,7 @@
 #include <vector>
 
 #include "dvn/gui/tk/screenshot.hpp"
+#include "gui/support/child_program.hpp"
 #include "gui/support/tk_test.hpp"
 #include "gui/support/x11.hpp"
 #include "support/temp_dir.hpp"
@@ -36,62 +31,8 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-// apps/dorvane as a child process with `env` added to (or, for "NAME",
-// removed from) its environment, standard error to `err`.
-class Program {
- public:
-  Program(const std::vector<std::string>& args, const std::vector<std::string>& env,
-          const fs::path& err) {
-    pid_ = fork();
-    if (pid_ == 0) {
-      for (const std::string& e : env) {
-        if (e.find('=') == std::string::npos) {
-          unsetenv(e.c_str());
-        } else {
-          putenv(const_cast<char*>(e.c_str()));
-        }
-      }
-      const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(fd, 2);
-      const int null = open("/dev/null", O_RDWR);
-      dup2(null, 0);
-      dup2(null, 1);
-      std::vector<char*> argv;
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-  }
-  ~Program() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  // The exit status, or -1 when the program still runs after `seconds`.
-  int wait(int seconds) {
-    for (int i = 0; i < seconds * 20; ++i) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
-
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using Program = dvn::testing::ChildProgram;
+using dvn::testing::read_text;
 
 TEST(StartupMessage, SaysWhatIsMissing) {
   const auto tk_lines = lines_of(startup_error_message(tk::StartError::Kind::no_tk));

@@ -28,7 +28,12 @@ TEST(BundledTclLibraries, NamesOnlyTheFoldersThatExist) {
       {"only tk", {"tk"}, {}, {"TK_LIBRARY"}},
       {"none", {}, {}, {}},
       {"a file named tk is no library", {"tcl"}, {"tk"}, {"TCL_LIBRARY"}},
-      {"other names are not looked for", {"tcl8.6", "Tk"}, {}, {}},
+      {"other names are not looked for", {"tcl8.6", "tcl8", "tk8.6"}, {}, {}},
+#ifdef _WIN32
+      {"the letter case is the file system's", {"Tk"}, {}, {"TK_LIBRARY"}},
+#else
+      {"the letter case is the file system's", {"Tk"}, {}, {}},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "dvn/base/files.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/gui/app.hpp"
 #include "dvn/gui/contacts.hpp"
@@ -95,7 +96,7 @@ void App::export_fix() {
     return;
   }
 
-  base::remove_tree_quietly(fs::path(fix.thesis).parent_path());
+  base::remove_tree_quietly(base::utf8_path(fix.thesis).parent_path());
   state.fix_out->folder.reset();
   state.fix_phase = FixPhase::saved;
   set_status("已保存，可再处理一篇", OKC);

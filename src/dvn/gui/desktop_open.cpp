@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "dvn/base/paths.hpp"
+
 #ifdef _WIN32
 #include "dvn/gui/desktop_win.hpp"
 #endif
@@ -30,9 +32,10 @@ bool desktop_open(std::string_view target, const Spawner& spawn) noexcept {
 bool open_folder_of(std::string_view path, const Spawner& spawn) noexcept {
   try {
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
+    const std::filesystem::path folder =
+        std::filesystem::absolute(base::utf8_path(path), ec).parent_path();
     if (ec || !std::filesystem::is_directory(folder, ec)) return false;
-    return desktop_open(folder.string(), spawn);
+    return desktop_open(base::path_utf8(folder), spawn);
   } catch (...) {
     return false;
   }

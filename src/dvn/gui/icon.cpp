@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "dvn/base/paths.hpp"
+
 namespace dvn::gui {
 
 IconFile choose_icon(std::string_view windowing, bool ico_exists, bool png_exists) noexcept {
@@ -17,7 +19,7 @@ void apply_app_icon(tk::Interp& interp, std::string_view window, const std::file
     // A photo of its own, kept for the windows that show it; a file that
     // cannot be read leaves no photo behind and no window changed.
     const std::string photo =
-        interp.call({"image", "create", "photo", "-file", icon.string()}).text();
+        interp.call({"image", "create", "photo", "-file", base::path_utf8(icon)}).text();
     if (!interp.try_call({"wm", "iconphoto", window, photo})) {
       interp.try_call({"image", "delete", photo});
       return;
@@ -38,8 +40,8 @@ void apply_asset_icon(tk::Interp& interp, std::string_view window,
     const bool png_exists = std::filesystem::is_regular_file(png, error);
     switch (choose_icon(interp.call({"tk", "windowingsystem"}).text(), ico_exists, png_exists)) {
       case IconFile::ico:
-        if (interp.try_call({"wm", "iconbitmap", window, ico.string()}) && as_default) {
-          interp.try_call({"wm", "iconbitmap", window, "-default", ico.string()});
+        if (interp.try_call({"wm", "iconbitmap", window, base::path_utf8(ico)}) && as_default) {
+          interp.try_call({"wm", "iconbitmap", window, "-default", base::path_utf8(ico)});
         }
         return;
       case IconFile::png:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dvn/base/files.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/gui/app.hpp"
 #include "dvn/gui/fonts.hpp"
 #include "dvn/gui/manual_config.hpp"
@@ -319,9 +320,9 @@ void App::open_manual_dialog() {
   try {
     const std::filesystem::path path = base::private_temp_dir() / manual_profile_file_name(values);
     write_profile_file(path, profile);
-    state.manual_profile_path = path.string();
+    state.manual_profile_path = base::path_utf8(path);
     state.manual_filled = true;
-    interp_.dispatcher()->post([self = self_, path = path.string()] {
+    interp_.dispatcher()->post([self = self_, path = base::path_utf8(path)] {
       if (App* app = self->load()) app->state.profile_path = path;
     });
     state.profile_confirmed = true;

@@ -1,6 +1,7 @@
 #include "dvn/gui/profile_gate.hpp"
 
 #include "dvn/base/files.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/base/sha1.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/profile/profile_file.hpp"
@@ -21,7 +22,7 @@ std::string extract_profile(ProfileState& state, ProfileHost& host, std::string_
   std::filesystem::path out;
   std::string printed;
   try {
-    const engine::NormalizedInput input = host.normalize_input(std::filesystem::path(src));
+    const engine::NormalizedInput input = host.normalize_input(base::utf8_path(src));
     if (input.note && !input.note->empty()) host.debug(*input.note);
     out = profile_file_path(src);
     printed = host.build_profile(input.docx, out);
@@ -38,7 +39,7 @@ std::string extract_profile(ProfileState& state, ProfileHost& host, std::string_
     host.profile_changed(state);
     throw ProfileExtractionError("提取结果不是格式画像（JSON 对象）");
   }
-  state.profile_path = out.string();
+  state.profile_path = base::path_utf8(out);
   state.profile_confirmed = false;
   state.profile_abandoned = false;
   host.profile_changed(state);

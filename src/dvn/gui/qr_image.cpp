@@ -5,6 +5,7 @@
 #include <exception>
 #include <system_error>
 
+#include "dvn/base/paths.hpp"
 #include "dvn/base/pynum.hpp"
 
 namespace dvn::gui {
@@ -21,7 +22,7 @@ std::optional<std::string> qr_photo(tk::Interp& interp, const std::filesystem::p
   if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
   tk::Obj made;
   try {
-    made = interp.call({"image", "create", "photo", "-file", file.string()});
+    made = interp.call({"image", "create", "photo", "-file", base::path_utf8(file)});
   } catch (const tk::TclError&) {
     return std::nullopt;  // not an image the toolkit reads
   }

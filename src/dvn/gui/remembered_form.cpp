@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "dvn/base/files.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/gui/app.hpp"
 #include "dvn/gui/manual_config.hpp"
 #include "dvn/gui/manual_profile.hpp"
@@ -51,9 +52,9 @@ void App::restore_manual_config() {
   try {
     const std::filesystem::path path = base::private_temp_dir() / MANUAL_AUTOLOAD_FILE;
     write_profile_file(path, profile);
-    state.manual_profile_path = path.string();
+    state.manual_profile_path = base::path_utf8(path);
     state.manual_filled = true;
-    state.profile_path = path.string();
+    state.profile_path = base::path_utf8(path);
     state.profile_confirmed = true;
   } catch (const std::exception& e) {
     debug(std::string("[手动配置自动载入失败] ") + e.what());

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "dvn/base/files.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/engine/markdown_report.hpp"
 #include "dvn/engine/runner.hpp"
@@ -35,7 +36,7 @@ std::optional<std::string> pass_gate(StepContext& ctx, ProfileHost& host) {
 void reformat_references(StepContext& ctx, ProfileHost& host, const fs::path& dst,
                          std::string& report) {
   try {
-    const fs::path ref = base_no_ext(dst.string()) + "_ref.docx";
+    const fs::path ref = base::utf8_path(base_no_ext(base::path_utf8(dst)) + "_ref.docx");
     ctx.engines->run_reformat_refs(dst, ref);
     if (!names_a_file(ref)) return;
     std::error_code ec;
@@ -96,22 +97,23 @@ FixOutput do_fix(StepContext& ctx, ProfileHost& host, const fs::path& docx,
   out.template_path = ctx.profile.template_path;
   auto folder = std::make_shared<const OwnedFolder>(base::make_private_temp_subdir(FIX_DIR_PREFIX));
   out.folder = folder;
-  const std::string base = (folder->path() / file_name(base_no_ext(ctx.thesis))).string();
-  const fs::path dst = base + "_已修正.docx";
-  const fs::path rep = base + "_修改报告.docx";
-  const fs::path chk = base + "_检查报告.docx";
-  const fs::path prof = profile.value_or("");
+  const std::string stem =
+      base::path_utf8(folder->path() / base::utf8_path(file_name(base_no_ext(ctx.thesis))));
+  const fs::path dst = base::utf8_path(stem + "_已修正.docx");
+  const fs::path rep = base::utf8_path(stem + "_修改报告.docx");
+  const fs::path chk = base::utf8_path(stem + "_检查报告.docx");
+  const fs::path prof = base::utf8_path(profile.value_or(""));
 
   std::string report = ctx.engines->run_fix_headings(docx, dst, prof, rep);
   reformat_references(ctx, host, dst, report);
   host.debug(report);
-  out.thesis = dst.string();
-  if (names_a_file(rep)) out.change = rep.string();
+  out.thesis = base::path_utf8(dst);
+  if (names_a_file(rep)) out.change = base::path_utf8(rep);
   try {
     const std::string check = ctx.engines->run_check(dst, prof);
     engine::md_to_docx(check, chk);
     host.debug(check);
-    out.check = chk.string();
+    out.check = base::path_utf8(chk);
   } catch (const std::exception& e) {
     host.debug(std::string("[检查报告生成失败，已跳过] ") + e.what());
   }
@@ -128,7 +130,8 @@ StepOutcome run_step_work(StepContext& ctx, ProfileHost& host) noexcept {
     if (ctx.mode == StepMode::profile) {
       out.notice = do_profile(ctx, host);
     } else {
-      const engine::NormalizedInput input = ctx.engines->normalize_input(ctx.thesis);
+      const engine::NormalizedInput input =
+          ctx.engines->normalize_input(base::utf8_path(ctx.thesis));
       if (input.note && !input.note->empty()) host.debug(*input.note);
       const std::optional<std::string> profile = pass_gate(ctx, host);
       if (ctx.mode == StepMode::check) {
@@ -140,7 +143,7 @@ StepOutcome run_step_work(StepContext& ctx, ProfileHost& host) noexcept {
   } catch (const std::exception& e) {
     out.error = e.what();
     const auto* failed = dynamic_cast<const engine::AttemptsFailed*>(&e);
-    if (failed != nullptr && failed->logged()) out.fix_log = failed->log_path().string();
+    if (failed != nullptr && failed->logged()) out.fix_log = base::path_utf8(failed->log_path());
   } catch (...) {
     out.error = "未知错误";
   }

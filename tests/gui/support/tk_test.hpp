@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "dvn/gui/tk/interp.hpp"
 #include "gui/support/display.hpp"
@@ -18,6 +20,16 @@ class TkTest : public ::testing::Test {
     const std::string error = start_test_display();
     ASSERT_EQ(error, "") << "the window tests need a display";
     interp_ = std::make_unique<gui::tk::Interp>(gui::tk::InterpOptions{"dvn_tests"});
+#ifdef _WIN32
+    // Windows maps the root window a moment after Tk has asked for it (under
+    // Wine, once the X server has answered): the tests start on a root that
+    // is on screen, as on an X display. (A Wine server that starts with the
+    // test takes seconds.)
+    for (int i = 0; i < 1200 && call({"winfo", "viewable", "."}) != "1"; ++i) {
+      interp_->update();
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+#endif
   }
   void TearDown() override { interp_.reset(); }
 

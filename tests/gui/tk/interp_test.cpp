@@ -201,6 +201,8 @@ TEST_F(InterpTest, CallbackErrorsOutsideACommandBecomeBackgroundErrors) {
   EXPECT_EQ(reported, (std::vector<std::string>{"binding failed", "timer failed"}));
 }
 
+// An X display that is missing; Windows always has its desktop.
+#ifndef _WIN32
 TEST(InterpStartTest, NoDisplayIsAStartError) {
   ASSERT_EQ(dvn::testing::start_test_display(), "");
   const std::string saved = std::getenv("DISPLAY");
@@ -221,6 +223,7 @@ TEST(InterpStartTest, NoDisplayIsAStartError) {
   }
   setenv("DISPLAY", saved.c_str(), 1);
 }
+#endif  // !_WIN32
 
 #ifndef NDEBUG
 using InterpDeathTest = InterpTest;

@@ -16,6 +16,14 @@
 namespace dvn::gui::tk {
 namespace {
 
+// The path's text for Tcl, which takes UTF-8 (on Windows .string() would
+// give the ANSI code page's). The runtime layer has no other use for the
+// program's own path functions.
+std::string utf8_text(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return {reinterpret_cast<const char*>(text.data()), text.size()};
+}
+
 int note_x_error(ClientData data, XErrorEvent*) {
   *static_cast<bool*>(data) = true;
   return 0;
@@ -82,7 +90,7 @@ void save_drawable(Interp& interp, Display* display, Window xid, int width, int 
   std::filesystem::path part = png;
   part += ".part";
   try {
-    interp.call({Obj(photo), "write", part.string(), "-format", "png"});
+    interp.call({Obj(photo), "write", utf8_text(part), "-format", "png"});
   } catch (...) {
     drop_photo();
     std::error_code ignored;
@@ -94,7 +102,7 @@ void save_drawable(Interp& interp, Display* display, Window xid, int width, int 
   std::filesystem::rename(part, png, error);
   if (error) {
     std::filesystem::remove(part, error);
-    throw std::runtime_error("cannot write " + png.string());
+    throw std::runtime_error("cannot write " + utf8_text(png));
   }
 }
 
