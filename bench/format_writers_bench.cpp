@@ -146,7 +146,8 @@ Target target_of(pugi::xml_node p, const Requirements& req) {
   return {&req.body, std::nullopt};
 }
 
-void write_all(std::span<const pugi::xml_node> paras, const Requirements& req) {
+// Out of line, so that a profile shows the step as a function of its own.
+[[gnu::noinline]] void write_all(std::span<const pugi::xml_node> paras, const Requirements& req) {
   for (pugi::xml_node p : paras) {
     const Target t = target_of(p, req);
     hf::format_runs(p, t.spec->runs);
@@ -154,7 +155,8 @@ void write_all(std::span<const pugi::xml_node> paras, const Requirements& req) {
   }
 }
 
-std::size_t test_all(std::span<const pugi::xml_node> paras, const Requirements& req) {
+// Out of line, so that a profile shows the step as a function of its own.
+[[gnu::noinline]] std::size_t test_all(std::span<const pugi::xml_node> paras, const Requirements& req) {
   std::size_t failing = 0;
   for (pugi::xml_node p : paras) {
     const Target t = target_of(p, req);
