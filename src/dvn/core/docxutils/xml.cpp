@@ -270,8 +270,12 @@ bool is_bare_with(pugi::xml_node el, std::span<const Attribute> attrs) noexcept 
   std::size_t i = 0;
   for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
     if (is_decl(a)) continue;
-    if (i == attrs.size() || !attr_matcher(el, attrs[i].name).matches(a.name()) ||
-        attrs[i].value != a.value()) {
+    if (i == attrs.size()) return false;
+    const QName& name = attrs[i].name;
+    const bool named = xml_fast::is_w_constant(name.ns)
+                           ? xml_fast::is_w_name(a.name(), name.local)
+                           : attr_matcher(el, name).matches(a.name());
+    if (!named || attrs[i].value != a.value()) {
       return false;
     }
     ++i;
