@@ -156,7 +156,8 @@ Target target_of(pugi::xml_node p, const Requirements& req) {
 }
 
 // Out of line, so that a profile shows the step as a function of its own.
-[[gnu::noinline]] std::size_t test_all(std::span<const pugi::xml_node> paras, const Requirements& req) {
+[[gnu::noinline]] std::size_t test_all(std::span<const pugi::xml_node> paras,
+                                       const Requirements& req) {
   std::size_t failing = 0;
   for (pugi::xml_node p : paras) {
     const Target t = target_of(p, req);

@@ -272,9 +272,8 @@ bool is_bare_with(pugi::xml_node el, std::span<const Attribute> attrs) noexcept 
     if (is_decl(a)) continue;
     if (i == attrs.size()) return false;
     const QName& name = attrs[i].name;
-    const bool named = xml_fast::is_w_constant(name.ns)
-                           ? xml_fast::is_w_name(a.name(), name.local)
-                           : attr_matcher(el, name).matches(a.name());
+    const bool named = xml_fast::is_w_constant(name.ns) ? xml_fast::is_w_name(a.name(), name.local)
+                                                        : attr_matcher(el, name).matches(a.name());
     if (!named || attrs[i].value != a.value()) {
       return false;
     }
