@@ -4,13 +4,16 @@
 // headings, 100 tables and figures with captions, 300 references), against
 // parsing its main part once as the yardstick.
 //
-// BM_WriteAndTestOverParse parses the part, writes every paragraph with
-// its requirement (a heading's with its style) and then tests every
-// paragraph, timing the three steps in each iteration; it reports
+// BM_WriteAndTestOverParse parses the part, finds its paragraphs and
+// writes every one with its requirement (a heading's with its style), then
+// tests every paragraph of the same list, timing the three steps in each
+// iteration. The fix run finds the paragraphs once and both passes go over
+// that list, so the search is charged once, to the write. It reports
 // "write/parse", "test/parse" and "both/parse", the last being the one
 // that should stay within 1.
 #include <chrono>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,20 +146,20 @@ Target target_of(pugi::xml_node p, const Requirements& req) {
   return {&req.body, std::nullopt};
 }
 
-std::size_t write_all(pugi::xml_node root, const Requirements& req) {
-  std::size_t count = 0;
-  for (pugi::xml_node p : dx::descendants(root, dx::WR + "p")) {
+// Out of line, so that a profile shows the step as a function of its own.
+[[gnu::noinline]] void write_all(std::span<const pugi::xml_node> paras, const Requirements& req) {
+  for (pugi::xml_node p : paras) {
     const Target t = target_of(p, req);
     hf::format_runs(p, t.spec->runs);
     hf::set_para_format(p, t.spec->para, t.style);
-    ++count;
   }
-  return count;
 }
 
-std::size_t test_all(pugi::xml_node root, const Requirements& req) {
+// Out of line, so that a profile shows the step as a function of its own.
+[[gnu::noinline]] std::size_t test_all(std::span<const pugi::xml_node> paras,
+                                       const Requirements& req) {
   std::size_t failing = 0;
-  for (pugi::xml_node p : dx::descendants(root, dx::WR + "p")) {
+  for (pugi::xml_node p : paras) {
     const Target t = target_of(p, req);
     const bool fix =
         t.style ? hf::heading_needs_fix(p, *t.spec, *t.style) : hf::para_needs_fix(p, *t.spec);
@@ -187,10 +190,12 @@ void BM_WriteAndTestOverParse(benchmark::State& state) {
     const Clock::time_point t0 = Clock::now();
     dx::XmlDocument doc = dx::parse_xml(xml, "word/document.xml");
     const Clock::time_point t1 = Clock::now();
-    paragraphs = write_all(doc.root(), req);
+    const std::vector<pugi::xml_node> paras = dx::descendants(doc.root(), dx::WR + "p");
+    write_all(paras, req);
     const Clock::time_point t2 = Clock::now();
-    failing = test_all(doc.root(), req);
+    failing = test_all(paras, req);
     const Clock::time_point t3 = Clock::now();
+    paragraphs = paras.size();
     parse += t1 - t0;
     write += t2 - t1;
     test += t3 - t2;
@@ -208,10 +213,11 @@ BENCHMARK(BM_WriteAndTestOverParse)->Unit(benchmark::kMillisecond);
 // question for every paragraph.
 void BM_TestUnwritten(benchmark::State& state) {
   const dx::XmlDocument doc = dx::parse_xml(thesis(), "word/document.xml");
+  const std::vector<pugi::xml_node> paras = dx::descendants(doc.root(), dx::WR + "p");
   const Requirements req;
   std::size_t failing = 0;
   for (auto _ : state) {
-    failing = test_all(doc.root(), req);
+    failing = test_all(paras, req);
     benchmark::DoNotOptimize(failing);
   }
   state.counters["needing_fix"] = static_cast<double>(failing);

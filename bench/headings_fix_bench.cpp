@@ -30,7 +30,9 @@ constexpr std::time_t kNow = 1717171717;
 
 // The package read, its main part and styles parsed, serialised and the
 // package written to `dst` with them.
-void floor_once(const std::filesystem::path& src, const std::filesystem::path& dst) {
+// Out of line, so that a profile shows the step as a function of its own.
+[[gnu::noinline]] void floor_once(const std::filesystem::path& src,
+                                  const std::filesystem::path& dst) {
   dx::Package package(src);
   benchmark::DoNotOptimize(package.edit(dx::DOCUMENT_PART));
   benchmark::DoNotOptimize(package.edit(dx::STYLES_PART));
@@ -39,8 +41,10 @@ void floor_once(const std::filesystem::path& src, const std::filesystem::path& d
 
 // The fix with comments, as the command line runs it; the number of
 // changes it made.
-std::size_t fix_once(const std::filesystem::path& src, const std::filesystem::path& dst,
-                     const base::Json& profile) {
+// Out of line, so that a profile shows the step as a function of its own.
+[[gnu::noinline]] std::size_t fix_once(const std::filesystem::path& src,
+                                       const std::filesystem::path& dst,
+                                       const base::Json& profile) {
   std::ostringstream err;
   const headings_fix::FixResult r =
       headings_fix::fix(src, dst, &profile, true, std::nullopt, err, kNow);

@@ -137,9 +137,18 @@ std::string utc_stamp(std::time_t t) {
 
 }  // namespace detail
 
+CommentDate::CommentDate(std::time_t date) : text_(detail::utc_stamp(date)) {}
+
 void add_comment_marker(pugi::xml_node para, std::int64_t comment_id, std::string_view comment_text,
                         pugi::xml_node comments_root, std::string_view author,
                         std::string_view initials, std::time_t date) {
+  add_comment_marker(para, comment_id, comment_text, comments_root, author, initials,
+                     CommentDate(date));
+}
+
+void add_comment_marker(pugi::xml_node para, std::int64_t comment_id, std::string_view comment_text,
+                        pugi::xml_node comments_root, std::string_view author,
+                        std::string_view initials, const CommentDate& date) {
   const std::string id = std::to_string(comment_id);
 
   // Before all of the paragraph's content, right after its w:pPr.
@@ -154,7 +163,7 @@ void add_comment_marker(pugi::xml_node para, std::int64_t comment_id, std::strin
   pugi::xml_node comment = append_element(comments_root, WR + "comment");
   set_attr(comment, WR + "id", id);
   set_attr(comment, WR + "author", author);
-  set_attr(comment, WR + "date", detail::utc_stamp(date));
+  set_attr(comment, WR + "date", date.text());
   set_attr(comment, WR + "initials", initials);
   pugi::xml_node t =
       append_element(append_element(append_element(comment, WR + "p"), WR + "r"), WR + "t");

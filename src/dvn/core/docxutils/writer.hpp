@@ -146,6 +146,22 @@ void add_comment_marker(pugi::xml_node para, std::int64_t comment_id, std::strin
                         std::string_view initials = DEFAULT_COMMENT_INITIALS,
                         std::time_t date = std::time(nullptr));
 
+// A comment date as add_comment_marker() writes it, formatted once for all
+// the comments of a run that share it.
+class CommentDate {
+ public:
+  explicit CommentDate(std::time_t date);
+  std::string_view text() const noexcept { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// add_comment_marker() with its date formatted beforehand.
+void add_comment_marker(pugi::xml_node para, std::int64_t comment_id, std::string_view comment_text,
+                        pugi::xml_node comments_root, std::string_view author,
+                        std::string_view initials, const CommentDate& date);
+
 namespace detail {
 // The stamp "%Y-%m-%dT%H:%M:%SZ" of `t` in UTC.
 std::string utc_stamp(std::time_t t);

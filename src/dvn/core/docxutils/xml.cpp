@@ -228,6 +228,15 @@ std::optional<std::string_view> attr(pugi::xml_node node, QName name) noexcept {
 
 void set_attr(pugi::xml_node node, QName name, std::string_view value) {
   if (node.type() != pugi::node_element) throw XmlError("XML: set_attr needs an element");
+  if (xml_fast::is_w_constant(name.ns) && xml_fast::is_w_element_name(node.name())) {
+    // An element of W proves the tree declares "w": look for the name and
+    // add it as bytes, without asking the declarations.
+    pugi::xml_attribute a = node.first_attribute();
+    while (a && !xml_fast::is_w_name(a.name(), name.local)) a = a.next_attribute();
+    if (!a) a = node.append_attribute(QualifiedName("w", name.local).c_str());
+    a.set_value(value.data(), value.size());
+    return;
+  }
   pugi::xml_attribute a = find_attr(node, attr_matcher(node, name));
   if (!a) {
     if (name.ns.empty() && name.local == "xmlns") {
@@ -261,8 +270,11 @@ bool is_bare_with(pugi::xml_node el, std::span<const Attribute> attrs) noexcept 
   std::size_t i = 0;
   for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
     if (is_decl(a)) continue;
-    if (i == attrs.size() || !attr_matcher(el, attrs[i].name).matches(a.name()) ||
-        attrs[i].value != a.value()) {
+    if (i == attrs.size()) return false;
+    const QName& name = attrs[i].name;
+    const bool named = xml_fast::is_w_constant(name.ns) ? xml_fast::is_w_name(a.name(), name.local)
+                                                        : attr_matcher(el, name).matches(a.name());
+    if (!named || attrs[i].value != a.value()) {
       return false;
     }
     ++i;
@@ -271,6 +283,11 @@ bool is_bare_with(pugi::xml_node el, std::span<const Attribute> attrs) noexcept 
 }
 
 pugi::xml_node append_element(pugi::xml_node parent, QName name) {
+  const char* parent_name = parent.name();
+  if (xml_fast::is_w_constant(name.ns) && xml_fast::is_w_element_name(parent_name) &&
+      parent.type() == pugi::node_element) {
+    return parent.append_child(QualifiedName("w", name.local).c_str());
+  }
   require_element(parent, "append_element");
   return parent.append_child(element_name_near(parent, name).c_str());
 }

@@ -379,6 +379,12 @@ inline bool is_w_name(const char* name, std::string_view local) noexcept {
   return *name == '\0';
 }
 
+// Whether the pugixml name `name` is in W ("w:" and a local name): an
+// element so named proves that its tree declares the prefix.
+inline bool is_w_element_name(const char* name) noexcept {
+  return name[0] == 'w' && name[1] == ':';
+}
+
 // is() for a name in any namespace.
 bool is_named(pugi::xml_node node, QName name) noexcept;
 

@@ -153,6 +153,7 @@ std::size_t apply_comments(dx::Package& package, std::span<const ChangeRecord> c
   const pugi::xml_node comments_root = package.add_part(dx::COMMENTS_KIND).root();
   // The comments already there: the source's, less those just stripped.
   const dx::CommentTexts existing = dx::comment_texts(comments_root);
+  const dx::CommentDate stamp(date);
 
   std::size_t added = 0;
   for (const ChangeRecord* c : anchored) {
@@ -160,10 +161,10 @@ std::size_t apply_comments(dx::Package& package, std::span<const ChangeRecord> c
     if (c->is_hint()) {
       if (dx::has_anchored_comment(c->para, existing, text)) continue;
       dx::add_comment_marker(c->para, next_id, text, comments_root, dx::HINT_COMMENT_AUTHOR,
-                             dx::HINT_COMMENT_INITIALS, date);
+                             dx::HINT_COMMENT_INITIALS, stamp);
     } else {
       dx::add_comment_marker(c->para, next_id, text, comments_root, dx::DEFAULT_COMMENT_AUTHOR,
-                             dx::DEFAULT_COMMENT_INITIALS, date);
+                             dx::DEFAULT_COMMENT_INITIALS, stamp);
     }
     ++next_id;
     ++added;
