@@ -78,9 +78,10 @@ std::vector<EntryPlan> replace_in_docx(docxutils::Package& package,
   if (!pending.empty()) {
     std::int64_t id = docxutils::max_comment_id(package) + 1;
     const pugi::xml_node comments = package.add_part(docxutils::COMMENTS_KIND).root();
+    const docxutils::CommentDate date(now);
     for (const auto& [paragraph, text] : pending) {
       docxutils::add_comment_marker(paragraph, id++, text, comments, COMMENT_AUTHOR,
-                                    COMMENT_INITIALS, now);
+                                    COMMENT_INITIALS, date);
     }
   }
   package.save(dst, now);
