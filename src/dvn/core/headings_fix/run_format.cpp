@@ -161,6 +161,9 @@ RunParts read_run(pugi::xml_node run) {
     } else {
       note_below(c, kind, parts);
     }
+    // The run's properties hold no text, pictures or runs, and w:t only
+    // its text: only the other children are walked.
+    if (kind == RunNode::rpr || kind == RunNode::text) continue;
     if (c.type() != pugi::node_element || !c.first_child()) continue;
     dx::walk_pruned(c, [&](pugi::xml_node el) {
       note_below(el, kind_of(el), parts);
