@@ -64,10 +64,12 @@ TEST(Utf8Test, Validation) {
 TEST(Utf8Test, DecodeAdvancesOneByteOverIllFormedInput) {
   const std::string_view s =
       "a\xe4\xb8"
-      "b\xf0\x9f\x98\x80\xed\xa0\x80\xc3"sv;
+      "b\xf0\x9f\x98\x80\xed\xa0\x80\xc3"
+      "\xe4\xb8\xad\xe1\x80\x80\xef\xbf\xbf\xee\x80\xe4\xb8"sv;
   const std::vector<std::pair<char32_t, std::size_t>> expected = {
-      {U'a', 1},   {0xFFFD, 2},  {0xFFFD, 3},  {U'b', 4},    {0x1F600, 8},
-      {0xFFFD, 9}, {0xFFFD, 10}, {0xFFFD, 11}, {0xFFFD, 12},
+      {U'a', 1},    {0xFFFD, 2},  {0xFFFD, 3},  {U'b', 4},    {0x1F600, 8}, {0xFFFD, 9},
+      {0xFFFD, 10}, {0xFFFD, 11}, {0xFFFD, 12}, {U'中', 15},  {0x1000, 18}, {0xFFFF, 21},
+      {0xFFFD, 22}, {0xFFFD, 23}, {0xFFFD, 24}, {0xFFFD, 25},
   };
   std::vector<std::pair<char32_t, std::size_t>> got;
   for (std::size_t pos = 0; pos < s.size();) {

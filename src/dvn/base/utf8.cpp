@@ -75,7 +75,7 @@ bool is_valid_utf8(std::string_view s) noexcept {
   return first_invalid_utf8(s) == std::string_view::npos;
 }
 
-char32_t decode_utf8(std::string_view s, std::size_t& pos) noexcept {
+char32_t utf8_detail::decode_other(std::string_view s, std::size_t& pos) noexcept {
   const unsigned char c = static_cast<unsigned char>(s[pos]);
   if (c < 0x80) {
     ++pos;

@@ -17,8 +17,30 @@ std::size_t first_invalid_utf8(std::string_view s) noexcept;
 
 // Decodes the code point that starts at byte `pos` and advances `pos` past
 // it. An ill-formed byte decodes as U+FFFD and advances by one byte, so a
-// loop over any input ends.
-char32_t decode_utf8(std::string_view s, std::size_t& pos) noexcept;
+// loop over any input ends. ASCII and the common three-byte form of CJK
+// text (leads E1..EC, EE, EF, whose second byte has no further
+// restriction) decode in line.
+namespace utf8_detail {
+char32_t decode_other(std::string_view s, std::size_t& pos) noexcept;
+}  // namespace utf8_detail
+
+inline char32_t decode_utf8(std::string_view s, std::size_t& pos) noexcept {
+  const auto c = static_cast<unsigned char>(s[pos]);
+  if (c < 0x80) {
+    ++pos;
+    return c;
+  }
+  if (((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) && pos + 2 < s.size()) {
+    const auto c1 = static_cast<unsigned char>(s[pos + 1]);
+    const auto c2 = static_cast<unsigned char>(s[pos + 2]);
+    if ((c1 & 0xC0) == 0x80 && (c2 & 0xC0) == 0x80) {
+      pos += 3;
+      return (static_cast<char32_t>(c & 0x0F) << 12) | (static_cast<char32_t>(c1 & 0x3F) << 6) |
+             (c2 & 0x3F);
+    }
+  }
+  return utf8_detail::decode_other(s, pos);
+}
 
 void append_utf8(std::string& out, char32_t cp);
 

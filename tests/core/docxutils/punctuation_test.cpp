@@ -179,5 +179,38 @@ TEST(ReplacePunctInParagraph, TheParagraphIsJudgedAsItReads) {
   EXPECT_TRUE(replace_punct_in_paragraph(p).empty());
 }
 
+// The text read once for the tests and the replacement is the text of the
+// paragraph before it, and after it once replaced, one storage serving
+// paragraph after paragraph.
+TEST(ReplacePunctInParagraph, TextReadOnceFollowsTheReplacement) {
+  struct Case {
+    const char* body;
+    const char* before;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"<w:p><w:r><w:t>中文</w:t></w:r><w:r><w:t>,后(</w:t></w:r><w:r><w:t>文)</w:t></w:r></w:p>",
+       "中文,后(文)", "中文，后（文）"},
+      {"<w:p><w:r><w:t>a,b</w:t></w:r><w:hyperlink><w:r><w:t>中:</w:t></w:r></w:hyperlink>"
+       "<w:r><w:t>尾</w:t></w:r></w:p>",
+       "a,b中:尾", "a,b中：尾"},
+      {"<w:p><w:r><w:t>无标点</w:t></w:r></w:p>", "无标点", "无标点"},
+      {"<w:p/>", "", ""},
+  };
+  ParagraphText read;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    XmlDocument doc = paragraph(c.body);
+    const pugi::xml_node p = first_descendant(doc.root(), WR + "p");
+    read_paragraph_text(p, read);
+    EXPECT_EQ(read.text, c.before);
+    replace_punct(read);
+    EXPECT_EQ(read.text, c.after);
+    std::string now;
+    for (pugi::xml_node t : descendants(p, WR + "t")) now += text_of(t);
+    EXPECT_EQ(now, c.after);
+  }
+}
+
 }  // namespace
 }  // namespace dvn::docxutils

@@ -1,6 +1,7 @@
 #include "dvn/core/docxutils/punctuation.hpp"
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -174,29 +175,51 @@ std::pair<std::string, PunctCounts> replace_punct_in_text(std::string_view text)
   return {rebuilt(text, 0, changes, next), counts};
 }
 
-PunctCounts replace_punct_in_paragraph(pugi::xml_node p) {
+void read_paragraph_text(pugi::xml_node p, ParagraphText& out) {
+  out.nodes.clear();
+  out.pieces.clear();
+  out.text.clear();
+  // "w:t" compared as bytes: the w namespace always has the prefix "w".
+  walk_elements(p, [&](pugi::xml_node el) {
+    if (std::strcmp(el.name(), "w:t") != 0) return true;
+    const std::string_view text = text_of(el);
+    out.nodes.push_back(el);
+    out.pieces.push_back(text);
+    out.text += text;
+    return true;
+  });
+}
+
+PunctCounts replace_punct(ParagraphText& read) {
   // The paragraph's text is judged as one, as it reads: Word and
   // LibreOffice start a new run where the script changes, so a comma after
   // Chinese text often opens a text node of its own.
-  std::vector<pugi::xml_node> nodes;
-  std::vector<std::string_view> pieces;
-  bool any_mark = false;
-  for (pugi::xml_node t : descendants(p, WR + "t")) {
-    const std::string_view text = text_of(t);
-    any_mark = any_mark || text.find_first_of(kChangingMarks) != std::string_view::npos;
-    nodes.push_back(t);
-    pieces.push_back(text);
-  }
-  if (!any_mark) return {};
+  if (read.text.find_first_of(kChangingMarks) == std::string::npos) return {};
   PunctCounts total;
-  const std::vector<Replacement> changes = replacements(marks_of(pieces), total);
+  const std::vector<Replacement> changes = replacements(marks_of(read.pieces), total);
+  if (changes.empty()) return total;
   // Each node's new text is made from its old one before it is set; the
   // texts of the other nodes are not touched by that.
-  for (std::size_t next = 0; next < changes.size();) {
-    const std::size_t k = changes[next].piece;
-    set_text(nodes[k], rebuilt(pieces[k], k, changes, next));
+  std::string after;
+  after.reserve(read.text.size() + 2 * changes.size());
+  std::size_t next = 0;
+  for (std::size_t k = 0; k < read.pieces.size(); ++k) {
+    if (next == changes.size() || changes[next].piece != k) {
+      after += read.pieces[k];
+      continue;
+    }
+    const std::string text = rebuilt(read.pieces[k], k, changes, next);
+    after += text;
+    set_text(read.nodes[k], text);
   }
+  read.text = std::move(after);
   return total;
+}
+
+PunctCounts replace_punct_in_paragraph(pugi::xml_node p) {
+  ParagraphText read;
+  read_paragraph_text(p, read);
+  return replace_punct(read);
 }
 
 std::int64_t punct_total(const PunctCounts& counts) noexcept {

@@ -55,6 +55,25 @@ std::pair<std::string, PunctCounts> replace_punct_in_text(std::string_view text)
 // of the positions.
 PunctCounts replace_punct_in_paragraph(pugi::xml_node p);
 
+// The text of a paragraph as replace_punct_in_paragraph() reads it: its
+// w:t elements in document order, the text of each, and those joined.
+// Read once, it serves the tests a caller makes on the text and the
+// replacement; kept between paragraphs, it keeps its storage.
+struct ParagraphText {
+  std::vector<pugi::xml_node> nodes;
+  std::vector<std::string_view> pieces;  // the text of each node, as read
+  std::string text;                      // the pieces joined
+};
+
+// Reads the text of the paragraph `p` into `out`, replacing what it held.
+void read_paragraph_text(pugi::xml_node p, ParagraphText& out);
+
+// replace_punct_in_paragraph() on a paragraph whose text `read` holds, as
+// read_paragraph_text() left it with no change to the paragraph since;
+// `read.text` becomes the paragraph's text after the replacement (and the
+// pieces of the rewritten nodes are no longer theirs).
+PunctCounts replace_punct(ParagraphText& read);
+
 // The sum of all counts, whatever the keys.
 std::int64_t punct_total(const PunctCounts& counts) noexcept;
 

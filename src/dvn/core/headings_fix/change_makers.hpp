@@ -88,6 +88,9 @@ ChangeRecord image_record(pugi::xml_node p, const std::vector<std::string>& step
 // summary of `counts`, confidence 0.9, `count` their total.
 ChangeRecord punctuation_record(pugi::xml_node p, std::size_t para_index,
                                 docxutils::PunctCounts counts);
+// The same with the paragraph's text after the replacement already read.
+ChangeRecord punctuation_record(pugi::xml_node p, std::size_t para_index,
+                                docxutils::PunctCounts counts, std::string_view text_after);
 
 // List numbering removed from a body paragraph: the excerpt of 40
 // characters or "（空段）" without text, `old` "自动编号(numPr)", `new` and

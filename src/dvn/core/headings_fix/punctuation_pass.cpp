@@ -22,8 +22,10 @@ std::vector<ChangeRecord> punctuation_pass(pugi::xml_node root, const Regions& r
 std::vector<ChangeRecord> punctuation_pass(const std::vector<IndexedParagraph>& body,
                                            const Regions& regions) {
   std::vector<ChangeRecord> records;
+  dx::ParagraphText read;
   for (const auto& [i, p] : body) {
-    const std::string text = paragraph_text(p);
+    dx::read_paragraph_text(p, read);
+    const std::string& text = read.text;
     // Only these ASCII marks ever change: a paragraph without any is left
     // before the tests below.
     if (text.find_first_of(",;:?!()") == std::string::npos) continue;
@@ -32,9 +34,9 @@ std::vector<ChangeRecord> punctuation_pass(const std::vector<IndexedParagraph>& 
         is_toc_paragraph(p, text, regions.styles_map, regions.heading_sids)) {
       continue;
     }
-    dx::PunctCounts counts = dx::replace_punct_in_paragraph(p);
+    dx::PunctCounts counts = dx::replace_punct(read);
     if (counts.empty()) continue;
-    records.push_back(punctuation_record(p, i, std::move(counts)));
+    records.push_back(punctuation_record(p, i, std::move(counts), read.text));
   }
   return records;
 }
