@@ -22,7 +22,6 @@ namespace dx = docxutils;
 namespace fs = std::filesystem;
 using dvn::testing::read_part;
 using dvn::testing::TempDir;
-using dx::WR;
 
 const std::vector<Column> kColumns = {{"序号", 700}, {"类型", 1000}, {"说明", 2100}};
 
