@@ -106,8 +106,16 @@ std::set<std::size_t> clustered_chapter_lines(const ParagraphReadings& read) {
                                  " bytes of text (text boxes nested too deeply?)");
     }
   }
+  // Only a text whose stripped form begins with 第 can be a chapter or
+  // section line: the others go to the diagnosis's test as empty texts,
+  // which it never takes, so that it need not check and search them all.
+  constexpr std::string_view kMarker = "第";
+  std::vector<std::string> candidates(read.texts.size());
+  for (std::size_t i = 0; i < read.texts.size(); ++i) {
+    if (base::strip(read.texts[i]).starts_with(kMarker)) candidates[i] = read.texts[i];
+  }
   const std::vector<std::size_t> lines =
-      format_checker::detail::demoted_chapter_indices(read.texts);
+      format_checker::detail::demoted_chapter_indices(candidates);
   return std::set<std::size_t>(lines.begin(), lines.end());
 }
 
