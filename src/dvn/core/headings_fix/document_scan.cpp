@@ -1,7 +1,6 @@
 #include "dvn/core/headings_fix/document_scan.hpp"
 
 #include <cstddef>
-#include <cstring>
 
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/body_flow.hpp"
@@ -33,37 +32,11 @@ class Scanner final : public pugi::xml_tree_walker {
     const int d = depth();
     while (!open_.empty() && open_.back().depth >= d) close();
     // The w prefix is fixed (xml.hpp): W's names are compared as bytes.
-    const std::string_view w = dx::w_local_name(node);
-    if (w == "p") {
-      const std::size_t index = out_.paras.size();
-      out_.paras.push_back(node);
-      out_.texts.emplace_back();
-      out_.toc_field.push_back(false);
-      image_.push_back(false);
-      outer_.push_back(paras_open_.empty());
-      if (tables_open_ > 0) out_.tbl_ps.insert(node);
-      open_.push_back({d, Open::para});
-      paras_open_.push_back(index);
-    } else if (w == "t") {
-      const std::string_view text = dx::text_of(node);
-      if (!text.empty()) {
-        for (const std::size_t i : paras_open_) out_.texts[i] += text;
-      }
-    } else if (w == "instrText") {
-      if (!paras_open_.empty() && holds_toc_field_code(dx::text_of(node))) {
-        for (const std::size_t i : paras_open_) out_.toc_field[i] = true;
-      }
-    } else if (w == "tbl") {
-      open_.push_back({d, Open::table});
-      ++tables_open_;
-    } else if (w == "sectPr") {
-      if (revisions_open_ == 0) out_.sections.push_back(node);
-    } else if (w == "sectPrChange" || w == "pPrChange") {
-      open_.push_back({d, Open::revision});
-      ++revisions_open_;
-    }
-    if (!paras_open_.empty() && is_picture_element(node)) {
-      for (const std::size_t i : paras_open_) image_[i] = true;
+    const char* name = node.name();
+    if (name[0] == 'w' && name[1] == ':') {
+      w_element(node, name + 2, d);
+    } else if (!paras_open_.empty() && is_picture_element(node)) {
+      picture();
     }
     return true;
   }
@@ -77,11 +50,77 @@ class Scanner final : public pugi::xml_tree_walker {
   }
 
  private:
+  // Whether the local name `local` is `name`; inline, as it runs for
+  // nearly every element and most names differ at their first bytes.
+  static bool is(const char* local, const char* name) noexcept {
+    for (; *name != '\0'; ++local, ++name) {
+      if (*local != *name) return false;
+    }
+    return *local == '\0';
+  }
+
+  // An element of W, with its local name.
+  void w_element(pugi::xml_node node, const char* local, int d) {
+    // Only names that begin with one of these letters matter here.
+    switch (local[0]) {
+      case 'p':
+      case 't':
+      case 'i':
+      case 's':
+      case 'd':
+        break;
+      default:
+        return;
+    }
+    if (is(local, "p")) {
+      const std::size_t index = out_.paras.size();
+      out_.paras.push_back(node);
+      out_.texts.emplace_back();
+      out_.toc_field.push_back(false);
+      image_.push_back(false);
+      outer_.push_back(paras_open_.empty());
+      if (tables_open_ > 0) out_.tbl_ps.insert(node);
+      open_.push_back({d, Open::para});
+      paras_open_.push_back(index);
+    } else if (is(local, "t")) {
+      const std::string_view text = dx::text_of(node);
+      if (!text.empty()) {
+        for (const std::size_t i : paras_open_) out_.texts[i] += text;
+      }
+    } else if (is(local, "instrText")) {
+      if (!paras_open_.empty() && holds_toc_field_code(dx::text_of(node))) {
+        for (const std::size_t i : paras_open_) out_.toc_field[i] = true;
+      }
+    } else if (is(local, "tbl")) {
+      open_.push_back({d, Open::table});
+      ++tables_open_;
+    } else if (is(local, "sectPr")) {
+      if (revisions_open_ == 0) out_.sections.push_back(node);
+    } else if (is(local, "sectPrChange") || is(local, "pPrChange")) {
+      open_.push_back({d, Open::revision});
+      ++revisions_open_;
+    } else if (is(local, "drawing") || is(local, "pict") || is(local, "imagedata") ||
+               is(local, "shape")) {
+      // The names of W that is_picture_element takes.
+      picture();
+    }
+  }
+
+  void picture() {
+    for (const std::size_t i : paras_open_) image_[i] = true;
+  }
+
   void close() {
     switch (open_.back().kind) {
-      case Open::para: paras_open_.pop_back(); break;
-      case Open::table: --tables_open_; break;
-      case Open::revision: --revisions_open_; break;
+      case Open::para:
+        paras_open_.pop_back();
+        break;
+      case Open::table:
+        --tables_open_;
+        break;
+      case Open::revision:
+        --revisions_open_;
+        break;
     }
     open_.pop_back();
   }

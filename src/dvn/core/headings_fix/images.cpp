@@ -198,11 +198,10 @@ void check_extents(pugi::xml_node root, pugi::xml_node scope, const std::set<pug
 // are found in the live tree, so that nothing visited can have been
 // removed with an anchor before.
 void normalize_within(pugi::xml_node root, pugi::xml_node scope,
-                      const std::set<pugi::xml_node>& skip,
-                      const NodeSet* image_paras, std::int64_t max_width,
-                      std::vector<ChangeRecord>& records) {
-  pugi::xml_node p = scope != root && dx::is(scope, WR + "p") ? scope
-                                                              : next_named(scope, scope, WR + "p");
+                      const std::set<pugi::xml_node>& skip, const NodeSet* image_paras,
+                      std::int64_t max_width, std::vector<ChangeRecord>& records) {
+  pugi::xml_node p =
+      scope != root && dx::is(scope, WR + "p") ? scope : next_named(scope, scope, WR + "p");
   for (; p; p = next_named(p, scope, WR + "p")) {
     if (!is_target(p, skip, image_paras)) continue;
     std::vector<std::string> labels;
