@@ -1,6 +1,8 @@
 #include "dvn/core/headings_fix/document_scan.hpp"
 
 #include <cstddef>
+#include <string_view>
+#include <vector>
 
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/body_flow.hpp"
@@ -34,7 +36,7 @@ class Scanner final : public pugi::xml_tree_walker {
     // The w prefix is fixed (xml.hpp): W's names are compared as bytes.
     const char* name = node.name();
     if (name[0] == 'w' && name[1] == ':') {
-      w_element(node, name + 2, d);
+      w_element(node, name, d);
     } else if (!paras_open_.empty() && is_picture_element(node)) {
       picture();
     }
@@ -50,19 +52,14 @@ class Scanner final : public pugi::xml_tree_walker {
   }
 
  private:
-  // Whether the local name `local` is `name`; inline, as it runs for
-  // nearly every element and most names differ at their first bytes.
-  static bool is(const char* local, const char* name) noexcept {
-    for (; *name != '\0'; ++local, ++name) {
-      if (*local != *name) return false;
-    }
-    return *local == '\0';
+  static bool is(const char* name, std::string_view local) noexcept {
+    return dx::xml_fast::is_w_name(name, local);
   }
 
-  // An element of W, with its local name.
-  void w_element(pugi::xml_node node, const char* local, int d) {
-    // Only names that begin with one of these letters matter here.
-    switch (local[0]) {
+  // An element of W, with its name.
+  void w_element(pugi::xml_node node, const char* name, int d) {
+    // Only local names that begin with one of these letters matter here.
+    switch (name[2]) {
       case 'p':
       case 't':
       case 'i':
@@ -72,7 +69,7 @@ class Scanner final : public pugi::xml_tree_walker {
       default:
         return;
     }
-    if (is(local, "p")) {
+    if (is(name, "p")) {
       const std::size_t index = out_.paras.size();
       out_.paras.push_back(node);
       out_.texts.emplace_back();
@@ -82,25 +79,25 @@ class Scanner final : public pugi::xml_tree_walker {
       if (tables_open_ > 0) out_.tbl_ps.insert(node);
       open_.push_back({d, Open::para});
       paras_open_.push_back(index);
-    } else if (is(local, "t")) {
+    } else if (is(name, "t")) {
       const std::string_view text = dx::text_of(node);
       if (!text.empty()) {
         for (const std::size_t i : paras_open_) out_.texts[i] += text;
       }
-    } else if (is(local, "instrText")) {
+    } else if (is(name, "instrText")) {
       if (!paras_open_.empty() && holds_toc_field_code(dx::text_of(node))) {
         for (const std::size_t i : paras_open_) out_.toc_field[i] = true;
       }
-    } else if (is(local, "tbl")) {
+    } else if (is(name, "tbl")) {
       open_.push_back({d, Open::table});
       ++tables_open_;
-    } else if (is(local, "sectPr")) {
+    } else if (is(name, "sectPr")) {
       if (revisions_open_ == 0) out_.sections.push_back(node);
-    } else if (is(local, "sectPrChange") || is(local, "pPrChange")) {
+    } else if (is(name, "sectPrChange") || is(name, "pPrChange")) {
       open_.push_back({d, Open::revision});
       ++revisions_open_;
-    } else if (is(local, "drawing") || is(local, "pict") || is(local, "imagedata") ||
-               is(local, "shape")) {
+    } else if (is(name, "drawing") || is(name, "pict") || is(name, "imagedata") ||
+               is(name, "shape")) {
       // The names of W that is_picture_element takes.
       picture();
     }

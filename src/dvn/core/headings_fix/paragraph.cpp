@@ -19,10 +19,7 @@ std::string paragraph_text(pugi::xml_node p) {
   // "w:t" compared as bytes: the w namespace always has the prefix "w"
   // (xml.hpp), and every pass asks for the text of every paragraph.
   dx::walk_elements(p, [&](pugi::xml_node el) {
-    const char* name = el.name();
-    if (name[0] == 'w' && name[1] == ':' && name[2] == 't' && name[3] == '\0') {
-      out += dx::text_of(el);
-    }
+    if (dx::xml_fast::is_w_name(el.name(), "t")) out += dx::text_of(el);
     return true;
   });
   return out;

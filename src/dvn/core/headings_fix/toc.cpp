@@ -1,6 +1,5 @@
 #include "dvn/core/headings_fix/toc.hpp"
 
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -43,9 +42,8 @@ bool para_has_toc_field(pugi::xml_node p) {
   bool found = false;
   dx::walk_elements(p, [&](pugi::xml_node el) {
     // The w prefix is fixed (xml.hpp): the name is compared as bytes.
-    const char* name = el.name();
-    found = name[0] == 'w' && name[1] == ':' && name[2] == 'i' &&
-            std::strcmp(name + 2, "instrText") == 0 && holds_toc_field_code(dx::text_of(el));
+    found =
+        dx::xml_fast::is_w_name(el.name(), "instrText") && holds_toc_field_code(dx::text_of(el));
     return !found;
   });
   return found;
