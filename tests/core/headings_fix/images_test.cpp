@@ -15,6 +15,7 @@
 #include "dvn/base/pynum.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/headings_fix/document_scan.hpp"
 #include "dvn/core/profile/units.hpp"
 #include "support/docx_builder.hpp"
 #include "support/libreoffice.hpp"
@@ -467,6 +468,76 @@ TEST(NormalizeImages, WhatAnAnchorDropsIsNotVisited) {
   EXPECT_XML_EQ(document("<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>" +
                          run(inlined(1, 100, 100, picture(100, 100))) + "</w:p>" + kA4),
                 doc.root());
+}
+
+// What the set-up hands the pass (the scan of the same tree) changes only
+// how it finds the pictures: the same records, the same tree and the same
+// failure as the pass that searches every paragraph.
+TEST(NormalizeImages, TheScanOfTheTreeChangesNothingFound) {
+  std::string dropping = anchor(1, 100, 100, picture(100, 100));
+  const std::string wrap = "<wp:wrapSquare wrapText=\"bothSides\"/>";
+  dropping.replace(dropping.find(wrap), wrap.size(),
+                   "<wp:wrapSquare wrapText=\"bothSides\"><w:p>" +
+                       run(anchor(2, 9000000, 100, picture(9000000, 100))) +
+                       "</w:p></wp:wrapSquare>");
+  const std::string boxed =
+      "<w:p>" +
+      run("<w:t>框外</w:t><w:pict><v:shape><v:textbox><w:txbxContent><w:p>" +
+          run(anchor(7, 9000000, 100, picture(9000000, 100))) +
+          "</w:p><w:p><w:r><w:t>框内</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape>"
+          "</w:pict>") +
+      "</w:p>";
+  const std::string bad = "<w:p>" +
+                          run("<w:drawing><wp:inline><wp:extent cx=\"12.5cm\" cy=\"100\"/>"
+                              "<wp:docPr id=\"9\" name=\"图片 9\"/></wp:inline></w:drawing>") +
+                          "</w:p>";
+  const struct {
+    const char* name;
+    std::string body;
+  } cases[] = {
+      {"every kind", pass_body()},
+      {"an anchor drops a paragraph", "<w:p>" + run(dropping) + "</w:p>" + kA4},
+      {"a text box holds pictures", boxed + kA4},
+      {"a bad size", "<w:p>" + run(anchor(1, 9000000, 10, picture(9000000, 10))) + "</w:p>" + bad},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    XmlDocument searched = parse_fragment(document(c.body));
+    XmlDocument scanned = parse_fragment(document(c.body));
+    const auto skip_first = [](const XmlDocument& doc) {
+      return std::set<pugi::xml_node>{dx::first_descendant(doc.root(), WR + "p")};
+    };
+    for (const bool skip : {false, true}) {
+      SCOPED_TRACE(skip);
+      const DocumentScan scan = scan_document(scanned.root());
+      const KnownPictures known{scan.image_ps, scan.outer_image_ps, scan.sections};
+      std::string searched_error;
+      std::string scanned_error;
+      std::vector<ChangeRecord> by_search;
+      std::vector<ChangeRecord> by_scan;
+      try {
+        by_search = normalize_images(searched.root(), FormatProfile(),
+                                     skip ? skip_first(searched) : std::set<pugi::xml_node>{});
+      } catch (const std::runtime_error& e) {
+        searched_error = e.what();
+      }
+      try {
+        by_scan = normalize_images(scanned.root(), FormatProfile(),
+                                   skip ? skip_first(scanned) : std::set<pugi::xml_node>{}, &known);
+      } catch (const std::runtime_error& e) {
+        scanned_error = e.what();
+      }
+      EXPECT_EQ(scanned_error, searched_error);
+      ASSERT_EQ(by_scan.size(), by_search.size());
+      for (std::size_t i = 0; i < by_scan.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(by_scan[i].text, by_search[i].text);
+        EXPECT_EQ(by_scan[i].new_text, by_search[i].new_text);
+        EXPECT_EQ(dx::serialize(by_scan[i].para), dx::serialize(by_search[i].para));
+      }
+      EXPECT_EQ(dx::serialize(scanned.root()), dx::serialize(searched.root()));
+    }
+  }
 }
 
 TEST(NormalizeImages, ABadSizeFailsBeforeAnythingChanges) {

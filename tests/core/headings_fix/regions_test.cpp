@@ -92,5 +92,24 @@ TEST(Regions, TheBodyLiesBetweenTheFirstChapterAndTheReferences) {
   }
 }
 
+TEST(Regions, BodyTextParagraphsReadTheKnownParagraphsAsTheTree) {
+  const XmlDocument doc = parse_fragment(kDocument);
+  Regions r;
+  r.first_chap = 0;
+  r.ref_start = 9;
+  r.tbl_ps = table_paragraphs(doc.root());
+  const std::vector<IndexedParagraph> searched = body_text_paragraphs(doc.root(), r);
+  r.paras = document_paragraphs(doc.root());
+  const std::vector<IndexedParagraph> known = body_text_paragraphs(doc.root(), r);
+  ASSERT_EQ(known.size(), searched.size());
+  ASSERT_FALSE(known.empty());
+  for (std::size_t i = 0; i < known.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(known[i].index, searched[i].index);
+    EXPECT_EQ(known[i].p, searched[i].p);
+    EXPECT_EQ(known[i].p, r.paras[known[i].index]);
+  }
+}
+
 }  // namespace
 }  // namespace dvn::headings_fix

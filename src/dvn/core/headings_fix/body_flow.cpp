@@ -21,19 +21,16 @@ std::vector<FlowEntry> body_flow(pugi::xml_node root) {
   return flow;
 }
 
-namespace {
-
-// An element that makes its paragraph hold a picture (see has_image). The
-// w namespace is always written with the prefix "w" (xml.hpp), so its names
+// The w namespace is always written with the prefix "w" (xml.hpp), so its names
 // are compared as bytes: this runs over every element of the body.
 bool is_picture_element(pugi::xml_node el) {
-  const char* name = el.name();
-  if (std::strcmp(name, "w:drawing") == 0 || std::strcmp(name, "w:pict") == 0) return true;
+  // W is a namespace: any of its elements named imagedata or shape counts.
+  if (const std::string_view w = dx::w_local_name(el); !w.empty()) {
+    return w == "drawing" || w == "pict" || w == "imagedata" || w == "shape";
+  }
   const std::string_view local = dx::local_name(el);
   return (local == "imagedata" || local == "shape") && !dx::namespace_uri(el).empty();
 }
-
-}  // namespace
 
 bool has_image(pugi::xml_node p) {
   if (!p) return false;

@@ -33,6 +33,10 @@ std::vector<FlowEntry> body_flow(pugi::xml_node root);
 // node.
 bool has_image(pugi::xml_node p);
 
+// True when the element makes a paragraph above it hold a picture, as
+// has_image counts it.
+bool is_picture_element(pugi::xml_node el);
+
 // Every w:p below `root` for which has_image holds, found in one walk of
 // the tree.
 NodeSet image_paragraphs(pugi::xml_node root);

@@ -1,6 +1,8 @@
 #include "dvn/core/headings_fix/captions.hpp"
 
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dvn/base/regex.hpp"
@@ -71,7 +73,7 @@ namespace {
 // telling the paragraphs that hold a picture.
 template <typename HoldsImage>
 CaptionTargets claim_captions(const std::vector<FlowEntry>& flow,
-                              const std::vector<std::string>& texts, HoldsImage holds_image) {
+                              const std::vector<std::string_view>& texts, HoldsImage holds_image) {
   const std::size_t n = flow.size();
   // For each flow index its nearest neighbours with text, found once: a
   // run of tables or empty paragraphs costs no repeated searches.
@@ -109,10 +111,12 @@ CaptionTargets claim_captions(const std::vector<FlowEntry>& flow,
 
 CaptionTargets caption_targets(pugi::xml_node root) {
   const std::vector<FlowEntry> flow = body_flow(root);
-  std::vector<std::string> texts(flow.size());
+  std::vector<std::string> read(flow.size());
+  std::vector<std::string_view> texts(flow.size());
   for (std::size_t j = 0; j < flow.size(); ++j) {
     if (flow[j].kind == FlowKind::p) {
-      texts[j] = std::string(base::strip(paragraph_text(flow[j].element)));
+      read[j] = paragraph_text(flow[j].element);
+      texts[j] = base::strip(read[j]);
     }
   }
   return claim_captions(flow, texts, [](pugi::xml_node p) { return has_image(p); });
@@ -120,14 +124,19 @@ CaptionTargets caption_targets(pugi::xml_node root) {
 
 CaptionTargets caption_targets(pugi::xml_node root, const KnownParagraphs& known) {
   const std::vector<FlowEntry> flow = body_flow(root);
-  std::vector<std::string> texts(flow.size());
+  std::vector<std::string_view> texts(flow.size());
+  // A paragraph missing from `known` (none when it is what it says) is
+  // read here and kept until the claims are made.
+  std::deque<std::string> unknown;
   // The body-level paragraphs come in `known.paras` in the same order.
   std::size_t i = 0;
   for (std::size_t j = 0; j < flow.size(); ++j) {
     if (flow[j].kind != FlowKind::p) continue;
     while (i < known.paras.size() && known.paras[i] != flow[j].element) ++i;
-    texts[j] = i < known.paras.size() ? std::string(base::strip(known.read.texts[i]))
-                                      : std::string(base::strip(paragraph_text(flow[j].element)));
+    texts[j] =
+        base::strip(i < known.paras.size()
+                        ? std::string_view(known.read.texts[i])
+                        : std::string_view(unknown.emplace_back(paragraph_text(flow[j].element))));
   }
   return claim_captions(flow, texts, [&](pugi::xml_node p) { return known.image_ps.contains(p); });
 }

@@ -6,6 +6,7 @@
 
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/headings_fix/captions.hpp"
+#include "dvn/core/headings_fix/document_scan.hpp"
 #include "dvn/core/headings_fix/fix_profile.hpp"
 #include "dvn/core/headings_fix/fix_tables.hpp"
 #include "dvn/core/headings_fix/images.hpp"
@@ -27,15 +28,15 @@ docxutils::StyleIds FixState::injected_ids() const {
 namespace {
 
 // The image pass, failing softly.
-void normalise_images(FixState& s, std::ostream& err) {
+void normalise_images(FixState& s, const DocumentScan& scan, std::ostream& err) {
   std::set<pugi::xml_node> cover;
   if (s.regions.first_chap) {
     cover.insert(s.paras_list.begin(),
                  s.paras_list.begin() + static_cast<std::ptrdiff_t>(*s.regions.first_chap + 1));
   }
   try {
-    std::vector<ChangeRecord> records = normalize_images(
-        s.root, s.profile, cover, s.regions.image_ps ? &*s.regions.image_ps : nullptr);
+    const KnownPictures known{*s.regions.image_ps, scan.outer_image_ps, scan.sections};
+    std::vector<ChangeRecord> records = normalize_images(s.root, s.profile, cover, &known);
     for (ChangeRecord& r : records) s.changes.push_back(std::move(r));
   } catch (const std::exception& e) {
     err << IMAGES_SKIPPED << e.what() << '\n';
@@ -64,10 +65,13 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
   s.regions.heading_sids = s.headings.heading_sids;
   s.need_defs = prepare_style_defs(s.profile, err);
 
-  s.paras_list = document_paragraphs(s.root);
-  s.regions.image_ps = image_paragraphs(s.root);
-  s.regions.tbl_ps = table_paragraphs(s.root);
-  s.read = read_paragraphs(s.paras_list, s.regions.styles_map, s.regions.heading_sids);
+  DocumentScan scan = scan_document(s.root);
+  s.paras_list = std::move(scan.paras);
+  s.regions.paras = s.paras_list;
+  s.regions.image_ps = std::move(scan.image_ps);
+  s.regions.tbl_ps = std::move(scan.tbl_ps);
+  s.read = read_paragraphs(s.paras_list, std::move(scan.texts), std::move(scan.toc_field),
+                           s.regions.styles_map, s.regions.heading_sids);
   const RegionMarks marks =
       scan_regions(s.paras_list, s.read, s.regions.tbl_ps, s.regions.styles_map);
   s.regions.first_chap = marks.first_chap;
@@ -79,7 +83,7 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
   s.body_spec = s.lvl_spec(profile::category::BODY, profile::category::BODY);
   if (s.body_spec.empty()) s.body_spec = generic_body();
 
-  normalise_images(s, err);
+  normalise_images(s, scan, err);
 
   const base::Json* sz = s.body_spec.get(profile::key::SZ);
   s.suspected_small = find_small_text_near_objects(s.root, sz != nullptr ? *sz : base::Json(),

@@ -177,9 +177,61 @@ std::string excerpt(pugi::xml_node p) {
   return std::string(base::cp_prefix(stripped, kExcerpt));
 }
 
+// Every extent that scaling would read in the paragraphs below `scope`
+// (`scope` itself included when it is a w:p other than `root`), read
+// first.
+void check_extents(pugi::xml_node root, pugi::xml_node scope, const std::set<pugi::xml_node>& skip,
+                   const NodeSet* image_paras) {
+  const auto check = [&](pugi::xml_node p) {
+    if (!is_target(p, skip, image_paras)) return;
+    for (pugi::xml_node drawing : dx::descendants(p, WR + "drawing")) {
+      if (const pugi::xml_node holder = container(drawing)) extent_size(holder);
+    }
+  };
+  if (scope != root && dx::is(scope, WR + "p")) check(scope);
+  for (pugi::xml_node p : dx::descendants(scope, WR + "p")) check(p);
+}
+
+// The picture steps on every target paragraph below `scope` (`scope`
+// itself first when it is a w:p other than `root`), in document order,
+// adding a record for each that changed. The next paragraph and drawing
+// are found in the live tree, so that nothing visited can have been
+// removed with an anchor before.
+void normalize_within(pugi::xml_node root, pugi::xml_node scope,
+                      const std::set<pugi::xml_node>& skip, const NodeSet* image_paras,
+                      std::int64_t max_width, std::vector<ChangeRecord>& records) {
+  pugi::xml_node p =
+      scope != root && dx::is(scope, WR + "p") ? scope : next_named(scope, scope, WR + "p");
+  for (; p; p = next_named(p, scope, WR + "p")) {
+    if (!is_target(p, skip, image_paras)) continue;
+    std::vector<std::string> labels;
+    for (pugi::xml_node d = next_named(p, p, WR + "drawing"); d;
+         d = next_named(d, p, WR + "drawing")) {
+      if (convert_anchor_to_inline(d)) labels.emplace_back(IMAGE_INLINED);
+      if (scale_oversized_drawing(d, max_width)) labels.emplace_back(IMAGE_SCALED);
+    }
+    if (normalize_image_para_format(p)) labels.emplace_back(IMAGE_PARA_NORMALISED);
+    if (labels.empty()) continue;
+    ChangeRecord& record = records.emplace_back();
+    record.kind = kind::IMAGE;
+    record.text = excerpt(p);
+    record.level = 0;
+    record.old_text = kOld;
+    record.new_text = base::join(labels, " / ");
+    record.new_name = record.new_text;
+    record.conf = kConf;
+    record.para = p;
+  }
+}
+
 }  // namespace
 
 std::int64_t text_area_width_emu(pugi::xml_node root, const profile::FormatProfile& profile) {
+  return text_area_width_emu(sections(root), profile);
+}
+
+std::int64_t text_area_width_emu(const std::vector<pugi::xml_node>& sects,
+                                 const profile::FormatProfile& profile) {
   std::optional<std::int64_t> page_width;
   std::optional<std::int64_t> left;
   std::optional<std::int64_t> right;
@@ -189,7 +241,7 @@ std::int64_t text_area_width_emu(pugi::xml_node root, const profile::FormatProfi
     right = profile_margin_emu(page, "right_cm");
   }
   std::size_t number = 0;
-  for (pugi::xml_node sect : sections(root)) {
+  for (pugi::xml_node sect : sects) {
     ++number;
     if (!page_width) page_width = section_emu(dx::child(sect, WR + "pgSz"), "w", number);
     if (const pugi::xml_node pg_mar = dx::child(sect, WR + "pgMar")) {
@@ -299,39 +351,24 @@ bool normalize_image_para_format(pugi::xml_node p) {
 std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
                                            const profile::FormatProfile& profile,
                                            const std::set<pugi::xml_node>& skip_paras,
-                                           const NodeSet* image_paras) {
-  const std::int64_t max_width = text_area_width_emu(root, profile);
+                                           const KnownPictures* known) {
+  const std::int64_t max_width = known != nullptr ? text_area_width_emu(known->sections, profile)
+                                                  : text_area_width_emu(root, profile);
+  // Every paragraph that holds a picture lies in one of the outer ones, so
+  // only those are walked; no step reaches outside the paragraph it works
+  // on, so none of them can be removed before its turn.
+  const NodeSet* image_paras = known != nullptr ? &known->image_ps : nullptr;
+  const std::vector<pugi::xml_node> whole{root};
+  const std::vector<pugi::xml_node>& scopes = known != nullptr ? known->outer_image_ps : whole;
 
   // Every extent that scaling reads is read first, so that a bad one
   // leaves the whole document as it was: changes made before the failure
   // would stay in the tree without a record to show them.
-  for (pugi::xml_node p : dx::descendants(root, WR + "p")) {
-    if (!is_target(p, skip_paras, image_paras)) continue;
-    for (pugi::xml_node drawing : dx::descendants(p, WR + "drawing")) {
-      if (const pugi::xml_node holder = container(drawing)) extent_size(holder);
-    }
-  }
+  for (pugi::xml_node scope : scopes) check_extents(root, scope, skip_paras, image_paras);
 
   std::vector<ChangeRecord> records;
-  for (pugi::xml_node p = next_named(root, root, WR + "p"); p; p = next_named(p, root, WR + "p")) {
-    if (!is_target(p, skip_paras, image_paras)) continue;
-    std::vector<std::string> labels;
-    for (pugi::xml_node d = next_named(p, p, WR + "drawing"); d;
-         d = next_named(d, p, WR + "drawing")) {
-      if (convert_anchor_to_inline(d)) labels.emplace_back(IMAGE_INLINED);
-      if (scale_oversized_drawing(d, max_width)) labels.emplace_back(IMAGE_SCALED);
-    }
-    if (normalize_image_para_format(p)) labels.emplace_back(IMAGE_PARA_NORMALISED);
-    if (labels.empty()) continue;
-    ChangeRecord& record = records.emplace_back();
-    record.kind = kind::IMAGE;
-    record.text = excerpt(p);
-    record.level = 0;
-    record.old_text = kOld;
-    record.new_text = base::join(labels, " / ");
-    record.new_name = record.new_text;
-    record.conf = kConf;
-    record.para = p;
+  for (pugi::xml_node scope : scopes) {
+    normalize_within(root, scope, skip_paras, image_paras, max_width, records);
   }
   return records;
 }

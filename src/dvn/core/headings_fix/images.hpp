@@ -57,6 +57,10 @@ inline constexpr std::string_view IMAGE_PARA_NORMALISED = "段落格式归一化
 // bits).
 std::int64_t text_area_width_emu(pugi::xml_node root, const profile::FormatProfile& profile);
 
+// The same, with `sects` the sections of the document (sections(root)).
+std::int64_t text_area_width_emu(const std::vector<pugi::xml_node>& sects,
+                                 const profile::FormatProfile& profile);
+
 // Turns the floating picture of the w:drawing `drawing` into an inline one:
 // when its first wp:anchor holds a picture (a:graphic/a:graphicData/
 // pic:pic), a new wp:inline with distT, distB, distL and distR "0" takes
@@ -90,15 +94,24 @@ bool scale_oversized_drawing(pugi::xml_node drawing, std::int64_t max_width_emu)
 // Throws docxutils::XmlError only for `p` that is no w:p of a tree.
 bool normalize_image_para_format(pugi::xml_node p);
 
+// What a caller knows of a tree's pictures and sections (scan_document):
+// the paragraphs that hold a picture (image_paragraphs), those of them
+// below no other w:p in document order, and sections(root).
+struct KnownPictures {
+  const NodeSet& image_ps;
+  const std::vector<pugi::xml_node>& outer_image_ps;
+  const std::vector<pugi::xml_node>& sections;
+};
+
 // The pass over the document `root` (the w:document): every w:p in
 // document order (in tables, text boxes and other containers too) that is
 // not in `skip_paras` and holds a picture (a w:drawing, a w:pict, or an
 // element of any namespace named imagedata or shape) gets, for each
 // w:drawing below it in document order, convert_anchor_to_inline and then
 // scale_oversized_drawing with text_area_width_emu, and then
-// normalize_image_para_format. `image_paras`, when given, are the
-// paragraphs that hold a picture (image_paragraphs of the same tree), so
-// that no paragraph needs to be searched for one.
+// normalize_image_para_format. `known`, when given, tells what the caller
+// has found of the same tree, so that only the paragraphs with pictures
+// are visited and none needs to be searched for one.
 //
 // Returns one record per paragraph that changed, in document order: kind
 // "image", text the first 40 code points of the paragraph's stripped text
@@ -115,6 +128,6 @@ bool normalize_image_para_format(pugi::xml_node p);
 std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
                                            const profile::FormatProfile& profile,
                                            const std::set<pugi::xml_node>& skip_paras = {},
-                                           const NodeSet* image_paras = nullptr);
+                                           const KnownPictures* known = nullptr);
 
 }  // namespace dvn::headings_fix

@@ -1,7 +1,5 @@
 #include "dvn/core/headings_fix/paragraph.hpp"
 
-#include <cstring>
-
 #include "dvn/core/docxutils/xml.hpp"
 
 namespace dvn::headings_fix {
@@ -21,7 +19,7 @@ std::string paragraph_text(pugi::xml_node p) {
   // "w:t" compared as bytes: the w namespace always has the prefix "w"
   // (xml.hpp), and every pass asks for the text of every paragraph.
   dx::walk_elements(p, [&](pugi::xml_node el) {
-    if (std::strcmp(el.name(), "w:t") == 0) out += dx::text_of(el);
+    if (dx::xml_fast::is_w_name(el.name(), "t")) out += dx::text_of(el);
     return true;
   });
   return out;

@@ -1,6 +1,7 @@
 #include "dvn/core/headings_fix/region_scan.hpp"
 
 #include <string>
+#include <utility>
 
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
@@ -31,12 +32,25 @@ constexpr std::size_t kFallbackMinChars = 20;
 
 ParagraphReadings read_paragraphs(const std::vector<pugi::xml_node>& paras,
                                   const dx::StyleMap& styles, const dx::StyleIds& heading_sids) {
-  ParagraphReadings read;
-  read.texts.reserve(paras.size());
-  read.toc.reserve(paras.size());
+  std::vector<std::string> texts;
+  std::vector<bool> toc_field;
+  texts.reserve(paras.size());
+  toc_field.reserve(paras.size());
   for (pugi::xml_node p : paras) {
-    read.texts.push_back(paragraph_text(p));
-    read.toc.push_back(is_toc_paragraph(p, read.texts.back(), styles, heading_sids));
+    texts.push_back(paragraph_text(p));
+    toc_field.push_back(para_has_toc_field(p));
+  }
+  return read_paragraphs(paras, std::move(texts), std::move(toc_field), styles, heading_sids);
+}
+
+ParagraphReadings read_paragraphs(const std::vector<pugi::xml_node>& paras,
+                                  std::vector<std::string> texts, std::vector<bool> toc_field,
+                                  const dx::StyleMap& styles, const dx::StyleIds& heading_sids) {
+  ParagraphReadings read{.texts = std::move(texts), .toc_field = std::move(toc_field), .toc = {}};
+  read.toc.reserve(paras.size());
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    read.toc.push_back(
+        is_toc_paragraph(paras[i], read.texts[i], read.toc_field[i], styles, heading_sids));
   }
   return read;
 }
@@ -92,8 +106,16 @@ std::set<std::size_t> clustered_chapter_lines(const ParagraphReadings& read) {
                                  " bytes of text (text boxes nested too deeply?)");
     }
   }
+  // Only a text whose stripped form begins with 第 can be a chapter or
+  // section line: the others go to the diagnosis's test as empty texts,
+  // which it never takes, so that it need not check and search them all.
+  constexpr std::string_view kMarker = "第";
+  std::vector<std::string> candidates(read.texts.size());
+  for (std::size_t i = 0; i < read.texts.size(); ++i) {
+    if (base::strip(read.texts[i]).starts_with(kMarker)) candidates[i] = read.texts[i];
+  }
   const std::vector<std::size_t> lines =
-      format_checker::detail::demoted_chapter_indices(read.texts);
+      format_checker::detail::demoted_chapter_indices(candidates);
   return std::set<std::size_t>(lines.begin(), lines.end());
 }
 

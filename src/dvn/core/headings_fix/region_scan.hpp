@@ -25,18 +25,27 @@ struct RegionMarks {
 };
 
 // What the set-up reads once of each paragraph, by paragraph index: its
-// text (paragraph_text) and whether it is a contents paragraph
+// text (paragraph_text), whether it holds a contents field
+// (para_has_toc_field) and whether it is a contents paragraph
 // (is_toc_paragraph). The stages before the reference list change no
 // paragraph's text, style or field instruction, so they may use these
 // instead of reading every paragraph again.
 struct ParagraphReadings {
   std::vector<std::string> texts;
+  std::vector<bool> toc_field;
   std::vector<bool> toc;
 };
 
 // The readings of `paras`, is_toc_paragraph with `styles` and
 // `heading_sids`.
 ParagraphReadings read_paragraphs(const std::vector<pugi::xml_node>& paras,
+                                  const docxutils::StyleMap& styles,
+                                  const docxutils::StyleIds& heading_sids);
+
+// The same, from the texts and contents fields of `paras` already read
+// (`texts`, `toc_field`, as scan_document gives them).
+ParagraphReadings read_paragraphs(const std::vector<pugi::xml_node>& paras,
+                                  std::vector<std::string> texts, std::vector<bool> toc_field,
                                   const docxutils::StyleMap& styles,
                                   const docxutils::StyleIds& heading_sids);
 

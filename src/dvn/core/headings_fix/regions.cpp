@@ -17,7 +17,9 @@ std::vector<pugi::xml_node> document_paragraphs(pugi::xml_node root) {
 std::vector<IndexedParagraph> body_text_paragraphs(pugi::xml_node root, const Regions& regions) {
   std::vector<IndexedParagraph> out;
   if (!regions.first_chap) return out;
-  const std::vector<pugi::xml_node> paras = document_paragraphs(root);
+  std::vector<pugi::xml_node> own;
+  if (regions.paras.empty()) own = document_paragraphs(root);
+  const std::vector<pugi::xml_node>& paras = regions.paras.empty() ? own : regions.paras;
   for (std::size_t i = 0; i < paras.size(); ++i) {
     const pugi::xml_node p = paras[i];
     if (regions.in_body(i) && !regions.tbl_ps.contains(p) && !regions.cap_targets.contains(p) &&

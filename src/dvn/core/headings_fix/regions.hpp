@@ -42,6 +42,10 @@ struct Regions {
   // has found them; without them each paragraph is asked (has_image).
   // Nothing in the run adds or removes a picture.
   std::optional<NodeSet> image_ps;
+  // Every w:p of the tree in document order (document_paragraphs), once
+  // the fix run has found them; when empty, body_text_paragraphs finds
+  // them itself.
+  std::vector<pugi::xml_node> paras;
 
   bool holds_image(pugi::xml_node p) const {
     return image_ps ? image_ps->contains(p) : has_image(p);
@@ -68,7 +72,8 @@ struct IndexedParagraph {
 // The paragraphs of `root` that the passes over the body text look at
 // further, in document order: in the body region (in_body), not inside a
 // table (tbl_ps), no caption or note (cap_targets), holding no picture
-// (holds_image). Empty without first_chap.
+// (holds_image). Empty without first_chap. Reads the paragraphs from
+// regions.paras when it holds them.
 std::vector<IndexedParagraph> body_text_paragraphs(pugi::xml_node root, const Regions& regions);
 
 // Every w:p below some w:tbl below `root`, nested tables included. Linear

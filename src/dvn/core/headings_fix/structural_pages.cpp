@@ -31,9 +31,12 @@ struct StructTitle {
 };
 
 // A line of a table of contents, by its style or its field; such a line is
-// never a title and never content.
-bool is_contents_para(pugi::xml_node p, const dx::StyleMap& styles) {
-  return is_toc_style(cur_style_id(p).value_or(std::string()), styles) || para_has_toc_field(p);
+// never a title and never content. Paragraph i's field instructions are
+// as the set-up read them (no stage before changes them); its style is
+// read from the tree, since the heading loop may have restyled it.
+bool is_contents_para(const FixState& s, std::size_t i) {
+  return s.read.toc_field[i] ||
+         is_toc_style(cur_style_id(s.paras_list[i]).value_or(std::string()), s.regions.styles_map);
 }
 
 // A line that ends the content of a page: a heading, the reference
@@ -65,7 +68,7 @@ std::vector<StructTitle> find_titles(const FixState& s) {
   bool seen_en_abstract = false;
   for (std::size_t i = 0; i < s.paras_list.size(); ++i) {
     const pugi::xml_node p = s.paras_list[i];
-    if (r.tbl_ps.contains(p) || is_contents_para(p, r.styles_map)) continue;
+    if (r.tbl_ps.contains(p) || is_contents_para(s, i)) continue;
     const std::string_view t = stripped_text(s, i);
     if (t.empty()) continue;
     const std::optional<std::string_view> cat = dx::classify_structural_title(t, seen_en_abstract);
@@ -93,7 +96,7 @@ std::size_t span_end(const FixState& s, const std::vector<StructTitle>& titles, 
 void format_content(FixState& s, const StructTitle& title, std::size_t end) {
   for (std::size_t j = title.index + 1; j < end; ++j) {
     const pugi::xml_node p = s.paras_list[j];
-    if (s.regions.tbl_ps.contains(p) || is_contents_para(p, s.regions.styles_map)) continue;
+    if (s.regions.tbl_ps.contains(p) || is_contents_para(s, j)) continue;
     const std::string_view t = stripped_text(s, j);
     if (t.empty() || s.regions.holds_image(p)) continue;
     if (ends_page(t)) return;

@@ -1,6 +1,5 @@
 #include "dvn/core/headings_fix/toc.hpp"
 
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -17,8 +16,9 @@ namespace dx = docxutils;
 
 char ascii_upper(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
-// `text` holds "TOC" after upper-casing.
-bool holds_toc(std::string_view text) noexcept {
+}  // namespace
+
+bool holds_toc_field_code(std::string_view text) noexcept {
   for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
     if (ascii_upper(text[i]) == 'T' && ascii_upper(text[i + 1]) == 'O' &&
         ascii_upper(text[i + 2]) == 'C') {
@@ -27,8 +27,6 @@ bool holds_toc(std::string_view text) noexcept {
   }
   return false;
 }
-
-}  // namespace
 
 bool is_toc_style(std::string_view style_id, const dx::StyleMap& styles,
                   const dx::StyleIds& heading_sids) {
@@ -44,7 +42,8 @@ bool para_has_toc_field(pugi::xml_node p) {
   bool found = false;
   dx::walk_elements(p, [&](pugi::xml_node el) {
     // The w prefix is fixed (xml.hpp): the name is compared as bytes.
-    found = std::strcmp(el.name(), "w:instrText") == 0 && holds_toc(dx::text_of(el));
+    found =
+        dx::xml_fast::is_w_name(el.name(), "instrText") && holds_toc_field_code(dx::text_of(el));
     return !found;
   });
   return found;
@@ -60,6 +59,12 @@ bool is_toc_paragraph(pugi::xml_node p, std::string_view text, const dx::StyleMa
   return dx::is_toc_residue(base::strip(text)) ||
          is_toc_style(cur_style_id(p).value_or(std::string()), styles, heading_sids) ||
          para_has_toc_field(p);
+}
+
+bool is_toc_paragraph(pugi::xml_node p, std::string_view text, bool toc_field,
+                      const dx::StyleMap& styles, const dx::StyleIds& heading_sids) {
+  return dx::is_toc_residue(base::strip(text)) ||
+         is_toc_style(cur_style_id(p).value_or(std::string()), styles, heading_sids) || toc_field;
 }
 
 }  // namespace dvn::headings_fix
