@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "dvn/core/docxutils/comment_markers.hpp"
 #include "dvn/core/docxutils/comments.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
@@ -153,18 +154,16 @@ std::size_t apply_comments(dx::Package& package, std::span<const ChangeRecord> c
   const pugi::xml_node comments_root = package.add_part(dx::COMMENTS_KIND).root();
   // The comments already there: the source's, less those just stripped.
   const dx::CommentTexts existing = dx::comment_texts(comments_root);
-  const dx::CommentDate stamp(date);
+  dx::CommentMarkers markers(comments_root, dx::CommentDate(date));
 
   std::size_t added = 0;
   for (const ChangeRecord* c : anchored) {
     const std::string text = comment_text_for_change(*c);
     if (c->is_hint()) {
       if (dx::has_anchored_comment(c->para, existing, text)) continue;
-      dx::add_comment_marker(c->para, next_id, text, comments_root, dx::HINT_COMMENT_AUTHOR,
-                             dx::HINT_COMMENT_INITIALS, stamp);
+      markers.add(c->para, next_id, text, dx::HINT_COMMENT_AUTHOR, dx::HINT_COMMENT_INITIALS);
     } else {
-      dx::add_comment_marker(c->para, next_id, text, comments_root, dx::DEFAULT_COMMENT_AUTHOR,
-                             dx::DEFAULT_COMMENT_INITIALS, stamp);
+      markers.add(c->para, next_id, text, dx::DEFAULT_COMMENT_AUTHOR, dx::DEFAULT_COMMENT_INITIALS);
     }
     ++next_id;
     ++added;

@@ -1,0 +1,158 @@
+#include "dvn/core/docxutils/comment_markers.hpp"
+
+#include <charconv>
+#include <string>
+#include <utility>
+
+#include "dvn/core/docxutils/xml.hpp"
+
+namespace dvn::docxutils {
+
+namespace {
+
+// The anchors of one comment, as add_comment_marker() writes them; each id
+// is set on the copies.
+constexpr std::string_view ANCHOR_MARKUP =
+    "<w:commentRangeStart w:id=\"\"/>"
+    "<w:commentRangeEnd w:id=\"\"/>"
+    "<w:r><w:rPr><w:rStyle w:val=\"CommentReference\"/></w:rPr>"
+    "<w:commentReference w:id=\"\"/></w:r>";
+constexpr std::size_t RANGE_START = 0;
+constexpr std::size_t RANGE_END = 1;
+constexpr std::size_t REFERENCE_RUN = 2;
+
+// `value` as a value of a fragment's attribute (MarkupStamps): the marks
+// escaped, white space other than blanks as character references.
+void append_attr_value(std::string& out, std::string_view value) {
+  for (const char c : value) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\t':
+        out += "&#9;";
+        break;
+      case '\n':
+        out += "&#10;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+// The w:comment of one author, initials and date; the id is set on the
+// copies and the text added to their w:t.
+std::string comment_markup(std::string_view author, std::string_view initials,
+                           std::string_view date) {
+  std::string out = "<w:comment w:id=\"\" w:author=\"";
+  append_attr_value(out, author);
+  out += "\" w:date=\"";
+  append_attr_value(out, date);
+  out += "\" w:initials=\"";
+  append_attr_value(out, initials);
+  out += "\"><w:p><w:r><w:t xml:space=\"preserve\"/></w:r></w:p></w:comment>";
+  return out;
+}
+
+// Whether the tree of `node` names W "w", as the pieces do.
+bool writes_w_as_w(pugi::xml_node node) {
+  const std::optional<std::string> p = prefix_of(node, W);
+  return p && *p == "w";
+}
+
+}  // namespace
+
+struct CommentMarkers::Signature {
+  Signature(pugi::xml_node comments_root, std::string_view a, std::string_view i,
+            std::string_view date)
+      : author(a), initials(i), piece(comments_root, comment_markup(a, i, date)) {}
+  std::string author;
+  std::string initials;
+  MarkupStamps piece;
+};
+
+CommentMarkers::CommentMarkers(pugi::xml_node comments_root, CommentDate date)
+    : comments_root_(comments_root),
+      date_(std::move(date)),
+      comments_in_w_(comments_root.type() == pugi::node_element && writes_w_as_w(comments_root)) {}
+
+CommentMarkers::~CommentMarkers() = default;
+
+const MarkupStamps* CommentMarkers::comment_piece(std::string_view author,
+                                                  std::string_view initials) {
+  if (!comments_in_w_) return nullptr;
+  // A NUL would end the parsed value where add_comment_marker() keeps it.
+  if (author.find('\0') != std::string_view::npos ||
+      initials.find('\0') != std::string_view::npos) {
+    return nullptr;
+  }
+  for (const std::unique_ptr<Signature>& s : signatures_) {
+    if (s->author == author && s->initials == initials) return &s->piece;
+  }
+  signatures_.push_back(
+      std::make_unique<Signature>(comments_root_, author, initials, date_.text()));
+  return &signatures_.back()->piece;
+}
+
+void CommentMarkers::add(pugi::xml_node para, std::int64_t comment_id,
+                         std::string_view comment_text, std::string_view author,
+                         std::string_view initials) {
+  const bool para_fits = is(para, WR + "p");
+  if (para_fits && !anchors_tried_) {
+    anchors_tried_ = true;
+    if (writes_w_as_w(para)) anchors_.emplace(para, ANCHOR_MARKUP);
+  }
+  const MarkupStamps* comment = comment_piece(author, initials);
+  if (!para_fits || !anchors_ || !anchors_->in_tree(para) || comment == nullptr) {
+    add_comment_marker(para, comment_id, comment_text, comments_root_, author, initials, date_);
+    return;
+  }
+
+  char digits[24];
+  const std::string_view id(
+      digits, static_cast<std::size_t>(
+                  std::to_chars(digits, digits + sizeof digits, comment_id).ptr - digits));
+
+  // Before all of the paragraph's content, right after its w:pPr: where
+  // insert_ordered() puts it in a w:p, whose order knows w:pPr and then
+  // everything else.
+  pugi::xml_node start;
+  pugi::xml_node last_props;
+  for (pugi::xml_node c = para.first_child(); c && !start; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    if (is(c, WR + "pPr")) {
+      last_props = c;
+    } else {
+      start = anchors_->insert_before(c, RANGE_START);
+    }
+  }
+  if (!start) {
+    start = last_props ? anchors_->insert_after(last_props, RANGE_START)
+                       : anchors_->append(para, RANGE_START);
+  }
+  set_attr(start, WR + "id", id);
+  set_attr(anchors_->append(para, RANGE_END), WR + "id", id);
+  // The pieces' own shapes: the reference ends its run, and the w:t is
+  // the comment's w:p's w:r's only child.
+  const pugi::xml_node run = anchors_->append(para, REFERENCE_RUN);
+  set_attr(run.last_child(), WR + "id", id);
+
+  const pugi::xml_node c = comment->append(comments_root_, 0);
+  set_attr(c, WR + "id", id);
+  set_text(c.first_child().first_child().first_child(), comment_text);
+}
+
+}  // namespace dvn::docxutils
