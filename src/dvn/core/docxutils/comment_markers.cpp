@@ -94,13 +94,13 @@ CommentMarkers::~CommentMarkers() = default;
 const MarkupStamps* CommentMarkers::comment_piece(std::string_view author,
                                                   std::string_view initials) {
   if (!comments_in_w_) return nullptr;
+  for (const std::unique_ptr<Signature>& s : signatures_) {
+    if (s->author == author && s->initials == initials) return &s->piece;
+  }
   // A NUL would end the parsed value where add_comment_marker() keeps it.
   if (author.find('\0') != std::string_view::npos ||
       initials.find('\0') != std::string_view::npos) {
     return nullptr;
-  }
-  for (const std::unique_ptr<Signature>& s : signatures_) {
-    if (s->author == author && s->initials == initials) return &s->piece;
   }
   signatures_.push_back(
       std::make_unique<Signature>(comments_root_, author, initials, date_.text()));
