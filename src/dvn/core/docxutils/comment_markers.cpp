@@ -21,36 +21,11 @@ constexpr std::size_t RANGE_START = 0;
 constexpr std::size_t RANGE_END = 1;
 constexpr std::size_t REFERENCE_RUN = 2;
 
-// `value` as a value of a fragment's attribute (MarkupStamps): the marks
-// escaped, white space other than blanks as character references.
-void append_attr_value(std::string& out, std::string_view value) {
-  for (const char c : value) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\t':
-        out += "&#9;";
-        break;
-      case '\n':
-        out += "&#10;";
-        break;
-      case '\r':
-        out += "&#13;";
-        break;
-      default:
-        out += c;
-    }
-  }
+// Whether `value` stands in a fragment's attribute as it is (MarkupStamps
+// parses only references, and nothing but these bytes would end or break
+// the value; a NUL would end it where add_comment_marker() keeps it).
+bool fits_as_written(std::string_view value) noexcept {
+  return value.find_first_of(std::string_view("&<\"\0", 4)) == std::string_view::npos;
 }
 
 // The w:comment of one author, initials and date; the id is set on the
@@ -58,11 +33,11 @@ void append_attr_value(std::string& out, std::string_view value) {
 std::string comment_markup(std::string_view author, std::string_view initials,
                            std::string_view date) {
   std::string out = "<w:comment w:id=\"\" w:author=\"";
-  append_attr_value(out, author);
+  out += author;
   out += "\" w:date=\"";
-  append_attr_value(out, date);
+  out += date;
   out += "\" w:initials=\"";
-  append_attr_value(out, initials);
+  out += initials;
   out += "\"><w:p><w:r><w:t xml:space=\"preserve\"/></w:r></w:p></w:comment>";
   return out;
 }
@@ -97,11 +72,7 @@ const MarkupStamps* CommentMarkers::comment_piece(std::string_view author,
   for (const std::unique_ptr<Signature>& s : signatures_) {
     if (s->author == author && s->initials == initials) return &s->piece;
   }
-  // A NUL would end the parsed value where add_comment_marker() keeps it.
-  if (author.find('\0') != std::string_view::npos ||
-      initials.find('\0') != std::string_view::npos) {
-    return nullptr;
-  }
+  if (!fits_as_written(author) || !fits_as_written(initials)) return nullptr;
   signatures_.push_back(
       std::make_unique<Signature>(comments_root_, author, initials, date_.text()));
   return &signatures_.back()->piece;

@@ -40,7 +40,8 @@ class CommentMarkers {
   // first), the range end and the reference run appended to it, and the
   // w:comment appended to the comments root. Where the pieces cannot stand
   // in for it (a paragraph that is no w:p of the tree of the first one, a
-  // tree or comments root that is not W's, an author with a NUL byte) it
+  // tree or comments root that is not W's, an author or initials with
+  // a byte among &, <, " and NUL) it
   // calls add_comment_marker itself. Throws what add_comment_marker throws.
   void add(pugi::xml_node para, std::int64_t comment_id, std::string_view comment_text,
            std::string_view author, std::string_view initials);

@@ -21,9 +21,10 @@ class MarkupStamps {
   // Parses `fragment`, a sequence of elements, into the tree that holds
   // `tree_node`, below a holder element that stands after the document
   // element until the stamps are dropped. The fragment's names are those
-  // the tree writes: W's as "w:...", the XML namespace's as "xml:..."; its
-  // values are escaped for &, <, > and " (a line feed, carriage return or
-  // tab as a character reference, which is kept as it is). Throws XmlError
+  // the tree writes: W's as "w:...", the XML namespace's as "xml:...". Its
+  // text is taken as written except for the character and entity
+  // references, which are decoded: white space in a value or a text stays
+  // as it stands (no line-end or attribute normalisation). Throws XmlError
   // when `tree_node` belongs to no tree with a document element, when that
   // document element does not declare W as "w", or when the fragment does
   // not parse.
