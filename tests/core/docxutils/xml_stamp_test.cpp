@@ -59,6 +59,21 @@ TEST(MarkupStamps, EditingACopyLeavesThePieceAndTheOtherCopies) {
   EXPECT_XML_EQ("<w:s w:value=\"x\">y</w:s>", first);
 }
 
+TEST(MarkupStamps, ACopyTakesItsOwnFirstValue) {
+  XmlDocument doc = parse_fragment("<w:p><w:r/></w:p>");
+  const MarkupStamps stamps(doc.root(), "<w:a w:id=\"\" w:v=\"fixed\"/><w:b/>");
+  const pugi::xml_node run = child(doc.root(), WR + "r");
+  stamps.insert_before(run, 0, "1");
+  stamps.insert_after(run, 0, "2");
+  stamps.append(doc.root(), 0, "");
+  stamps.append(doc.root(), 0);
+  EXPECT_THROW(stamps.append(doc.root(), 1, "3"), XmlError);
+  EXPECT_XML_EQ(
+      "<w:p><w:a w:id=\"1\" w:v=\"fixed\"/><w:r/><w:a w:id=\"2\" w:v=\"fixed\"/>"
+      "<w:a w:id=\"\" w:v=\"fixed\"/><w:a w:id=\"\" w:v=\"fixed\"/></w:p>",
+      doc.root());
+}
+
 TEST(MarkupStamps, ValuesHoldWhatTheirReferencesSay) {
   XmlDocument doc = parse_fragment("<w:body/>");
   const MarkupStamps stamps(doc.root(),

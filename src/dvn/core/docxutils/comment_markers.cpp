@@ -107,22 +107,22 @@ void CommentMarkers::add(pugi::xml_node para, std::int64_t comment_id,
     if (is(c, WR + "pPr")) {
       last_props = c;
     } else {
-      start = anchors_->insert_before(c, RANGE_START);
+      start = anchors_->insert_before(c, RANGE_START, id);
     }
   }
   if (!start) {
-    start = last_props ? anchors_->insert_after(last_props, RANGE_START)
-                       : anchors_->append(para, RANGE_START);
+    if (last_props) {
+      anchors_->insert_after(last_props, RANGE_START, id);
+    } else {
+      anchors_->append(para, RANGE_START, id);
+    }
   }
-  set_attr(start, WR + "id", id);
-  set_attr(anchors_->append(para, RANGE_END), WR + "id", id);
-  // The pieces' own shapes: the reference ends its run, and the w:t is
-  // the comment's w:p's w:r's only child.
-  const pugi::xml_node run = anchors_->append(para, REFERENCE_RUN);
-  set_attr(run.last_child(), WR + "id", id);
+  anchors_->append(para, RANGE_END, id);
+  // The reference ends the run piece.
+  set_attr(anchors_->append(para, REFERENCE_RUN).last_child(), WR + "id", id);
 
-  const pugi::xml_node c = comment->append(comments_root_, 0);
-  set_attr(c, WR + "id", id);
+  // The comment piece's w:t is its w:p's w:r's only child.
+  const pugi::xml_node c = comment->append(comments_root_, 0, id);
   set_text(c.first_child().first_child().first_child(), comment_text);
 }
 

@@ -26,6 +26,13 @@ void require_target(pugi::xml_node parent, const char* fn) {
   }
 }
 
+// `copy` with its first attribute set to `first_value`, when given.
+pugi::xml_node with_first_value(pugi::xml_node copy,
+                                const std::optional<std::string_view>& first_value) {
+  if (first_value) copy.first_attribute().set_value(first_value->data(), first_value->size());
+  return copy;
+}
+
 }  // namespace
 
 MarkupStamps::MarkupStamps(pugi::xml_node tree_node, std::string_view fragment) {
@@ -49,21 +56,39 @@ MarkupStamps::MarkupStamps(pugi::xml_node tree_node, std::string_view fragment) 
 
 MarkupStamps::~MarkupStamps() { tree_.remove_child(holder_); }
 
-pugi::xml_node MarkupStamps::append(pugi::xml_node parent, std::size_t piece) const {
-  require_target(parent, "MarkupStamps::append");
-  return parent.append_copy(pieces_.at(piece));
+pugi::xml_node MarkupStamps::source(std::size_t piece,
+                                    const std::optional<std::string_view>& first_value,
+                                    const char* fn) const {
+  const pugi::xml_node p = pieces_.at(piece);
+  if (first_value && !p.first_attribute()) {
+    throw XmlError(std::string("XML: ") + fn + " got a value for a piece without attributes");
+  }
+  return p;
 }
 
-pugi::xml_node MarkupStamps::insert_before(pugi::xml_node sibling, std::size_t piece) const {
-  pugi::xml_node parent = sibling.parent();
-  require_target(parent, "MarkupStamps::insert_before");
-  return parent.insert_copy_before(pieces_.at(piece), sibling);
+pugi::xml_node MarkupStamps::append(pugi::xml_node parent, std::size_t piece,
+                                    std::optional<std::string_view> first_value) const {
+  constexpr const char* fn = "MarkupStamps::append";
+  require_target(parent, fn);
+  return with_first_value(parent.append_copy(source(piece, first_value, fn)), first_value);
 }
 
-pugi::xml_node MarkupStamps::insert_after(pugi::xml_node sibling, std::size_t piece) const {
+pugi::xml_node MarkupStamps::insert_before(pugi::xml_node sibling, std::size_t piece,
+                                           std::optional<std::string_view> first_value) const {
+  constexpr const char* fn = "MarkupStamps::insert_before";
   pugi::xml_node parent = sibling.parent();
-  require_target(parent, "MarkupStamps::insert_after");
-  return parent.insert_copy_after(pieces_.at(piece), sibling);
+  require_target(parent, fn);
+  return with_first_value(parent.insert_copy_before(source(piece, first_value, fn), sibling),
+                          first_value);
+}
+
+pugi::xml_node MarkupStamps::insert_after(pugi::xml_node sibling, std::size_t piece,
+                                          std::optional<std::string_view> first_value) const {
+  constexpr const char* fn = "MarkupStamps::insert_after";
+  pugi::xml_node parent = sibling.parent();
+  require_target(parent, fn);
+  return with_first_value(parent.insert_copy_after(source(piece, first_value, fn), sibling),
+                          first_value);
 }
 
 }  // namespace dvn::docxutils

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -41,16 +42,27 @@ class MarkupStamps {
 
   // A copy of the top-level element `piece` (below size()) with its
   // subtree: appended to the element `parent`, or inserted right before or
-  // right after the node `sibling`. Returns the copy. The target lies
+  // right after the node `sibling`. With `first_value`, the copy's first
+  // attribute takes that value instead of the piece's (an id that differs
+  // from copy to copy); the piece must have an attribute then. Returns the
+  // copy. The target lies
   // in_tree() (which the caller makes sure of, once for many copies): a
   // copy into another tree is right only when that tree declares the
   // prefixes too, and costs the copies of its names. Throws XmlError when
-  // the target is no element (no node with a parent element).
-  pugi::xml_node append(pugi::xml_node parent, std::size_t piece) const;
-  pugi::xml_node insert_before(pugi::xml_node sibling, std::size_t piece) const;
-  pugi::xml_node insert_after(pugi::xml_node sibling, std::size_t piece) const;
+  // the target is no element (no node with a parent element), and for a
+  // `first_value` when the piece has no attribute; nothing is copied then.
+  pugi::xml_node append(pugi::xml_node parent, std::size_t piece,
+                        std::optional<std::string_view> first_value = std::nullopt) const;
+  pugi::xml_node insert_before(pugi::xml_node sibling, std::size_t piece,
+                               std::optional<std::string_view> first_value = std::nullopt) const;
+  pugi::xml_node insert_after(pugi::xml_node sibling, std::size_t piece,
+                              std::optional<std::string_view> first_value = std::nullopt) const;
 
  private:
+  // The piece `piece`, checked for an attribute when `first_value` is set.
+  pugi::xml_node source(std::size_t piece, const std::optional<std::string_view>& first_value,
+                        const char* fn) const;
+
   pugi::xml_node tree_;    // the document node of the tree
   pugi::xml_node holder_;  // parent of the pieces
   std::vector<pugi::xml_node> pieces_;
