@@ -75,20 +75,24 @@ pugi::xml_node MarkupStamps::append(pugi::xml_node parent, std::size_t piece,
 
 pugi::xml_node MarkupStamps::insert_before(pugi::xml_node sibling, std::size_t piece,
                                            std::optional<std::string_view> first_value) const {
-  constexpr const char* fn = "MarkupStamps::insert_before";
-  pugi::xml_node parent = sibling.parent();
-  require_target(parent, fn);
-  return with_first_value(parent.insert_copy_before(source(piece, first_value, fn), sibling),
-                          first_value);
+  return insert_beside(sibling, piece, first_value, true);
 }
 
 pugi::xml_node MarkupStamps::insert_after(pugi::xml_node sibling, std::size_t piece,
                                           std::optional<std::string_view> first_value) const {
-  constexpr const char* fn = "MarkupStamps::insert_after";
+  return insert_beside(sibling, piece, first_value, false);
+}
+
+pugi::xml_node MarkupStamps::insert_beside(pugi::xml_node sibling, std::size_t piece,
+                                           const std::optional<std::string_view>& first_value,
+                                           bool before) const {
+  const char* fn = before ? "MarkupStamps::insert_before" : "MarkupStamps::insert_after";
   pugi::xml_node parent = sibling.parent();
   require_target(parent, fn);
-  return with_first_value(parent.insert_copy_after(source(piece, first_value, fn), sibling),
-                          first_value);
+  const pugi::xml_node p = source(piece, first_value, fn);
+  return with_first_value(
+      before ? parent.insert_copy_before(p, sibling) : parent.insert_copy_after(p, sibling),
+      first_value);
 }
 
 }  // namespace dvn::docxutils

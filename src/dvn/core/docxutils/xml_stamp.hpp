@@ -62,6 +62,9 @@ class MarkupStamps {
   // The piece `piece`, checked for an attribute when `first_value` is set.
   pugi::xml_node source(std::size_t piece, const std::optional<std::string_view>& first_value,
                         const char* fn) const;
+  pugi::xml_node insert_beside(pugi::xml_node sibling, std::size_t piece,
+                               const std::optional<std::string_view>& first_value,
+                               bool before) const;
 
   pugi::xml_node tree_;    // the document node of the tree
   pugi::xml_node holder_;  // parent of the pieces
