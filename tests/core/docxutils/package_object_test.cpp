@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "dvn/core/docxutils/writer.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/zip.hpp"
+#include "dvn/core/docxutils/zip_writer.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
 
@@ -362,6 +364,127 @@ TEST(Package, AddPartCreatesMissingRegistryPartsInOrder) {
                                 "<Types xmlns=\"" +
                                 std::string(CT_NS) + "\">"));
   EXPECT_TRUE(is(out.comments()->root(), WR + "comments"));
+}
+
+// A body of `paragraphs` paragraphs of about a hundred bytes, and one text
+// of `long_text` bytes, so that a part can be made larger than the piece
+// the serialiser hands over, with a text that crosses a piece's end.
+std::string sized_body(std::size_t paragraphs, std::size_t long_text) {
+  std::string body;
+  for (std::size_t i = 0; i < paragraphs; ++i) {
+    body += "<w:p><w:pPr><w:jc w:val=\"both\"/></w:pPr><w:r><w:t>段落 " + std::to_string(i) +
+            " &amp; text</w:t></w:r></w:p>";
+    if (i == paragraphs / 2)
+      body += "<w:p><w:r><w:t>" + std::string(long_text, 'x') + "</w:t></w:r></w:p>";
+  }
+  return body;
+}
+
+// `package` written through the writer's plain calls, each of `changed`
+// as one text, then the comments part as a new entry.
+void save_plainly(const Package& package, const std::vector<std::string_view>& changed,
+                  const fs::path& dst, std::time_t now) {
+  ZipWriter out(dst);
+  for (const ZipEntryInfo& e : package.archive().entries()) {
+    if (std::find(changed.begin(), changed.end(), e.name) != changed.end()) {
+      out.add_entry_like(e, to_doc_xml(package.part(e.name)->root(), default_namespace_of(e.name)));
+    } else {
+      out.copy_entry(package.archive(), e);
+    }
+  }
+  out.add_entry(COMMENTS_PART, to_doc_xml(package.comments()->root()), now);
+  out.commit();
+}
+
+TEST(Package, LargeChangedPartsAreWrittenAsTheyWouldBeInOneText) {
+  struct Case {
+    const char* label;
+    std::size_t paragraphs;
+    std::size_t long_text;
+    ZipMethod method;
+  };
+  const Case cases[] = {
+      {"small parts", 3, 10, ZipMethod::deflated},
+      {"a part past the size compressed ahead", 1500, 10, ZipMethod::deflated},
+      {"a part of several pieces, a text across their ends", 12000, 200000, ZipMethod::deflated},
+      {"a stored part of several pieces", 12000, 200000, ZipMethod::stored},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    const fs::path src = sample()
+                             .without("word/comments.xml")
+                             .body(sized_body(c.paragraphs, c.long_text))
+                             .method("word/document.xml", c.method)
+                             .write(dir / "src.docx");
+    Package package(src);
+    XmlDocument& comments = package.add_part(COMMENTS_KIND);
+    XmlDocument* document = package.edit(DOCUMENT_PART);
+    int id = 0;
+    std::size_t n = 0;
+    for (pugi::xml_node p : children(child(document->root(), WR + "body"), WR + "p")) {
+      if (n++ % 500 != 0) continue;
+      add_comment_marker(p, id++, "段落已调整", comments.root(), DEFAULT_COMMENT_AUTHOR,
+                         DEFAULT_COMMENT_INITIALS, FIXED_TIME);
+    }
+    package.save(dir / "dst.docx", FIXED_TIME);
+    save_plainly(package, {CONTENT_TYPES_PART, DOC_RELS_PART, DOCUMENT_PART}, dir / "plain.docx",
+                 FIXED_TIME);
+
+    const Package out(dir / "dst.docx");
+    EXPECT_EQ(out.bytes(DOCUMENT_PART), to_doc_xml(document->root()));
+    EXPECT_EQ(out.bytes(COMMENTS_PART), to_doc_xml(comments.root()));
+    EXPECT_EQ(out.archive().find(DOCUMENT_PART)->method,
+              c.method == ZipMethod::stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE);
+    // Records, flags and compressed bytes alike.
+    EXPECT_EQ(read_bytes(dir / "dst.docx"), read_bytes(dir / "plain.docx"));
+  }
+}
+
+TEST(Package, APartThatCannotBeWrittenFailsTheSaveWithItsOwnErrorAndWritesNothing) {
+  struct Case {
+    const char* label;
+    std::size_t paragraphs;
+    bool added;  // the broken tree is the new comments part, else the main part
+  };
+  const Case cases[] = {
+      {"small main part", 3, false},
+      {"main part compressed ahead", 1500, false},
+      {"new comments part", 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    const fs::path src = sample()
+                             .without("word/comments.xml")
+                             .body(sized_body(c.paragraphs, 10))
+                             .write(dir / "src.docx");
+    Package package(src);
+    XmlDocument& comments = package.add_part(COMMENTS_KIND);
+    XmlDocument& broken = c.added ? comments : *package.edit(DOCUMENT_PART);
+    // A name whose prefix nothing declares, as only pugixml's own calls make it.
+    broken.root().append_child("q:unknown");
+    std::string expected;
+    try {
+      (void)to_doc_xml(broken.root());
+      ADD_FAILURE() << "the tree is written";
+    } catch (const XmlError& e) {
+      expected = e.what();
+    }
+    const fs::path dst = dir / "dst.docx";
+    dvn::testing::write_bytes(dst, "old");
+    try {
+      package.save(dst, FIXED_TIME);
+      ADD_FAILURE() << "no XmlError";
+    } catch (const XmlError& e) {
+      EXPECT_EQ(std::string(e.what()), expected);
+    }
+    EXPECT_EQ(read_bytes(dst), "old");
+    std::size_t files = 0;
+    for (auto it = fs::directory_iterator(dir.path()); it != fs::directory_iterator(); ++it)
+      ++files;
+    EXPECT_EQ(files, 2u);
+  }
 }
 
 TEST(Package, SavingOverTheSourceIsRefused) {

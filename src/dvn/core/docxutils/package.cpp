@@ -1,6 +1,11 @@
 #include "dvn/core/docxutils/package.hpp"
 
+#include <functional>
+#include <future>
+#include <map>
 #include <utility>
+
+#include <zip.h>
 
 #include "dvn/base/cli.hpp"
 #include "dvn/base/files.hpp"
@@ -132,19 +137,55 @@ std::optional<std::string> Package::new_data(std::string_view name) const {
   return s->data;
 }
 
+namespace {
+
+// A changed tree that the source holds below this size is written as one
+// text on the saving thread; every other one (large parts, and parts the
+// source lacks, such as new comments) is written in pieces and compressed
+// on a thread of its own while the other entries are written.
+constexpr std::uint64_t kAheadSize = 64 * 1024;
+
+NewEntryData written_tree(const XmlDocument& tree, std::string_view name, std::int32_t method) {
+  return NewEntryData(name, method, to_doc_xml_pieces(tree.root(), default_namespace_of(name)));
+}
+
+}  // namespace
+
 void Package::save(const std::filesystem::path& dst, std::time_t now) const {
   if (base::same_file(path(), dst)) {
     throw ZipError("cannot write " + quoted(dst) + ": it is the source package itself");
   }
   ZipWriter out(dst);
+  // The trees are only read from here on, by those threads and by this
+  // one, and nothing allocates from them: the futures wait for their
+  // thread when dropped, also when a failure leaves early. A failure on a
+  // thread is thrown here, as it is, when its entry's turn comes.
+  std::map<std::string_view, std::future<NewEntryData>> ahead;
+  auto start_ahead = [&](std::string_view name, std::int32_t method, std::uint64_t source_size) {
+    const Slot* s = slot(name);
+    if (s == nullptr || !s->changed || !s->tree || source_size < kAheadSize) return;
+    ahead.emplace(name,
+                  std::async(std::launch::async, written_tree, std::cref(*s->tree), name, method));
+  };
+  for (const ZipEntryInfo& e : archive_.entries()) start_ahead(e.name, e.method, e.size);
+  for (const std::string& name : added_) start_ahead(name, ZIP_CM_DEFLATE, kAheadSize);
+
   for (const ZipEntryInfo& e : archive_.entries()) {
-    if (std::optional<std::string> data = new_data(e.name)) {
+    if (const auto it = ahead.find(e.name); it != ahead.end()) {
+      out.add_entry_like(e, it->second.get());
+    } else if (std::optional<std::string> data = new_data(e.name)) {
       out.add_entry_like(e, std::move(*data));
     } else {
       out.copy_entry(archive_, e);
     }
   }
-  for (const std::string& name : added_) out.add_entry(name, *new_data(name), now);
+  for (const std::string& name : added_) {
+    if (const auto it = ahead.find(name); it != ahead.end()) {
+      out.add_entry(name, it->second.get(), now);
+    } else {
+      out.add_entry(name, *new_data(name), now);
+    }
+  }
   out.commit();
 }
 

@@ -2,6 +2,9 @@
 
 #include <set>
 
+#include "dvn/core/docxutils/xml_names.hpp"
+#include "dvn/core/docxutils/xml_write.hpp"
+
 namespace dvn::docxutils {
 
 namespace {
@@ -12,11 +15,19 @@ constexpr NsBrace NONE{""};
 
 constexpr std::string_view MAIN_FOLDER = "word/";
 
+// What begins every part written anew.
+constexpr std::string_view XML_DECLARATION =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+
 }  // namespace
 
 std::string to_doc_xml(pugi::xml_node root, std::string_view default_ns) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" +
-         serialize(root, default_ns);
+  return std::string(XML_DECLARATION) + serialize(root, default_ns);
+}
+
+std::vector<std::string> to_doc_xml_pieces(pugi::xml_node root, std::string_view default_ns) {
+  xml_detail::require_element(root, "serialize");
+  return xml_detail::write_xml_in_pieces(root, default_ns, std::string(XML_DECLARATION));
 }
 
 std::string_view default_namespace_of(std::string_view part_name) noexcept {

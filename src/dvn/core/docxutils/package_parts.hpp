@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -59,6 +60,10 @@ inline constexpr PartKind COMMENTS_KIND{COMMENTS_PART, COMMENTS_CT, COMMENTS_REL
 // declaration with standalone="yes", a line feed, and the serialised tree.
 // Elements of `default_ns`, when given, are written without prefix.
 std::string to_doc_xml(pugi::xml_node root, std::string_view default_ns = {});
+
+// The same text in pieces (see write_xml_in_pieces), for writing a large
+// part without copying it as it grows. Throws XmlError as serialize() does.
+std::vector<std::string> to_doc_xml_pieces(pugi::xml_node root, std::string_view default_ns = {});
 
 // The namespace that a rewritten part writes as its default namespace:
 // CT_NS for "[Content_Types].xml", REL_NS for a relationship part (a name

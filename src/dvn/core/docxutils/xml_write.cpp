@@ -112,13 +112,36 @@ class Writer {
   }
 
   std::string run() {
+    out_.reserve(4096);
+    walk();
+    return std::move(out_);
+  }
+
+  // The text in pieces of about kPieceSize bytes, the first one beginning
+  // with `head`.
+  std::vector<std::string> run_in_pieces(std::string head) {
+    out_ = std::move(head);
+    out_.reserve(kPieceCapacity);
+    pieces_ = &out_pieces_;
+    walk();
+    out_pieces_.push_back(std::move(out_));
+    return std::move(out_pieces_);
+  }
+
+ private:
+  // A piece is handed over once it holds this much; its capacity leaves
+  // room for the element or text that crosses the mark, so that a piece
+  // is rarely copied as it grows.
+  static constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+  static constexpr std::size_t kPieceCapacity = kPieceSize + (std::size_t{64} << 10);
+
+  void walk() {
     // The whole tree without a default namespace to write writes every
     // declaration, whatever it uses: its names are checked as they are
     // written instead of in a walk of their own.
     check_names_ = top_ == doc_el_ && default_ns_.empty();
     if (!check_names_) collect();
-    out_.reserve(4096);
-    if (!start(top_, true)) return std::move(out_);
+    if (!start(top_, true)) return;
     pugi::xml_node node = top_.first_child();
     for (;;) {
       if (node.type() == pugi::node_element) {
@@ -129,16 +152,22 @@ class Writer {
       } else if (is_text_node(node)) {
         append_text_escaped(out_, node.value());
       }
+      if (pieces_ != nullptr && out_.size() >= kPieceSize) next_piece();
       while (!node.next_sibling()) {
         node = node.parent();
         end(node);
-        if (node == top_) return std::move(out_);
+        if (node == top_) return;
       }
       node = node.next_sibling();
     }
   }
 
- private:
+  void next_piece() {
+    pieces_->push_back(std::move(out_));
+    out_ = std::string();
+    out_.reserve(kPieceCapacity);
+  }
+
   struct Decl {
     std::string_view prefix;
     std::string_view uri;
@@ -157,6 +186,8 @@ class Writer {
   bool uses_moved_ = false;
   std::string extra_ignorable_;  // prefixes the top element must add to mc:Ignorable
   std::string out_;
+  std::vector<std::string>* pieces_ = nullptr;  // set when writing in pieces
+  std::vector<std::string> out_pieces_;
   bool check_names_ = false;         // names checked in start(), not by collect()
   std::string_view checked_prefix_;  // the last prefix found declared
 
@@ -312,6 +343,11 @@ class Writer {
 
 std::string write_xml(pugi::xml_node element, std::string_view default_ns) {
   return Writer(element, default_ns).run();
+}
+
+std::vector<std::string> write_xml_in_pieces(pugi::xml_node element, std::string_view default_ns,
+                                             std::string head) {
+  return Writer(element, default_ns).run_in_pieces(std::move(head));
 }
 
 }  // namespace dvn::docxutils::xml_detail

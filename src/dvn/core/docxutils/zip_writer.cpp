@@ -9,6 +9,7 @@
 #include <fstream>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "dvn/base/cli.hpp"
 #include "dvn/base/files.hpp"
@@ -34,6 +35,71 @@ std::uint32_t new_entry_level(std::int32_t method) {
   return method == ZIP_CM_DEFLATE ? kNewDeflateLevel : 0;
 }
 
+// The method a new entry of the asked `method` is written with.
+std::int32_t writable_method(std::int32_t method) {
+  if (method != ZIP_CM_STORE && !zip_compression_method_supported(method, 1)) {
+    return ZIP_CM_DEFLATE;
+  }
+  return method;
+}
+
+// The pieces as libzip's buffer fragments (libzip copies the table).
+std::vector<zip_buffer_fragment_t> fragments(const std::vector<std::string>& pieces) {
+  std::vector<zip_buffer_fragment_t> out;
+  out.reserve(pieces.size());
+  for (const std::string& p : pieces) {
+    if (p.empty()) continue;
+    out.push_back({reinterpret_cast<zip_uint8_t*>(const_cast<char*>(p.data())), p.size()});
+  }
+  return out;
+}
+
+ZipError compression_failed(std::string_view name, std::string_view why) {
+  return ZipError(std::string("cannot compress entry \"").append(name) + "\": " + std::string(why));
+}
+
+std::string error_text(zip_error_t* e) {
+  std::string msg = zip_error_strerror(e);
+  zip_error_fini(e);
+  return msg;
+}
+
+// An archive in memory holding `pieces` as its one entry, DEFLATE at the
+// level of new entries, opened for reading; `name` names it in messages.
+zip_t* compress_in_memory(std::string_view name, const std::vector<std::string>& pieces) {
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* mem = zip_source_buffer_create(nullptr, 0, 0, &err);
+  if (mem == nullptr) throw compression_failed(name, error_text(&err));
+  // The source outlives the archive that writes it, for the one that reads it.
+  zip_source_keep(mem);
+  zip_t* w = zip_open_from_source(mem, ZIP_TRUNCATE, &err);
+  if (w == nullptr) {
+    zip_source_free(mem);
+    zip_source_free(mem);
+    throw compression_failed(name, error_text(&err));
+  }
+  const std::vector<zip_buffer_fragment_t> frags = fragments(pieces);
+  zip_source_t* data = zip_source_buffer_fragment(w, frags.data(), frags.size(), 0);
+  const zip_int64_t idx = data == nullptr ? -1 : zip_file_add(w, "entry", data, ZIP_FL_ENC_UTF_8);
+  if (idx < 0 && data != nullptr) zip_source_free(data);
+  if (idx < 0 ||
+      zip_set_file_compression(w, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE,
+                               kNewDeflateLevel) != 0 ||
+      zip_close(w) != 0) {
+    std::string msg = zip_strerror(w);
+    zip_discard(w);
+    zip_source_free(mem);
+    throw compression_failed(name, msg);
+  }
+  zip_t* r = zip_open_from_source(mem, ZIP_RDONLY, &err);
+  if (r == nullptr) {
+    zip_source_free(mem);
+    throw compression_failed(name, error_text(&err));
+  }
+  return r;
+}
+
 using base::quoted;
 
 // The end-of-central-directory record of an archive without entries
@@ -47,6 +113,39 @@ void write_empty_archive(const fs::path& p) {
 }
 
 }  // namespace
+
+// --- NewEntryData ----------------------------------------------------------------
+
+NewEntryData::NewEntryData(std::string_view name, std::int32_t method,
+                           std::vector<std::string> pieces)
+    : method_(writable_method(method)) {
+  if (method_ == ZIP_CM_DEFLATE) {
+    compressed_ = compress_in_memory(name, pieces);
+  } else {
+    pieces_ = std::move(pieces);
+  }
+}
+
+NewEntryData::NewEntryData(NewEntryData&& o) noexcept
+    : method_(o.method_),
+      pieces_(std::move(o.pieces_)),
+      compressed_(std::exchange(o.compressed_, nullptr)) {}
+
+NewEntryData& NewEntryData::operator=(NewEntryData&& o) noexcept {
+  if (this != &o) {
+    if (compressed_ != nullptr) zip_discard(za(compressed_));
+    method_ = o.method_;
+    pieces_ = std::move(o.pieces_);
+    compressed_ = std::exchange(o.compressed_, nullptr);
+  }
+  return *this;
+}
+
+NewEntryData::~NewEntryData() {
+  if (compressed_ != nullptr) zip_discard(za(compressed_));
+}
+
+// --- ZipWriter -------------------------------------------------------------------
 
 ZipWriter::ZipWriter(const fs::path& dst) : dst_(dst) {
   fs::path folder = dst_.parent_path();
@@ -131,12 +230,33 @@ void ZipWriter::copy_entry(const ZipReader& src, const ZipEntryInfo& entry) {
 
 std::uint64_t ZipWriter::add_buffer(std::string_view name, std::string data) {
   if (archive_ == nullptr) fail("the archive is already closed");
-  if (name.empty() || name.find('\0') != std::string_view::npos) {
-    fail("an entry name must be non-empty and hold no NUL byte");
-  }
   buffers_.push_back(std::make_unique<std::string>(std::move(data)));
   const std::string& buf = *buffers_.back();
-  zip_source_t* s = zip_source_buffer(za(archive_), buf.data(), buf.size(), 0);
+  return add_source(name, zip_source_buffer(za(archive_), buf.data(), buf.size(), 0));
+}
+
+std::uint64_t ZipWriter::add_new_data(std::string_view name, NewEntryData data) {
+  if (archive_ == nullptr) fail("the archive is already closed");
+  new_data_.push_back(std::move(data));
+  const NewEntryData& d = new_data_.back();
+  zip_source_t* s = nullptr;
+  if (d.compressed_ != nullptr) {
+    s = zip_source_zip(za(archive_), za(d.compressed_), 0, ZIP_FL_COMPRESSED, 0, -1);
+  } else {
+    const std::vector<zip_buffer_fragment_t> frags = fragments(d.pieces_);
+    s = zip_source_buffer_fragment(za(archive_), frags.data(), frags.size(), 0);
+  }
+  const std::uint64_t i = add_source(name, s);
+  set_method(i, name, d.method_, new_entry_level(d.method_));
+  return i;
+}
+
+std::uint64_t ZipWriter::add_source(std::string_view name, void* source) {
+  zip_source_t* s = static_cast<zip_source_t*>(source);
+  if (name.empty() || name.find('\0') != std::string_view::npos) {
+    if (s != nullptr) zip_source_free(s);
+    fail("an entry name must be non-empty and hold no NUL byte");
+  }
   if (s == nullptr)
     fail(std::string("cannot add entry \"").append(name) + "\": " + zip_strerror(za(archive_)));
   std::string n(name);
@@ -157,13 +277,7 @@ void ZipWriter::set_method(std::uint64_t index, std::string_view name, std::int3
   }
 }
 
-void ZipWriter::add_entry_like(const ZipEntryInfo& like, std::string data) {
-  std::uint64_t i = add_buffer(like.name, std::move(data));
-  std::int32_t method = like.method;
-  if (method != ZIP_CM_STORE && !zip_compression_method_supported(method, 1)) {
-    method = ZIP_CM_DEFLATE;
-  }
-  set_method(i, like.name, method, new_entry_level(method));
+void ZipWriter::set_record(std::uint64_t i, const ZipEntryInfo& like) {
   if (zip_file_set_mtime(za(archive_), i, like.mtime, 0) != 0 ||
       zip_file_set_external_attributes(za(archive_), i, 0, like.opsys, like.external_attributes) !=
           0) {
@@ -171,9 +285,28 @@ void ZipWriter::add_entry_like(const ZipEntryInfo& like, std::string data) {
   }
 }
 
+void ZipWriter::add_entry_like(const ZipEntryInfo& like, std::string data) {
+  std::uint64_t i = add_buffer(like.name, std::move(data));
+  const std::int32_t method = writable_method(like.method);
+  set_method(i, like.name, method, new_entry_level(method));
+  set_record(i, like);
+}
+
+void ZipWriter::add_entry_like(const ZipEntryInfo& like, NewEntryData data) {
+  set_record(add_new_data(like.name, std::move(data)), like);
+}
+
 void ZipWriter::add_entry(std::string_view name, std::string data, std::time_t mtime) {
   std::uint64_t i = add_buffer(name, std::move(data));
   set_method(i, name, ZIP_CM_DEFLATE, new_entry_level(ZIP_CM_DEFLATE));
+  if (zip_file_set_mtime(za(archive_), i, mtime, 0) != 0) {
+    fail(std::string("cannot set the time of entry \"").append(name) +
+         "\": " + zip_strerror(za(archive_)));
+  }
+}
+
+void ZipWriter::add_entry(std::string_view name, NewEntryData data, std::time_t mtime) {
+  std::uint64_t i = add_new_data(name, std::move(data));
   if (zip_file_set_mtime(za(archive_), i, mtime, 0) != 0) {
     fail(std::string("cannot set the time of entry \"").append(name) +
          "\": " + zip_strerror(za(archive_)));
@@ -197,6 +330,7 @@ void ZipWriter::commit() {
     archive_ = nullptr;
   }
   buffers_.clear();
+  new_data_.clear();
   try {
     base::commit_temp_file(tmp_, dst_);
   } catch (const std::exception& e) {

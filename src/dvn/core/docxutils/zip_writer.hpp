@@ -18,6 +18,35 @@
 
 namespace dvn::docxutils {
 
+// The bytes of an entry written anew, made ready for a ZipWriter: kept as
+// they are for a stored entry, compressed ahead for a DEFLATE one, so that
+// the compression of several entries can run on several threads (each on
+// its own NewEntryData) and the writer only copies the compressed bytes.
+class NewEntryData {
+ public:
+  // The entry's bytes `pieces` (in order) for an entry of compression
+  // `method`: one that libzip cannot write becomes DEFLATE, as the
+  // writer's add_entry_like describes; a DEFLATE entry is compressed here,
+  // at the writer's level. `name` only names the entry in messages.
+  // Throws ZipError when the compression fails.
+  NewEntryData(std::string_view name, std::int32_t method, std::vector<std::string> pieces);
+  NewEntryData(NewEntryData&&) noexcept;
+  NewEntryData& operator=(NewEntryData&&) noexcept;
+  NewEntryData(const NewEntryData&) = delete;
+  NewEntryData& operator=(const NewEntryData&) = delete;
+  ~NewEntryData();
+
+  // The method the entry is written with.
+  std::int32_t method() const noexcept { return method_; }
+
+ private:
+  friend class ZipWriter;
+
+  std::int32_t method_ = 0;
+  std::vector<std::string> pieces_;  // a stored entry's bytes
+  void* compressed_ = nullptr;       // zip_t*: an archive in memory holding the entry alone
+};
+
 class ZipWriter {
  public:
   // Starts a new, empty archive that commit() will place at `dst`. Throws
@@ -49,6 +78,13 @@ class ZipWriter {
   // stamped `mtime` (by default the current time).
   void add_entry(std::string_view name, std::string data, std::time_t mtime = std::time(nullptr));
 
+  // The same with bytes made ready ahead: the entry gets the method of
+  // `data` (for add_entry, `data` must have been made for DEFLATE), and
+  // compressed bytes are copied as they are, without the check that
+  // copy_entry makes.
+  void add_entry_like(const ZipEntryInfo& like, NewEntryData data);
+  void add_entry(std::string_view name, NewEntryData data, std::time_t mtime);
+
   // Writes the archive, flushes it to disk and renames it to the
   // destination. Throws ZipError; on failure nothing is left at the
   // destination but what was there before.
@@ -56,6 +92,9 @@ class ZipWriter {
 
  private:
   std::uint64_t add_buffer(std::string_view name, std::string data);
+  std::uint64_t add_new_data(std::string_view name, NewEntryData data);
+  std::uint64_t add_source(std::string_view name, void* source);  // zip_source_t*
+  void set_record(std::uint64_t index, const ZipEntryInfo& like);
   // Sets the compression of entry `index`; `level` as libzip's compression
   // flags (0: the method's default).
   void set_method(std::uint64_t index, std::string_view name, std::int32_t method,
@@ -66,6 +105,7 @@ class ZipWriter {
   std::filesystem::path tmp_;
   void* archive_ = nullptr;                            // zip_t*
   std::vector<std::unique_ptr<std::string>> buffers_;  // entry data, kept until close
+  std::vector<NewEntryData> new_data_;                 // the same
   std::uint64_t count_ = 0;
   bool done_ = false;
 };
