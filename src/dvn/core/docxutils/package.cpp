@@ -140,9 +140,8 @@ std::optional<std::string> Package::new_data(std::string_view name) const {
 namespace {
 
 // A changed tree that the source holds below this size is written as one
-// text on the saving thread; every other one (large parts, and parts the
-// source lacks, such as new comments) is written in pieces and compressed
-// on a thread of its own while the other entries are written.
+// text; every other one (large parts, and parts the source lacks, such as
+// new comments) is written in pieces and compressed ahead of the archive.
 constexpr std::uint64_t kAheadSize = 64 * 1024;
 
 NewEntryData written_tree(const XmlDocument& tree, std::string_view name, std::int32_t method) {
@@ -156,16 +155,12 @@ void Package::save(const std::filesystem::path& dst, std::time_t now) const {
     throw ZipError("cannot write " + quoted(dst) + ": it is the source package itself");
   }
   ZipWriter out(dst);
-  // The trees are only read from here on, by those threads and by this
-  // one, and nothing allocates from them: the futures wait for their
-  // thread when dropped, also when a failure leaves early. A failure on a
-  // thread is thrown here, as it is, when its entry's turn comes.
   std::map<std::string_view, std::future<NewEntryData>> ahead;
   auto start_ahead = [&](std::string_view name, std::int32_t method, std::uint64_t source_size) {
     const Slot* s = slot(name);
     if (s == nullptr || !s->changed || !s->tree || source_size < kAheadSize) return;
-    ahead.emplace(name,
-                  std::async(std::launch::async, written_tree, std::cref(*s->tree), name, method));
+    ahead.emplace(
+        name, std::async(std::launch::deferred, written_tree, std::cref(*s->tree), name, method));
   };
   for (const ZipEntryInfo& e : archive_.entries()) start_ahead(e.name, e.method, e.size);
   for (const std::string& name : added_) start_ahead(name, ZIP_CM_DEFLATE, kAheadSize);

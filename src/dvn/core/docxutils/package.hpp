@@ -119,9 +119,7 @@ class Package {
   // writing fails; XmlError when a changed tree cannot be written. The
   // package goes to a temporary file beside `dst`, renamed into place when
   // complete: a failure leaves no new file at `dst` and an existing one
-  // untouched. Large changed parts are written on threads of their own,
-  // which only read the trees; whatever one of them throws is thrown here
-  // as it is.
+  // untouched.
   void save(const std::filesystem::path& dst, std::time_t now = std::time(nullptr)) const;
 
  private:
