@@ -1,9 +1,12 @@
 #include "dvn/core/docxutils/package.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include <zip.h>
 
@@ -155,15 +158,34 @@ void Package::save(const std::filesystem::path& dst, std::time_t now) const {
     throw ZipError("cannot write " + quoted(dst) + ": it is the source package itself");
   }
   ZipWriter out(dst);
-  std::map<std::string_view, std::future<NewEntryData>> ahead;
-  auto start_ahead = [&](std::string_view name, std::int32_t method, std::uint64_t source_size) {
+  // The large parts are written ahead: the largest on this thread when its
+  // entry's turn comes, each other one on a thread of its own meanwhile (a
+  // thread for the only one would leave this one waiting). The trees are
+  // only read from here on and nothing allocates from them; the futures
+  // wait for their threads when dropped, also when a failure leaves early,
+  // and a failure on a thread is thrown here, as it is, at its entry.
+  struct Ahead {
+    std::string_view name;
+    std::int32_t method;
+    std::uint64_t size;
+    const XmlDocument* tree;
+  };
+  std::vector<Ahead> large;
+  auto note_large = [&](std::string_view name, std::int32_t method, std::uint64_t source_size) {
     const Slot* s = slot(name);
     if (s == nullptr || !s->changed || !s->tree || source_size < kAheadSize) return;
-    ahead.emplace(
-        name, std::async(std::launch::deferred, written_tree, std::cref(*s->tree), name, method));
+    large.push_back({name, method, source_size, &*s->tree});
   };
-  for (const ZipEntryInfo& e : archive_.entries()) start_ahead(e.name, e.method, e.size);
-  for (const std::string& name : added_) start_ahead(name, ZIP_CM_DEFLATE, kAheadSize);
+  for (const ZipEntryInfo& e : archive_.entries()) note_large(e.name, e.method, e.size);
+  for (const std::string& name : added_) note_large(name, ZIP_CM_DEFLATE, kAheadSize);
+  const auto largest = std::max_element(
+      large.begin(), large.end(), [](const Ahead& a, const Ahead& b) { return a.size < b.size; });
+  std::map<std::string_view, std::future<NewEntryData>> ahead;
+  for (auto it = large.begin(); it != large.end(); ++it) {
+    const std::launch how = it == largest ? std::launch::deferred : std::launch::async;
+    ahead.emplace(it->name,
+                  std::async(how, written_tree, std::cref(*it->tree), it->name, it->method));
+  }
 
   for (const ZipEntryInfo& e : archive_.entries()) {
     if (const auto it = ahead.find(e.name); it != ahead.end()) {
