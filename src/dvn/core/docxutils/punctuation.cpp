@@ -1,7 +1,6 @@
 #include "dvn/core/docxutils/punctuation.hpp"
 
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -181,7 +180,7 @@ void read_paragraph_text(pugi::xml_node p, ParagraphText& out) {
   out.text.clear();
   // "w:t" compared as bytes: the w namespace always has the prefix "w".
   walk_elements(p, [&](pugi::xml_node el) {
-    if (std::strcmp(el.name(), "w:t") != 0) return true;
+    if (!xml_fast::is_w_name(el.name(), "t")) return true;
     const std::string_view text = text_of(el);
     out.nodes.push_back(el);
     out.pieces.push_back(text);
