@@ -99,15 +99,15 @@ TEST(Regions, BodyTextParagraphsReadTheKnownParagraphsAsTheTree) {
   r.ref_start = 9;
   r.tbl_ps = table_paragraphs(doc.root());
   const std::vector<IndexedParagraph> searched = body_text_paragraphs(doc.root(), r);
-  r.paras = document_paragraphs(doc.root());
-  const std::vector<IndexedParagraph> known = body_text_paragraphs(doc.root(), r);
+  const std::vector<pugi::xml_node> paras = document_paragraphs(doc.root());
+  const std::vector<IndexedParagraph> known = body_text_paragraphs(paras, r);
   ASSERT_EQ(known.size(), searched.size());
   ASSERT_FALSE(known.empty());
   for (std::size_t i = 0; i < known.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(known[i].index, searched[i].index);
     EXPECT_EQ(known[i].p, searched[i].p);
-    EXPECT_EQ(known[i].p, r.paras[known[i].index]);
+    EXPECT_EQ(known[i].p, paras[known[i].index]);
   }
 }
 

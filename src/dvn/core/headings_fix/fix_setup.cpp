@@ -67,7 +67,6 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
 
   DocumentScan scan = scan_document(s.root);
   s.paras_list = std::move(scan.paras);
-  s.regions.paras = s.paras_list;
   s.regions.image_ps = std::move(scan.image_ps);
   s.regions.tbl_ps = std::move(scan.tbl_ps);
   s.read = read_paragraphs(s.paras_list, std::move(scan.texts), std::move(scan.toc_field),

@@ -23,7 +23,7 @@ inline constexpr std::string_view IMAGES_SKIPPED = "[图片归一化跳过] ";
 //  3. the heading plan (plan_heading_styles) and the template definitions
 //     (prepare_style_defs, which reports the definitions it leaves out to
 //     `err`);
-//  4. paras_list (and regions.paras), tbl_ps, first_chap and ref_start
+//  4. paras_list, tbl_ps, first_chap and ref_start
 //     (scan_regions),
 //     demote_chapter (clustered_chapter_lines), cap_targets
 //     (caption_targets);

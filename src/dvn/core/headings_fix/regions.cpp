@@ -15,11 +15,14 @@ std::vector<pugi::xml_node> document_paragraphs(pugi::xml_node root) {
 }
 
 std::vector<IndexedParagraph> body_text_paragraphs(pugi::xml_node root, const Regions& regions) {
+  if (!regions.first_chap) return {};
+  return body_text_paragraphs(document_paragraphs(root), regions);
+}
+
+std::vector<IndexedParagraph> body_text_paragraphs(const std::vector<pugi::xml_node>& paras,
+                                                   const Regions& regions) {
   std::vector<IndexedParagraph> out;
   if (!regions.first_chap) return out;
-  std::vector<pugi::xml_node> own;
-  if (regions.paras.empty()) own = document_paragraphs(root);
-  const std::vector<pugi::xml_node>& paras = regions.paras.empty() ? own : regions.paras;
   for (std::size_t i = 0; i < paras.size(); ++i) {
     const pugi::xml_node p = paras[i];
     if (regions.in_body(i) && !regions.tbl_ps.contains(p) && !regions.cap_targets.contains(p) &&

@@ -42,10 +42,6 @@ struct Regions {
   // has found them; without them each paragraph is asked (has_image).
   // Nothing in the run adds or removes a picture.
   std::optional<NodeSet> image_ps;
-  // Every w:p of the tree in document order (document_paragraphs), once
-  // the fix run has found them; when empty, body_text_paragraphs finds
-  // them itself.
-  std::vector<pugi::xml_node> paras;
 
   bool holds_image(pugi::xml_node p) const {
     return image_ps ? image_ps->contains(p) : has_image(p);
@@ -72,9 +68,12 @@ struct IndexedParagraph {
 // The paragraphs of `root` that the passes over the body text look at
 // further, in document order: in the body region (in_body), not inside a
 // table (tbl_ps), no caption or note (cap_targets), holding no picture
-// (holds_image). Empty without first_chap. Reads the paragraphs from
-// regions.paras when it holds them.
+// (holds_image). Empty without first_chap.
 std::vector<IndexedParagraph> body_text_paragraphs(pugi::xml_node root, const Regions& regions);
+// The same among `paras`, every w:p of the tree in document order
+// (document_paragraphs), as the fix run has found them.
+std::vector<IndexedParagraph> body_text_paragraphs(const std::vector<pugi::xml_node>& paras,
+                                                   const Regions& regions);
 
 // Every w:p below some w:tbl below `root`, nested tables included. Linear
 // in the size of the tree, however deep the tables nest.
