@@ -55,63 +55,38 @@ bool is_keywords_line(std::string_view text) {
   return false;
 }
 
-namespace {
-
-// comment_text_for_change(c) into `out`, whose memory the comments of one
-// run share.
-void write_comment_text(const ChangeRecord& c, std::string& out) {
+std::string comment_text_for_change(const ChangeRecord& c) {
   const std::string_view k = c.kind;
   if (k == kind::HEADING) {
-    out.assign("标题样式：");
-    out += c.old_text.empty() ? std::string_view("（无样式）") : std::string_view(c.old_text);
-    out += " → ";
-    out += or_else(c.new_name, c.new_text);
-    out += "，套样式后可生成目录";
-  } else if (k == kind::BODY) {
-    out.assign("正文格式：按模板统一字体/字号/缩进/行距");
-  } else if (k == kind::IMAGE) {
-    out.assign("图片处理：");
-    out += or_else(c.new_name, c.new_text);
-  } else if (k == kind::REFERENCE) {
-    out.assign("参考文献条目：");
-    out += or_else(c.new_name, c.new_text);
-  } else if (k == kind::REFERENCE_HEADING) {
-    out.assign("参考文献标题：");
-    out += or_else(c.new_name, c.new_text);
-  } else if (k == kind::NUMBERING) {
-    out.assign("自动编号已转为正文（移除 numPr，保留文字）");
-  } else if (k == kind::PUNCTUATION) {
-    out.assign("标点修正：半角→全角（");
-    out += std::to_string(c.count.value_or(0));
-    out += "处）";
-  } else if (k == kind::TABLE_CAPTION || k == kind::FIGURE_CAPTION || k == kind::TABLE_NOTE ||
-             k == kind::FIGURE_NOTE) {
-    out.assign("题注格式：按模板修正");
-  } else if (k == kind::SUSPECTED_CAPTION) {
-    if (c.note.has_value() && !c.note->empty()) {
-      out.assign(*c.note);
-    } else {
-      out.assign("此段紧邻表格/图片且字号较小，可能是题注或来源说明，已保留原格式，请确认");
-    }
-  } else if (k == kind::APPENDIX_NOTE) {
-    out.assign(
-        "附录：已按模板修正标题格式。附录正文格式各异（数据表/图片/问卷等），"
-        "软件不自动修改，请对照学校要求自行处理。");
-  } else if (k == kind::KEYWORDS_NOTE) {
-    out.assign(
-        "关键词：此行格式未自动修改。请对照学校模板核对\"关键词：\"标签的加粗设置"
-        "（一般标签加粗、具体关键词内容不加粗）。");
-  } else {
-    out.assign("格式修正：按模板调整");
+    const std::string old_text = c.old_text.empty() ? "（无样式）" : c.old_text;
+    return "标题样式：" + old_text + " → " + or_else(c.new_name, c.new_text) +
+           "，套样式后可生成目录";
   }
-}
-
-}  // namespace
-
-std::string comment_text_for_change(const ChangeRecord& c) {
-  std::string out;
-  write_comment_text(c, out);
-  return out;
+  if (k == kind::BODY) return "正文格式：按模板统一字体/字号/缩进/行距";
+  if (k == kind::IMAGE) return "图片处理：" + or_else(c.new_name, c.new_text);
+  if (k == kind::REFERENCE) return "参考文献条目：" + or_else(c.new_name, c.new_text);
+  if (k == kind::REFERENCE_HEADING) return "参考文献标题：" + or_else(c.new_name, c.new_text);
+  if (k == kind::NUMBERING) return "自动编号已转为正文（移除 numPr，保留文字）";
+  if (k == kind::PUNCTUATION) {
+    return "标点修正：半角→全角（" + std::to_string(c.count.value_or(0)) + "处）";
+  }
+  if (k == kind::TABLE_CAPTION || k == kind::FIGURE_CAPTION || k == kind::TABLE_NOTE ||
+      k == kind::FIGURE_NOTE) {
+    return "题注格式：按模板修正";
+  }
+  if (k == kind::SUSPECTED_CAPTION) {
+    if (c.note.has_value() && !c.note->empty()) return *c.note;
+    return "此段紧邻表格/图片且字号较小，可能是题注或来源说明，已保留原格式，请确认";
+  }
+  if (k == kind::APPENDIX_NOTE) {
+    return "附录：已按模板修正标题格式。附录正文格式各异（数据表/图片/问卷等），"
+           "软件不自动修改，请对照学校要求自行处理。";
+  }
+  if (k == kind::KEYWORDS_NOTE) {
+    return "关键词：此行格式未自动修改。请对照学校模板核对\"关键词：\"标签的加粗设置"
+           "（一般标签加粗、具体关键词内容不加粗）。";
+  }
+  return "格式修正：按模板调整";
 }
 
 bool is_our_comment_author(std::string_view author, std::string_view base) {
@@ -182,9 +157,8 @@ std::size_t apply_comments(dx::Package& package, std::span<const ChangeRecord> c
   dx::CommentMarkers markers(comments_root, dx::CommentDate(date));
 
   std::size_t added = 0;
-  std::string text;
   for (const ChangeRecord* c : anchored) {
-    write_comment_text(*c, text);
+    const std::string text = comment_text_for_change(*c);
     if (c->is_hint()) {
       if (dx::has_anchored_comment(c->para, existing, text)) continue;
       markers.add(c->para, next_id, text, dx::HINT_COMMENT_AUTHOR, dx::HINT_COMMENT_INITIALS);
