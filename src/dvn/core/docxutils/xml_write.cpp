@@ -122,7 +122,7 @@ class Writer {
   std::vector<std::string> run_in_pieces(std::string head) {
     out_ = std::move(head);
     out_.reserve(kPieceCapacity);
-    pieces_ = &out_pieces_;
+    in_pieces_ = true;
     walk();
     out_pieces_.push_back(std::move(out_));
     return std::move(out_pieces_);
@@ -152,7 +152,7 @@ class Writer {
       } else if (is_text_node(node)) {
         append_text_escaped(out_, node.value());
       }
-      if (pieces_ != nullptr && out_.size() >= kPieceSize) next_piece();
+      if (in_pieces_ && out_.size() >= kPieceSize) next_piece();
       while (!node.next_sibling()) {
         node = node.parent();
         end(node);
@@ -163,7 +163,7 @@ class Writer {
   }
 
   void next_piece() {
-    pieces_->push_back(std::move(out_));
+    out_pieces_.push_back(std::move(out_));
     out_ = std::string();
     out_.reserve(kPieceCapacity);
   }
@@ -186,7 +186,7 @@ class Writer {
   bool uses_moved_ = false;
   std::string extra_ignorable_;  // prefixes the top element must add to mc:Ignorable
   std::string out_;
-  std::vector<std::string>* pieces_ = nullptr;  // set when writing in pieces
+  bool in_pieces_ = false;  // the text goes to out_pieces_ a piece at a time
   std::vector<std::string> out_pieces_;
   bool check_names_ = false;         // names checked in start(), not by collect()
   std::string_view checked_prefix_;  // the last prefix found declared
