@@ -296,21 +296,21 @@ void ZipWriter::add_entry_like(const ZipEntryInfo& like, NewEntryData data) {
   set_record(add_new_data(like.name, std::move(data)), like);
 }
 
-void ZipWriter::add_entry(std::string_view name, std::string data, std::time_t mtime) {
-  std::uint64_t i = add_buffer(name, std::move(data));
-  set_method(i, name, ZIP_CM_DEFLATE, new_entry_level(ZIP_CM_DEFLATE));
-  if (zip_file_set_mtime(za(archive_), i, mtime, 0) != 0) {
+void ZipWriter::set_time(std::uint64_t index, std::string_view name, std::time_t mtime) {
+  if (zip_file_set_mtime(za(archive_), index, mtime, 0) != 0) {
     fail(std::string("cannot set the time of entry \"").append(name) +
          "\": " + zip_strerror(za(archive_)));
   }
 }
 
+void ZipWriter::add_entry(std::string_view name, std::string data, std::time_t mtime) {
+  std::uint64_t i = add_buffer(name, std::move(data));
+  set_method(i, name, ZIP_CM_DEFLATE, new_entry_level(ZIP_CM_DEFLATE));
+  set_time(i, name, mtime);
+}
+
 void ZipWriter::add_entry(std::string_view name, NewEntryData data, std::time_t mtime) {
-  std::uint64_t i = add_new_data(name, std::move(data));
-  if (zip_file_set_mtime(za(archive_), i, mtime, 0) != 0) {
-    fail(std::string("cannot set the time of entry \"").append(name) +
-         "\": " + zip_strerror(za(archive_)));
-  }
+  set_time(add_new_data(name, std::move(data)), name, mtime);
 }
 
 void ZipWriter::commit() {

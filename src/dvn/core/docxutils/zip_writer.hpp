@@ -95,6 +95,7 @@ class ZipWriter {
   std::uint64_t add_new_data(std::string_view name, NewEntryData data);
   std::uint64_t add_source(std::string_view name, void* source);  // zip_source_t*
   void set_record(std::uint64_t index, const ZipEntryInfo& like);
+  void set_time(std::uint64_t index, std::string_view name, std::time_t mtime);
   // Sets the compression of entry `index`; `level` as libzip's compression
   // flags (0: the method's default).
   void set_method(std::uint64_t index, std::string_view name, std::int32_t method,
