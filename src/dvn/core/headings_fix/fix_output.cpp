@@ -90,12 +90,22 @@ FixResult finish_fix(FixState& s, std::ostream& err, std::time_t now) {
   }
 
   FixResult result;
-  for (ChangeRecord c : s.changes) {
-    c.para = pugi::xml_node();
-    (c.conf >= APPLIED_CONFIDENCE ? result.applied : result.low_conf).push_back(std::move(c));
-  }
   result.skipped_residue = s.skipped_residue;
   result.style_info = style_info(s, comment_count, injection_failed);
+  // The records move into the result, the applied ones kept in place and
+  // in order; none may point into the tree, which goes with the run.
+  result.applied = std::move(s.changes);
+  auto kept = result.applied.begin();
+  for (ChangeRecord& c : result.applied) {
+    c.para = pugi::xml_node();
+    if (c.conf < APPLIED_CONFIDENCE) {
+      result.low_conf.push_back(std::move(c));
+    } else {
+      if (&*kept != &c) *kept = std::move(c);
+      ++kept;
+    }
+  }
+  result.applied.erase(kept, result.applied.end());
   return result;
 }
 

@@ -136,10 +136,8 @@ void fix_references_margins_and_passes(FixState& s, std::ostream& err) {
   if (with_profile) fix_margins(s, err);
   // Neither pass adds or removes a paragraph: they share one list.
   const std::vector<IndexedParagraph> body = body_text_paragraphs(s.paras_list, s.regions);
-  for (ChangeRecord& r : punctuation_pass(body, s.regions)) s.changes.push_back(std::move(r));
-  for (ChangeRecord& r : remove_numbering_pass(body, s.regions)) {
-    s.changes.push_back(std::move(r));
-  }
+  punctuation_pass(body, s.regions, s.changes);
+  remove_numbering_pass(body, s.regions, s.changes);
 }
 
 }  // namespace dvn::headings_fix

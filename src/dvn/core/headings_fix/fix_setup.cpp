@@ -67,6 +67,10 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
 
   DocumentScan scan = scan_document(s.root);
   s.paras_list = std::move(scan.paras);
+  // Room for a formatting record and a punctuation or numbering record per
+  // paragraph: a list that outgrows its storage moves every record made so
+  // far, and the storage reserved costs nothing until a record is put there.
+  s.changes.reserve(2 * s.paras_list.size());
   s.regions.image_ps = std::move(scan.image_ps);
   s.regions.tbl_ps = std::move(scan.tbl_ps);
   s.read = read_paragraphs(s.paras_list, std::move(scan.texts), std::move(scan.toc_field),

@@ -28,12 +28,13 @@ bool switches_numbering_off(pugi::xml_node num_pr) {
 }  // namespace
 
 std::vector<ChangeRecord> remove_numbering_pass(pugi::xml_node root, const Regions& regions) {
-  return remove_numbering_pass(body_text_paragraphs(root, regions), regions);
+  std::vector<ChangeRecord> records;
+  remove_numbering_pass(body_text_paragraphs(root, regions), regions, records);
+  return records;
 }
 
-std::vector<ChangeRecord> remove_numbering_pass(const std::vector<IndexedParagraph>& body,
-                                                const Regions& regions) {
-  std::vector<ChangeRecord> records;
+void remove_numbering_pass(const std::vector<IndexedParagraph>& body, const Regions& regions,
+                           std::vector<ChangeRecord>& records) {
   for (const auto& [i, p] : body) {
     const pugi::xml_node num_pr = dx::child(dx::child(p, WR + "pPr"), WR + "numPr");
     if (!num_pr || switches_numbering_off(num_pr) ||
@@ -49,7 +50,6 @@ std::vector<ChangeRecord> remove_numbering_pass(const std::vector<IndexedParagra
     dx::remove(num_pr);
     records.push_back(numbering_record(p));
   }
-  return records;
 }
 
 }  // namespace dvn::headings_fix

@@ -29,8 +29,9 @@ namespace dvn::headings_fix {
 // in document order; none without first_chap. A second run over its own
 // output changes nothing.
 std::vector<ChangeRecord> remove_numbering_pass(pugi::xml_node root, const Regions& regions);
-// The same over `body`, the body_text_paragraphs of the document.
-std::vector<ChangeRecord> remove_numbering_pass(const std::vector<IndexedParagraph>& body,
-                                                const Regions& regions);
+// The same over `body`, the body_text_paragraphs of the document; the
+// records are appended to `out`.
+void remove_numbering_pass(const std::vector<IndexedParagraph>& body, const Regions& regions,
+                           std::vector<ChangeRecord>& out);
 
 }  // namespace dvn::headings_fix

@@ -16,12 +16,13 @@ namespace dvn::headings_fix {
 namespace dx = docxutils;
 
 std::vector<ChangeRecord> punctuation_pass(pugi::xml_node root, const Regions& regions) {
-  return punctuation_pass(body_text_paragraphs(root, regions), regions);
+  std::vector<ChangeRecord> records;
+  punctuation_pass(body_text_paragraphs(root, regions), regions, records);
+  return records;
 }
 
-std::vector<ChangeRecord> punctuation_pass(const std::vector<IndexedParagraph>& body,
-                                           const Regions& regions) {
-  std::vector<ChangeRecord> records;
+void punctuation_pass(const std::vector<IndexedParagraph>& body, const Regions& regions,
+                      std::vector<ChangeRecord>& records) {
   dx::ParagraphText read;
   for (const auto& [i, p] : body) {
     dx::read_paragraph_text(p, read);
@@ -38,7 +39,6 @@ std::vector<ChangeRecord> punctuation_pass(const std::vector<IndexedParagraph>& 
     if (counts.empty()) continue;
     records.push_back(punctuation_record(p, i, std::move(counts), read.text));
   }
-  return records;
 }
 
 }  // namespace dvn::headings_fix

@@ -26,8 +26,9 @@ namespace dvn::headings_fix {
 // changed, in document order, with its paragraph index; none without
 // first_chap. A second run over its own output changes nothing.
 std::vector<ChangeRecord> punctuation_pass(pugi::xml_node root, const Regions& regions);
-// The same over `body`, the body_text_paragraphs of the document.
-std::vector<ChangeRecord> punctuation_pass(const std::vector<IndexedParagraph>& body,
-                                           const Regions& regions);
+// The same over `body`, the body_text_paragraphs of the document; the
+// records are appended to `out`.
+void punctuation_pass(const std::vector<IndexedParagraph>& body, const Regions& regions,
+                      std::vector<ChangeRecord>& out);
 
 }  // namespace dvn::headings_fix
