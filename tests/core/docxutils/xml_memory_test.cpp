@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <sys/resource.h>
+#endif
 
 #include "dvn/core/docxutils/xml.hpp"
 
@@ -37,6 +44,40 @@ TEST(XmlPagePool, TheNextTreeTakesThePagesOfTreesThatAreGone) {
     make_and_edit_tree();
     EXPECT_EQ(xml_detail::pooled_bytes(), kept);
   }
+#endif
+}
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+long minor_faults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// `n` blocks of 4 MiB alive at once, written through, then freed.
+void use_large_blocks(int n) {
+  constexpr std::size_t kBytes = 4 * 1024 * 1024;
+  std::vector<std::unique_ptr<char[]>> blocks;
+  for (int i = 0; i < n; ++i) {
+    blocks.emplace_back(new char[kBytes]);
+    std::memset(blocks.back().get(), 1, kBytes);
+  }
+}
+#endif
+
+TEST(XmlHeap, TheNextRunReusesTheLargeBlocksThatARunFreed) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "only glibc's heap is told to keep what it is given back";
+#else
+  make_and_edit_tree();
+  // What a run does: large blocks, several alive at once, all freed at
+  // its end. Given back to the system, their 3,072 pages would fault in
+  // again for the next run, one by one.
+  use_large_blocks(1);
+  use_large_blocks(3);
+  const long before = minor_faults();
+  use_large_blocks(3);
+  EXPECT_LT(minor_faults() - before, 100);
 #endif
 }
 

@@ -24,7 +24,10 @@ constexpr std::string_view BOM = "\xEF\xBB\xBF";
 
 // --- public functions -------------------------------------------------------
 
-XmlDocument::XmlDocument() { use_page_pool(); }
+XmlDocument::XmlDocument() {
+  use_page_pool();
+  keep_freed_heap();
+}
 XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
 XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 XmlDocument::~XmlDocument() = default;

@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <mutex>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <pugixml.hpp>
 
 namespace dvn::docxutils::xml_detail {
@@ -98,6 +102,23 @@ void use_page_pool() noexcept {
     return true;
   }();
   (void)installed;
+#endif
+}
+
+void keep_freed_heap() noexcept {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  static const bool set = [] {
+    // Blocks up to the first size come from the heap rather than from
+    // mappings of their own, which go back to the system when freed; up to
+    // the second, free memory at the top of the heap stays with the
+    // program (the pool's bound: more than a long thesis needs). Setting
+    // either turns off glibc's own rule for both, which raises them only
+    // after memory has gone back to the system.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(kPoolLimit));
+    return true;
+  }();
+  (void)set;
 #endif
 }
 

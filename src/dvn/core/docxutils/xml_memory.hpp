@@ -22,6 +22,19 @@ namespace dvn::docxutils::xml_detail {
 // a use of a freed node is still caught.
 void use_page_pool() noexcept;
 
+// Makes the C heap keep the memory that the program frees, up to a bound,
+// for its next use instead of handing it back to the system at once. The
+// large blocks of a run (the text of a part read for parsing, its copy
+// that pugixml parses, the serialised pieces of a corrected part, the list
+// of changes) are freed when the run ends, and by default the C heap gives
+// them back, so that the next run over the same thesis touches fresh
+// memory again, page by page: a fix run spent a fifth of its time so.
+// Called, as use_page_pool(), before a tree is first made; later calls do
+// nothing. Only where the C
+// library is glibc, and not in a build with AddressSanitizer, which keeps
+// the heap itself.
+void keep_freed_heap() noexcept;
+
 // What the pool holds now, in bytes (for tests and benchmarks).
 std::size_t pooled_bytes() noexcept;
 
