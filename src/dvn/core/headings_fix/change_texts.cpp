@@ -2,13 +2,15 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "dvn/base/json.hpp"
+#include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/xml.hpp"
-#include "dvn/core/headings_fix/font_size.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/values.hpp"
 #include "dvn/core/profile/keys.hpp"
@@ -53,24 +55,37 @@ std::string fmt_summary(const profile::LevelSpec& spec) {
 }
 
 std::string current_fmt(pugi::xml_node p) {
-  std::optional<std::string> font;
-  dx::walk_elements(p, [&](pugi::xml_node el) {
-    if (!dx::is(el, WR + "r")) return true;
-    const pugi::xml_node fonts = dx::child(dx::child(el, WR + "rPr"), WR + "rFonts");
-    const std::string_view east = dx::attr(fonts, WR + "eastAsia").value_or(std::string_view());
-    if (!east.empty()) font = std::string(east);
-    return !font;
+  // The first East Asian font and the first font size among the runs, in
+  // document order, read in one walk: below a run, neither its properties
+  // nor its text hold runs.
+  std::string_view font;
+  std::optional<std::int64_t> size;
+  dx::walk_pruned(p, [&](pugi::xml_node el) {
+    if (dx::is(el, WR + "rPr") || dx::is(el, WR + "t")) return dx::Walk::over;
+    if (!dx::is(el, WR + "r")) return dx::Walk::into;
+    const pugi::xml_node rpr = dx::child(el, WR + "rPr");
+    if (font.empty()) {
+      font = dx::attr(dx::child(rpr, WR + "rFonts"), WR + "eastAsia").value_or(std::string_view());
+    }
+    if (!size) {
+      const std::string_view val =
+          dx::attr(dx::child(rpr, WR + "sz"), WR + "val").value_or(std::string_view());
+      if (!val.empty()) size = base::py_int(val);
+    }
+    return !font.empty() && size ? dx::Walk::stop : dx::Walk::into;
   });
-  const std::optional<std::int64_t> size = para_font_size_half_pt(p);
 
-  std::vector<std::string> parts;
-  if (font) parts.push_back("字体" + *font);
-  if (size && *size != 0)
-    parts.push_back("字号" + std::to_string(profile::half_points_to_whole_pt(*size)) + "pt");
+  std::string out;
+  if (!font.empty()) out.append("字体").append(font).append(" / ");
+  if (size && *size != 0) {
+    out.append("字号")
+        .append(std::to_string(profile::half_points_to_whole_pt(*size)))
+        .append("pt / ");
+  }
   const pugi::xml_node ind = dx::child(dx::child(p, WR + "pPr"), WR + "ind");
   const bool chars = !dx::attr(ind, WR + "firstLineChars").value_or(std::string_view()).empty();
-  parts.push_back(chars ? "有缩进" : "无缩进");
-  return base::join(parts, " / ");
+  out.append(chars ? "有缩进" : "无缩进");
+  return out;
 }
 
 }  // namespace dvn::headings_fix
