@@ -174,7 +174,8 @@ bool rewrite_in_order(pugi::xml_node props, std::span<const QName> owned,
   }
   for (std::size_t w = 0; w < written.size(); ++w) {
     if (kept[w]) continue;
-    const std::size_t place = place_of(*order, written[w].name);
+    const std::size_t place = stamps != nullptr ? stamps->place_in(*order, w, written[w].name)
+                                                : place_of(*order, written[w].name);
     if (place == NO_PLACE) {
       // No place for it: insert_ordered() says so, adding nothing.
       add_written(props, written[w]);
@@ -247,6 +248,18 @@ pugi::xml_node WrittenStamps::add(pugi::xml_node props, pugi::xml_node sibling,
                                   std::size_t index) const {
   const std::size_t piece = piece_of_.at(index);
   return sibling ? stamps_->insert_before(sibling, piece) : stamps_->append(props, piece);
+}
+
+std::size_t WrittenStamps::place_in(const ChildOrder& order, std::size_t index, QName name) const {
+  // No place is read as this: an order holds far fewer slots.
+  constexpr std::size_t kUnread = NO_PLACE - 1;
+  if (order_ != &order) {
+    order_ = &order;
+    places_.assign(piece_of_.size(), kUnread);
+  }
+  std::size_t& place = places_.at(index);
+  if (place == kUnread) place = place_of(order, name);
+  return place;
 }
 
 bool WrittenStamps::serves(pugi::xml_node props) const noexcept {

@@ -39,6 +39,7 @@ void rewrite_children(pugi::xml_node props, std::span<const QName> owned,
                       std::span<const WrittenChild> written);
 
 class MarkupStamps;
+struct ChildOrder;
 
 // The children of one `written` list as markup stamps (xml_stamp.hpp) in
 // one tree, for a writer that adds them the same way thousands of times: a
@@ -73,10 +74,17 @@ class WrittenStamps {
   // named there).
   bool serves(pugi::xml_node props) const noexcept;
 
+  // place_of(order, name) for the child `index` of the list, named `name`:
+  // read once for the order last asked about.
+  std::size_t place_in(const ChildOrder& order, std::size_t index, QName name) const;
+
  private:
   static constexpr std::size_t NO_PIECE = static_cast<std::size_t>(-1);
   std::unique_ptr<MarkupStamps> stamps_;
   std::vector<std::size_t> piece_of_;  // per child of the list
+  // The places of the children in `order_`, once read.
+  mutable const ChildOrder* order_ = nullptr;
+  mutable std::vector<std::size_t> places_;
 };
 
 // rewrite_children() giving the same children, with every child it adds
