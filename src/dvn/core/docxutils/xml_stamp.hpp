@@ -34,6 +34,14 @@ class MarkupStamps {
   MarkupStamps(const MarkupStamps&) = delete;
   MarkupStamps& operator=(const MarkupStamps&) = delete;
 
+  // Whether `value` stands in an attribute of a fragment as it is: the
+  // fragment's text is taken as written except for references, and only
+  // these bytes would end or break a value ("&", "<", '"', and a NUL,
+  // which would end it where an attribute keeps it).
+  static bool stands_as_written(std::string_view value) noexcept {
+    return value.find_first_of(std::string_view("&<\"\0", 4)) == std::string_view::npos;
+  }
+
   // The number of top-level elements of the fragment.
   std::size_t size() const noexcept { return pieces_.size(); }
 

@@ -15,7 +15,9 @@
 #include "dvn/core/headings_fix/font_size.hpp"
 #include "dvn/core/headings_fix/heading_para.hpp"
 #include "dvn/core/headings_fix/needs_fix.hpp"
+#include "dvn/core/headings_fix/para_format.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/headings_fix/run_format.hpp"
 #include "dvn/core/headings_fix/toc.hpp"
 #include "dvn/core/headings_fix/values.hpp"
 #include "dvn/core/profile/keys.hpp"
@@ -32,6 +34,11 @@ struct LoopContext {
   FormatRequirement body;
   Number body_sz;
   std::string body_summary;  // fmt_summary of the body requirement
+  // The run and paragraph writers of the body requirement, made for the
+  // tree at the first body paragraph written; their stamps go with the
+  // loop, before the tree is written out.
+  std::optional<RunWriter> body_runs;
+  std::optional<ParaWriter> body_para;
 };
 
 // Index i in the heading range: from the first chapter heading on, before
@@ -105,8 +112,12 @@ void fix_body(LoopContext& c, std::size_t i, pugi::xml_node p, std::string_view 
   }
   if (!misstyled && !para_needs_fix(p, c.body)) return;
   std::string old_fmt = current_fmt(p);
-  format_runs(p, c.body.runs);
-  set_para_format(p, c.body.para);
+  if (!c.body_runs) {
+    c.body_runs.emplace(p, c.body.runs);
+    c.body_para.emplace(p, c.body.para);
+  }
+  c.body_runs->format_runs(p);
+  c.body_para->set_para_format(p);
   // The writers change no text: `t` is still the paragraph's.
   ChangeRecord record = format_record(kind::BODY, p, t, std::move(old_fmt), c.body_summary);
   if (misstyled) record.note = std::string(DEMOTED_HEADING_NOTE);
@@ -120,7 +131,9 @@ void fix_paragraphs(FixState& s) {
                 .injected = s.injected_ids(),
                 .body = format_requirement(s.body_spec),
                 .body_sz = num(s.body_spec.get(profile::key::SZ), Number::integer(0)),
-                .body_summary = fmt_summary(s.body_spec)};
+                .body_summary = fmt_summary(s.body_spec),
+                .body_runs = std::nullopt,
+                .body_para = std::nullopt};
   const Regions& r = s.regions;
   for (std::size_t i = 0; i < s.paras_list.size(); ++i) {
     const pugi::xml_node p = s.paras_list[i];

@@ -96,59 +96,101 @@ void set_para_format(pugi::xml_node p, const profile::LevelSpec& spec,
   set_para_format(p, para_format(spec), style_id);
 }
 
-void set_para_format(pugi::xml_node p, const ParaFormat& format,
-                     std::optional<std::string_view> style_id) {
+namespace {
+
+// The children the writer writes for a requirement, in the order in which
+// they are added: w:jc, w:ind and w:spacing. Its spans point into itself:
+// it is built where it is used.
+struct ParaChildren {
+  explicit ParaChildren(const ParaFormat& format) {
+    jc[0] = {WR + "val", format.jc.value_or("")};
+    if (format.jc) written[count++] = {WR + "jc", jc};
+
+    const auto number = [&](std::size_t i, std::int64_t v) { return numbers[i].emplace(v).view(); };
+    if (format.hanging_twips) {
+      const std::string_view v = number(0, *format.hanging_twips);
+      ind[ind_count++] = {WR + "left", v};
+      ind[ind_count++] = {WR + "hanging", v};
+    }
+    if (format.hanging_chars) {
+      const std::string_view v = number(1, *format.hanging_chars);
+      ind[ind_count++] = {WR + "leftChars", v};
+      ind[ind_count++] = {WR + "hangingChars", v};
+    }
+    if (format.first_line) {
+      ind[ind_count++] = {WR + "firstLineChars", number(2, format.first_line->chars)};
+      ind[ind_count++] = {WR + "firstLine", number(3, format.first_line->twips)};
+    }
+    if (format.indent_requested) written[count++] = {WR + "ind", std::span(ind, ind_count)};
+
+    if (has_line(format)) {
+      spacing[spacing_count++] = {WR + "line", number(4, *format.line.line)};
+      spacing[spacing_count++] = {WR + "lineRule", *format.line.rule};
+    }
+    if (format.before_twips) {
+      spacing[spacing_count++] = {WR + "before", number(5, *format.before_twips)};
+    }
+    if (format.after_twips) {
+      spacing[spacing_count++] = {WR + "after", number(6, *format.after_twips)};
+    }
+    if (spacing_count > 0) written[count++] = {WR + "spacing", std::span(spacing, spacing_count)};
+  }
+  ParaChildren(const ParaChildren&) = delete;
+  ParaChildren& operator=(const ParaChildren&) = delete;
+
+  std::span<const dx::WrittenChild> list() const noexcept { return std::span(written, count); }
+
+  dx::Attribute jc[1];
+  std::optional<NumberText> numbers[7];
+  dx::Attribute ind[6];
+  std::size_t ind_count = 0;
+  dx::Attribute spacing[4];
+  std::size_t spacing_count = 0;
+  dx::WrittenChild written[3];
+  std::size_t count = 0;
+};
+
+// set_para_format() with the stamps `stamps` (made from `format`) or none.
+void write_para(pugi::xml_node p, const ParaFormat& format,
+                std::optional<std::string_view> style_id, const dx::WrittenStamps* stamps) {
   if (!dx::is(p, WR + "p")) throw dx::XmlError("set_para_format: not a w:p element");
   if (style_id) set_style(p, *style_id);
   const pugi::xml_node ppr = dx::get_or_add(p, WR + "pPr");
 
-  // What the writer owns and writes: w:jc, w:ind and w:spacing (in the
-  // order in which they are added), then w:pageBreakBefore, replaced last.
-  dx::QName owned[3] = {WR + "jc", WR + "spacing", WR + "ind"};
+  // What the writer owns and writes: w:jc, w:ind and w:spacing, then
+  // w:pageBreakBefore, replaced last.
+  const dx::QName owned[3] = {WR + "jc", WR + "spacing", WR + "ind"};
   const bool ind_goes = format.indent_requested || style_id || format.no_indent_forced;
-  dx::WrittenChild written[3];
-  std::size_t count = 0;
-
-  const dx::Attribute jc[] = {{WR + "val", format.jc.value_or("")}};
-  if (format.jc) written[count++] = {WR + "jc", jc};
-
-  std::optional<NumberText> numbers[7];
-  const auto number = [&](std::size_t i, std::int64_t v) { return numbers[i].emplace(v).view(); };
-  dx::Attribute ind[6];
-  std::size_t ind_count = 0;
-  if (format.hanging_twips) {
-    const std::string_view v = number(0, *format.hanging_twips);
-    ind[ind_count++] = {WR + "left", v};
-    ind[ind_count++] = {WR + "hanging", v};
+  const std::span<const dx::QName> owned_now(owned, ind_goes ? 3 : 2);
+  const ParaChildren children(format);
+  if (stamps != nullptr) {
+    dx::rewrite_children(ppr, owned_now, children.list(), *stamps);
+  } else {
+    dx::rewrite_children(ppr, owned_now, children.list());
   }
-  if (format.hanging_chars) {
-    const std::string_view v = number(1, *format.hanging_chars);
-    ind[ind_count++] = {WR + "leftChars", v};
-    ind[ind_count++] = {WR + "hangingChars", v};
-  }
-  if (format.first_line) {
-    ind[ind_count++] = {WR + "firstLineChars", number(2, format.first_line->chars)};
-    ind[ind_count++] = {WR + "firstLine", number(3, format.first_line->twips)};
-  }
-  if (format.indent_requested) written[count++] = {WR + "ind", std::span(ind, ind_count)};
-
-  dx::Attribute spacing[4];
-  std::size_t spacing_count = 0;
-  if (has_line(format)) {
-    spacing[spacing_count++] = {WR + "line", number(4, *format.line.line)};
-    spacing[spacing_count++] = {WR + "lineRule", *format.line.rule};
-  }
-  if (format.before_twips)
-    spacing[spacing_count++] = {WR + "before", number(5, *format.before_twips)};
-  if (format.after_twips) spacing[spacing_count++] = {WR + "after", number(6, *format.after_twips)};
-  if (spacing_count > 0) written[count++] = {WR + "spacing", std::span(spacing, spacing_count)};
-
-  dx::rewrite_children(ppr, std::span(owned, ind_goes ? 3 : 2), std::span(written, count));
   if (format.page_break_before) {
     static constexpr dx::QName kPageBreak[] = {WR + "pageBreakBefore"};
     const dx::WrittenChild page_break[] = {{WR + "pageBreakBefore", {}}};
     dx::rewrite_children(ppr, kPageBreak, page_break);
   }
+}
+
+}  // namespace
+
+void set_para_format(pugi::xml_node p, const ParaFormat& format,
+                     std::optional<std::string_view> style_id) {
+  write_para(p, format, style_id, nullptr);
+}
+
+ParaWriter::ParaWriter(pugi::xml_node tree_node, const ParaFormat& format) : format_(format) {
+  const ParaChildren children(format_);
+  stamps_.emplace(tree_node, children.list());
+}
+
+ParaWriter::~ParaWriter() = default;
+
+void ParaWriter::set_para_format(pugi::xml_node p, std::optional<std::string_view> style_id) const {
+  write_para(p, format_, style_id, &*stamps_);
 }
 
 }  // namespace dvn::headings_fix

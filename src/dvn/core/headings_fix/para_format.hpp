@@ -26,6 +26,7 @@
 
 #include <pugixml.hpp>
 
+#include "dvn/core/docxutils/xml_rewrite.hpp"
 #include "dvn/core/headings_fix/values.hpp"
 #include "dvn/core/profile/profile.hpp"
 
@@ -93,5 +94,32 @@ void set_para_format(pugi::xml_node p, const profile::LevelSpec& spec,
                      std::optional<std::string_view> style_id = std::nullopt);
 void set_para_format(pugi::xml_node p, const ParaFormat& format,
                      std::optional<std::string_view> style_id = std::nullopt);
+
+// set_para_format() for one requirement in one tree, for a caller that
+// formats many paragraphs of the tree alike: the properties it adds whole
+// are copied from stamps made once in the tree (docxutils::WrittenStamps),
+// which share their names and values, instead of being built name by name.
+// The stamps stand in the tree while the writer lives: it must be gone
+// before the tree is serialised.
+class ParaWriter {
+ public:
+  // A writer of `format` for the tree that holds `tree_node`. Throws
+  // docxutils::XmlError when `tree_node` is no node of a tree with a
+  // document element.
+  ParaWriter(pugi::xml_node tree_node, const ParaFormat& format);
+  ~ParaWriter();
+  ParaWriter(const ParaWriter&) = delete;
+  ParaWriter& operator=(const ParaWriter&) = delete;
+
+  // set_para_format(p, format, style_id): the same paragraph, and the same
+  // throws, for a w:p of the writer's tree (or of another, without the
+  // stamps).
+  void set_para_format(pugi::xml_node p,
+                       std::optional<std::string_view> style_id = std::nullopt) const;
+
+ private:
+  ParaFormat format_;
+  std::optional<docxutils::WrittenStamps> stamps_;
+};
 
 }  // namespace dvn::headings_fix

@@ -93,32 +93,66 @@ void note_below(pugi::xml_node el, RunNode kind, RunParts& parts) {
   }
 }
 
-// Writes the run whose parts `parts` has read (not left alone).
-void write_run(pugi::xml_node run, pugi::xml_node rpr, const RunFormat& format) {
-  // The governed properties as the requirement asks for them, in the order
-  // of their places: w:rFonts (w:eastAsia when asked, then the Latin
-  // slots), a bare w:b, w:sz and w:szCs.
+// The governed properties as the requirement asks for them, in the order
+// of their places: w:rFonts (w:eastAsia when asked, then the Latin slots),
+// a bare w:b, w:sz and w:szCs. Its spans point into itself: it is built
+// where it is used.
+struct RunChildren {
+  explicit RunChildren(const RunFormat& format)
+      : size(format.written_size()), size_text(size.value_or(0)) {
+    if (format.east_asia) fonts[font_count++] = {WR + "eastAsia", *format.east_asia};
+    for (std::string_view slot : {"ascii", "hAnsi", "cs"}) {
+      fonts[font_count++] = {WR + slot, format.latin};
+    }
+    size_val[0] = {WR + "val", size_text.view()};
+    written[count++] = {WR + "rFonts", std::span(fonts, font_count)};
+    if (format.bold) written[count++] = {WR + "b", {}};
+    if (size) {
+      written[count++] = {WR + "sz", size_val};
+      written[count++] = {WR + "szCs", size_val};
+    }
+  }
+  RunChildren(const RunChildren&) = delete;
+  RunChildren& operator=(const RunChildren&) = delete;
+
+  std::span<const dx::WrittenChild> list() const noexcept { return std::span(written, count); }
+
   dx::Attribute fonts[4];
   std::size_t font_count = 0;
-  if (format.east_asia) fonts[font_count++] = {WR + "eastAsia", *format.east_asia};
-  for (std::string_view slot : {"ascii", "hAnsi", "cs"}) {
-    fonts[font_count++] = {WR + slot, format.latin};
-  }
-  const std::optional<std::int64_t> size = format.written_size();
-  const NumberText size_text(size.value_or(0));
-  const dx::Attribute size_val[] = {{WR + "val", size_text.view()}};
+  std::optional<std::int64_t> size;
+  NumberText size_text;
+  dx::Attribute size_val[1];
   dx::WrittenChild written[4];
   std::size_t count = 0;
-  written[count++] = {WR + "rFonts", std::span(fonts, font_count)};
-  if (format.bold) written[count++] = {WR + "b", {}};
-  if (size) {
-    written[count++] = {WR + "sz", size_val};
-    written[count++] = {WR + "szCs", size_val};
-  }
+};
+
+// Writes the run whose parts `parts` has read (not left alone), with the
+// added children copied from `stamps` when given (made from `format`).
+void write_run(pugi::xml_node run, pugi::xml_node rpr, const RunFormat& format,
+               const dx::WrittenStamps* stamps) {
+  const RunChildren children(format);
   // Most runs keep their w:rFonts and w:sz and get new values only; a run
   // written before does not change at all.
   if (!rpr) rpr = dx::get_or_add(run, WR + "rPr");
-  dx::rewrite_children(rpr, kGoverned, std::span(written, count));
+  if (stamps != nullptr) {
+    dx::rewrite_children(rpr, kGoverned, children.list(), *stamps);
+  } else {
+    dx::rewrite_children(rpr, kGoverned, children.list());
+  }
+}
+
+// format_runs() with the stamps `stamps` (made from `format`) or none.
+void write_runs(pugi::xml_node p, const RunFormat& format, const dx::WrittenStamps* stamps) {
+  require_element(p, WR + "p", "format_runs");
+  if (!format.rewrites) return;
+  // Writing a run changes only the run's own subtree, which the walk may;
+  // it goes into a run only for the runs below it.
+  dx::walk_pruned(p, [&](pugi::xml_node el) {
+    if (!dx::is(el, WR + "r")) return dx::Walk::into;
+    const RunParts parts = read_run(el);
+    if (!parts.left_alone()) write_run(el, parts.rpr, format, stamps);
+    return parts.inner_runs ? dx::Walk::into : dx::Walk::over;
+  });
 }
 
 }  // namespace
@@ -186,7 +220,7 @@ void set_run_rpr(pugi::xml_node run, const profile::LevelSpec& spec) {
 void set_run_rpr(pugi::xml_node run, const RunFormat& format) {
   require_element(run, WR + "r", "set_run_rpr");
   if (!format.rewrites || run_has_image(run)) return;
-  write_run(run, dx::child(run, WR + "rPr"), format);
+  write_run(run, dx::child(run, WR + "rPr"), format, nullptr);
 }
 
 void format_runs(pugi::xml_node p, const profile::LevelSpec& spec) {
@@ -194,17 +228,18 @@ void format_runs(pugi::xml_node p, const profile::LevelSpec& spec) {
   format_runs(p, run_format(spec));
 }
 
-void format_runs(pugi::xml_node p, const RunFormat& format) {
-  require_element(p, WR + "p", "format_runs");
-  if (!format.rewrites) return;
-  // Writing a run changes only the run's own subtree, which the walk may;
-  // it goes into a run only for the runs below it.
-  dx::walk_pruned(p, [&](pugi::xml_node el) {
-    if (!dx::is(el, WR + "r")) return dx::Walk::into;
-    const RunParts parts = read_run(el);
-    if (!parts.left_alone()) write_run(el, parts.rpr, format);
-    return parts.inner_runs ? dx::Walk::into : dx::Walk::over;
-  });
+void format_runs(pugi::xml_node p, const RunFormat& format) { write_runs(p, format, nullptr); }
+
+RunWriter::RunWriter(pugi::xml_node tree_node, const RunFormat& format) : format_(format) {
+  if (!format_.rewrites) return;
+  const RunChildren children(format_);
+  stamps_.emplace(tree_node, children.list());
+}
+
+RunWriter::~RunWriter() = default;
+
+void RunWriter::format_runs(pugi::xml_node p) const {
+  write_runs(p, format_, stamps_ ? &*stamps_ : nullptr);
 }
 
 }  // namespace dvn::headings_fix

@@ -26,6 +26,7 @@
 
 #include <pugixml.hpp>
 
+#include "dvn/core/docxutils/xml_rewrite.hpp"
 #include "dvn/core/profile/profile.hpp"
 
 namespace dvn::headings_fix {
@@ -115,5 +116,30 @@ void set_run_rpr(pugi::xml_node run, const RunFormat& format);
 // changing nothing, when `p` is no w:p of a tree.
 void format_runs(pugi::xml_node p, const profile::LevelSpec& spec);
 void format_runs(pugi::xml_node p, const RunFormat& format);
+
+// format_runs() for one requirement in one tree, for a caller that formats
+// many paragraphs of the tree alike: the properties it adds whole are
+// copied from stamps made once in the tree (docxutils::WrittenStamps),
+// which share their names and values, instead of being built name by name.
+// The stamps stand in the tree while the writer lives: it must be gone
+// before the tree is serialised.
+class RunWriter {
+ public:
+  // A writer of `format` for the tree that holds `tree_node`. Throws
+  // docxutils::XmlError when `tree_node` is no node of a tree with a
+  // document element.
+  RunWriter(pugi::xml_node tree_node, const RunFormat& format);
+  ~RunWriter();
+  RunWriter(const RunWriter&) = delete;
+  RunWriter& operator=(const RunWriter&) = delete;
+
+  // format_runs(p, format): the same runs, and the same throws, for a w:p
+  // of the writer's tree (or of another, without the stamps).
+  void format_runs(pugi::xml_node p) const;
+
+ private:
+  RunFormat format_;
+  std::optional<docxutils::WrittenStamps> stamps_;
+};
 
 }  // namespace dvn::headings_fix
