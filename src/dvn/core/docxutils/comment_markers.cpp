@@ -21,13 +21,6 @@ constexpr std::size_t RANGE_START = 0;
 constexpr std::size_t RANGE_END = 1;
 constexpr std::size_t REFERENCE_RUN = 2;
 
-// Whether `value` stands in a fragment's attribute as it is (MarkupStamps
-// parses only references, and nothing but these bytes would end or break
-// the value; a NUL would end it where add_comment_marker() keeps it).
-bool fits_as_written(std::string_view value) noexcept {
-  return value.find_first_of(std::string_view("&<\"\0", 4)) == std::string_view::npos;
-}
-
 // The w:comment of one author, initials and date; the id is set on the
 // copies and the text added to their w:t.
 std::string comment_markup(std::string_view author, std::string_view initials,
@@ -72,7 +65,9 @@ const MarkupStamps* CommentMarkers::comment_piece(std::string_view author,
   for (const std::unique_ptr<Signature>& s : signatures_) {
     if (s->author == author && s->initials == initials) return &s->piece;
   }
-  if (!fits_as_written(author) || !fits_as_written(initials)) return nullptr;
+  if (!MarkupStamps::stands_as_written(author) || !MarkupStamps::stands_as_written(initials)) {
+    return nullptr;
+  }
   signatures_.push_back(
       std::make_unique<Signature>(comments_root_, author, initials, date_.text()));
   return &signatures_.back()->piece;
