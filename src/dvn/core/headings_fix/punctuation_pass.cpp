@@ -29,7 +29,7 @@ void punctuation_pass(const std::vector<IndexedParagraph>& body, const Regions& 
     const std::string& text = read.text;
     // Only these ASCII marks ever change: a paragraph without any is left
     // before the tests below.
-    if (text.find_first_of(",;:?!()") == std::string::npos) continue;
+    if (!dx::has_changing_mark(text)) continue;
     const std::string_view t = base::strip(text);
     if (t.empty() || dx::is_structural_title(t) || dx::detect_heading(t).level ||
         is_toc_paragraph(p, text, regions.styles_map, regions.heading_sids)) {
