@@ -198,14 +198,25 @@ void read_paragraph_text(pugi::xml_node p, ParagraphText& out) {
   out.nodes.clear();
   out.pieces.clear();
   out.text.clear();
-  // "w:t" compared as bytes: the w namespace always has the prefix "w".
-  walk_elements(p, [&](pugi::xml_node el) {
-    if (!xml_fast::is_w_name(el.name(), "t")) return true;
-    const std::string_view text = text_of(el);
-    out.nodes.push_back(el);
-    out.pieces.push_back(text);
-    out.text += text;
-    return true;
+  out.field_codes.clear();
+  out.properties = pugi::xml_node();
+  // Names compared as bytes: the w namespace always has the prefix "w".
+  walk_pruned(p, [&](pugi::xml_node el) {
+    const char* name = el.name();
+    if (xml_fast::is_w_name(name, "t")) {
+      const std::string_view text = text_of(el);
+      out.nodes.push_back(el);
+      out.pieces.push_back(text);
+      out.text += text;
+    } else if (xml_fast::is_w_name(name, "rPr")) {
+      return Walk::over;
+    } else if (xml_fast::is_w_name(name, "pPr")) {
+      if (!out.properties && el.parent() == p) out.properties = el;
+      return Walk::over;
+    } else if (xml_fast::is_w_name(name, "instrText")) {
+      out.field_codes.push_back(text_of(el));
+    }
+    return Walk::into;
   });
 }
 

@@ -74,14 +74,19 @@ struct PunctEdit {
 };
 
 // The text of a paragraph as replace_punct_in_paragraph() reads it: its
-// w:t elements in document order, the text of each, and those joined.
-// Read once, it serves the tests a caller makes on the text and the
-// replacement; kept between paragraphs, it keeps its storage, the working
-// lists of replace_punct() included.
+// w:t elements in document order, the text of each, and those joined;
+// with them, in the same reading, the texts of its w:instrText elements
+// (field codes) and its own w:pPr. The property elements (w:pPr, w:rPr)
+// are not entered: they hold no text. Read once, it serves the tests a
+// caller makes on the paragraph and the replacement; kept between
+// paragraphs, it keeps its storage, the working lists of replace_punct()
+// included.
 struct ParagraphText {
   std::vector<pugi::xml_node> nodes;
-  std::vector<std::string_view> pieces;  // the text of each node, as read
-  std::string text;                      // the pieces joined
+  std::vector<std::string_view> pieces;       // the text of each node, as read
+  std::string text;                           // the pieces joined
+  std::vector<std::string_view> field_codes;  // the text of each w:instrText
+  pugi::xml_node properties;                  // the first w:pPr child, or null
   // Working storage of replace_punct(): what it holds between calls means
   // nothing.
   std::vector<PunctMark> marks;
