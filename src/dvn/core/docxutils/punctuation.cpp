@@ -1,6 +1,7 @@
 #include "dvn/core/docxutils/punctuation.hpp"
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -262,13 +263,28 @@ std::int64_t punct_total(const PunctCounts& counts) noexcept {
 }
 
 std::string punct_counts_summary(const PunctCounts& counts) {
+  // The counts hold a few kinds at most: each label's kind is looked for
+  // among their items.
   std::string out;
   for (const auto& [key, label] : PUNCT_LABELS) {
-    if (!counts.contains(key)) continue;
-    if (!out.empty()) out += "；";
+    const PunctCounts::Item* hit = nullptr;
+    for (const PunctCounts::Item& item : counts) {
+      if (item.first == key) {
+        hit = &item;
+        break;
+      }
+    }
+    if (hit == nullptr) continue;
+    if (out.empty()) {
+      out.reserve(96);
+    } else {
+      out += "；";
+    }
     out += label;
     out += " ×";
-    out += std::to_string(counts.count(key));
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, hit->second);
+    out.append(digits, end);
   }
   return out;
 }
