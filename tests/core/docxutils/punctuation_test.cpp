@@ -196,6 +196,12 @@ TEST(ReplacePunctInParagraph, TextReadOnceFollowsTheReplacement) {
        "a,b中:尾", "a,b中：尾"},
       {"<w:p><w:r><w:t>无标点</w:t></w:r></w:p>", "无标点", "无标点"},
       {"<w:p/>", "", ""},
+      // Brackets left open by one paragraph pair with none of the next.
+      {"<w:p><w:r><w:t>a(b(中</w:t></w:r></w:p>", "a(b(中", "a(b(中"},
+      {"<w:p><w:r><w:t>x中)中)</w:t></w:r></w:p>", "x中)中)", "x中)中)"},
+      {"<w:p><w:r><w:t>长段落,中文(</w:t></w:r><w:r><w:t>中)尾</w:t></w:r></w:p>",
+       "长段落,中文(中)尾", "长段落，中文（中）尾"},
+      {"<w:p><w:r><w:t>中</w:t></w:r><w:r><w:t>?</w:t></w:r></w:p>", "中?", "中？"},
   };
   ParagraphText read;
   for (const Case& c : cases) {

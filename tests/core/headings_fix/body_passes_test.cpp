@@ -150,6 +150,39 @@ TEST(PunctuationPass, ProseOfTheBodyOnlyTextNodeByTextNode) {
   }
 }
 
+// A paragraph of a table of contents keeps its marks whichever sign shows
+// it: a contents field code in any of its runs, a contents style.
+TEST(PunctuationPass, TableOfContentsParagraphsKeepTheirMarks) {
+  struct Case {
+    const char* paragraph;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+       "<w:r><w:instrText xml:space=\"preserve\"> TOC \\o \"1-3\" </w:instrText></w:r>"
+       "<w:r><w:t>绪论,背景</w:t></w:r></w:p>",
+       false},
+      {"<w:p><w:hyperlink><w:r><w:t>绪论,背景</w:t></w:r>"
+       "<w:r><w:instrText> PAGEREF _Toc12 \\h </w:instrText></w:r></w:hyperlink></w:p>",
+       false},
+      {"<w:p><w:r><w:instrText> PAGE </w:instrText></w:r><w:r><w:t>绪论,背景</w:t></w:r></w:p>",
+       true},
+      {"<w:p><w:pPr><w:rPr><w:b/></w:rPr><w:pStyle w:val=\"TOC1\"/></w:pPr>"
+       "<w:r><w:t>绪论,背景</w:t></w:r></w:p>",
+       false},
+      {"<w:p><w:pPr><w:pStyle w:val=\"BodyList\"/></w:pPr><w:r><w:t>绪论,背景</w:t></w:r></w:p>",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paragraph);
+    XmlDocument doc = parse_fragment("<w:document><w:body>" + para({"第1章 绪论"}, "Heading1") +
+                                     c.paragraph + "</w:body></w:document>");
+    const std::vector<ChangeRecord> records =
+        punctuation_pass(doc.root(), regions_of(doc, 0, std::nullopt));
+    EXPECT_EQ(records.size(), c.changed ? 1U : 0U);
+  }
+}
+
 TEST(NumberingPass, BodyParagraphsThatAreNoHeadingsLoseTheirNumbering) {
   for (const char* prefix : {"w", "ns3"}) {
     SCOPED_TRACE(prefix);

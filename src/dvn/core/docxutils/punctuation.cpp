@@ -1,6 +1,9 @@
 #include "dvn/core/docxutils/punctuation.hpp"
 
+#include <array>
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,27 +17,30 @@ namespace {
 
 constexpr bool is_cjk_cp(char32_t cp) noexcept { return cp >= 0x3400 && cp <= 0x9FFF; }
 
-// The full-width form and the counts key of a mark that changes after a CJK
-// character; nullptr key for every other character.
+// The kinds of replacement by their index in PUNCT_LABELS.
+enum Kind : std::uint8_t { kComma, kSemicolon, kColon, kQuestion, kExclaim, kParenthesis };
+
+// The full-width form and the kind of a mark that changes after a CJK
+// character; full 0 for every other character.
 struct AfterCjk {
   char32_t full;
-  const char* key;
+  Kind kind;
 };
 
 constexpr AfterCjk after_cjk(char32_t cp) noexcept {
   switch (cp) {
     case U',':
-      return {U'，', "comma"};
+      return {U'，', kComma};
     case U';':
-      return {U'；', "semicolon"};
+      return {U'；', kSemicolon};
     case U':':
-      return {U'：', "colon"};
+      return {U'：', kColon};
     case U'?':
-      return {U'？', "question"};
+      return {U'？', kQuestion};
     case U'!':
-      return {U'！', "exclaim"};
+      return {U'！', kExclaim};
     default:
-      return {0, nullptr};
+      return {0, kComma};
   }
 }
 
@@ -48,17 +54,6 @@ bool is_cjk(std::string_view ch) noexcept {
 
 namespace {
 
-// A changing ASCII mark of a text, with what the rules need to know of the
-// text before it: whether the character right before it is a CJK ideograph
-// and how many CJK ideographs precede it.
-struct Mark {
-  std::size_t piece;   // index of the piece (text node) that holds it
-  std::size_t offset;  // byte offset within that piece
-  std::size_t cjk_before;
-  char c;
-  bool after_cjk;
-};
-
 // Whether the bytes of `s` at `i` encode a CJK ideograph (U+3400..U+9FFF):
 // E3 90..BF xx or E4..E9 80..BF xx, every one a well-formed sequence.
 bool cjk_at(std::string_view s, std::size_t i) noexcept {
@@ -70,19 +65,23 @@ bool cjk_at(std::string_view s, std::size_t i) noexcept {
   return lead != 0xE3 || b1 >= 0x90;
 }
 
+// The marks that the rules change, all of them below 0x40, as bits of a
+// mask indexed by the byte.
+constexpr std::uint64_t kChangingMarks = (std::uint64_t{1} << ',') | (std::uint64_t{1} << ';') |
+                                         (std::uint64_t{1} << ':') | (std::uint64_t{1} << '?') |
+                                         (std::uint64_t{1} << '!') | (std::uint64_t{1} << '(') |
+                                         (std::uint64_t{1} << ')');
+
 constexpr bool is_changing_mark(unsigned char c) noexcept {
-  return c == ',' || c == ';' || c == ':' || c == '?' || c == '!' || c == '(' || c == ')';
+  return c < 64 && ((kChangingMarks >> c) & 1U) != 0;
 }
 
-// The ASCII marks that the rules change; a text without any stays as it is.
-constexpr std::string_view kChangingMarks = ",;:?!()";
-
-// The changing marks of `pieces` read as one text, in order. The bytes are
-// read one by one: an ideograph is a three-byte sequence, and no byte of a
-// longer or ill-formed sequence is ASCII or the lead byte of an ideograph,
-// so every other byte only ends a run of ideographs.
-std::vector<Mark> marks_of(const std::vector<std::string_view>& pieces) {
-  std::vector<Mark> marks;
+// The changing marks of `pieces` read as one text, in order, into `marks`.
+// The bytes are read one by one: an ideograph is a three-byte sequence,
+// and no byte of a longer or ill-formed sequence is ASCII or the lead byte
+// of an ideograph, so every other byte only ends a run of ideographs.
+void marks_of(const std::vector<std::string_view>& pieces, std::vector<PunctMark>& marks) {
+  marks.clear();
   std::size_t cjk = 0;
   bool prev_cjk = false;
   for (std::size_t k = 0; k < pieces.size(); ++k) {
@@ -90,7 +89,9 @@ std::vector<Mark> marks_of(const std::vector<std::string_view>& pieces) {
     for (std::size_t i = 0; i < s.size();) {
       const auto b = static_cast<unsigned char>(s[i]);
       if (b < 0x80) {
-        if (is_changing_mark(b)) marks.push_back({k, i, cjk, static_cast<char>(b), prev_cjk});
+        if (is_changing_mark(b)) {
+          marks.push_back({k, i, cjk, static_cast<char>(b), prev_cjk, false});
+        }
         prev_cjk = false;
         ++i;
       } else if (cjk_at(s, i)) {
@@ -103,55 +104,63 @@ std::vector<Mark> marks_of(const std::vector<std::string_view>& pieces) {
       }
     }
   }
-  return marks;
 }
 
-// A mark that changes: where, and into what.
-struct Replacement {
-  std::size_t piece;
-  std::size_t offset;
-  char32_t full;
+// Replacements by kind, with the kinds in the order of their first
+// replacement: what PunctCounts holds, counted without a lookup per mark.
+struct Tally {
+  std::array<std::int64_t, PUNCT_LABELS.size()> n{};
+  std::array<Kind, PUNCT_LABELS.size()> order{};
+  std::size_t kinds = 0;
+
+  void add(Kind kind) noexcept {
+    if (n[kind]++ == 0) order[kinds++] = kind;
+  }
+  PunctCounts counts() const {
+    PunctCounts out;
+    for (std::size_t i = 0; i < kinds; ++i) out.add(PUNCT_LABELS[order[i]].first, n[order[i]]);
+    return out;
+  }
 };
 
-// The replacements among `marks`, in the order of the positions, with the
-// counts in that order.
-std::vector<Replacement> replacements(const std::vector<Mark>& marks, PunctCounts& counts) {
+// The replacements among `marks` into `edits`, in the order of the
+// positions, counted in `tally`; `open` is working storage. Marks the
+// brackets of qualifying pairs in `marks`.
+void replacements(std::vector<PunctMark>& marks, std::vector<std::size_t>& open,
+                  std::vector<PunctEdit>& edits, Tally& tally) {
   // Bracket pairs, matched innermost first; a pair qualifies when the text
   // strictly between its brackets holds a CJK character.
-  std::vector<bool> in_pair(marks.size(), false);
-  std::vector<std::size_t> open;
+  open.clear();
   for (std::size_t i = 0; i < marks.size(); ++i) {
     if (marks[i].c == '(') {
       open.push_back(i);
     } else if (marks[i].c == ')' && !open.empty()) {
       const std::size_t o = open.back();
       open.pop_back();
-      if (marks[i].cjk_before > marks[o].cjk_before) in_pair[o] = in_pair[i] = true;
+      if (marks[i].cjk_before > marks[o].cjk_before) marks[o].paired = marks[i].paired = true;
     }
   }
 
-  std::vector<Replacement> out;
-  for (std::size_t i = 0; i < marks.size(); ++i) {
-    const Mark& m = marks[i];
-    if (in_pair[i]) {
-      out.push_back({m.piece, m.offset, m.c == '(' ? U'（' : U'）'});
-      counts.add("parenthesis");
+  edits.clear();
+  for (const PunctMark& m : marks) {
+    if (m.paired) {
+      edits.push_back({m.piece, m.offset, m.c == '(' ? U'（' : U'）'});
+      tally.add(kParenthesis);
       continue;
     }
     const AfterCjk rule = after_cjk(static_cast<unsigned char>(m.c));
-    if (rule.key && m.after_cjk) {
-      out.push_back({m.piece, m.offset, rule.full});
-      counts.add(rule.key);
+    if (rule.full != 0 && m.after_cjk) {
+      edits.push_back({m.piece, m.offset, rule.full});
+      tally.add(rule.kind);
     }
   }
-  return out;
 }
 
 // `text` (piece `piece`) with the replacements of `all` that fall in it,
-// from `*next` on; advances `*next` past them.
-std::string rebuilt(std::string_view text, std::size_t piece, const std::vector<Replacement>& all,
-                    std::size_t& next) {
-  std::string out;
+// from `next` on, into `out`; advances `next` past them.
+void rebuilt(std::string_view text, std::size_t piece, const std::vector<PunctEdit>& all,
+             std::size_t& next, std::string& out) {
+  out.clear();
   out.reserve(text.size() + 8);
   std::size_t from = 0;
   for (; next < all.size() && all[next].piece == piece; ++next) {
@@ -160,32 +169,55 @@ std::string rebuilt(std::string_view text, std::size_t piece, const std::vector<
     from = all[next].offset + 1;  // every mark is one ASCII byte
   }
   out.append(text.substr(from));
-  return out;
 }
 
 }  // namespace
 
 std::pair<std::string, PunctCounts> replace_punct_in_text(std::string_view text) {
-  PunctCounts counts;
   const std::vector<std::string_view> pieces{text};
-  const std::vector<Replacement> changes = replacements(marks_of(pieces), counts);
-  if (changes.empty()) return {std::string(text), counts};
+  std::vector<PunctMark> marks;
+  std::vector<std::size_t> open;
+  std::vector<PunctEdit> edits;
+  Tally tally;
+  marks_of(pieces, marks);
+  replacements(marks, open, edits, tally);
+  if (edits.empty()) return {std::string(text), PunctCounts()};
   std::size_t next = 0;
-  return {rebuilt(text, 0, changes, next), counts};
+  std::string out;
+  rebuilt(text, 0, edits, next, out);
+  return {std::move(out), tally.counts()};
+}
+
+bool has_changing_mark(std::string_view text) noexcept {
+  for (const char c : text) {
+    if (is_changing_mark(static_cast<unsigned char>(c))) return true;
+  }
+  return false;
 }
 
 void read_paragraph_text(pugi::xml_node p, ParagraphText& out) {
   out.nodes.clear();
   out.pieces.clear();
   out.text.clear();
-  // "w:t" compared as bytes: the w namespace always has the prefix "w".
-  walk_elements(p, [&](pugi::xml_node el) {
-    if (!xml_fast::is_w_name(el.name(), "t")) return true;
-    const std::string_view text = text_of(el);
-    out.nodes.push_back(el);
-    out.pieces.push_back(text);
-    out.text += text;
-    return true;
+  out.field_codes.clear();
+  out.properties = pugi::xml_node();
+  // Names compared as bytes: the w namespace always has the prefix "w".
+  walk_pruned(p, [&](pugi::xml_node el) {
+    const char* name = el.name();
+    if (xml_fast::is_w_name(name, "t")) {
+      const std::string_view text = text_of(el);
+      out.nodes.push_back(el);
+      out.pieces.push_back(text);
+      out.text += text;
+    } else if (xml_fast::is_w_name(name, "rPr")) {
+      return Walk::over;
+    } else if (xml_fast::is_w_name(name, "pPr")) {
+      if (!out.properties && el.parent() == p) out.properties = el;
+      return Walk::over;
+    } else if (xml_fast::is_w_name(name, "instrText")) {
+      out.field_codes.push_back(text_of(el));
+    }
+    return Walk::into;
   });
 }
 
@@ -193,13 +225,16 @@ PunctCounts replace_punct(ParagraphText& read) {
   // The paragraph's text is judged as one, as it reads: Word and
   // LibreOffice start a new run where the script changes, so a comma after
   // Chinese text often opens a text node of its own.
-  if (read.text.find_first_of(kChangingMarks) == std::string::npos) return {};
-  PunctCounts total;
-  const std::vector<Replacement> changes = replacements(marks_of(read.pieces), total);
-  if (changes.empty()) return total;
+  marks_of(read.pieces, read.marks);
+  if (read.marks.empty()) return {};
+  Tally tally;
+  replacements(read.marks, read.open, read.edits, tally);
+  const std::vector<PunctEdit>& changes = read.edits;
+  if (changes.empty()) return {};
   // Each node's new text is made from its old one before it is set; the
   // texts of the other nodes are not touched by that.
-  std::string after;
+  std::string& after = read.text_after;
+  after.clear();
   after.reserve(read.text.size() + 2 * changes.size());
   std::size_t next = 0;
   for (std::size_t k = 0; k < read.pieces.size(); ++k) {
@@ -207,12 +242,12 @@ PunctCounts replace_punct(ParagraphText& read) {
       after += read.pieces[k];
       continue;
     }
-    const std::string text = rebuilt(read.pieces[k], k, changes, next);
-    after += text;
-    set_text(read.nodes[k], text);
+    rebuilt(read.pieces[k], k, changes, next, read.piece_after);
+    after += read.piece_after;
+    set_text(read.nodes[k], read.piece_after);
   }
-  read.text = std::move(after);
-  return total;
+  read.text.swap(after);
+  return tally.counts();
 }
 
 PunctCounts replace_punct_in_paragraph(pugi::xml_node p) {
@@ -228,13 +263,28 @@ std::int64_t punct_total(const PunctCounts& counts) noexcept {
 }
 
 std::string punct_counts_summary(const PunctCounts& counts) {
+  // The counts hold a few kinds at most: each label's kind is looked for
+  // among their items.
   std::string out;
   for (const auto& [key, label] : PUNCT_LABELS) {
-    if (!counts.contains(key)) continue;
-    if (!out.empty()) out += "；";
+    const PunctCounts::Item* hit = nullptr;
+    for (const PunctCounts::Item& item : counts) {
+      if (item.first == key) {
+        hit = &item;
+        break;
+      }
+    }
+    if (hit == nullptr) continue;
+    if (out.empty()) {
+      out.reserve(96);
+    } else {
+      out += "；";
+    }
     out += label;
     out += " ×";
-    out += std::to_string(counts.count(key));
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, hit->second);
+    out.append(digits, end);
   }
   return out;
 }

@@ -55,14 +55,45 @@ std::pair<std::string, PunctCounts> replace_punct_in_text(std::string_view text)
 // of the positions.
 PunctCounts replace_punct_in_paragraph(pugi::xml_node p);
 
+// A changing ASCII mark of a paragraph's text, as replace_punct() finds
+// it: where it is, and what the rules need to know of the text before it.
+struct PunctMark {
+  std::size_t piece;       // index of the piece (text node) that holds it
+  std::size_t offset;      // byte offset within that piece
+  std::size_t cjk_before;  // CJK ideographs before it
+  char c;
+  bool after_cjk;  // the character right before it is a CJK ideograph
+  bool paired;     // a bracket of a pair that encloses CJK text
+};
+
+// A mark that changes: where, and into what.
+struct PunctEdit {
+  std::size_t piece;
+  std::size_t offset;
+  char32_t full;
+};
+
 // The text of a paragraph as replace_punct_in_paragraph() reads it: its
-// w:t elements in document order, the text of each, and those joined.
-// Read once, it serves the tests a caller makes on the text and the
-// replacement; kept between paragraphs, it keeps its storage.
+// w:t elements in document order, the text of each, and those joined;
+// with them, in the same reading, the texts of its w:instrText elements
+// (field codes) and its own w:pPr. The property elements (w:pPr, w:rPr)
+// are not entered: they hold no text. Read once, it serves the tests a
+// caller makes on the paragraph and the replacement; kept between
+// paragraphs, it keeps its storage, the working lists of replace_punct()
+// included.
 struct ParagraphText {
   std::vector<pugi::xml_node> nodes;
-  std::vector<std::string_view> pieces;  // the text of each node, as read
-  std::string text;                      // the pieces joined
+  std::vector<std::string_view> pieces;       // the text of each node, as read
+  std::string text;                           // the pieces joined
+  std::vector<std::string_view> field_codes;  // the text of each w:instrText
+  pugi::xml_node properties;                  // the first w:pPr child, or null
+  // Working storage of replace_punct(): what it holds between calls means
+  // nothing.
+  std::vector<PunctMark> marks;
+  std::vector<PunctEdit> edits;
+  std::vector<std::size_t> open;
+  std::string piece_after;
+  std::string text_after;
 };
 
 // Reads the text of the paragraph `p` into `out`, replacing what it held.
@@ -73,6 +104,10 @@ void read_paragraph_text(pugi::xml_node p, ParagraphText& out);
 // `read.text` becomes the paragraph's text after the replacement (and the
 // pieces of the rewritten nodes are no longer theirs).
 PunctCounts replace_punct(ParagraphText& read);
+
+// Whether `text` holds one of the ASCII marks that the rules may change
+// (, ; : ? ! ( )): a text without any is left as it is.
+bool has_changing_mark(std::string_view text) noexcept;
 
 // The sum of all counts, whatever the keys.
 std::int64_t punct_total(const PunctCounts& counts) noexcept;

@@ -7,6 +7,7 @@
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/punctuation.hpp"
+#include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/change_makers.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/toc.hpp"
@@ -14,6 +15,24 @@
 namespace dvn::headings_fix {
 
 namespace dx = docxutils;
+
+namespace {
+
+// The style id of a paragraph whose w:pPr is `ppr` (w:pStyle/@w:val, as
+// cur_style_id reads it), empty without one.
+std::string_view own_style_id(pugi::xml_node ppr) noexcept {
+  return dx::attr(dx::child(ppr, dx::WR + "pStyle"), dx::WR + "val").value_or(std::string_view());
+}
+
+// para_has_toc_field of the paragraph that `read` holds.
+bool has_toc_field(const dx::ParagraphText& read) noexcept {
+  for (const std::string_view code : read.field_codes) {
+    if (holds_toc_field_code(code)) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 std::vector<ChangeRecord> punctuation_pass(pugi::xml_node root, const Regions& regions) {
   std::vector<ChangeRecord> records;
@@ -29,10 +48,11 @@ void punctuation_pass(const std::vector<IndexedParagraph>& body, const Regions& 
     const std::string& text = read.text;
     // Only these ASCII marks ever change: a paragraph without any is left
     // before the tests below.
-    if (text.find_first_of(",;:?!()") == std::string::npos) continue;
+    if (!dx::has_changing_mark(text)) continue;
     const std::string_view t = base::strip(text);
     if (t.empty() || dx::is_structural_title(t) || dx::detect_heading(t).level ||
-        is_toc_paragraph(p, text, regions.styles_map, regions.heading_sids)) {
+        is_toc_paragraph(text, own_style_id(read.properties), has_toc_field(read),
+                         regions.styles_map, regions.heading_sids)) {
       continue;
     }
     dx::PunctCounts counts = dx::replace_punct(read);

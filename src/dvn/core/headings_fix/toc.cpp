@@ -63,8 +63,14 @@ bool is_toc_paragraph(pugi::xml_node p, std::string_view text, const dx::StyleMa
 
 bool is_toc_paragraph(pugi::xml_node p, std::string_view text, bool toc_field,
                       const dx::StyleMap& styles, const dx::StyleIds& heading_sids) {
-  return dx::is_toc_residue(base::strip(text)) ||
-         is_toc_style(cur_style_id(p).value_or(std::string()), styles, heading_sids) || toc_field;
+  return is_toc_paragraph(text, cur_style_id(p).value_or(std::string()), toc_field, styles,
+                          heading_sids);
+}
+
+bool is_toc_paragraph(std::string_view text, std::string_view style_id, bool toc_field,
+                      const dx::StyleMap& styles, const dx::StyleIds& heading_sids) {
+  return toc_field || dx::is_toc_residue(base::strip(text)) ||
+         is_toc_style(style_id, styles, heading_sids);
 }
 
 }  // namespace dvn::headings_fix

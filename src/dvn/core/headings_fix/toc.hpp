@@ -57,4 +57,11 @@ bool is_toc_paragraph(pugi::xml_node p, std::string_view text, bool toc_field,
                       const docxutils::StyleMap& styles,
                       const docxutils::StyleIds& heading_sids = {});
 
+// The same for a paragraph whose paragraph_text (`text`), own style id
+// (`style_id`, cur_style_id or the empty text) and para_has_toc_field
+// (`toc_field`) the caller has read.
+bool is_toc_paragraph(std::string_view text, std::string_view style_id, bool toc_field,
+                      const docxutils::StyleMap& styles,
+                      const docxutils::StyleIds& heading_sids = {});
+
 }  // namespace dvn::headings_fix
