@@ -8,10 +8,13 @@ namespace dx = docxutils;
 using dx::WR;
 
 std::optional<std::string> cur_style_id(pugi::xml_node p) {
-  const pugi::xml_node pstyle = dx::child(dx::child(p, WR + "pPr"), WR + "pStyle");
-  const std::optional<std::string_view> val = dx::attr(pstyle, WR + "val");
+  const std::optional<std::string_view> val = style_id_in(dx::child(p, WR + "pPr"));
   if (!val) return std::nullopt;
   return std::string(*val);
+}
+
+std::optional<std::string_view> style_id_in(pugi::xml_node ppr) noexcept {
+  return dx::attr(dx::child(ppr, WR + "pStyle"), WR + "val");
 }
 
 std::string paragraph_text(pugi::xml_node p) {

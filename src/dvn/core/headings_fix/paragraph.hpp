@@ -15,6 +15,9 @@ namespace dvn::headings_fix {
 // The w:val of the paragraph's own w:pPr/w:pStyle (direct children only);
 // nullopt when w:pPr or w:pStyle is missing or w:pStyle has no w:val.
 std::optional<std::string> cur_style_id(pugi::xml_node p);
+// The same read from the paragraph's w:pPr `ppr` (null when it has none),
+// without a copy: a view into the tree.
+std::optional<std::string_view> style_id_in(pugi::xml_node ppr) noexcept;
 
 // The texts of every w:t below the paragraph, at any depth and in document
 // order, joined without separator: runs in hyperlinks, tracked insertions

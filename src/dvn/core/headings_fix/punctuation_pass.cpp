@@ -7,7 +7,6 @@
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/punctuation.hpp"
-#include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/change_makers.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/toc.hpp"
@@ -17,12 +16,6 @@ namespace dvn::headings_fix {
 namespace dx = docxutils;
 
 namespace {
-
-// The style id of a paragraph whose w:pPr is `ppr` (w:pStyle/@w:val, as
-// cur_style_id reads it), empty without one.
-std::string_view own_style_id(pugi::xml_node ppr) noexcept {
-  return dx::attr(dx::child(ppr, dx::WR + "pStyle"), dx::WR + "val").value_or(std::string_view());
-}
 
 // para_has_toc_field of the paragraph that `read` holds.
 bool has_toc_field(const dx::ParagraphText& read) noexcept {
@@ -51,8 +44,8 @@ void punctuation_pass(const std::vector<IndexedParagraph>& body, const Regions& 
     if (!dx::has_changing_mark(text)) continue;
     const std::string_view t = base::strip(text);
     if (t.empty() || dx::is_structural_title(t) || dx::detect_heading(t).level ||
-        is_toc_paragraph(text, own_style_id(read.properties), has_toc_field(read),
-                         regions.styles_map, regions.heading_sids)) {
+        is_toc_paragraph(text, style_id_in(read.properties).value_or(std::string_view()),
+                         has_toc_field(read), regions.styles_map, regions.heading_sids)) {
       continue;
     }
     dx::PunctCounts counts = dx::replace_punct(read);
