@@ -3,15 +3,63 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <mutex>
 #include <stdexcept>
 
 namespace dvn::testing {
+namespace {
+
+// Xlib has one error handler for the whole process, and its default one
+// ends the process. A watcher looks at windows that other programs own and
+// may destroy at any moment, between listing a window and asking for its
+// class or title: the request then fails with BadWindow, which for our
+// connections only means the window is gone (the call returns its failure
+// and the caller sees no such window). Every other error, and every error
+// of another connection (Tk's own, in the tests that run Tk here), goes to
+// the handler that was there before. The handler is installed once and
+// never taken back, so that a handler installed after it (Tk installs its
+// own when it first needs one) keeps forwarding to it.
+std::mutex watchers_mutex;
+std::vector<Display*>& watchers() {
+  static std::vector<Display*> displays;
+  return displays;
+}
+XErrorHandler previous_handler = nullptr;
+
+int on_x_error(Display* display, XErrorEvent* error) {
+  bool ours = false;
+  {
+    const std::lock_guard lock(watchers_mutex);
+    ours = std::find(watchers().begin(), watchers().end(), display) != watchers().end();
+  }
+  if (ours && error->error_code == BadWindow) return 0;
+  return previous_handler != nullptr ? previous_handler(display, error) : 0;
+}
+
+void watch_errors_of(Display* display) {
+  static std::once_flag installed;
+  std::call_once(installed, [] { previous_handler = XSetErrorHandler(on_x_error); });
+  const std::lock_guard lock(watchers_mutex);
+  watchers().push_back(display);
+}
+
+void stop_watching(Display* display) {
+  const std::lock_guard lock(watchers_mutex);
+  std::erase(watchers(), display);
+}
+
+}  // namespace
 
 XConnection::XConnection() : display_(XOpenDisplay(nullptr)) {
   if (display_ == nullptr) throw std::runtime_error("cannot open the test display");
+  watch_errors_of(display_);
 }
 
-XConnection::~XConnection() { XCloseDisplay(display_); }
+XConnection::~XConnection() {
+  XCloseDisplay(display_);
+  stop_watching(display_);
+}
 
 std::vector<Window> XConnection::toplevels_of_class(const std::string& window_class) {
   Window root = 0, parent = 0;

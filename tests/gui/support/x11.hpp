@@ -10,7 +10,9 @@
 
 namespace dvn::testing {
 
-// A connection of its own to the test display (DISPLAY).
+// A connection of its own to the test display (DISPLAY). A window that its
+// owner destroys while it is being looked at reads as absent (no class,
+// property or title) instead of ending the process.
 class XConnection {
  public:
   XConnection();
