@@ -20,8 +20,7 @@ TEST_F(XWatch, AWindowDestroyedByItsOwnerReadsAsGone) {
   // Another program's window, destroyed before the watcher asks about it.
   Display* owner = XOpenDisplay(nullptr);
   ASSERT_NE(owner, nullptr);
-  const Window gone =
-      XCreateSimpleWindow(owner, DefaultRootWindow(owner), 0, 0, 10, 10, 0, 0, 0);
+  const Window gone = XCreateSimpleWindow(owner, DefaultRootWindow(owner), 0, 0, 10, 10, 0, 0, 0);
   XSync(owner, False);
   XDestroyWindow(owner, gone);
   XSync(owner, False);
