@@ -186,21 +186,27 @@ bool rewrite_in_order(pugi::xml_node props, std::span<const QName> owned,
   return true;
 }
 
+// rewrite_children() with `stamps` (fit for `written` and `props`) or null:
+// in place where the children are in order, else by removing the owned
+// children and adding the written ones as insert_ordered() places them.
+void rewrite(pugi::xml_node props, std::span<const QName> owned,
+             std::span<const WrittenChild> written, const WrittenStamps* stamps) {
+  if (rewrite_in_order(props, owned, written, stamps)) return;
+  remove_children(props, owned);
+  for (const WrittenChild& w : written) add_written(props, w);
+}
+
 }  // namespace
 
 void rewrite_children(pugi::xml_node props, std::span<const QName> owned,
                       std::span<const WrittenChild> written) {
-  if (rewrite_in_order(props, owned, written, nullptr)) return;
-  remove_children(props, owned);
-  for (const WrittenChild& w : written) add_written(props, w);
+  rewrite(props, owned, written, nullptr);
 }
 
 void rewrite_children(pugi::xml_node props, std::span<const QName> owned,
                       std::span<const WrittenChild> written, const WrittenStamps& stamps) {
   const bool stamped = stamps.size() == written.size() && stamps.serves(props);
-  if (rewrite_in_order(props, owned, written, stamped ? &stamps : nullptr)) return;
-  remove_children(props, owned);
-  for (const WrittenChild& w : written) add_written(props, w);
+  rewrite(props, owned, written, stamped ? &stamps : nullptr);
 }
 
 namespace {
