@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "dvn/core/docxutils/body_flow.hpp"
 #include "dvn/core/docxutils/xml.hpp"
-#include "dvn/core/headings_fix/body_flow.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "support/xml_compare.hpp"
 
@@ -49,15 +49,16 @@ TEST(BodyFlow, ListsTheDirectChildrenOfTheBody) {
   const XmlDocument d = parse_fragment(
       doc(para("a") + table() + "<w:sdt><w:sdtContent>" + para("b") +
           "</w:sdtContent></w:sdt><w:bookmarkStart w:id=\"0\" w:name=\"x\"/><w:sectPr/>"));
-  const std::vector<FlowEntry> flow = body_flow(d.root());
-  std::vector<FlowKind> kinds;
-  for (const FlowEntry& e : flow) kinds.push_back(e.kind);
-  EXPECT_EQ(kinds, (std::vector<FlowKind>{FlowKind::p, FlowKind::tbl, FlowKind::other,
-                                          FlowKind::other, FlowKind::other}));
+  const std::vector<docxutils::FlowEntry> flow = docxutils::body_flow(d.root());
+  std::vector<docxutils::FlowKind> kinds;
+  for (const docxutils::FlowEntry& e : flow) kinds.push_back(e.kind);
+  EXPECT_EQ(kinds, (std::vector<docxutils::FlowKind>{
+                       docxutils::FlowKind::p, docxutils::FlowKind::tbl, docxutils::FlowKind::other,
+                       docxutils::FlowKind::other, docxutils::FlowKind::other}));
   EXPECT_EQ(docxutils::local_name(flow[2].element), "sdt");
 
   const XmlDocument no_body = parse_fragment("<w:document/>");
-  EXPECT_TRUE(body_flow(no_body.root()).empty());
+  EXPECT_TRUE(docxutils::body_flow(no_body.root()).empty());
 }
 
 TEST(HasImage, DrawingsPicturesAndShapesInAnyNamespace) {
@@ -82,9 +83,9 @@ TEST(HasImage, DrawingsPicturesAndShapesInAnyNamespace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const XmlDocument d = parse_fragment(c.xml);
-    EXPECT_EQ(has_image(d.root()), c.expected);
+    EXPECT_EQ(docxutils::has_image(d.root()), c.expected);
   }
-  EXPECT_FALSE(has_image(pugi::xml_node()));
+  EXPECT_FALSE(docxutils::has_image(pugi::xml_node()));
 }
 
 TEST(CaptionText, TableAndFigureWordings) {
@@ -240,7 +241,7 @@ TEST(CaptionTargetsSearch, PicturesClaimTheirCaptionBelowAndTheLineAfterIt) {
 
 TEST(CaptionTargetsMap, AClaimAgainReplacesTheTargetAndKeepsThePlace) {
   const XmlDocument d = parse_fragment(doc(para("a") + para("b")));
-  const std::vector<FlowEntry> flow = body_flow(d.root());
+  const std::vector<docxutils::FlowEntry> flow = docxutils::body_flow(d.root());
   CaptionTargets targets;
   targets.claim(flow[0].element, caption::TABLE_NOTE);
   targets.claim(flow[1].element, caption::FIGURE);

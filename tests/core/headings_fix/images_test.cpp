@@ -13,9 +13,9 @@
 
 #include "dvn/base/json.hpp"
 #include "dvn/base/pynum.hpp"
+#include "dvn/core/docxutils/document_scan.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/xml.hpp"
-#include "dvn/core/headings_fix/document_scan.hpp"
 #include "dvn/core/profile/units.hpp"
 #include "support/docx_builder.hpp"
 #include "support/libreoffice.hpp"
@@ -509,7 +509,7 @@ TEST(NormalizeImages, TheScanOfTheTreeChangesNothingFound) {
     };
     for (const bool skip : {false, true}) {
       SCOPED_TRACE(skip);
-      const DocumentScan scan = scan_document(scanned.root());
+      const dx::DocumentScan scan = dx::scan_document(scanned.root());
       const KnownPictures known{scan.image_ps, scan.outer_image_ps, scan.sections};
       std::string searched_error;
       std::string scanned_error;

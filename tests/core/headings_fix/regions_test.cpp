@@ -42,7 +42,7 @@ TEST(ParagraphIndex, CountsAsTheDiagnosisRecords) {
     const XmlDocument doc = parse_fragment(kDocument, prefix);
     const std::vector<pugi::xml_node> paras = document_paragraphs(doc.root());
     const std::vector<docxutils::ParagraphRecord> records = docxutils::paragraphs(doc.root());
-    const NodeSet in_tables = table_paragraphs(doc.root());
+    const docxutils::NodeSet in_tables = table_paragraphs(doc.root());
     ASSERT_EQ(paras.size(), records.size());
     ASSERT_EQ(paras.size(), 10U);
     std::size_t tables = 0;

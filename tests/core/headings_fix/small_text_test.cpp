@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/body_flow.hpp"
 #include "dvn/core/docxutils/xml.hpp"
-#include "dvn/core/headings_fix/body_flow.hpp"
 #include "dvn/core/headings_fix/captions.hpp"
 #include "dvn/core/headings_fix/font_size.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
@@ -74,9 +74,9 @@ std::string chars(std::size_t n) {
   return out;
 }
 
-std::vector<std::string> texts_found(const XmlDocument& doc, const NodeSet& found) {
+std::vector<std::string> texts_found(const XmlDocument& doc, const docxutils::NodeSet& found) {
   std::vector<std::string> out;
-  for (const FlowEntry& e : body_flow(doc.root())) {
+  for (const docxutils::FlowEntry& e : docxutils::body_flow(doc.root())) {
     if (found.contains(e.element)) out.push_back(paragraph_text(e.element));
   }
   return out;
@@ -159,7 +159,7 @@ TEST(SmallTextNearObjects, ShortSmallLinesWithinTwoPositionsOfATableOrPicture) {
       SCOPED_TRACE(std::string(c.name) + " / " + prefix);
       const XmlDocument doc =
           parse_fragment("<w:document><w:body>" + c.body + "</w:body></w:document>", prefix);
-      const NodeSet found =
+      const docxutils::NodeSet found =
           find_small_text_near_objects(doc.root(), 24, regions_of(doc, c.first_chap, c.ref_start));
       EXPECT_EQ(texts_found(doc, found), c.expected);
     }

@@ -7,7 +7,7 @@
 
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
-#include "dvn/core/headings_fix/body_flow.hpp"
+#include "dvn/core/docxutils/body_flow.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 
 namespace dvn::headings_fix {
@@ -72,7 +72,7 @@ namespace {
 // of each of its paragraphs (empty for other entries) and `holds_image`
 // telling the paragraphs that hold a picture.
 template <typename HoldsImage>
-CaptionTargets claim_captions(const std::vector<FlowEntry>& flow,
+CaptionTargets claim_captions(const std::vector<docxutils::FlowEntry>& flow,
                               const std::vector<std::string_view>& texts, HoldsImage holds_image) {
   const std::size_t n = flow.size();
   // For each flow index its nearest neighbours with text, found once: a
@@ -84,7 +84,7 @@ CaptionTargets claim_captions(const std::vector<FlowEntry>& flow,
 
   CaptionTargets targets;
   for (std::size_t j = 0; j < n; ++j) {
-    if (flow[j].kind == FlowKind::tbl) {
+    if (flow[j].kind == docxutils::FlowKind::tbl) {
       if (const std::size_t k = prev[j]; k != kNone && is_table_caption_text(texts[k])) {
         targets.claim(flow[k].element, caption::TABLE);
       }
@@ -93,7 +93,7 @@ CaptionTargets claim_captions(const std::vector<FlowEntry>& flow,
           targets.claim(flow[k].element, *c);
         }
       }
-    } else if (flow[j].kind == FlowKind::p && holds_image(flow[j].element)) {
+    } else if (flow[j].kind == docxutils::FlowKind::p && holds_image(flow[j].element)) {
       const std::size_t k = next[j];
       if (k == kNone || !is_figure_caption_text(texts[k])) continue;
       targets.claim(flow[k].element, caption::FIGURE);
@@ -110,20 +110,20 @@ CaptionTargets claim_captions(const std::vector<FlowEntry>& flow,
 }  // namespace
 
 CaptionTargets caption_targets(pugi::xml_node root) {
-  const std::vector<FlowEntry> flow = body_flow(root);
+  const std::vector<docxutils::FlowEntry> flow = docxutils::body_flow(root);
   std::vector<std::string> read(flow.size());
   std::vector<std::string_view> texts(flow.size());
   for (std::size_t j = 0; j < flow.size(); ++j) {
-    if (flow[j].kind == FlowKind::p) {
+    if (flow[j].kind == docxutils::FlowKind::p) {
       read[j] = paragraph_text(flow[j].element);
       texts[j] = base::strip(read[j]);
     }
   }
-  return claim_captions(flow, texts, [](pugi::xml_node p) { return has_image(p); });
+  return claim_captions(flow, texts, [](pugi::xml_node p) { return docxutils::has_image(p); });
 }
 
 CaptionTargets caption_targets(pugi::xml_node root, const KnownParagraphs& known) {
-  const std::vector<FlowEntry> flow = body_flow(root);
+  const std::vector<docxutils::FlowEntry> flow = docxutils::body_flow(root);
   std::vector<std::string_view> texts(flow.size());
   // A paragraph missing from `known` (none when it is what it says) is
   // read here and kept until the claims are made.
@@ -131,7 +131,7 @@ CaptionTargets caption_targets(pugi::xml_node root, const KnownParagraphs& known
   // The body-level paragraphs come in `known.paras` in the same order.
   std::size_t i = 0;
   for (std::size_t j = 0; j < flow.size(); ++j) {
-    if (flow[j].kind != FlowKind::p) continue;
+    if (flow[j].kind != docxutils::FlowKind::p) continue;
     while (i < known.paras.size() && known.paras[i] != flow[j].element) ++i;
     texts[j] =
         base::strip(i < known.paras.size()

@@ -19,8 +19,8 @@
 #include <pugixml.hpp>
 
 #include "dvn/base/ordered_map.hpp"
+#include "dvn/core/docxutils/node_set.hpp"
 #include "dvn/core/headings_fix/change_record.hpp"
-#include "dvn/core/headings_fix/node_set.hpp"
 #include "dvn/core/headings_fix/region_scan.hpp"
 
 namespace dvn::headings_fix {
@@ -128,7 +128,7 @@ CaptionTargets caption_targets(pugi::xml_node root);
 struct KnownParagraphs {
   const std::vector<pugi::xml_node>& paras;
   const ParagraphReadings& read;
-  const NodeSet& image_ps;
+  const docxutils::NodeSet& image_ps;
 };
 
 // The same, reading the paragraphs' texts and pictures from `known`.

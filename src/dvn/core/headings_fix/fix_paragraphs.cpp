@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "dvn/base/text.hpp"
+#include "dvn/core/docxutils/body_flow.hpp"
 #include "dvn/core/docxutils/heading_style.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
-#include "dvn/core/headings_fix/body_flow.hpp"
 #include "dvn/core/headings_fix/change_makers.hpp"
 #include "dvn/core/headings_fix/change_texts.hpp"
 #include "dvn/core/headings_fix/fix_tables.hpp"

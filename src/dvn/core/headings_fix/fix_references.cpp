@@ -9,9 +9,9 @@
 
 #include "dvn/base/json.hpp"
 #include "dvn/base/text.hpp"
+#include "dvn/core/docxutils/body_flow.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/xml.hpp"
-#include "dvn/core/headings_fix/body_flow.hpp"
 #include "dvn/core/headings_fix/change_makers.hpp"
 #include "dvn/core/headings_fix/change_texts.hpp"
 #include "dvn/core/headings_fix/fix_profile.hpp"

@@ -4,9 +4,9 @@
 #include <set>
 #include <utility>
 
+#include "dvn/core/docxutils/document_scan.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/headings_fix/captions.hpp"
-#include "dvn/core/headings_fix/document_scan.hpp"
 #include "dvn/core/headings_fix/fix_profile.hpp"
 #include "dvn/core/headings_fix/fix_tables.hpp"
 #include "dvn/core/headings_fix/images.hpp"
@@ -28,7 +28,7 @@ docxutils::StyleIds FixState::injected_ids() const {
 namespace {
 
 // The image pass, failing softly.
-void normalise_images(FixState& s, const DocumentScan& scan, std::ostream& err) {
+void normalise_images(FixState& s, const docxutils::DocumentScan& scan, std::ostream& err) {
   std::set<pugi::xml_node> cover;
   if (s.regions.first_chap) {
     cover.insert(s.paras_list.begin(),
@@ -65,7 +65,7 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
   s.regions.heading_sids = s.headings.heading_sids;
   s.need_defs = prepare_style_defs(s.profile, err);
 
-  DocumentScan scan = scan_document(s.root);
+  dx::DocumentScan scan = dx::scan_document(s.root);
   s.paras_list = std::move(scan.paras);
   // Room for a formatting record and a punctuation or numbering record per
   // paragraph: a list that outgrows its storage moves every record made so
@@ -73,7 +73,15 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
   s.changes.reserve(2 * s.paras_list.size());
   s.regions.image_ps = std::move(scan.image_ps);
   s.regions.tbl_ps = std::move(scan.tbl_ps);
-  s.read = read_paragraphs(s.paras_list, std::move(scan.texts), std::move(scan.toc_field),
+  std::vector<std::string> texts;
+  std::vector<bool> toc_field;
+  texts.reserve(scan.facts.size());
+  toc_field.reserve(scan.facts.size());
+  for (dx::ParagraphScan& f : scan.facts) {
+    texts.push_back(std::move(f.text));
+    toc_field.push_back(f.toc_field);
+  }
+  s.read = read_paragraphs(s.paras_list, std::move(texts), std::move(toc_field),
                            s.regions.styles_map, s.regions.heading_sids);
   const RegionMarks marks =
       scan_regions(s.paras_list, s.read, s.regions.tbl_ps, s.regions.styles_map);

@@ -16,10 +16,10 @@
 #include <pugixml.hpp>
 
 #include "dvn/core/docxutils/heading_style.hpp"
+#include "dvn/core/docxutils/node_set.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/headings_fix/change_record.hpp"
 #include "dvn/core/headings_fix/heading_plan.hpp"
-#include "dvn/core/headings_fix/node_set.hpp"
 #include "dvn/core/headings_fix/region_scan.hpp"
 #include "dvn/core/headings_fix/regions.hpp"
 #include "dvn/core/headings_fix/style_defs.hpp"
@@ -72,7 +72,7 @@ struct FixState {
   // The body requirement; never empty.
   profile::LevelSpec body_spec{};
   // Short small-print paragraphs next to tables and pictures.
-  NodeSet suspected_small{};
+  docxutils::NodeSet suspected_small{};
 
   // The requirement under `key` of the profile's levels, else under
   // `cat_key` of its spec.cats, else the empty map (as they stand now):

@@ -6,8 +6,8 @@
 
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/body_flow.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
-#include "dvn/core/headings_fix/body_flow.hpp"
 #include "dvn/core/headings_fix/fix_profile.hpp"
 #include "dvn/core/headings_fix/footnotes.hpp"
 #include "dvn/core/headings_fix/format_change.hpp"

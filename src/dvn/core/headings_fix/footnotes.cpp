@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "dvn/core/docxutils/body_flow.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
-#include "dvn/core/headings_fix/body_flow.hpp"
 #include "dvn/core/headings_fix/needs_fix.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 
@@ -46,7 +46,7 @@ std::optional<std::string> formatted_footnotes(std::string_view part,
   const FormatRequirement req = format_requirement(spec);
   std::size_t changed = 0;
   for (pugi::xml_node p : dx::descendants(doc.root(), WR + "p")) {
-    if (is_separator(p) || has_image(p) || !para_needs_fix(p, req)) continue;
+    if (is_separator(p) || docxutils::has_image(p) || !para_needs_fix(p, req)) continue;
     format_runs(p, req.runs);
     set_para_format(p, req.para);
     ++changed;

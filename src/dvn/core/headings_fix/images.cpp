@@ -13,9 +13,9 @@
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/body_flow.hpp"
 #include "dvn/core/docxutils/schema_order.hpp"
 #include "dvn/core/docxutils/xml.hpp"
-#include "dvn/core/headings_fix/body_flow.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/sections.hpp"
 #include "dvn/core/profile/units.hpp"
@@ -165,9 +165,10 @@ pugi::xml_node next_named(pugi::xml_node node, pugi::xml_node scope, QName name)
   }
 }
 
-bool is_target(pugi::xml_node p, const std::set<pugi::xml_node>& skip, const NodeSet* image_paras) {
+bool is_target(pugi::xml_node p, const std::set<pugi::xml_node>& skip,
+               const docxutils::NodeSet* image_paras) {
   if (skip.contains(p)) return false;
-  return image_paras != nullptr ? image_paras->contains(p) : has_image(p);
+  return image_paras != nullptr ? image_paras->contains(p) : docxutils::has_image(p);
 }
 
 std::string excerpt(pugi::xml_node p) {
@@ -181,7 +182,7 @@ std::string excerpt(pugi::xml_node p) {
 // (`scope` itself included when it is a w:p other than `root`), read
 // first.
 void check_extents(pugi::xml_node root, pugi::xml_node scope, const std::set<pugi::xml_node>& skip,
-                   const NodeSet* image_paras) {
+                   const docxutils::NodeSet* image_paras) {
   const auto check = [&](pugi::xml_node p) {
     if (!is_target(p, skip, image_paras)) return;
     for (pugi::xml_node drawing : dx::descendants(p, WR + "drawing")) {
@@ -198,7 +199,7 @@ void check_extents(pugi::xml_node root, pugi::xml_node scope, const std::set<pug
 // are found in the live tree, so that nothing visited can have been
 // removed with an anchor before.
 void normalize_within(pugi::xml_node root, pugi::xml_node scope,
-                      const std::set<pugi::xml_node>& skip, const NodeSet* image_paras,
+                      const std::set<pugi::xml_node>& skip, const docxutils::NodeSet* image_paras,
                       std::int64_t max_width, std::vector<ChangeRecord>& records) {
   pugi::xml_node p =
       scope != root && dx::is(scope, WR + "p") ? scope : next_named(scope, scope, WR + "p");
@@ -357,7 +358,7 @@ std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
   // Every paragraph that holds a picture lies in one of the outer ones, so
   // only those are walked; no step reaches outside the paragraph it works
   // on, so none of them can be removed before its turn.
-  const NodeSet* image_paras = known != nullptr ? &known->image_ps : nullptr;
+  const docxutils::NodeSet* image_paras = known != nullptr ? &known->image_ps : nullptr;
   const std::vector<pugi::xml_node> whole{root};
   const std::vector<pugi::xml_node>& scopes = known != nullptr ? known->outer_image_ps : whole;
 

@@ -26,8 +26,8 @@
 
 #include <pugixml.hpp>
 
+#include "dvn/core/docxutils/node_set.hpp"
 #include "dvn/core/headings_fix/change_record.hpp"
-#include "dvn/core/headings_fix/node_set.hpp"
 #include "dvn/core/profile/profile.hpp"
 
 namespace dvn::headings_fix {
@@ -98,7 +98,7 @@ bool normalize_image_para_format(pugi::xml_node p);
 // the paragraphs that hold a picture (image_paragraphs), those of them
 // below no other w:p in document order, and sections(root).
 struct KnownPictures {
-  const NodeSet& image_ps;
+  const docxutils::NodeSet& image_ps;
   const std::vector<pugi::xml_node>& outer_image_ps;
   const std::vector<pugi::xml_node>& sections;
 };

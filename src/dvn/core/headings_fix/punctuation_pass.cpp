@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "dvn/base/text.hpp"
+#include "dvn/core/docxutils/document_scan.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/punctuation.hpp"
 #include "dvn/core/headings_fix/change_makers.hpp"
@@ -20,7 +21,7 @@ namespace {
 // para_has_toc_field of the paragraph that `read` holds.
 bool has_toc_field(const dx::ParagraphText& read) noexcept {
   for (const std::string_view code : read.field_codes) {
-    if (holds_toc_field_code(code)) return true;
+    if (docxutils::holds_toc_field_code(code)) return true;
   }
   return false;
 }

@@ -56,7 +56,7 @@ ParagraphReadings read_paragraphs(const std::vector<pugi::xml_node>& paras,
 }
 
 RegionMarks scan_regions(const std::vector<pugi::xml_node>& paras, const ParagraphReadings& read,
-                         const NodeSet& tbl_ps, const dx::StyleMap& styles) {
+                         const docxutils::NodeSet& tbl_ps, const dx::StyleMap& styles) {
   RegionMarks marks;
   // The stripped texts of the paragraphs that are not passed over.
   std::vector<std::optional<std::string_view>> texts(paras.size());

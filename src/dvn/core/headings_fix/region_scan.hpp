@@ -12,8 +12,8 @@
 #include <pugixml.hpp>
 
 #include "dvn/core/docxutils/heading_style.hpp"
+#include "dvn/core/docxutils/node_set.hpp"
 #include "dvn/core/docxutils/records.hpp"
-#include "dvn/core/headings_fix/node_set.hpp"
 
 namespace dvn::headings_fix {
 
@@ -71,7 +71,7 @@ ParagraphReadings read_paragraphs(const std::vector<pugi::xml_node>& paras,
 // detect_heading gives a level or whose t has 20 characters or more. Else
 // first_chap stays unset. ref_start may come before first_chap.
 RegionMarks scan_regions(const std::vector<pugi::xml_node>& paras, const ParagraphReadings& read,
-                         const NodeSet& tbl_ps, const docxutils::StyleMap& styles);
+                         const docxutils::NodeSet& tbl_ps, const docxutils::StyleMap& styles);
 
 // The indexes of the paragraphs whose stripped text (`read`, the readings
 // of every w:p of the document in order) begins with a chapter or section

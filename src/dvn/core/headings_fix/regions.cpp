@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "dvn/core/docxutils/body_flow.hpp"
 #include "dvn/core/docxutils/xml.hpp"
-#include "dvn/core/headings_fix/body_flow.hpp"
 
 namespace dvn::headings_fix {
 
@@ -33,8 +33,8 @@ std::vector<IndexedParagraph> body_text_paragraphs(const std::vector<pugi::xml_n
   return out;
 }
 
-NodeSet table_paragraphs(pugi::xml_node root) {
-  NodeSet out;
+docxutils::NodeSet table_paragraphs(pugi::xml_node root) {
+  docxutils::NodeSet out;
   // A walk that takes the paragraphs of an outermost table at once and
   // does not enter it, so that no paragraph is visited twice. The w prefix
   // is fixed (xml.hpp): names are compared as bytes, as every element of

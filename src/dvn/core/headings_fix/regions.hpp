@@ -14,11 +14,11 @@
 
 #include <pugixml.hpp>
 
+#include "dvn/core/docxutils/body_flow.hpp"
 #include "dvn/core/docxutils/heading_style.hpp"
+#include "dvn/core/docxutils/node_set.hpp"
 #include "dvn/core/docxutils/records.hpp"
-#include "dvn/core/headings_fix/body_flow.hpp"
 #include "dvn/core/headings_fix/captions.hpp"
-#include "dvn/core/headings_fix/node_set.hpp"
 
 namespace dvn::headings_fix {
 
@@ -31,7 +31,7 @@ struct Regions {
   std::optional<std::size_t> first_chap;
   std::optional<std::size_t> ref_start;
   // Every paragraph that lies anywhere inside a w:tbl (table_paragraphs).
-  NodeSet tbl_ps;
+  docxutils::NodeSet tbl_ps;
   // The caption and note paragraphs (caption_targets).
   CaptionTargets cap_targets;
   // The thesis's styles, and the style ids the profile names as heading
@@ -41,10 +41,10 @@ struct Regions {
   // The paragraphs that hold a picture (image_paragraphs), once the fix run
   // has found them; without them each paragraph is asked (has_image).
   // Nothing in the run adds or removes a picture.
-  std::optional<NodeSet> image_ps;
+  std::optional<docxutils::NodeSet> image_ps;
 
   bool holds_image(pugi::xml_node p) const {
-    return image_ps ? image_ps->contains(p) : has_image(p);
+    return image_ps ? image_ps->contains(p) : docxutils::has_image(p);
   }
 
   // The body region of the passes over the body text: after first_chap
@@ -77,6 +77,6 @@ std::vector<IndexedParagraph> body_text_paragraphs(const std::vector<pugi::xml_n
 
 // Every w:p below some w:tbl below `root`, nested tables included. Linear
 // in the size of the tree, however deep the tables nest.
-NodeSet table_paragraphs(pugi::xml_node root);
+docxutils::NodeSet table_paragraphs(pugi::xml_node root);
 
 }  // namespace dvn::headings_fix

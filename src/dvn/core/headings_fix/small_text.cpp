@@ -9,8 +9,8 @@
 
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/body_flow.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
-#include "dvn/core/headings_fix/body_flow.hpp"
 #include "dvn/core/headings_fix/font_size.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/toc.hpp"
@@ -23,11 +23,13 @@ constexpr std::size_t kReach = 2;
 constexpr std::size_t kMaxChars = 80;
 
 // Flow positions within kReach of a table or a picture paragraph.
-std::vector<bool> near_objects(const std::vector<FlowEntry>& flow, const Regions& regions) {
+std::vector<bool> near_objects(const std::vector<docxutils::FlowEntry>& flow,
+                               const Regions& regions) {
   std::vector<bool> near(flow.size(), false);
   for (std::size_t j = 0; j < flow.size(); ++j) {
-    const bool object = flow[j].kind == FlowKind::tbl ||
-                        (flow[j].kind == FlowKind::p && regions.holds_image(flow[j].element));
+    const bool object =
+        flow[j].kind == docxutils::FlowKind::tbl ||
+        (flow[j].kind == docxutils::FlowKind::p && regions.holds_image(flow[j].element));
     if (!object) continue;
     const std::size_t from = j >= kReach ? j - kReach : 0;
     const std::size_t to = std::min(flow.size() - 1, j + kReach);
@@ -38,14 +40,15 @@ std::vector<bool> near_objects(const std::vector<FlowEntry>& flow, const Regions
 
 }  // namespace
 
-NodeSet find_small_text_near_objects(pugi::xml_node root, const base::Json& body_sz_half_pt,
-                                     const Regions& regions,
-                                     const std::vector<pugi::xml_node>* paragraphs) {
-  NodeSet found;
+docxutils::NodeSet find_small_text_near_objects(pugi::xml_node root,
+                                                const base::Json& body_sz_half_pt,
+                                                const Regions& regions,
+                                                const std::vector<pugi::xml_node>* paragraphs) {
+  docxutils::NodeSet found;
   const std::optional<Number> body = num(body_sz_half_pt);
   if (!body || body->value() == 0) return found;
 
-  const std::vector<FlowEntry> flow = body_flow(root);
+  const std::vector<docxutils::FlowEntry> flow = docxutils::body_flow(root);
   const std::vector<bool> near = near_objects(flow, regions);
   std::vector<pugi::xml_node> own;
   if (paragraphs == nullptr) own = document_paragraphs(root);
@@ -54,7 +57,7 @@ NodeSet find_small_text_near_objects(pugi::xml_node root, const base::Json& body
   // The body-level paragraphs come in `paras` in the order of the flow.
   std::size_t i = 0;
   for (std::size_t j = 0; j < flow.size(); ++j) {
-    if (flow[j].kind != FlowKind::p || !near[j]) continue;
+    if (flow[j].kind != docxutils::FlowKind::p || !near[j]) continue;
     const pugi::xml_node p = flow[j].element;
     while (paras.at(i) != p) ++i;
     if ((regions.first_chap && i <= *regions.first_chap) ||

@@ -10,7 +10,7 @@
 #include <pugixml.hpp>
 
 #include "dvn/base/json.hpp"
-#include "dvn/core/headings_fix/node_set.hpp"
+#include "dvn/core/docxutils/node_set.hpp"
 #include "dvn/core/headings_fix/regions.hpp"
 
 namespace dvn::headings_fix {
@@ -38,8 +38,8 @@ namespace dvn::headings_fix {
 // Read-only.
 // `paragraphs`, when given, are every w:p of `root` in document order
 // (document_paragraphs), so that they need not be found again.
-NodeSet find_small_text_near_objects(pugi::xml_node root, const base::Json& body_sz_half_pt,
-                                     const Regions& regions,
-                                     const std::vector<pugi::xml_node>* paragraphs = nullptr);
+docxutils::NodeSet find_small_text_near_objects(
+    pugi::xml_node root, const base::Json& body_sz_half_pt, const Regions& regions,
+    const std::vector<pugi::xml_node>* paragraphs = nullptr);
 
 }  // namespace dvn::headings_fix

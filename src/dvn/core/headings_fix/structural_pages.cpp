@@ -7,8 +7,8 @@
 
 #include "dvn/base/json.hpp"
 #include "dvn/base/text.hpp"
+#include "dvn/core/docxutils/body_flow.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
-#include "dvn/core/headings_fix/body_flow.hpp"
 #include "dvn/core/headings_fix/change_makers.hpp"
 #include "dvn/core/headings_fix/comments.hpp"
 #include "dvn/core/headings_fix/format_change.hpp"

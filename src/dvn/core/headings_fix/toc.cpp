@@ -5,6 +5,7 @@
 
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
+#include "dvn/core/docxutils/document_scan.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
@@ -14,19 +15,7 @@ namespace {
 
 namespace dx = docxutils;
 
-char ascii_upper(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
 }  // namespace
-
-bool holds_toc_field_code(std::string_view text) noexcept {
-  for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
-    if (ascii_upper(text[i]) == 'T' && ascii_upper(text[i + 1]) == 'O' &&
-        ascii_upper(text[i + 2]) == 'C') {
-      return true;
-    }
-  }
-  return false;
-}
 
 bool is_toc_style(std::string_view style_id, const dx::StyleMap& styles,
                   const dx::StyleIds& heading_sids) {
@@ -42,8 +31,8 @@ bool para_has_toc_field(pugi::xml_node p) {
   bool found = false;
   dx::walk_elements(p, [&](pugi::xml_node el) {
     // The w prefix is fixed (xml.hpp): the name is compared as bytes.
-    found =
-        dx::xml_fast::is_w_name(el.name(), "instrText") && holds_toc_field_code(dx::text_of(el));
+    found = dx::xml_fast::is_w_name(el.name(), "instrText") &&
+            docxutils::holds_toc_field_code(dx::text_of(el));
     return !found;
   });
   return found;

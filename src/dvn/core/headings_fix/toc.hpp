@@ -35,10 +35,6 @@ bool is_toc_style(std::string_view style_id, const docxutils::StyleMap& styles,
 // (w:fldSimple) are not examined.
 bool para_has_toc_field(pugi::xml_node p);
 
-// True when the field code `code` (the text of a w:instrText) holds "TOC"
-// in any letter case, as para_has_toc_field tests it.
-bool holds_toc_field_code(std::string_view code) noexcept;
-
 // The table-of-contents paragraph test of the region scan and the passes:
 // is_toc_residue of the paragraph's stripped text, is_toc_style of its own
 // style id, or para_has_toc_field. (The search for small text near tables

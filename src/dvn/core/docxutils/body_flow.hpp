@@ -7,9 +7,9 @@
 
 #include <pugixml.hpp>
 
-#include "dvn/core/headings_fix/node_set.hpp"
+#include "dvn/core/docxutils/node_set.hpp"
 
-namespace dvn::headings_fix {
+namespace dvn::docxutils {
 
 enum class FlowKind { p, tbl, other };
 
@@ -41,4 +41,4 @@ bool is_picture_element(pugi::xml_node el);
 // the tree.
 NodeSet image_paragraphs(pugi::xml_node root);
 
-}  // namespace dvn::headings_fix
+}  // namespace dvn::docxutils

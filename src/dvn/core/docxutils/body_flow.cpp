@@ -1,21 +1,18 @@
-#include "dvn/core/headings_fix/body_flow.hpp"
+#include "dvn/core/docxutils/body_flow.hpp"
 
 #include <cstring>
 #include <string_view>
 
 #include "dvn/core/docxutils/xml.hpp"
 
-namespace dvn::headings_fix {
-
-namespace dx = docxutils;
-using dx::WR;
+namespace dvn::docxutils {
 
 std::vector<FlowEntry> body_flow(pugi::xml_node root) {
   std::vector<FlowEntry> flow;
-  for (pugi::xml_node el : dx::element_children(dx::child(root, WR + "body"))) {
-    const FlowKind kind = dx::is(el, WR + "p")     ? FlowKind::p
-                          : dx::is(el, WR + "tbl") ? FlowKind::tbl
-                                                   : FlowKind::other;
+  for (pugi::xml_node el : element_children(child(root, WR + "body"))) {
+    const FlowKind kind = is(el, WR + "p")     ? FlowKind::p
+                          : is(el, WR + "tbl") ? FlowKind::tbl
+                                               : FlowKind::other;
     flow.push_back({kind, el});
   }
   return flow;
@@ -25,17 +22,17 @@ std::vector<FlowEntry> body_flow(pugi::xml_node root) {
 // are compared as bytes: this runs over every element of the body.
 bool is_picture_element(pugi::xml_node el) {
   // W is a namespace: any of its elements named imagedata or shape counts.
-  if (const std::string_view w = dx::w_local_name(el); !w.empty()) {
+  if (const std::string_view w = w_local_name(el); !w.empty()) {
     return w == "drawing" || w == "pict" || w == "imagedata" || w == "shape";
   }
-  const std::string_view local = dx::local_name(el);
-  return (local == "imagedata" || local == "shape") && !dx::namespace_uri(el).empty();
+  const std::string_view local = local_name(el);
+  return (local == "imagedata" || local == "shape") && !namespace_uri(el).empty();
 }
 
 bool has_image(pugi::xml_node p) {
   if (!p) return false;
   bool found = false;
-  dx::walk_elements(p, [&](pugi::xml_node el) {
+  walk_elements(p, [&](pugi::xml_node el) {
     found = is_picture_element(el);
     return !found;
   });
@@ -44,7 +41,7 @@ bool has_image(pugi::xml_node p) {
 
 NodeSet image_paragraphs(pugi::xml_node root) {
   NodeSet out;
-  dx::walk_elements(root, [&](pugi::xml_node el) {
+  walk_elements(root, [&](pugi::xml_node el) {
     if (!is_picture_element(el)) return true;
     for (pugi::xml_node a = el.parent(); a && a != root; a = a.parent()) {
       if (std::strcmp(a.name(), "w:p") == 0 && a.type() == pugi::node_element) out.insert(a);
@@ -54,4 +51,4 @@ NodeSet image_paragraphs(pugi::xml_node root) {
   return out;
 }
 
-}  // namespace dvn::headings_fix
+}  // namespace dvn::docxutils

@@ -10,7 +10,7 @@
 
 #include <pugixml.hpp>
 
-namespace dvn::headings_fix {
+namespace dvn::docxutils {
 
 struct NodeHash {
   std::size_t operator()(pugi::xml_node node) const noexcept { return node.hash_value(); }
@@ -18,4 +18,4 @@ struct NodeHash {
 
 using NodeSet = std::unordered_set<pugi::xml_node, NodeHash>;
 
-}  // namespace dvn::headings_fix
+}  // namespace dvn::docxutils

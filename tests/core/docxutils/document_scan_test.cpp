@@ -1,12 +1,13 @@
-#include "dvn/core/headings_fix/document_scan.hpp"
+#include "dvn/core/docxutils/document_scan.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "dvn/core/docxutils/body_flow.hpp"
+#include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/xml.hpp"
-#include "dvn/core/headings_fix/body_flow.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/regions.hpp"
 #include "dvn/core/headings_fix/sections.hpp"
@@ -46,6 +47,18 @@ const ScanCase kCases[] = {
      "<w:p><w:r><w:instrText>PAGEREF _Toc1 \\h</w:instrText></w:r></w:p>"
      "<w:p><w:r><w:instrText>PAGE</w:instrText></w:r></w:p>"
      "<w:p><w:fldSimple w:instr=\"TOC\"/></w:p>"},
+    {"styles, numbering and equations",
+     "<w:p><w:pPr><w:pStyle w:val=\"1\"/><w:numPr><w:ilvl w:val=\"0\"/></w:numPr></w:pPr>"
+     "<w:r><w:t>引言</w:t></w:r></w:p>"
+     "<w:p><w:pPr><w:pStyle/></w:pPr><w:r><w:pPr><w:numPr/></w:pPr></w:r></w:p>"
+     "<w:p><m:oMathPara "
+     "xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\"><m:oMath><m:r><m:t>x</"
+     "m:t></m:r></m:oMath></m:oMathPara>"
+     "<w:r><w:t>（2-1）</w:t></w:r></w:p>"
+     "<w:p><w:r><w:t>设</w:t></w:r><m:oMath "
+     "xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\"><m:r><m:t>y</m:t></"
+     "m:r></m:oMath></w:p>"
+     "<w:sdt><w:sdtContent><w:p/></w:sdtContent></w:sdt>"},
     {"sections and revisions",
      "<w:p><w:pPr><w:sectPr><w:sectPrChange><w:sectPr/></w:sectPrChange></w:sectPr>"
      "<w:pPrChange><w:pPr><w:sectPr/></w:pPr></w:pPrChange></w:pPr></w:p>"
@@ -54,7 +67,7 @@ const ScanCase kCases[] = {
 
 // The paragraphs of image_paragraphs below no other w:p, in document order.
 std::vector<pugi::xml_node> outer_image_paragraphs(pugi::xml_node root) {
-  const NodeSet images = image_paragraphs(root);
+  const docxutils::NodeSet images = docxutils::image_paragraphs(root);
   std::vector<pugi::xml_node> out;
   for (pugi::xml_node p : document_paragraphs(root)) {
     bool outer = true;
@@ -73,17 +86,33 @@ TEST(ScanDocument, AgreesWithEachStageOwnWalk) {
       const XmlDocument doc = parse_fragment(
           std::string("<w:document><w:body>") + c.body + "</w:body></w:document>", prefix);
       const pugi::xml_node root = doc.root();
-      const DocumentScan scan = scan_document(root);
+      const docxutils::DocumentScan scan = docxutils::scan_document(root);
       const std::vector<pugi::xml_node> paras = document_paragraphs(root);
       ASSERT_EQ(scan.paras, paras);
-      ASSERT_EQ(scan.texts.size(), paras.size());
-      ASSERT_EQ(scan.toc_field.size(), paras.size());
+      ASSERT_EQ(scan.facts.size(), paras.size());
+      const std::vector<docxutils::ParagraphRecord> records = docxutils::paragraphs(root);
       for (std::size_t i = 0; i < paras.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(scan.texts[i], paragraph_text(paras[i]));
-        EXPECT_EQ(scan.toc_field[i], para_has_toc_field(paras[i]));
+        const docxutils::ParagraphScan& f = scan.facts[i];
+        EXPECT_EQ(f.text, paragraph_text(paras[i]));
+        EXPECT_EQ(f.text, records[i].text);
+        EXPECT_EQ(f.style, cur_style_id(paras[i]));
+        EXPECT_EQ(f.in_table, records[i].in_table);
+        EXPECT_EQ(f.toc_field, para_has_toc_field(paras[i]));
+        EXPECT_EQ(f.picture, docxutils::has_image(paras[i]));
+        EXPECT_EQ(f.body_level, paras[i].parent().parent() == root);
       }
-      EXPECT_EQ(scan.image_ps, image_paragraphs(root));
+      std::vector<pugi::xml_node> flow;
+      for (const docxutils::FlowItem& item : scan.flow) {
+        flow.push_back(item.element);
+        if (item.kind == docxutils::FlowKind::p) {
+          EXPECT_EQ(scan.paras[item.paragraph], item.element);
+        }
+      }
+      std::vector<pugi::xml_node> entries;
+      for (const docxutils::FlowEntry& e : docxutils::body_flow(root)) entries.push_back(e.element);
+      EXPECT_EQ(flow, entries);
+      EXPECT_EQ(scan.image_ps, docxutils::image_paragraphs(root));
       EXPECT_EQ(scan.outer_image_ps, outer_image_paragraphs(root));
       EXPECT_EQ(scan.tbl_ps, table_paragraphs(root));
       EXPECT_EQ(scan.sections, sections(root));
@@ -98,11 +127,35 @@ TEST(ScanDocument, DeepNestingNeedsNoRecursion) {
   for (int i = 0; i < kDepth; ++i) body += "</w:tc></w:tr></w:tbl>";
   const XmlDocument doc =
       parse_fragment("<w:document><w:body>" + body + "<w:p/></w:body></w:document>");
-  const DocumentScan scan = scan_document(doc.root());
+  const docxutils::DocumentScan scan = docxutils::scan_document(doc.root());
   ASSERT_EQ(scan.paras.size(), static_cast<std::size_t>(kDepth + 1));
   EXPECT_EQ(scan.tbl_ps.size(), static_cast<std::size_t>(kDepth));
-  EXPECT_EQ(scan.texts.front(), "x");
-  EXPECT_EQ(scan.texts.back(), "");
+  EXPECT_EQ(scan.facts.front().text, "x");
+  EXPECT_EQ(scan.facts.back().text, "");
+}
+
+// What the records do not tell: the text boxes, the list numbering of the
+// paragraph's own properties and the kind of its equations.
+TEST(ScanDocument, TextBoxesNumberingAndEquations) {
+  const XmlDocument doc = parse_fragment(std::string("<w:document><w:body>") + kCases[1].body +
+                                         kCases[5].body + "</w:body></w:document>");
+  const docxutils::DocumentScan scan = docxutils::scan_document(doc.root());
+  ASSERT_EQ(scan.facts.size(), 9U);
+  std::vector<bool> box;
+  for (const docxutils::ParagraphScan& f : scan.facts) box.push_back(f.in_text_box);
+  EXPECT_EQ(box, (std::vector<bool>{false, true, true, false, false, false, false, false, false}));
+  EXPECT_TRUE(scan.facts[0].holds_text_box);
+  EXPECT_EQ(scan.facts[0].own_text, "外尾");
+  EXPECT_EQ(scan.facts[0].text, "外框尾");
+  EXPECT_FALSE(scan.facts[1].holds_text_box);
+  EXPECT_TRUE(scan.facts[4].numbered);
+  EXPECT_FALSE(scan.facts[5].numbered);  // a w:numPr of a run is none of the paragraph's
+  EXPECT_FALSE(scan.facts[5].style);     // a w:pStyle without w:val names no style
+  using docxutils::MathKind;
+  EXPECT_EQ(scan.facts[4].math, MathKind::none);
+  EXPECT_EQ(scan.facts[6].math, MathKind::display);
+  EXPECT_EQ(scan.facts[7].math, MathKind::inline_math);
+  EXPECT_FALSE(scan.facts[8].body_level);
 }
 
 }  // namespace
