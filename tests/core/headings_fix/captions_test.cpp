@@ -9,6 +9,7 @@
 #include "dvn/core/docxutils/body_flow.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/thesis/captions.hpp"
 #include "support/xml_compare.hpp"
 
 namespace dvn::headings_fix {
@@ -121,8 +122,8 @@ TEST(CaptionText, TableAndFigureWordings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(is_table_caption_text(c.text), c.table);
-    EXPECT_EQ(is_figure_caption_text(c.text), c.figure);
+    EXPECT_EQ(thesis::is_table_caption_text(c.text), c.table);
+    EXPECT_EQ(thesis::is_figure_caption_text(c.text), c.figure);
   }
 }
 
@@ -152,7 +153,9 @@ TEST(ClassifyAfterCaption, EnglishAndContinuedCaptionsAndNotes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(classify_after_caption(c.text, c.is_table), c.expected);
+    const std::optional<std::string_view> category =
+        thesis::classify_after_caption(c.text, c.is_table);
+    EXPECT_EQ(category ? std::optional(caption_target(*category)) : std::nullopt, c.expected);
   }
 }
 

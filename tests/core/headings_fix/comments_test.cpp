@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dvn/core/thesis/page_lines.hpp"
+
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -119,7 +121,7 @@ TEST(IsKeywordsLine, NeedsTheLabelItsColonAndTheKeywords) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(is_keywords_line(c.text), c.expected);
+    EXPECT_EQ(thesis::is_keywords_line(c.text), c.expected);
   }
 }
 

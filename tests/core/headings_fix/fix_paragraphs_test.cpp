@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -24,6 +25,15 @@
 
 namespace dvn::headings_fix {
 namespace {
+
+// The paragraphs that the fix's roles set apart as clustered chapter lines.
+std::set<std::size_t> clustered(const FixState& s) {
+  std::set<std::size_t> out;
+  for (std::size_t i = 0; i < s.roles.paragraphs.size(); ++i) {
+    if (s.roles.paragraphs[i].clustered) out.insert(i);
+  }
+  return out;
+}
 
 namespace dx = docxutils;
 namespace fs = std::filesystem;
@@ -213,7 +223,7 @@ TEST(FixParagraphs, BodyProseInAHeadingStyleIsDemotedOnlyInTheBody) {
   ASSERT_EQ(s.regions.first_chap, 1u);
   ASSERT_EQ(s.regions.ref_start, 9u);
   ASSERT_TRUE(s.regions.cap_targets.contains(s.paras_list[5]));
-  ASSERT_TRUE(s.demote_chapter.contains(7) && s.demote_chapter.contains(8));
+  ASSERT_TRUE(clustered(s).contains(7) && clustered(s).contains(8));
 
   const auto body = [&](std::size_t i, std::string_view old, Json note) {
     return Json{{"kind", "body"},

@@ -17,6 +17,15 @@
 namespace dvn::headings_fix {
 namespace {
 
+// The paragraphs that the fix's roles set apart as clustered chapter lines.
+std::set<std::size_t> clustered(const FixState& s) {
+  std::set<std::size_t> out;
+  for (std::size_t i = 0; i < s.roles.paragraphs.size(); ++i) {
+    if (s.roles.paragraphs[i].clustered) out.insert(i);
+  }
+  return out;
+}
+
 namespace fs = std::filesystem;
 using base::Json;
 using dvn::testing::DocxBuilder;
@@ -41,7 +50,7 @@ TEST(FixSetUp, FindsTheRegionsPastEveryFormOfContentsLine) {
   EXPECT_EQ(s.regions.tbl_ps.size(), 1u);
   EXPECT_TRUE(s.regions.tbl_ps.contains(s.paras_list[fixture::kTableCell]));
   // The two contents lines one apart form a cluster; the chapters do not.
-  EXPECT_EQ(s.demote_chapter, (std::set<std::size_t>{fixture::kTocStyled, fixture::kTocTypedChap}));
+  EXPECT_EQ(clustered(s), (std::set<std::size_t>{fixture::kTocStyled, fixture::kTocTypedChap}));
   // The caption below the picture, and the picture's record, the first
   // change of the run.
   EXPECT_TRUE(s.regions.cap_targets.contains(s.paras_list[fixture::kPicture + 1]));
@@ -82,7 +91,7 @@ TEST(FixSetUp, ChapterLinesCloseTogetherAreSetApart) {
     for (const std::string& t : c.texts) body += para(t);
     const fs::path src = DocxBuilder().body(body).write(dir / "t.docx");
     std::ostringstream err;
-    EXPECT_EQ(set_up(src, nullptr, err).demote_chapter, c.demoted);
+    EXPECT_EQ(clustered(set_up(src, nullptr, err)), c.demoted);
   }
 }
 

@@ -1,4 +1,5 @@
 #include "dvn/core/headings_fix/toc.hpp"
+#include "dvn/core/thesis/style_kinds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ TEST(IsTocStyle, NamesOfContentsStyles) {
     const StyleMap map = styles(prefix);
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.sid) + " / " + prefix);
-      EXPECT_EQ(is_toc_style(c.sid, map, c.heading_sids), c.expected);
+      EXPECT_EQ(thesis::is_toc_style(c.sid, map, c.heading_sids), c.expected);
     }
   }
 }

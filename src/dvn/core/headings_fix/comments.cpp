@@ -37,24 +37,6 @@ bool is_anchor(pugi::xml_node el) noexcept {
 
 }  // namespace
 
-bool is_keywords_line(std::string_view text) {
-  static const std::string labels[] = {dx::normalise_keyword_text("关键词："),
-                                       dx::normalise_keyword_text("keywords:")};
-  // Most paragraphs cannot begin with a label: their first character tells.
-  const std::string first = dx::normalised_first(text);
-  if (first.empty()) return false;
-  bool may = false;
-  for (const std::string& label : labels) {
-    may = may || starts_with(label, first) || starts_with(first, label);
-  }
-  if (!may) return false;
-  const std::string t = dx::normalise_keyword_text(text);
-  for (const std::string& label : labels) {
-    if (t.size() > label.size() && starts_with(t, label)) return true;
-  }
-  return false;
-}
-
 std::string comment_text_for_change(const ChangeRecord& c) {
   const std::string_view k = c.kind;
   if (k == kind::HEADING) {

@@ -28,16 +28,6 @@
 
 namespace dvn::headings_fix {
 
-// True when `text` is a keywords line that holds the label and the
-// keywords in one paragraph: stripped, without any white space and
-// lower-cased (docxutils::normalise_keyword_text), it begins with
-// "关键词：" (full-width colon) or "keywords:" (ASCII colon; "Key words:"
-// too) and something follows the label. A label alone, 关键词 with an
-// ASCII colon and keywords with a full-width colon are no such line. The
-// fix leaves such a line unformatted (its bold label and plain keywords
-// cannot be told apart in its runs) and records a keywords hint instead.
-bool is_keywords_line(std::string_view text);
-
 // The comment text of one change record, chosen by its kind:
 //   heading: "标题样式：OLD → NEW，套样式后可生成目录", OLD the record's
 //     old text or "（无样式）" when empty, NEW its new_name, else its new

@@ -41,12 +41,6 @@ struct LoopContext {
   std::optional<ParaWriter> body_para;
 };
 
-// Index i in the heading range: from the first chapter heading on, before
-// the reference heading.
-bool in_heading_range(const Regions& r, std::size_t i) {
-  return r.first_chap && i >= *r.first_chap && (!r.ref_start || i < *r.ref_start);
-}
-
 // The requirement of a heading of `level` styled `target_raw` (the id
 // before resolution), or nullopt when only the style is to be applied.
 std::optional<profile::LevelSpec> heading_spec(const FixState& s, int level,
@@ -93,24 +87,20 @@ void fix_heading(LoopContext& c, pugi::xml_node p, int level, double conf) {
   s.changes.push_back(heading_record(p, level, conf, cur, target, name));
 }
 
-// A paragraph that is no heading, with its stripped text `t`.
-void fix_body(LoopContext& c, std::size_t i, pugi::xml_node p, std::string_view t) {
+// A paragraph that is no heading, with its stripped text `t` and its role
+// `role`.
+void fix_body(LoopContext& c, std::size_t i, pugi::xml_node p, std::string_view t,
+              const thesis::ParagraphRole& role) {
   FixState& s = c.s;
-  const Regions& r = s.regions;
-  if (!r.in_body(i)) return;
-  const bool misstyled = is_heading_para(p, r.styles_map, r.heading_sids) &&
-                         dx::looks_like_body_despite_heading_style(t);
-  if (misstyled) set_style(p, NORMAL_STYLE_ID);
+  if (!s.regions.in_body(i)) return;
+  if (role.restyle_as_body) set_style(p, NORMAL_STYLE_ID);
 
-  if (dx::is_structural_title(t) || r.cap_targets.contains(p) ||
-      is_toc_style(cur_style_id(p).value_or(std::string()), r.styles_map) || r.holds_image(p)) {
-    return;
-  }
+  if (role.role != thesis::Role::body) return;
   if (s.suspected_small.contains(p)) {
     s.changes.push_back(suspected_caption_record(p, para_font_size_half_pt(p), c.body_sz));
     return;
   }
-  if (!misstyled && !para_needs_fix(p, c.body)) return;
+  if (!role.restyle_as_body && !para_needs_fix(p, c.body)) return;
   std::string old_fmt = current_fmt(p);
   if (!c.body_runs) {
     c.body_runs.emplace(p, c.body.runs);
@@ -120,7 +110,7 @@ void fix_body(LoopContext& c, std::size_t i, pugi::xml_node p, std::string_view 
   c.body_para->set_para_format(p);
   // The writers change no text: `t` is still the paragraph's.
   ChangeRecord record = format_record(kind::BODY, p, t, std::move(old_fmt), c.body_summary);
-  if (misstyled) record.note = std::string(DEMOTED_HEADING_NOTE);
+  if (role.restyle_as_body) record.note = std::string(DEMOTED_HEADING_NOTE);
   s.changes.push_back(std::move(record));
 }
 
@@ -134,21 +124,18 @@ void fix_paragraphs(FixState& s) {
                 .body_summary = fmt_summary(s.body_spec),
                 .body_runs = std::nullopt,
                 .body_para = std::nullopt};
-  const Regions& r = s.regions;
   for (std::size_t i = 0; i < s.paras_list.size(); ++i) {
-    const pugi::xml_node p = s.paras_list[i];
-    if (r.tbl_ps.contains(p)) continue;
-    const std::string_view t = base::strip(s.read.texts[i]);
-    if (s.read.toc[i]) {
+    const thesis::ParagraphRole& role = s.roles.paragraphs[i];
+    if (role.role == thesis::Role::table_cell) continue;
+    if (role.residue) {
       ++s.skipped_residue;
       continue;
     }
-    const dx::HeadingGuess guess = dx::detect_heading(t);
-    if (guess.level && !s.demote_chapter.contains(i) && in_heading_range(r, i) &&
-        !dx::looks_like_body_despite_heading_style(t)) {
-      fix_heading(c, p, *guess.level, guess.confidence);
+    const pugi::xml_node p = s.paras_list[i];
+    if (role.role == thesis::Role::heading) {
+      fix_heading(c, p, role.level, role.confidence);
     } else {
-      fix_body(c, i, p, t);
+      fix_body(c, i, p, base::strip(s.facts[i].text), role);
     }
   }
 }

@@ -34,49 +34,17 @@ namespace {
 namespace dx = docxutils;
 using dx::WR;
 
-bool holds_end_word(std::string_view text) {
-  for (std::string_view word : REF_END) {
-    if (text.find(word) != std::string_view::npos) return true;
-  }
-  return false;
-}
-
-// 附录 followed by a Latin letter or an ASCII digit: 附录A, 附录1.
-bool is_lettered_appendix(std::string_view text) {
-  constexpr std::string_view kAppendix = "附录";
-  if (!text.starts_with(kAppendix) || text.size() == kAppendix.size()) return false;
-  const char c = text[kAppendix.size()];
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
-// Whether the paragraph `p` with the stripped text `t`, after the
-// reference heading, is the first one after the list.
-bool ends_reference_list(pugi::xml_node p, std::string_view t, const Regions& regions) {
-  return dx::is_structural_title(t) ||
-         (is_heading_para(p, regions.styles_map, regions.heading_sids) && holds_end_word(t)) ||
-         is_lettered_appendix(t);
-}
-
-// Formats the reference heading and entries from ref_start on; returns the
-// index of the first paragraph after the list, nullopt when the list runs
-// to the end of the document.
-std::optional<std::size_t> format_reference_list(FixState& s, std::size_t ref_start) {
+// Formats the reference heading and the entries that the roles give from
+// ref_start on.
+void format_reference_list(FixState& s, std::size_t ref_start) {
   const profile::LevelSpec heading_spec =
       s.profile.levels_requirement(profile::category::REFERENCE_HEADING);
   const profile::LevelSpec entry_base = s.profile.levels_requirement(profile::category::REFERENCE);
-  const Regions& regions = s.regions;
-  for (std::size_t j = ref_start; j < s.paras_list.size(); ++j) {
+  const std::size_t end = s.roles.reference_end.value_or(s.paras_list.size());
+  for (std::size_t j = ref_start; j < end; ++j) {
+    const thesis::Role role = s.roles.paragraphs[j].role;
+    if (role != thesis::Role::reference_heading && role != thesis::Role::reference_entry) continue;
     const pugi::xml_node p = s.paras_list[j];
-    if (regions.tbl_ps.contains(p)) continue;
-    const std::string text = paragraph_text(p);
-    const std::string_view t = base::strip(text);
-    if (t.empty()) continue;
-    if (j > ref_start && ends_reference_list(p, t, regions)) return j;
-    const std::optional<std::string> style = cur_style_id(p);
-    if (is_toc_style(style.value_or(""), regions.styles_map, regions.heading_sids) ||
-        para_has_toc_field(p) || regions.holds_image(p)) {
-      continue;
-    }
     std::string_view kind;
     profile::LevelSpec spec;
     if (j == ref_start && !heading_spec.empty()) {
@@ -84,7 +52,7 @@ std::optional<std::size_t> format_reference_list(FixState& s, std::size_t ref_st
       spec = heading_spec;
     } else if (!entry_base.empty()) {
       kind = kind::REFERENCE;
-      spec = ref_entry_spec_for_text(t, entry_base);
+      spec = ref_entry_spec_for_text(base::strip(s.facts[j].text), entry_base);
     } else {
       continue;
     }
@@ -95,7 +63,6 @@ std::optional<std::size_t> format_reference_list(FixState& s, std::size_t ref_st
     set_para_format(p, req.para);
     s.changes.push_back(format_record(kind, p, std::move(old_fmt), spec));
   }
-  return std::nullopt;
 }
 
 // Removes the hanging indents of the paragraphs outside tables from
@@ -129,9 +96,8 @@ void fix_margins(FixState& s, std::ostream& err) {
 void fix_references_margins_and_passes(FixState& s, std::ostream& err) {
   const bool with_profile = has_requirements(s.profile);
   if (with_profile && s.regions.ref_start) {
-    if (const std::optional<std::size_t> end = format_reference_list(s, *s.regions.ref_start)) {
-      clean_up_hanging_indents(s, *end);
-    }
+    format_reference_list(s, *s.regions.ref_start);
+    if (s.roles.reference_end) clean_up_hanging_indents(s, *s.roles.reference_end);
   }
   if (with_profile) fix_margins(s, err);
   // Neither pass adds or removes a paragraph: they share one list.

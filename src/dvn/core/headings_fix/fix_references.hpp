@@ -13,11 +13,6 @@ namespace dvn::headings_fix {
 // The line that opens the message of a margin correction that failed.
 inline constexpr std::string_view MARGINS_SKIPPED = "[页边距处理跳过] ";
 
-// The words of a heading that follows the reference list: a paragraph in a
-// heading style whose text holds one of them ends the list.
-inline constexpr std::array<std::string_view, 7> REF_END = {"附录",     "致谢",     "攻读", "后记",
-                                                            "个人简历", "作者简介", "声明"};
-
 // Runs the fourth stage on `s`, adding its records to s.changes in this
 // order:
 //  1. with a profile (has_requirements) and a reference heading
@@ -25,7 +20,7 @@ inline constexpr std::array<std::string_view, 7> REF_END = {"附录",     "致�
 //     outside tables and with text are taken in order until the end of the
 //     list, the first paragraph after ref_start that is a structural title
 //     (is_structural_title), carries a heading style (is_heading_para) and
-//     holds a REF_END word, or begins with 附录 and a Latin letter or digit.
+//     holds a thesis::REF_END word, or begins with 附录 and a Latin letter or digit.
 //     Contents paragraphs (is_toc_style, para_has_toc_field) and picture
 //     paragraphs are passed over. The heading takes the profile's
 //     levels.reference_heading; the entries, and the heading when that is

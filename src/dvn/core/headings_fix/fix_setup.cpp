@@ -10,7 +10,6 @@
 #include "dvn/core/headings_fix/fix_profile.hpp"
 #include "dvn/core/headings_fix/fix_tables.hpp"
 #include "dvn/core/headings_fix/images.hpp"
-#include "dvn/core/headings_fix/region_scan.hpp"
 #include "dvn/core/headings_fix/small_text.hpp"
 #include "dvn/core/profile/categories.hpp"
 #include "dvn/core/profile/keys.hpp"
@@ -66,30 +65,21 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
   s.need_defs = prepare_style_defs(s.profile, err);
 
   dx::DocumentScan scan = dx::scan_document(s.root);
+  s.roles = thesis::paragraph_roles(scan, s.regions.styles_map, thesis::Variant::fix,
+                                    s.regions.heading_sids);
+  s.regions.first_chap = s.roles.first_chapter;
+  s.regions.ref_start = s.roles.reference_heading;
+  for (const auto& [index, category] : s.roles.captions) {
+    s.regions.cap_targets.claim(scan.paras[index], caption_target(category));
+  }
   s.paras_list = std::move(scan.paras);
+  s.facts = std::move(scan.facts);
   // Room for a formatting record and a punctuation or numbering record per
   // paragraph: a list that outgrows its storage moves every record made so
   // far, and the storage reserved costs nothing until a record is put there.
   s.changes.reserve(2 * s.paras_list.size());
   s.regions.image_ps = std::move(scan.image_ps);
   s.regions.tbl_ps = std::move(scan.tbl_ps);
-  std::vector<std::string> texts;
-  std::vector<bool> toc_field;
-  texts.reserve(scan.facts.size());
-  toc_field.reserve(scan.facts.size());
-  for (dx::ParagraphScan& f : scan.facts) {
-    texts.push_back(std::move(f.text));
-    toc_field.push_back(f.toc_field);
-  }
-  s.read = read_paragraphs(s.paras_list, std::move(texts), std::move(toc_field),
-                           s.regions.styles_map, s.regions.heading_sids);
-  const RegionMarks marks =
-      scan_regions(s.paras_list, s.read, s.regions.tbl_ps, s.regions.styles_map);
-  s.regions.first_chap = marks.first_chap;
-  s.regions.ref_start = marks.ref_start;
-  s.demote_chapter = clustered_chapter_lines(s.read);
-  s.regions.cap_targets =
-      caption_targets(s.root, KnownParagraphs{s.paras_list, s.read, *s.regions.image_ps});
 
   s.body_spec = s.lvl_spec(profile::category::BODY, profile::category::BODY);
   if (s.body_spec.empty()) s.body_spec = generic_body();

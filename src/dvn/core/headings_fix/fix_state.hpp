@@ -20,10 +20,10 @@
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/headings_fix/change_record.hpp"
 #include "dvn/core/headings_fix/heading_plan.hpp"
-#include "dvn/core/headings_fix/region_scan.hpp"
 #include "dvn/core/headings_fix/regions.hpp"
 #include "dvn/core/headings_fix/style_defs.hpp"
 #include "dvn/core/profile/profile.hpp"
+#include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::headings_fix {
 
@@ -60,15 +60,15 @@ struct FixState {
   // table paragraphs, caption targets, the thesis's style map (empty when
   // its styles part is damaged) and heading_sids.
   std::vector<pugi::xml_node> paras_list{};
-  // The text and the contents-paragraph test of each of paras_list as the
-  // set-up read them. No stage before the reference list changes a
-  // paragraph's text, style id or field instructions, except the heading
-  // and body loop, which restyles the paragraph it is looking at only
-  // after reading it; later stages read the tree.
-  ParagraphReadings read{};
+  // What the set-up read of each of paras_list (its text, style, fields,
+  // pictures), and the role of each as the fix reads them. No stage before
+  // the reference list changes a paragraph's text, style id or field
+  // instructions, except the heading and body loop, which restyles the
+  // paragraph it is looking at only after reading it; later stages read
+  // the tree.
+  std::vector<docxutils::ParagraphScan> facts{};
+  thesis::ThesisRoles roles{};
   Regions regions{};
-  // Clustered chapter lines that are never headings.
-  std::set<std::size_t> demote_chapter{};
   // The body requirement; never empty.
   profile::LevelSpec body_spec{};
   // Short small-print paragraphs next to tables and pictures.

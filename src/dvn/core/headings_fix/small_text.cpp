@@ -15,6 +15,7 @@
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/toc.hpp"
 #include "dvn/core/headings_fix/values.hpp"
+#include "dvn/core/thesis/style_kinds.hpp"
 
 namespace dvn::headings_fix {
 namespace {
@@ -66,8 +67,8 @@ docxutils::NodeSet find_small_text_near_objects(pugi::xml_node root,
     }
     if (regions.cap_targets.contains(p) || regions.tbl_ps.contains(p) || regions.holds_image(p) ||
         para_has_toc_field(p) ||
-        is_toc_style(cur_style_id(p).value_or(std::string()), regions.styles_map,
-                     regions.heading_sids)) {
+        thesis::is_toc_style(cur_style_id(p).value_or(std::string()), regions.styles_map,
+                             regions.heading_sids)) {
       continue;
     }
     const std::optional<std::int64_t> size = para_font_size_half_pt(p);

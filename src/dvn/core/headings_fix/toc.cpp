@@ -9,23 +9,10 @@
 #include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/thesis/style_kinds.hpp"
 
 namespace dvn::headings_fix {
-namespace {
-
 namespace dx = docxutils;
-
-}  // namespace
-
-bool is_toc_style(std::string_view style_id, const dx::StyleMap& styles,
-                  const dx::StyleIds& heading_sids) {
-  if (style_id.empty() || heading_sids.contains(style_id)) return false;
-  static const base::Regex toc_word(R"(^toc\b)", {.ignore_case = true});
-  const dx::StyleEntry* entry = styles.find(style_id);
-  const std::string name = entry != nullptr ? entry->name.value_or(std::string()) : std::string();
-  return toc_word.search(name).has_value() || name.find("目录") != std::string::npos ||
-         base::lower(name).find("table of contents") != std::string::npos;
-}
 
 bool para_has_toc_field(pugi::xml_node p) {
   bool found = false;
@@ -46,7 +33,7 @@ bool is_toc_paragraph(pugi::xml_node p, const dx::StyleMap& styles,
 bool is_toc_paragraph(pugi::xml_node p, std::string_view text, const dx::StyleMap& styles,
                       const dx::StyleIds& heading_sids) {
   return dx::is_toc_residue(base::strip(text)) ||
-         is_toc_style(cur_style_id(p).value_or(std::string()), styles, heading_sids) ||
+         thesis::is_toc_style(cur_style_id(p).value_or(std::string()), styles, heading_sids) ||
          para_has_toc_field(p);
 }
 
@@ -59,7 +46,7 @@ bool is_toc_paragraph(pugi::xml_node p, std::string_view text, bool toc_field,
 bool is_toc_paragraph(std::string_view text, std::string_view style_id, bool toc_field,
                       const dx::StyleMap& styles, const dx::StyleIds& heading_sids) {
   return toc_field || dx::is_toc_residue(base::strip(text)) ||
-         is_toc_style(style_id, styles, heading_sids);
+         thesis::is_toc_style(style_id, styles, heading_sids);
 }
 
 }  // namespace dvn::headings_fix

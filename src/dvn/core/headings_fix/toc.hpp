@@ -19,16 +19,6 @@
 
 namespace dvn::headings_fix {
 
-// True when `style_id` names a table-of-contents style: its name in
-// `styles` (the empty text when the map lacks the id or the name) begins
-// with the word "toc" in any letter case (the names toc 1, TOC 2 and TOC
-// Heading; not toc1), contains "目录", or contains "table of contents"
-// after lower-casing. False for an empty id, and for an id in
-// `heading_sids`: some school templates name their real heading styles
-// like contents styles ("toc 1"), and those stay headings.
-bool is_toc_style(std::string_view style_id, const docxutils::StyleMap& styles,
-                  const docxutils::StyleIds& heading_sids = {});
-
 // True when a w:instrText anywhere below the paragraph holds "TOC" in any
 // letter case: the field code of a table of contents, and the HYPERLINK or
 // PAGEREF of its entries to a "_Toc" bookmark. Simple fields
@@ -37,7 +27,7 @@ bool para_has_toc_field(pugi::xml_node p);
 
 // The table-of-contents paragraph test of the region scan and the passes:
 // is_toc_residue of the paragraph's stripped text, is_toc_style of its own
-// style id, or para_has_toc_field. (The search for small text near tables
+// style id (thesis::is_toc_style), or para_has_toc_field. (The search for small text near tables
 // and images asks only the last two.)
 bool is_toc_paragraph(pugi::xml_node p, const docxutils::StyleMap& styles,
                       const docxutils::StyleIds& heading_sids = {});

@@ -1,0 +1,87 @@
+// Which body paragraphs are table and figure captions, English second
+// captions, or the note and source lines under tables and figures.
+//
+// A candidate is located by its place next to a body-level table or
+// picture paragraph and claimed only when its wording confirms it:
+// ordinary prose before or after a table or figure is never claimed (a
+// caption missed is better than a paragraph mislabelled).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dvn/core/docxutils/document_scan.hpp"
+
+namespace dvn::thesis {
+
+// The categories of a claimed paragraph, under which the profile states
+// its requirement: a caption before a table, or an English or continued
+// caption after one; a caption after a picture paragraph, or an English
+// caption after that one; a note or source line after a table, or after a
+// figure caption.
+namespace caption_category {
+inline constexpr std::string_view TABLE = "table";
+inline constexpr std::string_view FIGURE = "figure";
+inline constexpr std::string_view TABLE_NOTE = "table_note";
+inline constexpr std::string_view FIGURE_NOTE = "figure_note";
+}  // namespace caption_category
+
+// The caption wordings, over Unicode text (\d any decimal digit, \s any
+// white space), ignoring case. A table or figure number at the start of
+// the text, or after white space or an opening bracket "（" or "(": an
+// optional 续, then 表 and a digit, "Table", blanks and a digit, or "Tab",
+// an optional "." and a digit ("如表3-1所示" and "Table3" do not match,
+// "Tab.3" does); the same with 图, "Figure" and "Fig", without 续.
+inline constexpr std::string_view CAP_TABLE_RE =
+    R"((?:^|[\s（(])(?:续\s*)?(?:表\s*\d|Table\s+\d|Tab\.?\s*\d))";
+inline constexpr std::string_view CAP_FIGURE_RE =
+    R"((?:^|[\s（(])(?:图\s*\d|Figure\s+\d|Fig\.?\s*\d))";
+// An English second caption: the word Tab, Tab., Table, Fig, Fig. or
+// Figure at the start ("Tablet" and "Tabs" do not match).
+inline constexpr std::string_view EN_TBL_START_RE = R"(^\s*(?:Tab\.?|Table)\b)";
+inline constexpr std::string_view EN_FIG_START_RE = R"(^\s*(?:Fig\.?|Figure)\b)";
+
+// The wordings of a note or source line, tested in this order (each colon
+// form full-width and ASCII; the English words in the two casings shown).
+inline constexpr std::array<std::string_view, 14> NOTE_KEYWORDS = {
+    "资料来源", "数据来源", "来源：",  "来源:",  "注：",  "注:",    "Source：",
+    "Source:",  "source：", "source:", "Note：", "Note:", "note：", "note:"};
+
+// True when the text, stripped, is not empty and CAP_TABLE_RE (or
+// CAP_FIGURE_RE) finds a match anywhere in it.
+bool is_table_caption_text(std::string_view text);
+bool is_figure_caption_text(std::string_view text);
+
+// What the first non-empty paragraph after a table (`is_table`) or after a
+// figure caption is, from its stripped text: TABLE when it begins with an
+// English table word (EN_TBL_START_RE) or with "续表" or "续 表"; FIGURE
+// when it begins with an English figure word; else a note (TABLE_NOTE or
+// FIGURE_NOTE) when any of NOTE_KEYWORDS occurs anywhere in it; else
+// nullopt (prose, and an empty text). The result views a literal.
+std::optional<std::string_view> classify_after_caption(std::string_view text, bool is_table);
+
+// The claimed paragraphs of `scan`, by paragraph index with their category,
+// in the order of their first claim. For each entry of the body flow in
+// order:
+//  * a table claims the nearest non-empty paragraph before it as TABLE
+//    when its wording is a table caption, and then the nearest non-empty
+//    paragraph after it as classify_after_caption says;
+//  * a picture paragraph looks at the nearest non-empty paragraph after
+//    it; when that is a figure caption it is claimed as FIGURE, and the
+//    nearest non-empty paragraph after the caption as
+//    classify_after_caption says (not a table); otherwise nothing after
+//    the picture is examined.
+// "Nearest non-empty" passes over tables, other entries and paragraphs
+// whose text is white space (pictures without text), with no limit of
+// distance; a picture paragraph never claims itself. A later claim
+// replaces an earlier one's category and keeps its place (the caption of
+// the next table wins over a note of the table before). Only body-level
+// tables, pictures and paragraphs take part.
+std::vector<std::pair<std::size_t, std::string_view>> claim_captions(
+    const docxutils::DocumentScan& scan);
+
+}  // namespace dvn::thesis

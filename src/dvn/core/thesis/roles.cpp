@@ -1,0 +1,701 @@
+#include "dvn/core/thesis/roles.hpp"
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "dvn/base/regex.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/builtin_heading.hpp"
+#include "dvn/core/thesis/captions.hpp"
+#include "dvn/core/docxutils/contents_line.hpp"
+#include "dvn/core/thesis/page_lines.hpp"
+#include "dvn/core/thesis/style_kinds.hpp"
+
+namespace dvn::thesis {
+namespace {
+
+using docxutils::ParagraphScan;
+
+// What every reading needs of a paragraph, read once.
+struct Line {
+  const ParagraphScan* f;
+  std::string_view t;  // the text, stripped
+  HeadingGuess guess;  // its number
+  std::string_view style() const { return f->style ? std::string_view(*f->style) : ""; }
+};
+
+// A numbered level-1 heading as the fix's region scan takes it: 第N章/篇/编,
+// dotted numbers, a short number with a separator, or a Chinese ordinal
+// with 、.
+const base::Regex& chapter_start() {
+  static const base::Regex re(
+      R"(第[一二三四五六七八九十百千\d]+[章篇编]|\d+\.\d+|\d{1,3}[.\s、：:（(\t]|[一二三四五六七八九十百千]+、)");
+  return re;
+}
+
+// A chapter line ends the reference list the diagnosis reads.
+const base::Regex& chapter_line() {
+  static const base::Regex re("^第[0-9一二三四五六七八九十]+章");
+  return re;
+}
+
+// An entry of a reference list numbered in its text: "[n]" at the start.
+const base::Regex& numbered_entry() {
+  static const base::Regex re(R"(^\[\d+\])");
+  return re;
+}
+
+// A reference entry as the diagnosis counts it: "[n]" anywhere.
+const base::Regex& entry_mark() {
+  static const base::Regex re(R"(\[\d+\])");
+  return re;
+}
+
+// The caption start of the diagnosis ("表3-1", "续表3-1", "图2-1", "Table 1",
+// "Fig. 2").
+bool is_caption_line(std::string_view t) {
+  static const base::Regex caption{
+      R"(^(?:(?:续\s*)?表\s*\d|Table\s+\d|Tab\.?\s*\d|图\s*\d|Figure\s+\d|Fig\.?\s*\d))",
+      {.ignore_case = true}};
+  return base::is_valid_utf8(t) && caption.match(t).has_value();
+}
+
+// The heading styles of the reference re-setting: a style id with 标题 and
+// a digit.
+bool names_numbered_heading_style(std::string_view style) {
+  static const base::Regex re(R"(标题\s*\d)");
+  return !style.empty() && re.search(style).has_value();
+}
+
+// The title of a section that follows a reference list, as the reference
+// re-setting reads it (white space removed, at most MAX_STOP_TITLE
+// characters).
+bool is_section_title_after_list(std::string_view text) {
+  constexpr std::size_t kMaxStopTitle = 24;
+  static const base::Regex re(
+      R"(^(?:第?[0-9一二三四五六七八九十百]+[\.、\s]*)?(?:结论|致谢|附录|目录|摘要|abstract|conclusion|acknowledg|appendix|reference|bibliograph))",
+      {.ignore_case = true});
+  std::string flat;
+  for (std::string_view part : base::split_ws(text)) flat += part;
+  return !flat.empty() && base::cp_length(flat) <= kMaxStopTitle && re.match(flat).has_value();
+}
+
+// A display equation's number: （2-1）, (3.2), (4).
+bool is_equation_number(std::string_view t) {
+  static const base::Regex re(R"(^[（(]\s*\d+(?:\s*[-.－—–]\s*\d+)*\s*[）)]$)");
+  return re.match(t).has_value();
+}
+
+// The title of a table of contents.
+bool is_contents_title(std::string_view t) {
+  const std::string n = normalise_keyword_text(t);
+  return n == "目录" || n == "contents" || n == "tableofcontents";
+}
+
+bool is_front_matter(std::string_view category) noexcept {
+  return category == "abstract" || category == "keywords" || category == "en_abstract" ||
+         category == "en_keywords";
+}
+
+constexpr std::size_t kClusterDistance = 3;
+
+// The indexes, ascending, of the paragraphs whose stripped text begins as a
+// chapter or section line (第N章, 篇, 编 or 节) and that have another such
+// paragraph at most kClusterDistance positions away: a list of chapters,
+// or a chapter line followed at once by its first section, which are no
+// headings.
+std::vector<bool> chapter_clusters(const std::vector<Line>& lines) {
+  static const base::Regex chap_cand{R"(^第[一二三四五六七八九十百千\d]+[章篇编节])"};
+  std::vector<std::size_t> candidates;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view t = lines[i].t;
+    if (!t.starts_with("第") || !base::is_valid_utf8(t)) continue;
+    if (chap_cand.match(t)) candidates.push_back(i);
+  }
+  std::vector<bool> out(lines.size(), false);
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    const bool near_prev = k > 0 && candidates[k] - candidates[k - 1] <= kClusterDistance;
+    const bool near_next =
+        k + 1 < candidates.size() && candidates[k + 1] - candidates[k] <= kClusterDistance;
+    if (near_prev || near_next) out[candidates[k]] = true;
+  }
+  return out;
+}
+
+class Reader {
+ public:
+  Reader(const docxutils::DocumentScan& scan, const docxutils::StyleMap& styles,
+         const StyleIds& heading_sids)
+      : scan_(scan), styles_(styles), heading_sids_(heading_sids) {
+    std::size_t total = 0;
+    lines_.reserve(scan.facts.size());
+    for (const ParagraphScan& f : scan.facts) {
+      total += f.text.size();
+      if (total > docxutils::MAX_PARAGRAPH_TEXT) {
+        throw docxutils::DocumentTooLarge(
+            "document text too large: the paragraphs hold more than " +
+            std::to_string(docxutils::MAX_PARAGRAPH_TEXT) +
+            " bytes of text (text boxes nested too deeply?)");
+      }
+      const std::string_view t = base::strip(f.text);
+      lines_.push_back({&f, t, detect_heading(t)});
+    }
+    clusters_ = chapter_clusters(lines_);
+    out_.paragraphs.resize(lines_.size());
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      ParagraphRole& r = out_.paragraphs[i];
+      r.number_level = lines_[i].guess.level;
+      r.clustered = clusters_[i];
+      if (lines_[i].f->style) r.style_level = builtin_heading_level(*lines_[i].f->style, styles_);
+    }
+  }
+
+  ThesisRoles run(Variant variant) {
+    if (variant == Variant::common) read_own_texts();
+    switch (variant) {
+      case Variant::common:
+        common();
+        break;
+      case Variant::check:
+        check();
+        break;
+      case Variant::fix:
+        fix();
+        break;
+      case Variant::refs:
+        refs();
+        break;
+      case Variant::profile:
+        profile();
+        break;
+    }
+    return std::move(out_);
+  }
+
+ private:
+  std::size_t size() const noexcept { return lines_.size(); }
+  bool body_like(std::size_t i) const { return looks_like_body_despite_heading_style(lines_[i].t); }
+  // A contents line by its text or its style (is_contents_line), judged on
+  // the text as it stands, as the diagnosis reads its records.
+  bool contents_line(std::size_t i) const {
+    return is_contents_line(lines_[i].f->text, lines_[i].f->style, styles_);
+  }
+  // The same judged on the stripped text, as the fix reads it.
+  bool contents_line_stripped(std::size_t i) const {
+    return is_contents_line(lines_[i].t, lines_[i].f->style, styles_);
+  }
+  ParagraphRole& role(std::size_t i) { return out_.paragraphs[i]; }
+
+  void set(std::size_t i, Role r, Region region) {
+    role(i).role = r;
+    role(i).region = region;
+  }
+
+  void heading(std::size_t i, int level, HeadingSource source, double confidence) {
+    ParagraphRole& r = role(i);
+    r.role = Role::heading;
+    r.level = level;
+    r.source = source;
+    r.confidence = confidence;
+  }
+
+  void text_heading(std::size_t i) {
+    heading(i, *lines_[i].guess.level, HeadingSource::text_number, lines_[i].guess.confidence);
+  }
+
+  // The first paragraph that is a reference heading and no contents line
+  // (the diagnosis's and the re-setting's reference heading).
+  std::optional<std::size_t> first_reference_title() const {
+    for (std::size_t i = 0; i < size(); ++i) {
+      if (is_reference_heading(lines_[i].t) && !contents_line(i)) return i;
+    }
+    return std::nullopt;
+  }
+
+  // Region marks: before the first chapter the front, from it the body,
+  // from the reference heading the references, from their end what follows.
+  void mark_regions() {
+    for (std::size_t i = 0; i < size(); ++i) {
+      Region region = Region::body;
+      if (!out_.first_chapter || i < *out_.first_chapter) region = Region::front;
+      if (out_.reference_heading && i >= *out_.reference_heading) region = Region::references;
+      if (out_.reference_end && i >= *out_.reference_end) region = Region::appendix;
+      role(i).region = region;
+    }
+  }
+
+  // ---- the common reading ------------------------------------------------
+
+  // A paragraph is read by its own text: the text of a text box anchored in
+  // it is the box's paragraphs' own.
+  void read_own_texts() {
+    for (std::size_t i = 0; i < size(); ++i) {
+      Line& l = lines_[i];
+      if (!l.f->holds_text_box) continue;
+      l.t = base::strip(l.f->own_text);
+      l.guess = detect_heading(l.t);
+      role(i).number_level = l.guess.level;
+    }
+  }
+
+  void common() {
+    const std::size_t n = size();
+    std::vector<std::string_view> title(n);
+    std::vector<bool> taken(n, false);
+    bool seen_en_abstract = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      const Line& l = lines_[i];
+      const ParagraphScan& f = *l.f;
+      ParagraphRole& r = role(i);
+      if (l.t.empty() && !f.picture && f.math == docxutils::MathKind::none && !f.toc_field) {
+        r.role = Role::empty;
+      } else if (f.toc_field || is_toc_residue(l.t) || is_toc_style(l.style(), styles_, heading_sids_) ||
+                 contents_line(i)) {
+        r.role = Role::contents_line;
+      } else if (f.in_text_box) {
+        r.role = Role::text_box;
+      } else if (f.in_table) {
+        r.role = Role::table_cell;
+      } else {
+        continue;
+      }
+      taken[i] = true;
+    }
+    // Titles and headings, for the regions.
+    std::vector<bool> is_heading(n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (taken[i]) continue;
+      const Line& l = lines_[i];
+      if (const auto cat = classify_structural_title(l.t, seen_en_abstract)) {
+        title[i] = *cat;
+        if (*cat == "en_abstract") seen_en_abstract = true;
+      } else if (is_contents_title(l.t)) {
+        title[i] = "contents";
+      } else if (l.guess.level && !clusters_[i] && !body_like(i)) {
+        is_heading[i] = true;
+      } else if (!l.t.empty() && !body_like(i) &&
+                 ((role(i).style_level && *role(i).style_level > 0) ||
+                  is_heading_style(l.style(), styles_, heading_sids_))) {
+        is_heading[i] = true;
+      }
+    }
+    // 4. The cover and front forms: everything before the first title of
+    // the front matter (abstract, keywords, contents) or contents line.
+    std::size_t front_end = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      if ((!title[i].empty() && (is_front_matter(title[i]) || title[i] == "contents")) ||
+          role(i).role == Role::contents_line) {
+        front_end = i;
+        break;
+      }
+    }
+    for (std::size_t i = 0; i < front_end; ++i) {
+      if (!taken[i] && !lines_[i].t.empty()) {
+        set(i, Role::cover_field, Region::front);
+        taken[i] = true;
+      }
+      role(i).region = Region::front;
+    }
+    // 5. to 11.
+    std::vector<std::string_view> captions(n);
+    for (const auto& [index, category] : claim_captions(scan_)) captions[index] = category;
+    Region region = Region::front;
+    std::string_view page;
+    for (std::size_t i = front_end; i < n; ++i) {
+      const Line& l = lines_[i];
+      ParagraphRole& r = role(i);
+      if (!taken[i] && !out_.reference_heading && is_reference_heading(l.t) && !body_like(i)) {
+        out_.reference_heading = i;
+        r.role = Role::reference_heading;
+        region = Region::references;
+        page = {};
+      } else if (!taken[i] && !title[i].empty()) {
+        if (region == Region::references && !out_.reference_end) out_.reference_end = i;
+        r.role = Role::structural_title;
+        r.category = title[i];
+        page = title[i];
+        region = page == "ack"        ? Region::ack
+                 : page == "appendix" ? Region::appendix
+                 : page == "contents" ? Region::contents
+                                      : Region::abstract;
+      } else if (!taken[i] && is_heading[i]) {
+        if (l.guess.level && !clusters_[i] && !body_like(i)) {
+          text_heading(i);
+        } else {
+          heading(i, role(i).style_level.value_or(0) > 0 ? *role(i).style_level : 1,
+                  HeadingSource::heading_style, 0.0);
+        }
+        if (region != Region::body && region != Region::appendix) {
+          if (!out_.first_chapter) out_.first_chapter = i;
+          if (region == Region::references && !out_.reference_end) out_.reference_end = i;
+          region = Region::body;
+          page = {};
+        }
+      } else if (!taken[i]) {
+        if (region == Region::references && !out_.reference_end && out_.reference_heading &&
+            i > *out_.reference_heading && l.t.empty() && !l.f->picture) {
+          r.role = Role::empty;
+        } else if (!captions[i].empty()) {
+          r.role = Role::caption;
+          r.category = captions[i];
+        } else if (l.f->picture) {
+          r.role = Role::picture;
+        } else if (l.f->math != docxutils::MathKind::none &&
+                   (l.t.empty() || is_equation_number(l.t))) {
+          r.role = Role::equation_line;
+        } else if (region == Region::references) {
+          r.role = Role::reference_entry;
+        } else if (region == Region::appendix) {
+          r.role = Role::appendix_content;
+        } else {
+          r.role = l.f->math == docxutils::MathKind::none ? Role::body : Role::body_equation;
+          if (region == Region::abstract || region == Region::ack) r.page = page;
+        }
+      }
+      r.region = region;
+    }
+  }
+
+  // ---- the diagnosis -----------------------------------------------------
+  //
+  // Departs from the common reading: a contents line is one by its text or
+  // its style (no contents field, no residue test of its own); the body is
+  // checked from the first level-1 text number (in a table or not) up to
+  // the first reference title that is no contents line; tables, clustered
+  // chapter lines and sentences that begin with a number are neither
+  // headings nor checked body; headings are known by their text number
+  // only; a caption is known by its start alone; the reference list runs
+  // from its title up to the next chapter line, every paragraph with an
+  // "[n]" in it an entry; no cover, text box, picture or equation roles.
+  void check() {
+    const std::size_t n = size();
+    out_.reference_heading = first_reference_title();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (lines_[i].t.empty() || contents_line(i)) continue;
+      if (lines_[i].guess.level == 1) {
+        out_.first_chapter = i;
+        break;
+      }
+    }
+    const std::size_t end = out_.reference_heading ? *out_.reference_heading : n;
+    for (std::size_t i = 0; i < n; ++i) {
+      const Line& l = lines_[i];
+      ParagraphRole& r = role(i);
+      if (l.t.empty()) {
+        r.role = Role::empty;
+      } else if (contents_line(i)) {
+        r.role = Role::contents_line;
+      } else if (l.f->in_table) {
+        r.role = Role::table_cell;
+      } else if (out_.first_chapter && i >= *out_.first_chapter && i < end) {
+        if (clusters_[i]) {
+          r.role = Role::body;
+        } else if (l.guess.level && body_like(i)) {
+          r.role = Role::body;
+        } else if (l.guess.level) {
+          text_heading(i);
+        } else if (is_structural_title(l.t)) {
+          r.role = Role::structural_title;
+        } else if (is_caption_line(l.t)) {
+          r.role = Role::caption;
+        } else {
+          r.role = Role::body;
+        }
+      } else if (l.guess.level) {
+        text_heading(i);
+      } else if (is_structural_title(l.t)) {
+        r.role = Role::structural_title;
+      }
+    }
+    if (out_.reference_heading) {
+      role(*out_.reference_heading).role = Role::reference_heading;
+      for (std::size_t i = *out_.reference_heading + 1; i < n; ++i) {
+        const std::string_view t = lines_[i].t;
+        if (t.empty()) continue;
+        if (chapter_line().match(t)) {
+          out_.reference_end = i;
+          break;
+        }
+        if (entry_mark().search(t)) role(i).role = Role::reference_entry;
+      }
+    }
+    mark_regions();
+  }
+
+  // ---- the fix run -------------------------------------------------------
+  //
+  // Departs from the common reading: contents residue by field, text or
+  // contents style is passed over everywhere (the reference list and the
+  // structural pages aside); the first chapter is the first level-1 text
+  // number that begins like a chapter and is no sentence, else the first
+  // numbered or long line outside tables and structural titles; headings
+  // are known by their text number only, from the first chapter up to the
+  // reference heading; every other paragraph of the body region is body
+  // prose (empty ones included) unless it is a structural title, a caption,
+  // in a contents style or holds a picture; the reference heading is the
+  // first reference title that is no sentence and no contents line; the
+  // list ends at a structural title, a heading style holding one of
+  // REF_END, or 附录 with a letter; the structural pages are the titles
+  // before the first chapter (the abstracts) or after the reference heading
+  // (the others), with their content up to the next line that reads as a
+  // heading, a title or a keywords line; no cover, text box or equation
+  // roles.
+  void fix() {
+    const std::size_t n = size();
+    std::vector<bool> residue(n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+      const Line& l = lines_[i];
+      residue[i] = l.f->toc_field || is_toc_residue(l.t) ||
+                   is_toc_style(l.style(), styles_, heading_sids_);
+    }
+    fix_regions(residue);
+    for (const auto& [index, category] : claim_captions(scan_)) out_.captions.emplace_back(index, category);
+    std::vector<std::string_view> captions(n);
+    for (const auto& [index, category] : out_.captions) captions[index] = category;
+
+    const auto in_heading_range = [&](std::size_t i) {
+      return out_.first_chapter && i >= *out_.first_chapter &&
+             (!out_.reference_heading || i < *out_.reference_heading);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+      const Line& l = lines_[i];
+      ParagraphRole& r = role(i);
+      if (l.f->in_table) {
+        r.role = Role::table_cell;
+      } else if (residue[i]) {
+        r.role = Role::contents_line;
+        r.residue = true;
+      } else if (l.guess.level && !clusters_[i] && in_heading_range(i) && !body_like(i)) {
+        text_heading(i);
+      } else if (out_.in_body(i)) {
+        r.restyle_as_body = is_heading_style(l.style(), styles_, heading_sids_) && body_like(i);
+        if (is_structural_title(l.t)) {
+          r.role = Role::structural_title;
+        } else if (!captions[i].empty()) {
+          r.role = Role::caption;
+          r.category = captions[i];
+        } else if (is_toc_style(l.style(), styles_)) {
+          r.role = Role::contents_line;
+        } else if (l.f->picture) {
+          r.role = Role::picture;
+        } else {
+          r.role = Role::body;
+        }
+      } else {
+        r.role = l.f->picture ? Role::picture : l.t.empty() ? Role::empty : Role::body;
+      }
+    }
+    fix_reference_list();
+    mark_regions();
+    fix_structural_pages();
+  }
+
+  void fix_regions(const std::vector<bool>& residue) {
+    const std::size_t n = size();
+    const auto passed_over = [&](std::size_t i) { return lines_[i].t.empty() || residue[i]; };
+    for (std::size_t i = 0; i < n; ++i) {
+      if (passed_over(i)) continue;
+      const std::string_view t = lines_[i].t;
+      if (!out_.first_chapter && lines_[i].guess.level == 1 && chapter_start().match(t) &&
+          !body_like(i)) {
+        out_.first_chapter = i;
+      }
+      if (!out_.reference_heading && is_reference_heading(t) && !body_like(i) &&
+          !contents_line_stripped(i)) {
+        out_.reference_heading = i;
+      }
+    }
+    if (out_.first_chapter) return;
+    constexpr std::size_t kFallbackMinChars = 20;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (passed_over(i) || lines_[i].f->in_table) continue;
+      const std::string_view t = lines_[i].t;
+      if (is_structural_title(t)) continue;
+      if (lines_[i].guess.level || base::cp_length(t) >= kFallbackMinChars) {
+        out_.first_chapter = i;
+        return;
+      }
+    }
+  }
+
+  void fix_reference_list() {
+    if (!out_.reference_heading) return;
+    const std::size_t start = *out_.reference_heading;
+    role(start).role = Role::reference_heading;
+    role(start).residue = false;
+    for (std::size_t j = start + 1; j < size(); ++j) {
+      const Line& l = lines_[j];
+      if (l.f->in_table) continue;
+      ParagraphRole& r = role(j);
+      if (l.t.empty()) {
+        r.role = Role::empty;
+        continue;
+      }
+      if (is_structural_title(l.t) ||
+          (is_heading_style(l.style(), styles_, heading_sids_) && holds_ref_end_word(l.t)) ||
+          is_lettered_appendix(l.t)) {
+        out_.reference_end = j;
+        return;
+      }
+      if (is_toc_style(l.style(), styles_, heading_sids_) || l.f->toc_field) {
+        r.role = Role::contents_line;
+      } else if (l.f->picture) {
+        r.role = Role::picture;
+      } else {
+        r.role = Role::reference_entry;
+      }
+    }
+  }
+
+  // A line of a table of contents by its style or its field, which the
+  // structural pages never take as a title or content.
+  bool fix_contents_para(std::size_t i) const {
+    return lines_[i].f->toc_field || is_toc_style(lines_[i].style(), styles_);
+  }
+
+  bool ends_page(std::string_view t) const {
+    const std::optional<int> level = detect_heading(t).level;
+    return (level && *level >= 1 && *level <= 6) || is_reference_heading(t) ||
+           classify_structural_title(t).has_value() || is_keywords_line(t);
+  }
+
+  void fix_structural_pages() {
+    const std::size_t n = size();
+    std::vector<std::pair<std::size_t, std::string_view>> titles;
+    bool seen_en_abstract = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (lines_[i].f->in_table || fix_contents_para(i) || lines_[i].t.empty()) continue;
+      const std::optional<std::string_view> cat =
+          classify_structural_title(lines_[i].t, seen_en_abstract);
+      if (!cat) continue;
+      if (*cat == "en_abstract") seen_en_abstract = true;
+      const bool placed = is_front_matter(*cat)
+                              ? (!out_.first_chapter || i < *out_.first_chapter)
+                              : (!out_.reference_heading || i > *out_.reference_heading);
+      if (placed) titles.emplace_back(i, *cat);
+    }
+    for (std::size_t k = 0; k < titles.size(); ++k) {
+      const auto [index, category] = titles[k];
+      ParagraphRole& title = role(index);
+      title.role = Role::structural_title;
+      title.category = category;
+      title.region = category == "ack"        ? Region::ack
+                     : category == "appendix" ? Region::appendix
+                                              : Region::abstract;
+      if (category != "abstract" && category != "en_abstract" && category != "ack") continue;
+      std::size_t end = k + 1 < titles.size() ? titles[k + 1].first : n;
+      if (is_front_matter(category) && out_.first_chapter && end > *out_.first_chapter) {
+        end = *out_.first_chapter;
+      }
+      for (std::size_t j = index + 1; j < end; ++j) {
+        const Line& l = lines_[j];
+        if (l.f->in_table || fix_contents_para(j) || l.t.empty() || l.f->picture) continue;
+        if (ends_page(l.t)) break;
+        role(j).page = category;
+      }
+    }
+  }
+
+  // ---- the reference re-setting -------------------------------------------
+  //
+  // Departs from the common reading: the reference heading is the first
+  // reference title that is no contents line (the diagnosis's), the list
+  // ends at a table, a style named 标题 and a digit, or the short title of
+  // another section, and every non-empty paragraph of it after the first
+  // "[n]" line is an entry (a line without its own number continues the
+  // entry before it).
+  void refs() {
+    out_.reference_heading = first_reference_title();
+    for (std::size_t i = 0; i < size(); ++i) {
+      role(i).role = lines_[i].t.empty() ? Role::empty : Role::body;
+    }
+    if (!out_.reference_heading) {
+      mark_regions();
+      return;
+    }
+    role(*out_.reference_heading).role = Role::reference_heading;
+    bool entries = false;
+    for (std::size_t i = *out_.reference_heading + 1; i < size(); ++i) {
+      const Line& l = lines_[i];
+      if (l.f->in_table || names_numbered_heading_style(l.style()) ||
+          is_section_title_after_list(l.f->text)) {
+        out_.reference_end = i;
+        break;
+      }
+      if (l.t.empty()) continue;
+      if (numbered_entry().match(l.t)) entries = true;
+      if (entries) role(i).role = Role::reference_entry;
+    }
+    mark_regions();
+  }
+
+  // ---- the profile extraction ----------------------------------------------
+  //
+  // Departs from the common reading: every paragraph is read, tables
+  // included; a contents line is one by its text or its style; every
+  // reference title is a reference heading (the extraction takes short ones
+  // for samples); headings are known by their text number only; a
+  // paragraph that begins with "[n]" is a reference entry wherever it
+  // stands; no cover, caption, picture, equation or region roles; the
+  // reference heading of the document is the diagnosis's.
+  void profile() {
+    out_.reference_heading = first_reference_title();
+    bool seen_en_abstract = false;
+    for (std::size_t i = 0; i < size(); ++i) {
+      const Line& l = lines_[i];
+      ParagraphRole& r = role(i);
+      if (l.t.empty()) {
+        r.role = Role::empty;
+      } else if (contents_line(i)) {
+        r.role = Role::contents_line;
+      } else if (is_reference_heading(l.t)) {
+        r.role = Role::reference_heading;
+      } else if (l.guess.level) {
+        text_heading(i);
+      } else if (const auto cat = classify_structural_title(l.t, seen_en_abstract)) {
+        if (*cat == "en_abstract") seen_en_abstract = true;
+        r.role = Role::structural_title;
+        r.category = *cat;
+      } else if (numbered_entry().match(l.t)) {
+        r.role = Role::reference_entry;
+      } else {
+        r.role = Role::body;
+      }
+    }
+    mark_regions();
+  }
+
+  const docxutils::DocumentScan& scan_;
+  const docxutils::StyleMap& styles_;
+  const StyleIds& heading_sids_;
+  std::vector<Line> lines_;
+  std::vector<bool> clusters_;
+  ThesisRoles out_;
+};
+
+}  // namespace
+
+ThesisRoles paragraph_roles(const docxutils::DocumentScan& scan, const docxutils::StyleMap& styles,
+                            Variant variant, const StyleIds& heading_sids) {
+  return Reader(scan, styles, heading_sids).run(variant);
+}
+
+ThesisRoles paragraph_roles(const std::vector<docxutils::ParagraphRecord>& records,
+                            const docxutils::StyleMap& styles, Variant variant) {
+  if (variant == Variant::common || variant == Variant::fix) {
+    throw std::invalid_argument("paragraph_roles: this reading needs a document scan, not records");
+  }
+  docxutils::DocumentScan scan;
+  scan.facts.reserve(records.size());
+  for (const docxutils::ParagraphRecord& r : records) {
+    docxutils::ParagraphScan& f = scan.facts.emplace_back();
+    f.text = r.text;
+    f.style = r.style;
+    f.in_table = r.in_table;
+  }
+  return Reader(scan, styles, {}).run(variant);
+}
+
+}  // namespace dvn::thesis

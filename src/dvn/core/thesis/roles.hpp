@@ -1,0 +1,149 @@
+// What each paragraph of a thesis is: its role, read once for every engine.
+//
+// The diagnosis, the fix run, the reference re-setting and the profile
+// extraction ask here which paragraphs are headings (of which level, and
+// how that was known), body prose, contents lines, captions, reference
+// entries and so on, instead of deciding it each with rules of its own.
+// paragraph_roles() gives every paragraph of a document exactly one role
+// and a region, decided in one written order of tests:
+//
+//   1. empty: no text, and no picture, equation or contents field;
+//   2. contents line: a table-of-contents field, residue of one, a contents
+//      style, or a structural title followed by its page number;
+//   3. text-box content, then table-cell text;
+//   4. the cover and front forms: everything before the first title of the
+//      front matter (abstract, keywords, contents) or contents line;
+//   5. the reference heading (the first reference title that is no
+//      sentence);
+//   6. structural title (abstract, keywords, English abstract and
+//      keywords, acknowledgement, appendix, and the contents title);
+//   7. heading: a text number (not among a cluster of chapter lines, not a
+//      sentence), else a heading style or an outline level;
+//   8. caption, claimed by its place next to a table or picture and its
+//      wording;
+//   9. picture;
+//  10. display equation line (equations, blanks and an equation number);
+//  11. by region: reference entry, appendix content, body prose (holding
+//      an inline equation or not).
+//
+// The reference region ends at the next heading or structural title found
+// by the earlier steps; only its paragraphs before that are entries.
+//
+// The engines still answer some of these questions differently, and each
+// keeps its answers for now: the caller names its variant, and a variant
+// departs from the common reading exactly where its engine does (roles.cpp
+// names every such place). The common reading is what they all move to.
+#pragma once
+
+#include "dvn/core/thesis/moved.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "dvn/core/docxutils/document_scan.hpp"
+#include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/docxutils/heading_style.hpp"
+#include "dvn/core/docxutils/heuristics.hpp"
+
+namespace dvn::thesis {
+
+enum class Role : unsigned char {
+  empty,
+  cover_field,       // the cover and the forms before the abstract
+  structural_title,  // category: abstract, keywords, en_abstract, en_keywords, ack, appendix, contents
+  contents_line,
+  heading,
+  body,           // body prose
+  body_equation,  // body prose holding an inline equation
+  equation_line,  // a display equation line
+  caption,        // category: table, figure, table_note, figure_note
+  picture,
+  table_cell,
+  reference_heading,
+  reference_entry,
+  appendix_content,
+  text_box,
+};
+
+// How a heading was known.
+enum class HeadingSource : unsigned char { none, text_number, heading_style, outline_level };
+
+enum class Region : unsigned char { front, abstract, contents, body, references, appendix, ack };
+
+// The engine whose answers a reading keeps (see the opening comment).
+enum class Variant : unsigned char { common, check, fix, refs, profile };
+
+struct ParagraphRole {
+  Role role = Role::body;
+  Region region = Region::body;
+  // A heading's level (1 to 9) and how it was known, with the confidence
+  // of a text number (detect_heading).
+  int level = 0;
+  HeadingSource source = HeadingSource::none;
+  double confidence = 0.0;
+  // The category of a structural title (set only where the variant takes
+  // the title for its page) or of a caption.
+  std::string_view category;
+  // The structural page whose content the paragraph is ("abstract",
+  // "en_abstract", "ack"), where the variant formats such content.
+  std::string_view page;
+  // What the text and the style say, whatever the role: the level of the
+  // text's number (detect_heading) and of a Word built-in heading style.
+  std::optional<int> number_level;
+  std::optional<int> style_level;
+  // A chapter or section line close to another (a list of chapters, or a
+  // chapter line followed at once by its first section): no heading.
+  bool clustered = false;
+  // The fix: a paragraph in a heading style whose text reads as prose,
+  // which loses that style in the body region.
+  bool restyle_as_body = false;
+  // The fix: a line its heading and body loop passes over as contents
+  // residue (a contents field, residue text or a contents style).
+  bool residue = false;
+};
+
+struct ThesisRoles {
+  std::vector<ParagraphRole> paragraphs;
+  // Where the body begins (its first chapter heading), the reference
+  // heading, and the first paragraph after the reference list.
+  std::optional<std::size_t> first_chapter;
+  std::optional<std::size_t> reference_heading;
+  std::optional<std::size_t> reference_end;
+  // The paragraphs claimed as captions or notes, with their category, by
+  // paragraph index, in the order of their first claim.
+  std::vector<std::pair<std::size_t, std::string_view>> captions;
+
+  // The paragraphs after the first chapter heading and before the
+  // reference heading.
+  bool in_body(std::size_t i) const noexcept {
+    return first_chapter && i > *first_chapter && (!reference_heading || i < *reference_heading);
+  }
+};
+
+// The roles of the paragraphs of `scan` (scan_document of the main part),
+// with the document's `styles`, as `variant` reads them. `heading_sids`
+// names the school's heading styles, which are never contents styles (the
+// fix passes them; a school may name its heading styles "toc 1").
+// Read-only; throws docxutils::DocumentTooLarge when the paragraphs hold
+// more than docxutils::MAX_PARAGRAPH_TEXT bytes of text.
+ThesisRoles paragraph_roles(const docxutils::DocumentScan& scan, const docxutils::StyleMap& styles,
+                            Variant variant, const StyleIds& heading_sids = {});
+
+// The same over paragraph records (docxutils::paragraphs), for the readings
+// that ask no more of a paragraph than a record tells (its text, its own
+// style, whether it lies in a table): the diagnosis's, the reference
+// re-setting's and the profile extraction's. A record tells no contents
+// field, picture, equation, text box or place in the body flow, so the
+// common reading and the fix's take a scan: for them this throws
+// std::invalid_argument.
+ThesisRoles paragraph_roles(const std::vector<docxutils::ParagraphRecord>& records,
+                            const docxutils::StyleMap& styles, Variant variant);
+
+// Whether a role is body prose of any kind.
+inline bool is_prose(Role role) noexcept {
+  return role == Role::body || role == Role::body_equation;
+}
+
+}  // namespace dvn::thesis

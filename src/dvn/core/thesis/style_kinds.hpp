@@ -1,0 +1,31 @@
+// What a paragraph's own style says of it: a contents style, or a heading
+// style. Judged by the style's id and name alone, never by the text.
+#pragma once
+
+#include "dvn/core/thesis/moved.hpp"
+
+#include <string_view>
+
+#include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/docxutils/heading_style.hpp"
+
+namespace dvn::thesis {
+
+// True when `style_id` names a table-of-contents style: its name in
+// `styles` (the empty text when the map lacks the id or the name) begins
+// with the word "toc" in any letter case (the names toc 1, TOC 2 and TOC
+// Heading; not toc1), contains "目录", or contains "table of contents"
+// after lower-casing. False for an empty id, and for an id in
+// `heading_sids`: some school templates name their real heading styles
+// like contents styles ("toc 1"), and those stay headings.
+bool is_toc_style(std::string_view style_id, const docxutils::StyleMap& styles,
+                  const StyleIds& heading_sids = {});
+
+// True when the style id `style_id` is one of `heading_sids`, names a style
+// of `styles` whose name contains "heading" or "标题" in any letter case
+// (heading 1 to heading 9, any name with 标题, and also TOC Heading), or is
+// "Heading1", "Heading2" or "Heading3". False for an empty id.
+bool is_heading_style(std::string_view style_id, const docxutils::StyleMap& styles,
+                      const StyleIds& heading_sids);
+
+}  // namespace dvn::thesis

@@ -1,0 +1,205 @@
+#include "dvn/core/thesis/roles.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dvn/core/docxutils/document_scan.hpp"
+#include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "support/xml_compare.hpp"
+
+namespace dvn::thesis {
+namespace {
+
+using docxutils::XmlDocument;
+using dvn::testing::parse_fragment;
+
+constexpr const char* kMath = "xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\"";
+
+std::string para(const std::string& text, const std::string& ppr = "") {
+  return "<w:p>" + (ppr.empty() ? "" : "<w:pPr>" + ppr + "</w:pPr>") + "<w:r><w:t>" + text +
+         "</w:t></w:r></w:p>";
+}
+
+std::string styled(const std::string& style, const std::string& text) {
+  return para(text, "<w:pStyle w:val=\"" + style + "\"/>");
+}
+
+// One paragraph of the thesis below, and its role in each reading.
+struct Row {
+  const char* what;
+  std::string xml;
+  // common, check, fix, refs, profile
+  std::array<Role, 5> roles;
+};
+
+constexpr Role E = Role::empty, CF = Role::cover_field, ST = Role::structural_title,
+               CL = Role::contents_line, H = Role::heading, B = Role::body,
+               BE = Role::body_equation, EQ = Role::equation_line, CA = Role::caption,
+               PI = Role::picture, TC = Role::table_cell, RH = Role::reference_heading,
+               RE = Role::reference_entry, AC = Role::appendix_content, TB = Role::text_box;
+
+// A whole thesis in small: the cover and the form of its task book, the
+// abstract and the contents, two chapters' worth of body, the reference
+// list, the acknowledgements and an appendix. Each row is one paragraph
+// (the table row holds two: the table's cell and nothing else; the text
+// box row two: its anchor and the box's paragraph).
+std::vector<Row> thesis_rows() {
+  const std::string box =
+      "<w:p><w:r><w:drawing><wp:anchor><a:graphic><a:graphicData><wps:wsp>"
+      "<wps:txbx><w:txbxContent><w:p><w:r><w:t>1.3 框中的标题</w:t></w:r></w:p>"
+      "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor>"
+      "</w:drawing></w:r></w:p>";
+  return {
+      {"cover field", para("XX大学本科毕业论文（设计）"), {CF, B, B, B, B}},
+      {"form line of the task book",
+       para("4、本设计（论文）各部分内容及时间分配：（共 17 周）"),
+       {CF, H, H, B, H}},
+      {"abstract title", para("摘  要"), {ST, ST, ST, B, ST}},
+      {"abstract text", para("本文研究了图像识别中的若干问题，并给出了实验。"), {B, B, B, B, B}},
+      {"contents title", para("目录"), {ST, ST, ST, B, B}},
+      {"contents line with a tab and its page number",
+       "<w:p><w:r><w:t>1 绪论</w:t><w:tab/><w:t>1</w:t></w:r></w:p>",
+       {CL, CL, CL, B, CL}},
+      {"contents line in a contents field",
+       "<w:p><w:hyperlink><w:r><w:t>研究背景</w:t></w:r><w:r><w:instrText> PAGEREF _Toc1 \\h "
+       "</w:instrText></w:r><w:r><w:t>2</w:t></w:r></w:hyperlink></w:p>",
+       {CL, B, CL, B, B}},
+      {"heading by its text number", styled("1", "第一章 引言"), {H, H, H, B, H}},
+      {"heading by its style only",
+       para("研究背景", "<w:pStyle w:val=\"2\"/><w:numPr><w:ilvl w:val=\"1\"/></w:numPr>"),
+       {H, B, B, B, B}},
+      {"body prose", para("随着深度学习的发展，图像识别取得了很大进展。"), {B, B, B, B, B}},
+      {"prose with an inline equation",
+       std::string("<w:p><w:r><w:t>设</w:t></w:r><m:oMath ") + kMath +
+           "><m:r><m:t>x</m:t></m:r></m:oMath><w:r><w:t>为输入。</w:t></w:r></w:p>",
+       {BE, B, B, B, B}},
+      {"display equation with its number",
+       std::string("<w:p><m:oMathPara ") + kMath +
+           "><m:oMath><m:r><m:t>y=x</m:t></m:r></m:oMath></m:oMathPara><w:r><w:t>（2-1）</w:t>"
+           "</w:r></w:p>",
+       {EQ, B, B, B, B}},
+      {"table caption", para("表1-1 实验数据"), {CA, CA, CA, B, B}},
+      {"table-cell text",
+       "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>准确率</w:t></w:r></w:p></w:tc></w:tr></w:tbl>",
+       {TC, TC, TC, B, B}},
+      {"picture", "<w:p><w:r><w:drawing><wp:inline/></w:drawing></w:r></w:p>", {PI, E, PI, E, E}},
+      {"figure caption", para("图1-1 网络结构"), {CA, CA, CA, B, B}},
+      {"text box anchor", box, {PI, H, H, B, H}},
+      {"text-box content", "", {TB, H, H, B, H}},
+      {"empty paragraph", "<w:p/>", {E, E, B, E, E}},
+      {"reference heading", para("参考文献"), {RH, RH, RH, RH, RH}},
+      {"reference entry by [n]", para("[1] 张三. 图像识别研究[J]. 计算机学报, 2020."),
+       {RE, RE, RE, RE, RE}},
+      {"reference entry by list numbering",
+       para("李四. 深度学习[M]. 北京: 科学出版社, 2019.", "<w:numPr><w:numId w:val=\"3\"/></w:numPr>"),
+       {RE, B, RE, RE, B}},
+      {"acknowledgement title", para("致谢"), {ST, ST, ST, B, ST}},
+      {"acknowledgement body", para("感谢导师的悉心指导。"), {B, B, B, B, B}},
+      {"appendix title", para("附录A 程序代码"), {ST, ST, ST, B, ST}},
+      {"appendix code line", para("int main(void) { return 0; }"), {AC, B, B, B, B}},
+  };
+}
+
+const char* kStyles =
+    "<w:styles><w:style w:type=\"paragraph\" w:styleId=\"1\"><w:name w:val=\"heading 1\"/></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"2\"><w:name w:val=\"heading 2\"/></w:style>"
+    "</w:styles>";
+
+TEST(ParagraphRoles, EveryParagraphOfAThesisInEachReading) {
+  const std::vector<Row> rows = thesis_rows();
+  std::string body;
+  for (const Row& r : rows) body += r.xml;
+  const XmlDocument doc = parse_fragment("<w:document><w:body>" + body + "</w:body></w:document>");
+  const XmlDocument styles_doc = parse_fragment(kStyles);
+  const docxutils::StyleMap styles = docxutils::style_map_from(styles_doc.root());
+  const docxutils::DocumentScan scan = docxutils::scan_document(doc.root());
+  ASSERT_EQ(scan.facts.size(), rows.size());
+
+  const std::array<Variant, 5> variants = {Variant::common, Variant::check, Variant::fix,
+                                           Variant::refs, Variant::profile};
+  const std::array<const char*, 5> names = {"common", "check", "fix", "refs", "profile"};
+  for (std::size_t v = 0; v < variants.size(); ++v) {
+    const ThesisRoles roles = paragraph_roles(scan, styles, variants[v]);
+    ASSERT_EQ(roles.paragraphs.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(std::string(names[v]) + ": " + rows[i].what);
+      EXPECT_EQ(static_cast<int>(roles.paragraphs[i].role), static_cast<int>(rows[i].roles[v]));
+    }
+  }
+}
+
+// What a role says besides its kind: the level and source of a heading,
+// the category of a title or caption, the page of content, and the marks.
+TEST(ParagraphRoles, HeadingsTitlesAndRegionsCarryWhatTheyAre) {
+  const std::vector<Row> rows = thesis_rows();
+  std::string body;
+  for (const Row& r : rows) body += r.xml;
+  const XmlDocument doc = parse_fragment("<w:document><w:body>" + body + "</w:body></w:document>");
+  const XmlDocument styles_doc = parse_fragment(kStyles);
+  const docxutils::StyleMap styles = docxutils::style_map_from(styles_doc.root());
+  const docxutils::DocumentScan scan = docxutils::scan_document(doc.root());
+
+  const ThesisRoles common = paragraph_roles(scan, styles, Variant::common);
+  const auto at = [&](const char* what) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (std::string(rows[i].what) == what) return i;
+    }
+    ADD_FAILURE() << what;
+    return std::size_t{0};
+  };
+  const ParagraphRole& chapter = common.paragraphs[at("heading by its text number")];
+  EXPECT_EQ(chapter.level, 1);
+  EXPECT_EQ(chapter.source, HeadingSource::text_number);
+  const ParagraphRole& by_style = common.paragraphs[at("heading by its style only")];
+  EXPECT_EQ(by_style.level, 2);
+  EXPECT_EQ(by_style.source, HeadingSource::heading_style);
+  EXPECT_EQ(common.paragraphs[at("abstract title")].category, "abstract");
+  EXPECT_EQ(common.paragraphs[at("contents title")].category, "contents");
+  EXPECT_EQ(common.paragraphs[at("table caption")].category, "table");
+  EXPECT_EQ(common.paragraphs[at("figure caption")].category, "figure");
+  EXPECT_EQ(common.paragraphs[at("abstract text")].region, Region::abstract);
+  EXPECT_EQ(common.paragraphs[at("abstract text")].page, "abstract");
+  EXPECT_EQ(common.paragraphs[at("acknowledgement body")].region, Region::ack);
+  EXPECT_EQ(common.paragraphs[at("cover field")].region, Region::front);
+  EXPECT_EQ(common.first_chapter, at("heading by its text number"));
+  EXPECT_EQ(common.reference_heading, at("reference heading"));
+  EXPECT_EQ(common.reference_end, at("acknowledgement title"));
+
+  // The fix takes the task book's form line for its first chapter, the
+  // acknowledgements as the page after the reference list, and formats
+  // their content with the page.
+  const ThesisRoles fix = paragraph_roles(scan, styles, Variant::fix);
+  EXPECT_EQ(fix.first_chapter, at("form line of the task book"));
+  EXPECT_EQ(fix.reference_heading, at("reference heading"));
+  EXPECT_EQ(fix.reference_end, at("acknowledgement title"));
+  EXPECT_EQ(fix.paragraphs[at("acknowledgement title")].category, "ack");
+  EXPECT_EQ(fix.paragraphs[at("acknowledgement body")].page, "ack");
+  EXPECT_TRUE(fix.paragraphs[at("contents line in a contents field")].residue);
+  EXPECT_EQ(fix.captions.size(), 2U);
+}
+
+// A chapter line with its first section right after it, and a list of
+// chapters: neither is a heading in any reading.
+TEST(ParagraphRoles, ClusteredChapterLinesAreNoHeadings) {
+  const XmlDocument doc = parse_fragment(
+      "<w:document><w:body>" + para("第一章 绪论") + para("第一节 背景") +
+      para("本章介绍研究背景与意义。") + para("本章还介绍全文的结构。") + para("本章小结。") +
+      para("第二章 方法") + "</w:body></w:document>");
+  const docxutils::StyleMap styles;
+  const docxutils::DocumentScan scan = docxutils::scan_document(doc.root());
+  for (const Variant v : {Variant::common, Variant::fix, Variant::check}) {
+    SCOPED_TRACE(static_cast<int>(v));
+    const ThesisRoles roles = paragraph_roles(scan, styles, v);
+    EXPECT_TRUE(roles.paragraphs[0].clustered);
+    EXPECT_TRUE(roles.paragraphs[1].clustered);
+    EXPECT_NE(roles.paragraphs[1].role, Role::heading);
+    EXPECT_FALSE(roles.paragraphs[5].clustered);
+    EXPECT_EQ(roles.paragraphs[5].role, Role::heading);
+  }
+}
+
+}  // namespace
+}  // namespace dvn::thesis
