@@ -16,7 +16,8 @@ namespace {
 using docxutils::XmlDocument;
 using dvn::testing::parse_fragment;
 
-constexpr const char* kMath = "xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\"";
+constexpr const char* kMath =
+    "xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\"";
 
 std::string para(const std::string& text, const std::string& ppr = "") {
   return "<w:p>" + (ppr.empty() ? "" : "<w:pPr>" + ppr + "</w:pPr>") + "<w:r><w:t>" + text +
@@ -91,10 +92,12 @@ std::vector<Row> thesis_rows() {
       {"text-box content", "", {TB, H, H, B, H}},
       {"empty paragraph", "<w:p/>", {E, E, B, E, E}},
       {"reference heading", para("参考文献"), {RH, RH, RH, RH, RH}},
-      {"reference entry by [n]", para("[1] 张三. 图像识别研究[J]. 计算机学报, 2020."),
+      {"reference entry by [n]",
+       para("[1] 张三. 图像识别研究[J]. 计算机学报, 2020."),
        {RE, RE, RE, RE, RE}},
       {"reference entry by list numbering",
-       para("李四. 深度学习[M]. 北京: 科学出版社, 2019.", "<w:numPr><w:numId w:val=\"3\"/></w:numPr>"),
+       para("李四. 深度学习[M]. 北京: 科学出版社, 2019.",
+            "<w:numPr><w:numId w:val=\"3\"/></w:numPr>"),
        {RE, B, RE, RE, B}},
       {"acknowledgement title", para("致谢"), {ST, ST, ST, B, ST}},
       {"acknowledgement body", para("感谢导师的悉心指导。"), {B, B, B, B, B}},
@@ -104,7 +107,8 @@ std::vector<Row> thesis_rows() {
 }
 
 const char* kStyles =
-    "<w:styles><w:style w:type=\"paragraph\" w:styleId=\"1\"><w:name w:val=\"heading 1\"/></w:style>"
+    "<w:styles><w:style w:type=\"paragraph\" w:styleId=\"1\"><w:name w:val=\"heading "
+    "1\"/></w:style>"
     "<w:style w:type=\"paragraph\" w:styleId=\"2\"><w:name w:val=\"heading 2\"/></w:style>"
     "</w:styles>";
 
@@ -184,10 +188,10 @@ TEST(ParagraphRoles, HeadingsTitlesAndRegionsCarryWhatTheyAre) {
 // A chapter line with its first section right after it, and a list of
 // chapters: neither is a heading in any reading.
 TEST(ParagraphRoles, ClusteredChapterLinesAreNoHeadings) {
-  const XmlDocument doc = parse_fragment(
-      "<w:document><w:body>" + para("第一章 绪论") + para("第一节 背景") +
-      para("本章介绍研究背景与意义。") + para("本章还介绍全文的结构。") + para("本章小结。") +
-      para("第二章 方法") + "</w:body></w:document>");
+  const XmlDocument doc =
+      parse_fragment("<w:document><w:body>" + para("第一章 绪论") + para("第一节 背景") +
+                     para("本章介绍研究背景与意义。") + para("本章还介绍全文的结构。") +
+                     para("本章小结。") + para("第二章 方法") + "</w:body></w:document>");
   const docxutils::StyleMap styles;
   const docxutils::DocumentScan scan = docxutils::scan_document(doc.root());
   for (const Variant v : {Variant::common, Variant::fix, Variant::check}) {

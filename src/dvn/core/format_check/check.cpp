@@ -16,6 +16,7 @@
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/format_check/profile_values.hpp"
 #include "dvn/core/profile/keys.hpp"
+#include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_check {
 
@@ -67,19 +68,20 @@ bool is_body_style(const std::optional<std::string>& style) {
 void check_headings(const std::vector<ParagraphRecord>& paras, const docxutils::StyleMap& styles,
                     const Json& profile, std::vector<TemplateCheckIssue>& out) {
   const Json& headings = member(profile, profile::key::HEADINGS);
-  for (const ParagraphRecord& para : paras) {
-    const std::string_view txt = base::strip(para.text);
-    const docxutils::HeadingGuess guess = docxutils::detect_heading(txt);
-    if (!guess.level) continue;
+  const thesis::ThesisRoles roles = thesis::paragraph_roles(paras, styles, thesis::Variant::check);
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    const ParagraphRecord& para = paras[i];
+    const thesis::ParagraphRole& role = roles.paragraphs[i];
     // A contents entry repeats a heading's text; it is no heading.
-    if (docxutils::is_contents_line(para, styles)) continue;
-    const int level = *guess.level;
+    if (!role.number_level || role.role == thesis::Role::contents_line) continue;
+    const std::string_view txt = base::strip(para.text);
+    const int level = *role.number_level;
     const std::string name(lvl_name(level));
 
     if (!is_heading_style(para.style, styles)) {
       std::string msg = "疑似" + name + "未套标题样式：「" + prefix(txt, 24) + "」";
-      if (guess.confidence < 0.9) {
-        const auto percent = static_cast<std::int64_t>(guess.confidence * 100);
+      if (role.confidence < 0.9) {
+        const auto percent = static_cast<std::int64_t>(role.confidence * 100);
         msg += "（置信度 " + std::to_string(percent) + "%）";
       }
       out.push_back({std::string(SEV_HIGH), std::string(CAT_HEADING_LEVEL), std::move(msg),

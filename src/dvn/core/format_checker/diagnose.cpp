@@ -13,6 +13,7 @@
 #include "dvn/core/format_checker/style_checks.hpp"
 #include "dvn/core/format_checker/template_checks.hpp"
 #include "dvn/core/profile/profile.hpp"
+#include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_checker {
 
@@ -39,14 +40,15 @@ DiagnosisResult diagnose(const docxutils::Package& package, const base::Json& pr
   // damaged style part leaves the thesis checked without them.
   const docxutils::StyleMap styles = docxutils::style_map_or_empty(package);
   const std::vector<docxutils::ParagraphRecord> paras = docxutils::paragraphs(root);
+  const thesis::ThesisRoles roles = thesis::paragraph_roles(paras, styles, thesis::Variant::check);
 
   DiagnosisResult result;
-  result.st = collect_stats(package.archive(), root, paras, styles);
+  result.st = collect_stats(package.archive(), root, paras, roles);
   const DiagnosisStats& st = result.st;
   const bool templated = has_profile(profile);
 
   std::vector<Issue>& issues = result.all_issues;
-  append(issues, check_headings(paras));
+  append(issues, check_headings(paras, roles));
   if (!templated) append(issues, check_heading_styles(st));
   append(issues, check_three_line(st.tables));
   if (!templated) {
@@ -55,14 +57,15 @@ DiagnosisResult diagnose(const docxutils::Package& package, const base::Json& pr
     append(issues, check_indent(st.body_total, st.body_no_indent));
     append(issues, check_margins(st.margins));
   }
-  append(issues, check_punct(paras, styles));
-  append(issues, check_references(paras, styles));
+  append(issues, check_punct(paras, roles.reference_heading));
+  append(issues, check_references(paras, roles));
   append(issues, check_captions(paras, st.tables));
 
   result.struct_issues = check_structural_pages(paras, st);
 
   if (templated) {
-    append(issues, template_driven_checks(paras, st, profile::FormatProfile(profile), styles));
+    append(issues,
+           template_driven_checks(paras, st, profile::FormatProfile(profile), styles, roles));
   }
   sort_by_severity(issues);
   return result;

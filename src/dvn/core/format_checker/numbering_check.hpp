@@ -10,6 +10,7 @@
 
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/format_checker/issue.hpp"
+#include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_checker {
 
@@ -23,8 +24,13 @@ inline constexpr int GAP_MAX_MISSING = 2;
 
 // Chapter findings ("高" for one or two missing chapters, one "中" finding
 // for three or more), then one "低" finding per section level with a gap.
-// Contents residue is skipped. Chapter numbers of any length are handled
-// without enumerating the range they span.
+// Contents lines (by their roles, `roles` of `paras`) are skipped. Chapter
+// numbers of any length are handled without enumerating the range they
+// span.
+std::vector<Issue> check_headings(const std::vector<docxutils::ParagraphRecord>& paras,
+                                  const thesis::ThesisRoles& roles);
+// The same with the roles the diagnosis reads (thesis::paragraph_roles,
+// Variant::check) with the empty style map.
 std::vector<Issue> check_headings(const std::vector<docxutils::ParagraphRecord>& paras);
 
 namespace detail {

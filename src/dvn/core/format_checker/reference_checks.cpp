@@ -14,11 +14,6 @@ namespace {
 
 using base::Regex;
 
-const Regex& chapter_line() {
-  static const Regex re("^第[0-9一二三四五六七八九十]+章");
-  return re;
-}
-
 const Regex& entry_number() {
   static const Regex re(R"(\[(\d+)\])");
   return re;
@@ -55,20 +50,23 @@ std::vector<std::string> missing_numbers(std::vector<std::string> numbers, std::
 
 std::vector<Issue> check_references(const std::vector<docxutils::ParagraphRecord>& paras,
                                     const docxutils::StyleMap& styles) {
-  std::vector<Issue> out;
-  const std::optional<std::size_t> ref_start = docxutils::find_ref_start(paras, styles);
-  if (!ref_start) return out;
+  return check_references(paras, thesis::paragraph_roles(paras, styles, thesis::Variant::check));
+}
 
-  const std::size_t first = *ref_start + 1;
-  const std::size_t last = std::min(paras.size(), first + REF_SCAN_PARAGRAPHS);
+std::vector<Issue> check_references(const std::vector<docxutils::ParagraphRecord>& paras,
+                                    const thesis::ThesisRoles& roles) {
+  std::vector<Issue> out;
+  if (!roles.reference_heading) return out;
+
+  const std::size_t first = *roles.reference_heading + 1;
+  const std::size_t last = std::min(
+      {paras.size(), first + REF_SCAN_PARAGRAPHS, roles.reference_end.value_or(paras.size())});
   std::vector<std::string> numbers;
   std::size_t entries = 0;
   std::size_t no_year = 0;
   for (std::size_t i = first; i < last; ++i) {
+    if (roles.paragraphs[i].role != thesis::Role::reference_entry) continue;
     const std::string_view t = base::strip(paras[i].text);
-    if (t.empty()) continue;
-    // A chapter after the list (an appendix chapter) ends it.
-    if (chapter_line().match(t)) break;
     const std::optional<base::Match> num = entry_number().search(t);
     if (!num) continue;
     numbers.push_back(base::decimal_digits(num->str(1)));

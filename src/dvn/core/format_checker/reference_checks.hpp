@@ -10,6 +10,7 @@
 
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/format_checker/issue.hpp"
+#include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_checker {
 
@@ -27,6 +28,10 @@ inline constexpr std::size_t REF_MISSING_SHOWN = 10;
 // no entry. Numbers of any length are compared by value.
 std::vector<Issue> check_references(const std::vector<docxutils::ParagraphRecord>& paras,
                                     const docxutils::StyleMap& styles);
+// The same on the reference heading, the entries and the end of the list
+// that `roles` (of `paras`) give.
+std::vector<Issue> check_references(const std::vector<docxutils::ParagraphRecord>& paras,
+                                    const thesis::ThesisRoles& roles);
 
 // A "低" finding when fewer paragraphs carry a 表X-X caption (or mention
 // one in running text) than the document has tables.

@@ -22,12 +22,6 @@ bool ends_with(std::string_view s, std::string_view suffix) noexcept {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
-// A paragraph style that is one of Word's built-in heading styles.
-bool is_builtin_heading_style(const std::optional<std::string>& style,
-                              const docxutils::StyleMap& styles) {
-  return style && docxutils::builtin_heading_level(*style, styles).has_value();
-}
-
 // The first-line indent of a paragraph: firstLineChars when it is a
 // non-empty text (an indent in characters wins over one in twips), else
 // firstLine, which may be missing.
@@ -63,24 +57,31 @@ void tally_runs(pugi::xml_node root, Tally& font_c, Tally& sz_c) {
 DiagnosisStats collect_stats(const docxutils::OpenPackage& z, pugi::xml_node root,
                              const std::vector<ParagraphRecord>& paras,
                              const docxutils::StyleMap& styles) {
+  return collect_stats(z, root, paras,
+                       thesis::paragraph_roles(paras, styles, thesis::Variant::check));
+}
+
+DiagnosisStats collect_stats(const docxutils::OpenPackage& z, pugi::xml_node root,
+                             const std::vector<ParagraphRecord>& paras,
+                             const thesis::ThesisRoles& roles) {
   DiagnosisStats stats;
   tally_runs(root, stats.font_c, stats.sz_c);
 
-  const std::optional<std::size_t> ref_start = docxutils::find_ref_start(paras, styles);
+  const std::optional<std::size_t> ref_start = roles.reference_heading;
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     const ParagraphRecord& p = paras[idx];
+    const thesis::ParagraphRole& role = roles.paragraphs[idx];
     const std::optional<std::string_view> fl = first_line_value(p.pPr);
     stats.firstline_c.add(fl ? *fl : std::string_view("None"));
 
-    const std::optional<int> lvl = docxutils::detect_heading(base::strip(p.text)).level;
-    const bool builtin = is_builtin_heading_style(p.style, styles);
-    const bool is_heading = lvl.has_value() || builtin;
+    const bool numbered = role.number_level.has_value();
+    const bool builtin = role.style_level.has_value();
     const bool in_ref = ref_start && idx >= *ref_start;
     // A contents entry repeats a heading's text; only the heading counts.
-    if (lvl && !docxutils::is_contents_line(p, styles)) {
+    if (numbered && role.role != thesis::Role::contents_line) {
       ++(builtin ? stats.heading_builtin : stats.heading_custom);
     }
-    if (!is_heading && !in_ref && !p.in_table) {
+    if (!numbered && !builtin && !in_ref && !p.in_table) {
       ++stats.body_total;
       if (!fl) ++stats.body_no_indent;
     }

@@ -19,6 +19,7 @@
 #include "dvn/base/ordered_map.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_checker {
 
@@ -52,5 +53,12 @@ struct DiagnosisStats {
 DiagnosisStats collect_stats(const docxutils::OpenPackage& z, pugi::xml_node root,
                              const std::vector<docxutils::ParagraphRecord>& paras,
                              const docxutils::StyleMap& styles);
+// The same with the roles of `paras` as the diagnosis reads them
+// (thesis::paragraph_roles, Variant::check): a numbered heading is a
+// paragraph whose text number gives a level and that is no contents line,
+// and the reference list begins at the roles' reference heading.
+DiagnosisStats collect_stats(const docxutils::OpenPackage& z, pugi::xml_node root,
+                             const std::vector<docxutils::ParagraphRecord>& paras,
+                             const thesis::ThesisRoles& roles);
 
 }  // namespace dvn::format_checker

@@ -269,28 +269,6 @@ void check_body(const ParagraphRecord& p, std::string_view excerpt, const LevelS
   checks.line_spacing();
 }
 
-// Whether `t` (stripped) begins as a table or figure caption does ("表3-1
-// ……", "续表3-1", "图2-1 ……", "Table 1", "Fig. 2"). A caption is no body
-// text: the fix formats it by the caption's requirement, or leaves it, and
-// never gives it the body's first-line indent or line spacing.
-bool is_caption_line(std::string_view t) {
-  static const base::Regex caption{
-      R"(^(?:(?:续\s*)?表\s*\d|Table\s+\d|Tab\.?\s*\d|图\s*\d|Figure\s+\d|Fig\.?\s*\d))",
-      {.ignore_case = true}};
-  return base::is_valid_utf8(t) && caption.match(t).has_value();
-}
-
-// The first paragraph that reads as a level-1 heading (contents residue
-// excluded), where the checked region begins.
-std::optional<std::size_t> first_chapter(const std::vector<ParagraphRecord>& paras) {
-  for (std::size_t i = 0; i < paras.size(); ++i) {
-    const std::string_view t = base::strip(paras[i].text);
-    if (t.empty() || docxutils::is_toc_residue(t)) continue;
-    if (docxutils::detect_heading(t).level == 1) return i;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 namespace detail {
@@ -355,36 +333,34 @@ std::vector<Issue> template_driven_checks(const std::vector<ParagraphRecord>& pa
                                           const DiagnosisStats& stats,
                                           const profile::FormatProfile& profile,
                                           const docxutils::StyleMap& styles) {
+  return template_driven_checks(paras, stats, profile, styles,
+                                thesis::paragraph_roles(paras, styles, thesis::Variant::check));
+}
+
+std::vector<Issue> template_driven_checks(const std::vector<ParagraphRecord>& paras,
+                                          const DiagnosisStats& stats,
+                                          const profile::FormatProfile& profile,
+                                          const docxutils::StyleMap& styles,
+                                          const thesis::ThesisRoles& roles) {
   std::vector<Issue> out;
   check_margins(stats, profile, out);
 
-  const std::optional<std::size_t> ref_start = docxutils::find_ref_start(paras, styles);
-  const std::optional<std::size_t> first_chap = first_chapter(paras);
+  const std::optional<std::size_t> first_chap = roles.first_chapter;
   if (!first_chap) return out;
-  const std::size_t end = ref_start ? *ref_start : paras.size();
+  const std::size_t end = roles.reference_heading.value_or(paras.size());
   if (end <= *first_chap) return out;
 
-  const std::vector<std::size_t> demoted = detail::demoted_chapter_indices(paras);
-  std::size_t next_demoted = 0;
   const LevelSpec body_req = profile.category_requirement(profile::category::BODY);
-
   for (std::size_t i = *first_chap; i < end; ++i) {
-    while (next_demoted < demoted.size() && demoted[next_demoted] < i) ++next_demoted;
     const ParagraphRecord& p = paras[i];
-    const std::string_view t = base::strip(p.text);
-    if (t.empty() || docxutils::is_toc_residue(t)) continue;
-    const std::optional<int> lvl = docxutils::detect_heading(t).level;
-    if (next_demoted < demoted.size() && demoted[next_demoted] == i) continue;
-    if (p.in_table) continue;
-    // A numbered line that reads as a sentence is body text to the fix as
-    // well; it is left alone here.
-    if (lvl && docxutils::looks_like_body_despite_heading_style(t)) continue;
-
-    const std::string_view excerpt = base::cp_prefix(t, kExcerptLength);
-    if (lvl && *lvl >= 1 && *lvl <= 3) {
-      check_heading(p, *lvl, excerpt, profile, styles, out);
-    } else if (!lvl && i > *first_chap && !docxutils::is_structural_title(t) &&
-               !is_caption_line(t)) {
+    const thesis::ParagraphRole& role = roles.paragraphs[i];
+    const std::string_view excerpt = base::cp_prefix(base::strip(p.text), kExcerptLength);
+    if (role.role == thesis::Role::heading && role.level >= 1 && role.level <= 3) {
+      check_heading(p, role.level, excerpt, profile, styles, out);
+    } else if (role.role == thesis::Role::body && !role.clustered && !role.number_level &&
+               i > *first_chap) {
+      // A numbered line that reads as a sentence is body text to the fix as
+      // well; it is left alone here.
       check_body(p, excerpt, body_req, out);
     }
   }

@@ -25,6 +25,7 @@
 #include "dvn/core/format_checker/issue.hpp"
 #include "dvn/core/format_checker/stats.hpp"
 #include "dvn/core/profile/profile.hpp"
+#include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_checker {
 
@@ -53,6 +54,16 @@ std::vector<Issue> template_driven_checks(const std::vector<docxutils::Paragraph
                                           const DiagnosisStats& stats,
                                           const profile::FormatProfile& profile,
                                           const docxutils::StyleMap& styles);
+// The same with the roles of `paras` as the diagnosis reads them
+// (thesis::paragraph_roles, Variant::check): the body begins at their
+// first chapter and ends at their reference heading; headings of levels 1
+// to 3 and body prose are checked, body prose that begins with a number
+// and clustered chapter lines are not.
+std::vector<Issue> template_driven_checks(const std::vector<docxutils::ParagraphRecord>& paras,
+                                          const DiagnosisStats& stats,
+                                          const profile::FormatProfile& profile,
+                                          const docxutils::StyleMap& styles,
+                                          const thesis::ThesisRoles& roles);
 
 namespace detail {
 

@@ -20,6 +20,7 @@
 #include "dvn/core/format_profile/template_specs.hpp"
 #include "dvn/core/profile/categories.hpp"
 #include "dvn/core/profile/keys.hpp"
+#include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_profile {
 
@@ -210,13 +211,16 @@ HeadingStyleMap heading_style_map(const docxutils::Package& package, const Style
                                   const std::vector<ParagraphRecord>& records) {
   // Paragraphs per style id, in the order in which ids were first counted.
   std::array<base::OrderedCounter<std::string>, 3> counters;
-  for (const ParagraphRecord& record : records) {
+  // A contents entry repeats a heading's text in a contents style: its role
+  // is no heading.
+  const thesis::ThesisRoles roles =
+      thesis::paragraph_roles(records, styles, thesis::Variant::profile);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const ParagraphRecord& record = records[i];
+    const thesis::ParagraphRole& role = roles.paragraphs[i];
     if (!record.style || record.style->empty()) continue;
-    // A contents entry repeats a heading's text in a contents style.
-    if (docxutils::is_contents_line(record, styles)) continue;
-    const std::optional<int> level = docxutils::detect_heading(base::strip(record.text)).level;
-    if (!level || *level < 1 || *level > 3) continue;
-    counters[static_cast<std::size_t>(*level - 1)].add(*record.style);
+    if (role.role != thesis::Role::heading || role.level < 1 || role.level > 3) continue;
+    counters[static_cast<std::size_t>(role.level - 1)].add(*record.style);
   }
 
   HeadingStyleMap out;
@@ -242,7 +246,8 @@ std::vector<std::string> ref_examples(const std::vector<ParagraphRecord>& record
                                       const StyleMap& styles) {
   static const base::Regex entry_number(R"(\[\d++\])");
   std::vector<std::string> out;
-  const std::optional<std::size_t> found = docxutils::find_ref_start(records, styles);
+  const std::optional<std::size_t> found =
+      thesis::paragraph_roles(records, styles, thesis::Variant::profile).reference_heading;
   if (!found) return out;
   const std::size_t start = *found;
 

@@ -16,6 +16,7 @@
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/profile/keys.hpp"
 #include "dvn/core/profile/units.hpp"
+#include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_profile {
 
@@ -201,24 +202,6 @@ std::vector<char> hint_flags(pugi::xml_node root, std::size_t count) {
   return hint;
 }
 
-// A text that begins with "[", decimal digits (any script) and "]".
-bool starts_with_entry_number(std::string_view text) {
-  if (text.empty() || text.front() != '[') return false;
-  std::size_t pos = 1;
-  std::size_t digits = 0;
-  while (pos < text.size()) {
-    const std::size_t here = pos;
-    const char32_t cp = base::decode_utf8(text, pos);
-    if (base::digit_value(cp) >= 0) {
-      ++digits;
-      continue;
-    }
-    pos = here;
-    break;
-  }
-  return digits > 0 && pos < text.size() && text[pos] == ']';
-}
-
 bool is_open(const base::Json& cats, std::string_view key) {
   const auto it = cats.find(std::string(key));
   if (it == cats.end() || it->is_null()) return true;
@@ -236,32 +219,24 @@ class ParagraphIndex {
       : nodes_(docxutils::descendants(root, WR + "p")) {
     std::vector<docxutils::ParagraphRecord> records = docxutils::paragraphs(root);
     if (records.size() != nodes_.size()) throw std::logic_error("paragraph walks disagree");
+    roles_ = thesis::paragraph_roles(records, styles, thesis::Variant::profile);
     const std::size_t n = nodes_.size();
     texts_.reserve(n);
-    contents_.reserve(n);
-    for (docxutils::ParagraphRecord& r : records) {
-      texts_.emplace_back(base::strip(r.text));
-      contents_.push_back(docxutils::is_contents_line(r, styles) ? 1 : 0);
-    }
+    for (docxutils::ParagraphRecord& r : records) texts_.emplace_back(base::strip(r.text));
     const std::vector<char> hint = hint_flags(root, n);
 
-    next_body_[0].assign(n + 1, NONE);
-    next_body_[1].assign(n + 1, NONE);
+    next_body_.assign(n + 1, NONE);
     next_ref_stop_.assign(n + 1, NONE);
     for (std::size_t i = n; i-- > 0;) {
-      next_body_[0][i] = next_body_[0][i + 1];
-      next_body_[1][i] = next_body_[1][i + 1];
+      next_body_[i] = next_body_[i + 1];
       next_ref_stop_[i] = next_ref_stop_[i + 1];
-      const std::string& t = texts_[i];
-      if (t.empty() || hint[i] || contents_[i]) continue;
-      const std::optional<int> level = docxutils::detect_heading(t).level;
-      const bool heading =
-          docxutils::is_reference_heading(t) || (level && *level >= 1 && *level <= 6);
-      if (heading || starts_with_entry_number(t)) next_ref_stop_[i] = i;
-      for (int seen = 0; seen < 2; ++seen) {
-        if (!heading && !docxutils::classify_structural_title(t, seen != 0)) {
-          next_body_[seen][i] = i;
-        }
+      if (hint[i]) continue;
+      const thesis::Role role = roles_.paragraphs[i].role;
+      // An ordinary paragraph: no title of any kind, no heading.
+      if (role == thesis::Role::body || role == thesis::Role::reference_entry) next_body_[i] = i;
+      if (role == thesis::Role::reference_heading || role == thesis::Role::heading ||
+          role == thesis::Role::reference_entry) {
+        next_ref_stop_[i] = i;
       }
     }
   }
@@ -269,25 +244,21 @@ class ParagraphIndex {
   std::size_t size() const noexcept { return texts_.size(); }
   pugi::xml_node node(std::size_t i) const { return nodes_[i]; }
   const std::string& text(std::size_t i) const { return texts_[i]; }
-  // A line of the table of contents: no sample of any page.
-  bool is_contents(std::size_t i) const { return contents_[i] != 0; }
+  const thesis::ParagraphRole& role(std::size_t i) const { return roles_.paragraphs[i]; }
 
-  // The first paragraph after `i` that is an ordinary paragraph: not
-  // empty, no hint, no contents line, no structural title (judged with `seen_en_abstract`),
-  // no reference heading and no numbered heading. NONE when there is none.
-  std::size_t next_body(std::size_t i, bool seen_en_abstract) const {
-    return next_body_[seen_en_abstract ? 1 : 0][i + 1];
-  }
-  // The first paragraph after `i` that ends the reference-entry scan: not
-  // empty, no hint, no contents line, and a heading or a numbered entry.
-  // NONE when none.
+  // The first paragraph after `i` that is an ordinary paragraph and no
+  // instruction: body prose or a reference entry. NONE when there is none.
+  std::size_t next_body(std::size_t i) const { return next_body_[i + 1]; }
+  // The first paragraph after `i`, no instruction, that ends the
+  // reference-entry scan: a heading, a reference heading or a numbered
+  // entry. NONE when none.
   std::size_t next_ref_stop(std::size_t i) const { return next_ref_stop_[i + 1]; }
 
  private:
   std::vector<pugi::xml_node> nodes_;
   std::vector<std::string> texts_;
-  std::vector<char> contents_;
-  std::array<std::vector<std::size_t>, 2> next_body_;
+  thesis::ThesisRoles roles_;
+  std::vector<std::size_t> next_body_;
   std::vector<std::size_t> next_ref_stop_;
 };
 
@@ -441,40 +412,31 @@ void extract_structural_dual_specs(pugi::xml_node root, base::Json& cats,
 
   static const docxutils::StyleMap no_styles;
   const ParagraphIndex index(root, styles != nullptr ? *styles : no_styles);
-  bool seen_en_abstract = false;
   for (std::size_t i = 0; i < index.size(); ++i) {
-    const std::string& text = index.text(i);
+    const thesis::ParagraphRole& role = index.role(i);
     // A contents entry repeats the title of a page ("附录……52"); the page's
     // samples are on the page itself.
-    if (text.empty() || index.is_contents(i)) continue;
-
-    if (docxutils::is_reference_heading(text) && base::cp_length(text) <= 24) {
+    if (role.role == thesis::Role::reference_heading && base::cp_length(index.text(i)) <= 24) {
       if (is_open(cats, "reference_heading")) {
         fill(cats, "reference_heading", index.node(i), styles);
       }
       if (is_open(cats, "reference")) {
         const std::size_t stop = index.next_ref_stop(i);
-        if (stop != ParagraphIndex::NONE) {
-          const std::string& entry = index.text(stop);
-          const std::optional<int> level = docxutils::detect_heading(entry).level;
-          const bool heading =
-              docxutils::is_reference_heading(entry) || (level && *level >= 1 && *level <= 6);
-          if (!heading) fill(cats, "reference", index.node(stop), styles);
+        if (stop != ParagraphIndex::NONE &&
+            index.role(stop).role == thesis::Role::reference_entry) {
+          fill(cats, "reference", index.node(stop), styles);
         }
       }
       continue;
     }
-
-    const std::optional<std::string_view> found =
-        docxutils::classify_structural_title(text, seen_en_abstract);
-    if (!found || std::find(STRUCT_CATS.begin(), STRUCT_CATS.end(), *found) == STRUCT_CATS.end()) {
+    if (role.role != thesis::Role::structural_title ||
+        std::find(STRUCT_CATS.begin(), STRUCT_CATS.end(), role.category) == STRUCT_CATS.end()) {
       continue;
     }
-    const std::string cat(*found);
-    if (cat == "en_abstract") seen_en_abstract = true;
+    const std::string cat(role.category);
     if (is_open(cats, cat + "_title")) fill(cats, cat + "_title", index.node(i), styles);
     if (is_open(cats, cat)) {
-      const std::size_t body = index.next_body(i, seen_en_abstract);
+      const std::size_t body = index.next_body(i);
       if (body != ParagraphIndex::NONE) fill(cats, cat, index.node(body), styles);
     }
   }

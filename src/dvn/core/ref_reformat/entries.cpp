@@ -8,6 +8,7 @@
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/contents_line.hpp"
+#include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::ref_reformat {
 namespace {
@@ -15,39 +16,9 @@ namespace {
 using base::Regex;
 using docxutils::ParagraphRecord;
 
-// The longest title of a following section, white space not counted.
-constexpr std::size_t MAX_STOP_TITLE = 24;
-
-const Regex& heading_style() {
-  static const Regex re(R"(标题\s*\d)");
-  return re;
-}
-
-const Regex& section_title() {
-  static const Regex re(
-      R"(^(?:第?[0-9一二三四五六七八九十百]+[\.、\s]*)?(?:结论|致谢|附录|目录|摘要|abstract|conclusion|acknowledg|appendix|reference|bibliograph))",
-      {.ignore_case = true});
-  return re;
-}
-
 const Regex& numbered_line() {
   static const Regex re(R"(^\[(\d+)\]\s*(.*))", {.dotall = true});
   return re;
-}
-
-std::string without_space(std::string_view s) {
-  std::string out;
-  for (std::string_view part : base::split_ws(s)) out += part;
-  return out;
-}
-
-// Whether `p` ends the list: table text, a heading style, or the short
-// title of another section.
-bool ends_list(const ParagraphRecord& p) {
-  if (p.in_table) return true;
-  if (p.style && !p.style->empty() && heading_style().search(*p.style)) return true;
-  const std::string flat = without_space(p.text);
-  return !flat.empty() && base::cp_length(flat) <= MAX_STOP_TITLE && section_title().match(flat);
 }
 
 }  // namespace
@@ -55,13 +26,12 @@ bool ends_list(const ParagraphRecord& p) {
 std::vector<RefEntry> extract_refs(const std::vector<ParagraphRecord>& paras,
                                    const docxutils::StyleMap& styles) {
   std::vector<RefEntry> out;
-  const std::optional<std::size_t> heading = docxutils::find_ref_start(paras, styles);
-  if (!heading) return out;
-  for (std::size_t i = *heading + 1; i < paras.size(); ++i) {
-    const ParagraphRecord& p = paras[i];
-    if (ends_list(p)) break;
-    const std::string_view t = base::strip(p.text);
-    if (t.empty()) continue;
+  const thesis::ThesisRoles roles = thesis::paragraph_roles(paras, styles, thesis::Variant::refs);
+  if (!roles.reference_heading) return out;
+  const std::size_t end = roles.reference_end.value_or(paras.size());
+  for (std::size_t i = *roles.reference_heading + 1; i < end; ++i) {
+    if (roles.paragraphs[i].role != thesis::Role::reference_entry) continue;
+    const std::string_view t = base::strip(paras[i].text);
     if (const std::optional<base::Match> m = numbered_line().match(t)) {
       out.push_back({base::decimal_digits(m->str(1)), std::string(base::strip(m->str(2))), i, {}});
     } else if (!out.empty()) {

@@ -8,8 +8,8 @@
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/builtin_heading.hpp"
-#include "dvn/core/thesis/captions.hpp"
 #include "dvn/core/docxutils/contents_line.hpp"
+#include "dvn/core/thesis/captions.hpp"
 #include "dvn/core/thesis/page_lines.hpp"
 #include "dvn/core/thesis/style_kinds.hpp"
 
@@ -147,6 +147,7 @@ class Reader {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
       ParagraphRole& r = out_.paragraphs[i];
       r.number_level = lines_[i].guess.level;
+      r.confidence = lines_[i].guess.confidence;
       r.clustered = clusters_[i];
       if (lines_[i].f->style) r.style_level = builtin_heading_level(*lines_[i].f->style, styles_);
     }
@@ -193,16 +194,15 @@ class Reader {
     role(i).region = region;
   }
 
-  void heading(std::size_t i, int level, HeadingSource source, double confidence) {
+  void heading(std::size_t i, int level, HeadingSource source) {
     ParagraphRole& r = role(i);
     r.role = Role::heading;
     r.level = level;
     r.source = source;
-    r.confidence = confidence;
   }
 
   void text_heading(std::size_t i) {
-    heading(i, *lines_[i].guess.level, HeadingSource::text_number, lines_[i].guess.confidence);
+    heading(i, *lines_[i].guess.level, HeadingSource::text_number);
   }
 
   // The first paragraph that is a reference heading and no contents line
@@ -237,6 +237,7 @@ class Reader {
       l.t = base::strip(l.f->own_text);
       l.guess = detect_heading(l.t);
       role(i).number_level = l.guess.level;
+      role(i).confidence = l.guess.confidence;
     }
   }
 
@@ -251,8 +252,8 @@ class Reader {
       ParagraphRole& r = role(i);
       if (l.t.empty() && !f.picture && f.math == docxutils::MathKind::none && !f.toc_field) {
         r.role = Role::empty;
-      } else if (f.toc_field || is_toc_residue(l.t) || is_toc_style(l.style(), styles_, heading_sids_) ||
-                 contents_line(i)) {
+      } else if (f.toc_field || is_toc_residue(l.t) ||
+                 is_toc_style(l.style(), styles_, heading_sids_) || contents_line(i)) {
         r.role = Role::contents_line;
       } else if (f.in_text_box) {
         r.role = Role::text_box;
@@ -325,7 +326,7 @@ class Reader {
           text_heading(i);
         } else {
           heading(i, role(i).style_level.value_or(0) > 0 ? *role(i).style_level : 1,
-                  HeadingSource::heading_style, 0.0);
+                  HeadingSource::heading_style);
         }
         if (region != Region::body && region != Region::appendix) {
           if (!out_.first_chapter) out_.first_chapter = i;
@@ -447,11 +448,12 @@ class Reader {
     std::vector<bool> residue(n, false);
     for (std::size_t i = 0; i < n; ++i) {
       const Line& l = lines_[i];
-      residue[i] = l.f->toc_field || is_toc_residue(l.t) ||
-                   is_toc_style(l.style(), styles_, heading_sids_);
+      residue[i] =
+          l.f->toc_field || is_toc_residue(l.t) || is_toc_style(l.style(), styles_, heading_sids_);
     }
     fix_regions(residue);
-    for (const auto& [index, category] : claim_captions(scan_)) out_.captions.emplace_back(index, category);
+    for (const auto& [index, category] : claim_captions(scan_))
+      out_.captions.emplace_back(index, category);
     std::vector<std::string_view> captions(n);
     for (const auto& [index, category] : out_.captions) captions[index] = category;
 

@@ -43,16 +43,17 @@
 #include <vector>
 
 #include "dvn/core/docxutils/document_scan.hpp"
-#include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/heading_style.hpp"
 #include "dvn/core/docxutils/heuristics.hpp"
+#include "dvn/core/docxutils/records.hpp"
 
 namespace dvn::thesis {
 
 enum class Role : unsigned char {
   empty,
   cover_field,       // the cover and the forms before the abstract
-  structural_title,  // category: abstract, keywords, en_abstract, en_keywords, ack, appendix, contents
+  structural_title,  // category: abstract, keywords, en_abstract, en_keywords, ack, appendix,
+                     // contents
   contents_line,
   heading,
   body,           // body prose
@@ -78,11 +79,9 @@ enum class Variant : unsigned char { common, check, fix, refs, profile };
 struct ParagraphRole {
   Role role = Role::body;
   Region region = Region::body;
-  // A heading's level (1 to 9) and how it was known, with the confidence
-  // of a text number (detect_heading).
+  // A heading's level (1 to 9) and how it was known.
   int level = 0;
   HeadingSource source = HeadingSource::none;
-  double confidence = 0.0;
   // The category of a structural title (set only where the variant takes
   // the title for its page) or of a caption.
   std::string_view category;
@@ -91,7 +90,10 @@ struct ParagraphRole {
   std::string_view page;
   // What the text and the style say, whatever the role: the level of the
   // text's number (detect_heading) and of a Word built-in heading style.
+  // The confidence of the text's number (detect_heading), whatever the
+  // role, and the level of the style.
   std::optional<int> number_level;
+  double confidence = 0.0;
   std::optional<int> style_level;
   // A chapter or section line close to another (a list of chapters, or a
   // chapter line followed at once by its first section): no heading.

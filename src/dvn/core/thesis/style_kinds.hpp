@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/heading_style.hpp"
+#include "dvn/core/docxutils/records.hpp"
 
 namespace dvn::thesis {
 
