@@ -6,7 +6,8 @@
 #               make windows-test where Wine is installed or with
 #               WINDOWS=1 (which installs it), never with WINDOWS=0
 # make check  - the fast loop: the same build, every test but the slow ones
-#               (fuzzing, the ThreadSanitizer build, clang-tidy)
+#               (fuzzing, the ThreadSanitizer build, clang-tidy, and the test
+#               cases that start LibreOffice: tests/CMakeLists.txt)
 # make format - reformat every C++ file as .clang-format says
 # make tidy   - run the clang-tidy checks of .clang-tidy
 # make windows      - build the window program, the engines and the tests
@@ -20,7 +21,7 @@
 #               build/test/screenshots/ (written by make test) to docs/
 JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
-SLOW_LABELS = fuzz|tsan|tidy
+SLOW_LABELS = fuzz|tsan|tidy|libreoffice
 
 DOC_SHOTS = main_window.png manual_form_top.png profile_confirm_sample_template.png about.png help.png
 

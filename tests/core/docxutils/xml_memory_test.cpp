@@ -11,10 +11,16 @@
 #include <sys/resource.h>
 #endif
 
+#include "dvn/core/docxutils/memory_policy.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 
 namespace dvn::docxutils {
 namespace {
+
+// Each test sets the policy itself, as a program's main does, before it
+// makes a tree. (In a run of the whole test program, as the Windows build's
+// under Wine, earlier tests have made trees; none of them is alive any
+// more, which is what the pool needs.)
 
 // A part of a few hundred paragraphs, each of whose runs gets new
 // properties: enough new nodes for several pages.
@@ -35,6 +41,7 @@ TEST(XmlPagePool, TheNextTreeTakesThePagesOfTreesThatAreGone) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "pugixml keeps the C heap under AddressSanitizer";
 #else
+  use_program_memory_policy();
   make_and_edit_tree();
   const std::size_t kept = xml_detail::pooled_bytes();
   EXPECT_GT(kept, 0U);
@@ -69,7 +76,7 @@ TEST(XmlHeap, TheNextRunReusesTheLargeBlocksThatARunFreed) {
 #if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "only glibc's heap is told to keep what it is given back";
 #else
-  make_and_edit_tree();
+  use_program_memory_policy();
   // What a run does: large blocks, several alive at once, all freed at
   // its end. Given back to the system, their 3,072 pages would fault in
   // again for the next run, one by one.

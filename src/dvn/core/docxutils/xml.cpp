@@ -7,7 +7,6 @@
 #include "dvn/core/docxutils/xml_canonical.hpp"
 #include "dvn/core/docxutils/xml_decls.hpp"
 #include "dvn/core/docxutils/xml_import.hpp"
-#include "dvn/core/docxutils/xml_memory.hpp"
 #include "dvn/core/docxutils/xml_names.hpp"
 #include "dvn/core/docxutils/xml_prescan.hpp"
 #include "dvn/core/docxutils/xml_write.hpp"
@@ -24,10 +23,7 @@ constexpr std::string_view BOM = "\xEF\xBB\xBF";
 
 // --- public functions -------------------------------------------------------
 
-XmlDocument::XmlDocument() {
-  use_page_pool();
-  keep_freed_heap();
-}
+XmlDocument::XmlDocument() = default;
 XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
 XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 XmlDocument::~XmlDocument() = default;

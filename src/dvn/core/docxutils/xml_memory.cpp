@@ -1,5 +1,7 @@
 #include "dvn/core/docxutils/xml_memory.hpp"
 
+#include "dvn/core/docxutils/memory_policy.hpp"
+
 #include <array>
 #include <cstdlib>
 #include <mutex>
@@ -129,3 +131,12 @@ std::size_t pooled_bytes() noexcept {
 }
 
 }  // namespace dvn::docxutils::xml_detail
+
+namespace dvn::docxutils {
+
+void use_program_memory_policy() noexcept {
+  xml_detail::use_page_pool();
+  xml_detail::keep_freed_heap();
+}
+
+}  // namespace dvn::docxutils

@@ -9,7 +9,8 @@
 // them to the next tree.
 //
 // Internal to the XML layer (xml*.cpp); the rest of the program includes
-// xml.hpp only.
+// xml.hpp, and its main functions memory_policy.hpp, which installs what is
+// here.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +18,7 @@
 namespace dvn::docxutils::xml_detail {
 
 // Makes pugixml take its memory through the pool. Called before a tree is
-// first made (XmlDocument's constructor); later calls do nothing. Thread
+// first made (by use_program_memory_policy); later calls do nothing. Thread
 // safe. In a build with AddressSanitizer pugixml keeps the C heap, so that
 // a use of a freed node is still caught.
 void use_page_pool() noexcept;
@@ -30,9 +31,8 @@ void use_page_pool() noexcept;
 // them back, so that the next run over the same thesis touches fresh
 // memory again, page by page: a fix run spent a fifth of its time so.
 // Called, as use_page_pool(), before a tree is first made; later calls do
-// nothing. Only where the C
-// library is glibc, and not in a build with AddressSanitizer, which keeps
-// the heap itself.
+// nothing. Only where the C library is glibc, and not in a build with
+// AddressSanitizer, which keeps the heap itself.
 void keep_freed_heap() noexcept;
 
 // What the pool holds now, in bytes (for tests and benchmarks).
