@@ -18,8 +18,7 @@ namespace dvn::gui {
 
 class ProfileConfirmWindow {
  public:
-  ProfileConfirmWindow(tk::Interp& interp, const Fonts& fonts, std::string root,
-                       GrabStack& grabs);
+  ProfileConfirmWindow(tk::Interp& interp, const Fonts& fonts, std::string root, GrabStack& grabs);
   ProfileConfirmWindow(const ProfileConfirmWindow&) = delete;
   ProfileConfirmWindow& operator=(const ProfileConfirmWindow&) = delete;
 
@@ -42,10 +41,8 @@ class ProfileConfirmWindow {
   // the summary; the form of the fields in a scrolling frame (its canvas
   // returned); one field's entry or drop-down; the two buttons.
   void build_summary(const std::string& win, const base::Json& profile);
-  std::string build_form(const std::string& win, const base::Json& profile,
-                         std::vector<Row>& rows);
-  void build_field(const std::string& widget, const EditField& field,
-                   const std::string& initial);
+  std::string build_form(const std::string& win, const base::Json& profile, std::vector<Row>& rows);
+  void build_field(const std::string& widget, const EditField& field, const std::string& initial);
   void build_buttons(const std::string& win, const std::string& bar,
                      const std::shared_ptr<const std::vector<Row>>& rows,
                      const std::shared_ptr<ConfirmAnswer>& answer);

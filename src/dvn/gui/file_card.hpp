@@ -38,7 +38,7 @@ struct FileCardWidgets {
 
 // What the card asks of the rest of the window.
 struct FileCardActions {
-  std::function<void()> choices_changed;  // the wizard is to be redrawn
+  std::function<void()> choices_changed;   // the wizard is to be redrawn
   std::function<void()> open_manual_form;  // the manual-form button
 };
 

@@ -82,8 +82,7 @@ class ManualFormWindow {
   // the form frame in it), the rows, one section or input row, the
   // reference default box's effect, the bottom bar, the placement.
   std::pair<std::string, std::string> build_body(const std::string& win);
-  FormRows build_rows(const std::string& form, const base::Json& init,
-                      const std::string& var_stem);
+  FormRows build_rows(const std::string& form, const base::Json& init, const std::string& var_stem);
   std::vector<std::string> build_section(const std::string& form, const FormRow& row, int r);
   std::vector<std::string> build_input(const std::string& form, const FormRow& row, int r,
                                        const base::Json& init, const std::string& var_stem,

@@ -40,8 +40,8 @@ class ProcessingCard {
   // Builds the card in `parent` and draws the wizard of `state`; the
   // status bar is `frame`'s, the posted status changes go through `link`.
   // Throws tk::TclError.
-  ProcessingCard(tk::Interp& interp, std::string root, const std::string& parent,
-                 AppState& state, MainFrame& frame, AppLink link, ProcessingActions actions);
+  ProcessingCard(tk::Interp& interp, std::string root, const std::string& parent, AppState& state,
+                 MainFrame& frame, AppLink link, ProcessingActions actions);
   ProcessingCard(const ProcessingCard&) = delete;
   ProcessingCard& operator=(const ProcessingCard&) = delete;
 
