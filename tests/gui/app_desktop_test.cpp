@@ -49,7 +49,7 @@ class AppDesktopTest : public dvn::testing::AppTest {
       const dvn::testing::ScopedEnv env(PACKAGED_ENV, packaged ? "1" : "0");
       app_.emplace(tk(), *fonts_);
     }
-    app_->desktop = std::make_unique<RecordingDesktop>(dir_.path(), packaged, writes_);
+    app_->set_desktop(std::make_unique<RecordingDesktop>(dir_.path(), packaged, writes_));
     tk().update();
   }
   // Serves the window's events for `ms` milliseconds.

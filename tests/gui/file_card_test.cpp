@@ -52,12 +52,13 @@ class FileCardTest : public dvn::testing::AppTest {
     open();
     auto dialogs = std::make_unique<ScriptedDialogs>();
     dialogs_ = dialogs.get();
-    app_->dialogs = std::move(dialogs);
+    app_->set_dialogs(std::move(dialogs));
     settle();
   }
 
   App& app() { return *app_; }
-  const MainWidgets& w() { return app_->widgets; }
+  const FileCardWidgets& w() { return app_->file_card().widgets(); }
+  const ProcessingWidgets& steps() { return app_->processing().widgets(); }
   // The card's rows that the packer shows, by their names, top to bottom
   // (the footer mark, packed at the bottom side, comes last).
   std::vector<std::string> rows() {
@@ -116,18 +117,18 @@ TEST_F(FileCardTest, AtStartTheCardShowsTemplateModeWithNothingChosen) {
       {w().tpl_dot, "○", std::string(MUTED)},
       {w().tpl_lbl, "模板未选（可选）", std::string(MUTED)},
       {card + ".mark", "壹 · 选择", "#b8b0a0"},
-      {*w().manual_btn, "手动填写格式要求 ›", "#5a3d12"},
-      {*w().manual_status, "", "#7a4e0e"},
+      {w().manual_btn, "手动填写格式要求 ›", "#5a3d12"},
+      {w().manual_status, "", "#7a4e0e"},
   };
   for (const Label& l : labels) {
     SCOPED_TRACE(l.widget);
     EXPECT_EQ(cget(l.widget, "-text"), l.text);
     EXPECT_EQ(cget(l.widget, "-foreground"), l.fg);
   }
-  EXPECT_EQ(call({"set", app().input_mode_var()}), "template");
+  EXPECT_EQ(call({"set", app().file_card().input_mode_var()}), "template");
   EXPECT_EQ(cget(kThesisButton, "-text"), "选择…");
   EXPECT_EQ(cget(kThesisButton, "-style"), STYLE_GHOST);
-  EXPECT_EQ(call({"winfo", "manager", *w().manual_frame}), "");
+  EXPECT_EQ(call({"winfo", "manager", w().manual_frame}), "");
   EXPECT_FALSE(strip_shown());
   EXPECT_EQ(strip_text(), "已载入模板格式");
   card_shot("file_card_start.png");
@@ -135,31 +136,31 @@ TEST_F(FileCardTest, AtStartTheCardShowsTemplateModeWithNothingChosen) {
 
 TEST_F(FileCardTest, TheRadioButtonsSwitchTheRowsBetweenTheTwoSources) {
   press(kManualRadio);
-  EXPECT_EQ(app().state.input_mode, "manual");
+  EXPECT_EQ(app().state().input_mode, "manual");
   EXPECT_EQ(rows(), (std::vector<std::string>{"hdr", "thesis", "mode", "manual", "tpl_info",
                                               "thesis_row", "tpl_row", "mark"}));
   // One variable: the other button is deselected.
-  EXPECT_EQ(call({"set", app().input_mode_var()}), "manual");
-  EXPECT_EQ(cget(w().next_btn, "-text"), "① 填写格式要求");
+  EXPECT_EQ(call({"set", app().file_card().input_mode_var()}), "manual");
+  EXPECT_EQ(cget(steps().next_btn, "-text"), "① 填写格式要求");
   card_shot("file_card_manual.png");
 
   press(kTemplateRadio);
-  EXPECT_EQ(app().state.input_mode, "template");
+  EXPECT_EQ(app().state().input_mode, "template");
   EXPECT_EQ(rows(), (std::vector<std::string>{"hdr", "thesis", "mode", "template", "tpl_info",
                                               "thesis_row", "tpl_row", "mark"}));
-  EXPECT_EQ(cget(w().next_btn, "-text"), "① 按通用规范继续");
+  EXPECT_EQ(cget(steps().next_btn, "-text"), "① 按通用规范继续");
 
   // The state's mode, applied from the code (as the restore of the
   // remembered form does), moves the radio buttons too.
-  app().state.input_mode = std::string(MODE_MANUAL);
-  app().set_input_mode();
-  EXPECT_EQ(call({"set", app().input_mode_var()}), "manual");
+  app().state().input_mode = std::string(MODE_MANUAL);
+  app().file_card().set_input_mode();
+  EXPECT_EQ(call({"set", app().file_card().input_mode_var()}), "manual");
 }
 
 TEST_F(FileCardTest, TheStripShowsWhileTheProfileFileExists) {
   const std::string profile = profile_file();
-  app().state.profile_path = "  " + profile + "\n";  // surrounding white space is no part of it
-  app().update_profile_box();
+  app().state().profile_path = "  " + profile + "\n";  // surrounding white space is no part of it
+  app().file_card().update_profile_box();
   settle();
   ASSERT_TRUE(strip_shown());
   EXPECT_EQ(strip_text(), "已载入模板格式");
@@ -177,37 +178,37 @@ TEST_F(FileCardTest, TheStripShowsWhileTheProfileFileExists) {
 
   // The file removed: the next refresh hides the strip.
   fs::remove(profile);
-  app().update_profile_box();
+  app().file_card().update_profile_box();
   EXPECT_FALSE(strip_shown());
 
   // A path that names a folder is no profile either.
-  app().state.profile_path = dir_.path().string();
-  app().update_profile_box();
+  app().state().profile_path = dir_.path().string();
+  app().file_card().update_profile_box();
   EXPECT_FALSE(strip_shown());
 }
 
 TEST_F(FileCardTest, ChoosingTheTemplateModeAgainDropsTheProfile) {
-  app().state.profile_path = profile_file();
-  app().update_profile_box();
+  app().state().profile_path = profile_file();
+  app().file_card().update_profile_box();
   ASSERT_TRUE(strip_shown());
   press(kTemplateRadio);
-  EXPECT_EQ(app().state.profile_path, "");
+  EXPECT_EQ(app().state().profile_path, "");
   EXPECT_FALSE(strip_shown());
 }
 
 TEST_F(FileCardTest, AStripNotOnScreenIsStillHiddenWhenTheProfileGoes) {
   // Shown and dropped within one handler: packed, but not yet mapped.
-  app().state.profile_path = profile_file();
-  app().update_profile_box();
+  app().state().profile_path = profile_file();
+  app().file_card().update_profile_box();
   ASSERT_EQ(call({"winfo", "ismapped", w().profile_box}), "0");
-  app().state.profile_path.clear();
-  app().update_profile_box();
+  app().state().profile_path.clear();
+  app().file_card().update_profile_box();
   settle();
   EXPECT_FALSE(strip_shown());
   EXPECT_EQ(call({"winfo", "ismapped", w().profile_box}), "0");
 
-  app().state.profile_path = profile_file();
-  app().update_profile_box();
+  app().state().profile_path = profile_file();
+  app().file_card().update_profile_box();
   settle();
   ASSERT_TRUE(strip_shown());
   // Off the screen (the test display has no window manager to iconify
@@ -217,13 +218,13 @@ TEST_F(FileCardTest, AStripNotOnScreenIsStillHiddenWhenTheProfileGoes) {
   call({"wm", "withdraw", "."});
   settle();
   ASSERT_EQ(call({"winfo", "viewable", w().profile_box}), "0");
-  app().state.profile_path.clear();
-  app().update_profile_box();
+  app().state().profile_path.clear();
+  app().file_card().update_profile_box();
   EXPECT_FALSE(strip_shown());
   // And a profile set meanwhile is packed once, in its place.
-  app().state.profile_path = profile_file();
-  app().update_profile_box();
-  app().update_profile_box();
+  app().state().profile_path = profile_file();
+  app().file_card().update_profile_box();
+  app().file_card().update_profile_box();
   call({"wm", "deiconify", "."});
   settle();
   EXPECT_EQ(rows(), (std::vector<std::string>{"hdr", "thesis", "mode", "template", "profile",
@@ -235,56 +236,56 @@ TEST_F(FileCardTest, ClearInManualModeKeepsTheFilledForm) {
   press(kManualRadio);
   // What the manual form leaves once confirmed.
   const std::string profile = profile_file("dvn_manual_profile_x.json");
-  app().state.manual_filled = true;
-  app().state.manual_profile_path = profile;
-  app().state.profile_path = profile;
-  app().refresh_manual_status();
-  app().update_profile_box();
+  app().state().manual_filled = true;
+  app().state().manual_profile_path = profile;
+  app().state().profile_path = profile;
+  app().file_card().refresh_manual_status();
+  app().file_card().update_profile_box();
   settle();
   EXPECT_EQ(strip_text(), "已填写手动格式");
-  EXPECT_EQ(cget(*w().manual_btn, "-text"), "重新填写格式 ›");
-  EXPECT_EQ(cget(*w().manual_btn, "-background"), "#f0e7d2");
-  EXPECT_EQ(cget(*w().manual_btn, "-foreground"), "#6f5526");
-  EXPECT_EQ(cget(*w().manual_btn, "-activebackground"), "#e3dccb");
-  EXPECT_EQ(cget(*w().manual_status, "-text"), "✓ 已填写手动格式（点此修改）");
+  EXPECT_EQ(cget(w().manual_btn, "-text"), "重新填写格式 ›");
+  EXPECT_EQ(cget(w().manual_btn, "-background"), "#f0e7d2");
+  EXPECT_EQ(cget(w().manual_btn, "-foreground"), "#6f5526");
+  EXPECT_EQ(cget(w().manual_btn, "-activebackground"), "#e3dccb");
+  EXPECT_EQ(cget(w().manual_status, "-text"), "✓ 已填写手动格式（点此修改）");
   card_shot("file_card_manual_filled.png");
 
   press(kClearButton);
   EXPECT_FALSE(strip_shown());
-  EXPECT_EQ(app().state.profile_path, "");
-  EXPECT_TRUE(app().state.manual_filled);
-  EXPECT_EQ(app().state.manual_profile_path, profile);
-  EXPECT_EQ(cget(*w().manual_btn, "-text"), "重新填写格式 ›");
-  EXPECT_EQ(cget(*w().manual_status, "-text"), "✓ 已填写手动格式（点此修改）");
+  EXPECT_EQ(app().state().profile_path, "");
+  EXPECT_TRUE(app().state().manual_filled);
+  EXPECT_EQ(app().state().manual_profile_path, profile);
+  EXPECT_EQ(cget(w().manual_btn, "-text"), "重新填写格式 ›");
+  EXPECT_EQ(cget(w().manual_status, "-text"), "✓ 已填写手动格式（点此修改）");
 
   // Template mode clears the form's state; back in manual mode the button
   // asks for the form again.
   press(kTemplateRadio);
-  EXPECT_FALSE(app().state.manual_filled);
-  EXPECT_EQ(app().state.manual_profile_path, "");
+  EXPECT_FALSE(app().state().manual_filled);
+  EXPECT_EQ(app().state().manual_profile_path, "");
   press(kManualRadio);
-  EXPECT_EQ(cget(*w().manual_btn, "-text"), "手动填写格式要求 ›");
-  EXPECT_EQ(cget(*w().manual_btn, "-background"), "#e3a93b");
-  EXPECT_EQ(cget(*w().manual_status, "-text"), "");
+  EXPECT_EQ(cget(w().manual_btn, "-text"), "手动填写格式要求 ›");
+  EXPECT_EQ(cget(w().manual_btn, "-background"), "#e3a93b");
+  EXPECT_EQ(cget(w().manual_status, "-text"), "");
 }
 
 TEST_F(FileCardTest, TheChoosersShowTheChosenFilesAndACancelChangesNothing) {
   // A name full of what Tcl would read as script, and Chinese characters.
   const std::string thesis = "/home/学生/论文 [终稿] $HOME {v2} ;x.docx";
   dialogs_->answers = {thesis, std::nullopt};
-  const std::string next_before = cget(w().next_btn, "-text");
+  const std::string next_before = cget(steps().next_btn, "-text");
   press(kThesisButton);
-  EXPECT_EQ(app().state.thesis_path, thesis);
+  EXPECT_EQ(app().state().thesis_path, thesis);
   EXPECT_EQ(cget(w().thesis_name, "-text"), "论文 [终稿] $HOME {v2} ;x.docx");
   EXPECT_EQ(cget(w().thesis_name, "-foreground"), INK);
   EXPECT_EQ(cget(w().thesis_dot, "-text"), "✓");
   EXPECT_EQ(cget(w().thesis_dot, "-foreground"), OKC);
   EXPECT_EQ(cget(w().thesis_lbl, "-text"), "论文已选择");
   EXPECT_EQ(cget(w().thesis_lbl, "-foreground"), INK);
-  EXPECT_EQ(cget(w().next_btn, "-text"), next_before);
+  EXPECT_EQ(cget(steps().next_btn, "-text"), next_before);
 
   press(kThesisButton);  // cancelled
-  EXPECT_EQ(app().state.thesis_path, thesis);
+  EXPECT_EQ(app().state().thesis_path, thesis);
   EXPECT_EQ(cget(w().thesis_name, "-text"), "论文 [终稿] $HOME {v2} ;x.docx");
 
   ASSERT_EQ(dialogs_->asked.size(), 2u);
@@ -296,7 +297,7 @@ TEST_F(FileCardTest, TheChoosersShowTheChosenFilesAndACancelChangesNothing) {
 
   dialogs_->answers = {std::nullopt};
   press(kTemplateButton);
-  EXPECT_EQ(app().state.template_path, "");
+  EXPECT_EQ(app().state().template_path, "");
   EXPECT_EQ(cget(w().template_name, "-text"), TEMPLATE_NAME_START);
   EXPECT_EQ(cget(w().tpl_lbl, "-foreground"), MUTED);
   EXPECT_EQ(dialogs_->asked.back().title, "选择学校模板");
@@ -306,19 +307,19 @@ TEST_F(FileCardTest, TheChoosersShowTheChosenFilesAndACancelChangesNothing) {
 TEST_F(FileCardTest, ANewTemplateClearsTheProfileFlagsButKeepsTheProfile) {
   dialogs_->answers = {"/data/模板一.docx"};
   press(kTemplateButton);
-  EXPECT_EQ(cget(w().next_btn, "-text"), "① 提取模板要求");
+  EXPECT_EQ(cget(steps().next_btn, "-text"), "① 提取模板要求");
   // Step 1 extracted the first template's profile, the user confirmed it.
-  app().state.profile_path = profile_file();
-  app().state.profile_confirmed = true;
-  app().state.profile_abandoned = true;
-  app().update_profile_box();
+  app().state().profile_path = profile_file();
+  app().state().profile_confirmed = true;
+  app().state().profile_abandoned = true;
+  app().file_card().update_profile_box();
 
   dialogs_->answers = {"/data/模板二 [新].docx"};
   press(kTemplateButton);
-  EXPECT_EQ(app().state.template_path, "/data/模板二 [新].docx");
-  EXPECT_FALSE(app().state.profile_confirmed);
-  EXPECT_FALSE(app().state.profile_abandoned);
-  EXPECT_NE(app().state.profile_path, "");
+  EXPECT_EQ(app().state().template_path, "/data/模板二 [新].docx");
+  EXPECT_FALSE(app().state().profile_confirmed);
+  EXPECT_FALSE(app().state().profile_abandoned);
+  EXPECT_NE(app().state().profile_path, "");
   EXPECT_TRUE(strip_shown());
   EXPECT_EQ(strip_text(), "已载入模板格式");
   EXPECT_EQ(cget(w().template_name, "-text"), "模板二 [新].docx");
@@ -335,8 +336,8 @@ TEST_F(FileCardTest, TheResetRestoresTheStartTextsAndKeepsTheMode) {
   dialogs_->answers = {"/home/a/论文.docx", "/home/a/模板.docx"};
   press(kThesisButton);
   press(kTemplateButton);
-  app().state.profile_path = profile_file();
-  app().update_profile_box();
+  app().state().profile_path = profile_file();
+  app().file_card().update_profile_box();
   press(kManualRadio);
   app().reset_wizard();
   settle();
@@ -357,8 +358,8 @@ TEST_F(FileCardTest, TheResetRestoresTheStartTextsAndKeepsTheMode) {
     EXPECT_EQ(cget(l.widget, "-foreground"), MUTED);
   }
   EXPECT_FALSE(strip_shown());
-  EXPECT_EQ(app().state.input_mode, "manual");
-  EXPECT_EQ(call({"winfo", "manager", *w().manual_frame}), "pack");
+  EXPECT_EQ(app().state().input_mode, "manual");
+  EXPECT_EQ(call({"winfo", "manager", w().manual_frame}), "pack");
   EXPECT_EQ(call({"winfo", "manager", w().template_box}), "");
 }
 
@@ -420,7 +421,7 @@ TEST_F(FileCardTest, ThePriorityNoteWaitsUntilTheCanvasIsLaidOut) {
 // The toolkit's own open-file dialog, answered by typing the path into its
 // entry: the path comes back exactly, whatever it holds.
 TEST_F(FileCardTest, TheToolkitDialogGivesBackTheChosenPathAsItIs) {
-  app().dialogs = toolkit_file_dialogs(tk());
+  app().set_dialogs(toolkit_file_dialogs(tk()));
   const fs::path thesis = dir_ / "论文 [终稿] $x {v2}.docx";
   dvn::testing::write_bytes(thesis, "not read here");
   std::string filter;
@@ -434,13 +435,13 @@ TEST_F(FileCardTest, TheToolkitDialogGivesBackTheChosenPathAsItIs) {
   });
   press(kThesisButton);
   EXPECT_EQ(filter, "Word 文档 (*.docx,*.doc,*.wps)");
-  EXPECT_EQ(app().state.thesis_path, thesis.string());
+  EXPECT_EQ(app().state().thesis_path, thesis.string());
   EXPECT_EQ(cget(w().thesis_name, "-text"), "论文 [终稿] $x {v2}.docx");
 
   // Cancelled: nothing changes.
   tk().after(300, "", [&] { call({".__tk_filedialog.contents.f2.cancel", "invoke"}); });
   press(kTemplateButton);
-  EXPECT_EQ(app().state.template_path, "");
+  EXPECT_EQ(app().state().template_path, "");
   EXPECT_EQ(cget(w().tpl_lbl, "-text"), "模板未选（可选）");
 }
 

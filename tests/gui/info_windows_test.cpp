@@ -308,10 +308,10 @@ TEST(QrFactor, RoundsHalfToEvenAndNeverBelowOne) {
 
 TEST_F(InfoWindowsTest, TheTopBarLinksOpenAFurtherWindowEachTime) {
   App& app = open();
-  app.show_about();
-  app.show_about();
-  app.show_help();
-  app.show_help();
+  app.info_windows().show_about();
+  app.info_windows().show_about();
+  app.info_windows().show_help();
+  app.info_windows().show_help();
   settle();
   std::vector<std::string> titles;
   for (const std::string& w : dialogs()) titles.push_back(call({"wm", "title", w}));

@@ -65,7 +65,9 @@ TEST_F(MainWindowTest, InitialScreen) {
   EXPECT_EQ(call({"wm", "attributes", ".", "-zoomed"}), "0");
   EXPECT_EQ(cget(".", "-background"), PAPER);
 
-  const MainWidgets& w = app.widgets;
+  const ProcessingWidgets& w = app.processing().widgets();
+  const FileCardWidgets& card = app.file_card().widgets();
+  const StatusBarWidgets& bar = app.frame().status_bar();
   EXPECT_EQ(cget(w.step_counter, "-text"), "1 / 3");
   struct Step {
     std::string text, fg, border, title_fg;
@@ -96,16 +98,16 @@ TEST_F(MainWindowTest, InitialScreen) {
   EXPECT_EQ(cget(w.prev_btn, "-state"), "disabled");
   EXPECT_EQ(cget(w.prev_btn, "-width"), "8");
 
-  EXPECT_EQ(cget(w.bar_left, "-text"), "就绪 · Dorvane v1.3.134 · 本机处理");
-  EXPECT_EQ(cget(w.bar_left, "-foreground"), OKC);
-  EXPECT_EQ(cget(w.bar_dot, "-foreground"), OKC);
-  EXPECT_EQ(cget(w.bar_right, "-text"), "请按步骤操作");
-  EXPECT_EQ(cget(w.bar_right, "-foreground"), MUTED);
+  EXPECT_EQ(cget(bar.left, "-text"), "就绪 · Dorvane v1.3.134 · 本机处理");
+  EXPECT_EQ(cget(bar.left, "-foreground"), OKC);
+  EXPECT_EQ(cget(bar.dot, "-foreground"), OKC);
+  EXPECT_EQ(cget(bar.right, "-text"), "请按步骤操作");
+  EXPECT_EQ(cget(bar.right, "-foreground"), MUTED);
 
   EXPECT_EQ(call({"winfo", "ismapped", w.progress}), "0");
-  EXPECT_EQ(call({"set", app.status_var()}), "请按步骤操作");
+  EXPECT_EQ(call({"set", app.processing().status_var()}), "请按步骤操作");
   EXPECT_EQ(cget(w.status_dot, "-foreground"), MUTED);
-  EXPECT_EQ(cget(w.thesis_lbl, "-text"), "未选择论文");
+  EXPECT_EQ(cget(card.thesis_lbl, "-text"), "未选择论文");
 
   tk::save_window_png(tk(), ".", shot("main_window.png"));
 }
@@ -164,7 +166,7 @@ TEST_F(MainWindowTest, TwoEqualColumnsAtTheMinimumWidth) {
 
 TEST_F(MainWindowTest, ProgressBarShowsUnderTheButtonsAndTheMarkStaysAtTheFoot) {
   App& app = open();
-  const std::string& progress = app.widgets.progress;
+  const std::string& progress = app.processing().widgets().progress;
   const std::string card = ".main.right.card";
   for (const int height : {660, 880}) {
     SCOPED_TRACE(height);
@@ -186,7 +188,7 @@ TEST_F(MainWindowTest, ProgressBarShowsUnderTheButtonsAndTheMarkStaysAtTheFoot) 
 
 TEST_F(MainWindowTest, SetBtnTextSizesTheButtonAndTakesOptions) {
   App& app = open();
-  const std::string& button = app.widgets.next_btn;
+  const std::string& button = app.processing().widgets().next_btn;
   set_btn_text(tk(), button, "abc");
   const int narrow = std::stoi(cget(button, "-width"));
   set_btn_text(tk(), button, "上一步", {"-state", "disabled"});
@@ -197,78 +199,81 @@ TEST_F(MainWindowTest, SetBtnTextSizesTheButtonAndTakesOptions) {
 
 TEST_F(MainWindowTest, HandlersRedrawTheWizard) {
   App& app = open();
-  const MainWidgets& w = app.widgets;
-  app.state.template_path = "模板.docx";
-  app.refresh_wizard();
+  const ProcessingWidgets& w = app.processing().widgets();
+  const FileCardWidgets& card = app.file_card().widgets();
+  const StatusBarWidgets& bar = app.frame().status_bar();
+  app.state().template_path = "模板.docx";
+  app.processing().refresh_wizard();
   EXPECT_EQ(cget(w.next_btn, "-text"), "① 提取模板要求");
 
-  app.on_step_done(0, StepMode::profile);
+  app.processing().on_step_done(0, StepMode::profile);
   settle();
   EXPECT_EQ(cget(w.step_counter, "-text"), "2 / 3");
   EXPECT_EQ(cget(w.step_circle[0], "-text"), "✔");
   EXPECT_EQ(cget(w.step_circle[0], "-foreground"), OKC);
   EXPECT_EQ(cget(*w.step_line[0], "-background"), OKC);
   EXPECT_EQ(cget(w.prev_btn, "-state"), "normal");
-  EXPECT_EQ(cget(w.bar_left, "-text"), "已完成");
-  EXPECT_EQ(call({"set", app.status_var()}), "已完成");
+  EXPECT_EQ(cget(bar.left, "-text"), "已完成");
+  EXPECT_EQ(call({"set", app.processing().status_var()}), "已完成");
   EXPECT_EQ(cget(w.status_lbl, "-foreground"), OKC);
 
   // A failed check: the failed mark, the error texts and the error box with
   // the error's text alone.
-  const MessageBoxSeen box =
-      error_box_of([&] { app.on_step_error(1, StepMode::check, "文件不存在：a.docx"); });
+  const MessageBoxSeen box = error_box_of(
+      [&] { app.processing().on_step_error(1, StepMode::check, "文件不存在：a.docx"); });
   settle();
   EXPECT_EQ(box.title, "处理出错");
   EXPECT_EQ(box.text, "文件不存在：a.docx");
   EXPECT_EQ(cget(w.step_circle[1], "-text"), "✕");
   EXPECT_EQ(cget(w.step_circle[1], "-foreground"), ERRC);
   EXPECT_EQ(cget(w.next_btn, "-text"), "② 开始检查");
-  EXPECT_EQ(cget(w.bar_right, "-text"), "请重试或联系客服");
-  EXPECT_EQ(cget(w.bar_dot, "-foreground"), ERRC);
-  EXPECT_EQ(call({"set", app.status_var()}), "未能完成，请查看提示");
+  EXPECT_EQ(cget(bar.right, "-text"), "请重试或联系客服");
+  EXPECT_EQ(cget(bar.dot, "-foreground"), ERRC);
+  EXPECT_EQ(call({"set", app.processing().status_var()}), "未能完成，请查看提示");
 
-  app.on_step_done(1, StepMode::check);
-  app.on_step_done(2, StepMode::fix);
+  app.processing().on_step_done(1, StepMode::check);
+  app.processing().on_step_done(2, StepMode::fix);
   settle();
   EXPECT_EQ(cget(w.step_counter, "-text"), "3 / 3");
   EXPECT_EQ(cget(w.step_circle[2], "-text"), "✔");
   EXPECT_EQ(cget(w.next_btn, "-text"), "保存修正后论文");
-  EXPECT_EQ(call({"set", app.status_var()}), "修正完成，请点击「保存修正后论文」");
+  EXPECT_EQ(call({"set", app.processing().status_var()}), "修正完成，请点击「保存修正后论文」");
 
   // Saved: the next button is a disabled "完成", the back button starts over.
-  app.state.fix_phase = FixPhase::saved;
-  app.refresh_wizard();
+  app.state().fix_phase = FixPhase::saved;
+  app.processing().refresh_wizard();
   EXPECT_EQ(cget(w.next_btn, "-text"), "完成");
   EXPECT_EQ(cget(w.next_btn, "-state"), "disabled");
   EXPECT_EQ(cget(w.prev_btn, "-text"), "再处理一篇");
-  app.state.thesis_path = "a.docx";
-  call({w.thesis_lbl, "configure", "-text", "论文已选择", "-foreground", INK});
+  app.state().thesis_path = "a.docx";
+  call({card.thesis_lbl, "configure", "-text", "论文已选择", "-foreground", INK});
   call({w.prev_btn, "invoke"});  // the command of the button: reset_wizard
   settle();
-  EXPECT_EQ(app.state.step_index, 0);
-  EXPECT_EQ(app.state.thesis_path, "");
+  EXPECT_EQ(app.state().step_index, 0);
+  EXPECT_EQ(app.state().thesis_path, "");
   EXPECT_EQ(cget(w.step_counter, "-text"), "1 / 3");
-  EXPECT_EQ(cget(w.thesis_lbl, "-text"), "未选择论文");
-  EXPECT_EQ(cget(w.thesis_lbl, "-foreground"), MUTED);
+  EXPECT_EQ(cget(card.thesis_lbl, "-text"), "未选择论文");
+  EXPECT_EQ(cget(card.thesis_lbl, "-foreground"), MUTED);
   EXPECT_EQ(cget(w.next_btn, "-text"), "① 按通用规范继续");
   EXPECT_EQ(cget(w.prev_btn, "-text"), "上一步");
   EXPECT_EQ(cget(w.prev_btn, "-state"), "disabled");
-  EXPECT_EQ(cget(w.bar_left, "-text"), "就绪 · Dorvane v1.3.134 · 本机处理");
+  EXPECT_EQ(cget(bar.left, "-text"), "就绪 · Dorvane v1.3.134 · 本机处理");
 }
 
 TEST_F(MainWindowTest, AFailedFixNamesTheLogAndOffersTheFixAgain) {
   App& app = open();
-  app.on_step_done(0, StepMode::profile);
-  app.on_step_done(1, StepMode::check);
+  app.processing().on_step_done(0, StepMode::profile);
+  app.processing().on_step_done(1, StepMode::check);
   const MessageBoxSeen box = error_box_of([&] {
-    app.on_step_error(2, StepMode::fix, "both attempts failed", "/tmp/x/dvn_fix_error.log");
+    app.processing().on_step_error(2, StepMode::fix, "both attempts failed",
+                                   "/tmp/x/dvn_fix_error.log");
   });
   EXPECT_EQ(box.title, "一键修正失败");
   EXPECT_NE(box.text.find("错误信息：\nboth attempts failed\n"), std::string::npos);
   EXPECT_NE(box.text.find("dvn_fix_error.log"), std::string::npos);
   EXPECT_TRUE(box.text.ends_with("遇到问题？看帮助或关注公众号【Quennick】留言。"));
-  EXPECT_EQ(cget(app.widgets.next_btn, "-text"), "一键修正");
-  EXPECT_EQ(cget(app.widgets.step_circle[2], "-text"), "✕");
+  EXPECT_EQ(cget(app.processing().widgets().next_btn, "-text"), "一键修正");
+  EXPECT_EQ(cget(app.processing().widgets().step_circle[2], "-text"), "✕");
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowAfterTheAppIsGoneLeavesNothingBehind) {

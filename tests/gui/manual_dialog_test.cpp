@@ -74,7 +74,7 @@ class ManualDialogTest : public dvn::testing::AppTest {
   }
   std::pair<bool, Json> run(const Json& init, std::function<void(const std::string&)> while_open) {
     when_open(std::move(while_open));
-    return app_->manual_profile_dialog(init);
+    return app_->manual_form().ask(init);
   }
 
   static std::string form_of(const std::string& win) { return win + ".body.view.form"; }
@@ -305,7 +305,7 @@ TEST_F(ManualDialogTest, ReferenceBoxHidesAndRestoresTheReferenceRows) {
 
 TEST_F(ManualDialogTest, ConfirmCollectsStrippedTextsAndTickedBoxes) {
   App& app = open_app();
-  app.state.manual_remember = true;
+  app.state().manual_remember = true;
   const Json init{{"zz_unknown", "x"}, {"1_bold", true}, {"2_bold", true}, {"body_size", "小四"}};
   std::string remember;
   const auto [ok, values] = run(init, [&](const std::string& win) {
@@ -421,16 +421,16 @@ TEST_F(ManualDialogTest, ConfirmingWritesTheProfileAndRemembersOrForgets) {
     call({"set", call({win + ".bar.remember", "cget", "-variable"}), 1});
     call({win + ".bar.confirm", "invoke"});
   });
-  app.open_manual_dialog();
+  app.manual_form().open();
   const fs::path profile = private_tmp() / manual_profile_file_name(typed);
-  EXPECT_EQ(app.state.manual_form_values, typed);
-  EXPECT_TRUE(app.state.manual_remember);
-  EXPECT_TRUE(app.state.manual_filled);
-  EXPECT_TRUE(app.state.profile_confirmed);
-  EXPECT_EQ(app.state.manual_profile_path, profile.string());
-  EXPECT_EQ(app.state.profile_path, "") << "set by a posted call, after the handler";
+  EXPECT_EQ(app.state().manual_form_values, typed);
+  EXPECT_TRUE(app.state().manual_remember);
+  EXPECT_TRUE(app.state().manual_filled);
+  EXPECT_TRUE(app.state().profile_confirmed);
+  EXPECT_EQ(app.state().manual_profile_path, profile.string());
+  EXPECT_EQ(app.state().profile_path, "") << "set by a posted call, after the handler";
   settle();
-  EXPECT_EQ(app.state.profile_path, profile.string());
+  EXPECT_EQ(app.state().profile_path, profile.string());
   EXPECT_EQ(base::read_file(profile), base::dump_json(build_manual_profile(typed), 2));
   EXPECT_EQ(
       base::read_file(config_path()),
@@ -444,35 +444,35 @@ TEST_F(ManualDialogTest, ConfirmingWritesTheProfileAndRemembersOrForgets) {
     call({"set", call({win + ".bar.remember", "cget", "-variable"}), 0});
     call({win + ".bar.confirm", "invoke"});
   });
-  app.open_manual_dialog();
+  app.manual_form().open();
   settle();
   EXPECT_EQ(remember, "1");
-  EXPECT_FALSE(app.state.manual_remember);
+  EXPECT_FALSE(app.state().manual_remember);
   EXPECT_FALSE(fs::exists(config_path()));
-  EXPECT_EQ(app.state.manual_profile_path, profile.string());
-  EXPECT_TRUE(app.state.msgs.empty());
+  EXPECT_EQ(app.state().manual_profile_path, profile.string());
+  EXPECT_TRUE(app.state().msgs.empty());
 }
 
 TEST_F(ManualDialogTest, EmptyFormStillGivesAProfileAndCancelChangesNothing) {
   App& app = open_app();
   when_open([&](const std::string& win) { call({win + ".bar.cancel", "invoke"}); });
-  app.open_manual_dialog();
+  app.manual_form().open();
   settle();
-  EXPECT_FALSE(app.state.manual_filled);
-  EXPECT_EQ(app.state.profile_path, "");
-  EXPECT_EQ(app.state.manual_form_values, Json::object());
+  EXPECT_FALSE(app.state().manual_filled);
+  EXPECT_EQ(app.state().profile_path, "");
+  EXPECT_EQ(app.state().manual_form_values, Json::object());
 
   when_open([&](const std::string& win) {
     put(win, "global_en_font", "");
     call({win + ".bar.confirm", "invoke"});
   });
-  app.open_manual_dialog();
+  app.manual_form().open();
   settle();
-  EXPECT_EQ(app.state.manual_form_values, Json::object());
-  EXPECT_TRUE(app.state.manual_filled);
-  EXPECT_EQ(app.state.profile_path,
+  EXPECT_EQ(app.state().manual_form_values, Json::object());
+  EXPECT_TRUE(app.state().manual_filled);
+  EXPECT_EQ(app.state().profile_path,
             (private_tmp() / "dvn_manual_profile_bf21a9e8fb.json").string());
-  EXPECT_EQ(base::read_file(app.state.profile_path),
+  EXPECT_EQ(base::read_file(app.state().profile_path),
             base::dump_json(build_manual_profile(Json::object()), 2));
 }
 
@@ -490,18 +490,18 @@ TEST_F(ManualDialogTest, UnwritableTemporaryFolderShowsTheBuildErrorBox) {
     put(win, "body_size", "小四");
     call({win + ".bar.confirm", "invoke"});
   });
-  app.open_manual_dialog();
+  app.manual_form().open();
   settle();
   EXPECT_EQ(box_title, "构建失败");
   EXPECT_TRUE(box_text.starts_with("手动格式画像生成失败：")) << box_text;
-  EXPECT_FALSE(app.state.manual_filled);
-  EXPECT_EQ(app.state.manual_profile_path, "");
-  EXPECT_EQ(app.state.profile_path, "");
+  EXPECT_FALSE(app.state().manual_filled);
+  EXPECT_EQ(app.state().manual_profile_path, "");
+  EXPECT_EQ(app.state().profile_path, "");
   // The confirmed values prefill the next opening.
-  EXPECT_EQ(app.state.manual_form_values,
+  EXPECT_EQ(app.state().manual_form_values,
             (Json{{"global_en_font", "Times New Roman"}, {"body_size", "小四"}}));
-  ASSERT_EQ(app.state.msgs.size(), 1u);
-  EXPECT_TRUE(app.state.msgs[0].starts_with("[手动画像构建失败] ")) << app.state.msgs[0];
+  ASSERT_EQ(app.state().msgs.size(), 1u);
+  EXPECT_TRUE(app.state().msgs[0].starts_with("[手动画像构建失败] ")) << app.state().msgs[0];
 }
 
 // ---- The restore at start -------------------------------------------------
@@ -527,15 +527,15 @@ TEST_F(ManualDialogTest, StartRestoresARememberedForm) {
     base::write_file_atomic(config_path(), c.content);
     for (int start = 0; start < 2; ++start) {  // two starts write the same file
       App& app = open_app();
-      EXPECT_EQ(app.state.input_mode, MODE_MANUAL);
-      EXPECT_EQ(app.state.manual_form_values, c.values);
-      EXPECT_TRUE(app.state.manual_remember);
-      EXPECT_TRUE(app.state.manual_filled);
-      EXPECT_TRUE(app.state.profile_confirmed);
-      EXPECT_EQ(app.state.profile_path, autoload.string());
-      EXPECT_EQ(app.state.manual_profile_path, autoload.string());
+      EXPECT_EQ(app.state().input_mode, MODE_MANUAL);
+      EXPECT_EQ(app.state().manual_form_values, c.values);
+      EXPECT_TRUE(app.state().manual_remember);
+      EXPECT_TRUE(app.state().manual_filled);
+      EXPECT_TRUE(app.state().profile_confirmed);
+      EXPECT_EQ(app.state().profile_path, autoload.string());
+      EXPECT_EQ(app.state().manual_profile_path, autoload.string());
       EXPECT_EQ(base::read_file(autoload), base::dump_json(build_manual_profile(c.values), 2));
-      EXPECT_TRUE(app.state.msgs.empty());
+      EXPECT_TRUE(app.state().msgs.empty());
       app_.reset();
     }
     EXPECT_EQ(base::read_file(config_path()), c.content) << "the remembered form was changed";
@@ -550,10 +550,10 @@ TEST_F(ManualDialogTest, StartWithoutAUsableFormStaysInTemplateMode) {
     fs::create_directories(config_path().parent_path());
     base::write_file_atomic(config_path(), content);
     App& app = open_app();
-    EXPECT_EQ(app.state.input_mode, MODE_TEMPLATE);
-    EXPECT_FALSE(app.state.manual_filled);
-    EXPECT_EQ(app.state.profile_path, "");
-    EXPECT_TRUE(app.state.msgs.empty());
+    EXPECT_EQ(app.state().input_mode, MODE_TEMPLATE);
+    EXPECT_FALSE(app.state().manual_filled);
+    EXPECT_EQ(app.state().profile_path, "");
+    EXPECT_TRUE(app.state().msgs.empty());
     EXPECT_TRUE(fs::exists(config_path())) << "the remembered form was deleted";
     app_.reset();
   }
@@ -564,14 +564,14 @@ TEST_F(ManualDialogTest, StartWithAnUnwritableTemporaryFolderKeepsTheValuesOnly)
   base::write_file_atomic(config_path(), R"({"values": {"1_size": "小三"}, "remember": true})");
   base::write_file_atomic(private_tmp(), "not a folder");
   App& app = open_app();
-  EXPECT_EQ(app.state.input_mode, MODE_MANUAL);
-  EXPECT_EQ(app.state.manual_form_values, (Json{{"1_size", "小三"}}));
-  EXPECT_TRUE(app.state.manual_remember);
-  EXPECT_FALSE(app.state.manual_filled);
-  EXPECT_FALSE(app.state.profile_confirmed);
-  EXPECT_EQ(app.state.profile_path, "");
-  ASSERT_EQ(app.state.msgs.size(), 1u);
-  EXPECT_TRUE(app.state.msgs[0].starts_with("[手动配置自动载入失败] ")) << app.state.msgs[0];
+  EXPECT_EQ(app.state().input_mode, MODE_MANUAL);
+  EXPECT_EQ(app.state().manual_form_values, (Json{{"1_size", "小三"}}));
+  EXPECT_TRUE(app.state().manual_remember);
+  EXPECT_FALSE(app.state().manual_filled);
+  EXPECT_FALSE(app.state().profile_confirmed);
+  EXPECT_EQ(app.state().profile_path, "");
+  ASSERT_EQ(app.state().msgs.size(), 1u);
+  EXPECT_TRUE(app.state().msgs[0].starts_with("[手动配置自动载入失败] ")) << app.state().msgs[0];
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ class ModalTest : public dvn::testing::AppTest {
       ASSERT_FALSE(open.empty());
       while_open(open.back());
     });
-    return app_->modal(title, text, buttons);
+    return app_->messages().ask(title, text, buttons);
   }
 };
 

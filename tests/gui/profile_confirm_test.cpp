@@ -99,7 +99,7 @@ class ProfileConfirmTest : public dvn::testing::AppTest {
 
   ConfirmAnswer run(const Json& profile, std::function<void(const std::string&)> while_open) {
     when_open(std::move(while_open));
-    return app_->profile_confirm_dialog(profile);
+    return app_->confirm_window().ask(profile);
   }
 
   // The form: the inner frame of the scrolled canvas of the form area.
@@ -259,7 +259,7 @@ TEST_F(ProfileConfirmTest, TheWheelScrollsTheFormButNeverChangesADropDown) {
 
 TEST_F(ProfileConfirmTest, AWindowThatCannotBeBuiltLeavesNothing) {
   call({"rename", "ttk::combobox", "::dvn_test_combobox"});
-  EXPECT_THROW(app_->profile_confirm_dialog(Json::parse(kProfile)), tk::TclError);
+  EXPECT_THROW(app_->confirm_window().ask(Json::parse(kProfile)), tk::TclError);
   call({"rename", "::dvn_test_combobox", "ttk::combobox"});
   EXPECT_TRUE(dialogs().empty());
   EXPECT_EQ(call({"grab", "current", "."}), "");
@@ -272,7 +272,7 @@ class Worker {
   Worker(App& app, const Json& profile)
       : thread_([this, &app, &profile] {
           try {
-            answer_ = app.ask_profile_confirm(profile);
+            answer_ = app.link().ask_profile_confirm(profile);
           } catch (...) {
             error_ = std::current_exception();
           }

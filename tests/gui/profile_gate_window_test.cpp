@@ -45,7 +45,7 @@ TEST_F(ProfileGateWindowTest, TheCheckReadsTheCorrectionMadeInTheWindow) {
   const fs::path thesis = examples / "thesis.docx";
   const std::string template_bytes = base::read_file(sample_template);
   const std::string thesis_bytes = base::read_file(thesis);
-  app_->state.template_path = sample_template.string();
+  app_->state().template_path = sample_template.string();
 
   // The extraction runs on the worker first; once the window is open, the
   // first-level heading size becomes 二号 and the window is confirmed.
@@ -71,7 +71,7 @@ TEST_F(ProfileGateWindowTest, TheCheckReadsTheCorrectionMadeInTheWindow) {
   };
   tk().after(50, "", answer_when_open);
 
-  ProfileState state = app_->profile_state();
+  ProfileState state = profile_state(app_->state());
   std::optional<std::string> used;
   std::exception_ptr error;
   std::atomic<bool> done{false};
@@ -94,9 +94,9 @@ TEST_F(ProfileGateWindowTest, TheCheckReadsTheCorrectionMadeInTheWindow) {
   // The window's state took the gate's answer over.
   ASSERT_TRUE(used);
   EXPECT_EQ(*used, profile_file_path(sample_template.string()).string());
-  EXPECT_EQ(app_->state.profile_path, *used);
-  EXPECT_TRUE(app_->state.profile_confirmed);
-  EXPECT_FALSE(app_->state.profile_abandoned);
+  EXPECT_EQ(app_->state().profile_path, *used);
+  EXPECT_TRUE(app_->state().profile_confirmed);
+  EXPECT_FALSE(app_->state().profile_abandoned);
   EXPECT_EQ(extracted_size, "15");  // 小三 in the template's comments
 
   const base::Json profile = base::parse_json(base::read_file(*used));

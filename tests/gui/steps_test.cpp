@@ -77,10 +77,10 @@ class StepsTest : public dvn::testing::AppTest {
     AppTest::SetUp();
     App& app = open();
     engines_ = std::make_shared<RecordingEngines>();
-    app.engines = engines_;
+    app.set_engines(engines_);
     auto dialogs = std::make_unique<dvn::testing::ScriptedDialogs>();
     dialogs_ = dialogs.get();
-    app.dialogs = std::move(dialogs);
+    app.set_dialogs(std::move(dialogs));
     fs::create_directories(docs_);
   }
 
@@ -89,18 +89,18 @@ class StepsTest : public dvn::testing::AppTest {
   fs::path thesis(const std::string& name) {
     const fs::path path = docs_ / name;
     fs::copy_file(EXAMPLES / "thesis.docx", path, fs::copy_options::overwrite_existing);
-    app().state.thesis_path = path.string();
+    app().state().thesis_path = path.string();
     return path;
   }
   // Runs the current step and serves the window until it has ended.
   void run() {
-    app().run_step();
-    for (int i = 0; i < 12000 && app().state.running; ++i) {
+    app().steps().run_step();
+    for (int i = 0; i < 12000 && app().state().running; ++i) {
       tk().update();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     settle();
-    ASSERT_FALSE(app().state.running) << "the step did not end";
+    ASSERT_FALSE(app().state().running) << "the step did not end";
   }
   // The folders in the private temporary folder that begin
   // with `prefix`.
@@ -113,7 +113,7 @@ class StepsTest : public dvn::testing::AppTest {
   }
   std::vector<std::string> errors() {
     std::vector<std::string> found;
-    for (const std::string& m : app().state.msgs)
+    for (const std::string& m : app().state().msgs)
       if (m.starts_with("[错误] ")) found.push_back(m);
     return found;
   }
@@ -129,13 +129,13 @@ TEST_F(StepsTest, AnExtractionThatFailsEndsTheStepThroughTheErrorPath) {
   thesis("论文.docx");
   const fs::path broken = docs_ / "模板.docx";
   base::write_file_atomic(broken, "no package at all");
-  app().state.template_path = broken.string();
+  app().state().template_path = broken.string();
 
   // In the profile step, and in the gate's own extraction before a check.
   for (const int step : {0, 1}) {
     SCOPED_TRACE(step);
-    app().state.step_index = step;
-    app().state.msgs.clear();
+    app().state().step_index = step;
+    app().state().msgs.clear();
     dvn::testing::BoxAnswerer boxes(tk());
     ASSERT_NO_FATAL_FAILURE(run());
     ASSERT_EQ(boxes.seen.size(), 1u);
@@ -143,9 +143,11 @@ TEST_F(StepsTest, AnExtractionThatFailsEndsTheStepThroughTheErrorPath) {
     EXPECT_TRUE(boxes.seen[0].text.starts_with("未能从模板提取格式要求：")) << boxes.seen[0].text;
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(errors()[0], "[错误] " + boxes.seen[0].text);
-    EXPECT_EQ(app().state.step_index, step);
-    EXPECT_EQ(cget(app().widgets.step_circle[static_cast<std::size_t>(step)], "-text"), "✕");
-    EXPECT_EQ(app().state.profile_path, "");
+    EXPECT_EQ(app().state().step_index, step);
+    EXPECT_EQ(
+        cget(app().processing().widgets().step_circle[static_cast<std::size_t>(step)], "-text"),
+        "✕");
+    EXPECT_EQ(app().state().profile_path, "");
   }
   EXPECT_TRUE(engines_->check_profiles().empty());
   EXPECT_TRUE(dialogs_->asked.empty());
@@ -157,20 +159,20 @@ TEST_F(StepsTest, AfterClearingTheManualProfileTheCheckStillUsesIt) {
   // and the loaded-profile strip cleared.
   const fs::path manual = tmp_.path() / "manual_profile.json";
   base::write_file_atomic(manual, R"({"source": "手动填写格式", "manual": true})");
-  app().state.input_mode = std::string(MODE_MANUAL);
-  app().state.manual_filled = true;
-  app().state.manual_profile_path = manual.string();
-  app().state.template_path = (EXAMPLES / "template.docx").string();
-  app().state.profile_path = manual.string();
-  app().clear_profile();
-  app().state.step_index = 1;
+  app().state().input_mode = std::string(MODE_MANUAL);
+  app().state().manual_filled = true;
+  app().state().manual_profile_path = manual.string();
+  app().state().template_path = (EXAMPLES / "template.docx").string();
+  app().state().profile_path = manual.string();
+  app().file_card().clear_profile();
+  app().state().step_index = 1;
   dialogs_->answers = {std::nullopt};
 
   dvn::testing::BoxAnswerer boxes(tk());
   ASSERT_NO_FATAL_FAILURE(run());
   EXPECT_EQ(engines_->check_profiles(), std::vector<std::string>{manual.string()});
   EXPECT_TRUE(boxes.seen.empty());  // no confirmation window, no error
-  EXPECT_EQ(app().state.step_index, 2);
+  EXPECT_EQ(app().state().step_index, 2);
 }
 
 TEST_F(StepsTest, TheCheckReportOfALegacyThesisIsOfferedUnderItsNameAndNeverOverTheInputs) {
@@ -179,16 +181,16 @@ TEST_F(StepsTest, TheCheckReportOfALegacyThesisIsOfferedUnderItsNameAndNeverOver
   const fs::path tpl = docs_ / "学校模板.docx";
   fs::copy_file(EXAMPLES / "template.docx", tpl);
   const std::string tpl_bytes = base::read_file(tpl);
-  app().state.template_path = tpl.string();
+  app().state().template_path = tpl.string();
   // The template's profile abandoned: the check follows the general rules.
-  app().state.profile_path = "";
-  app().state.profile_abandoned = true;
-  app().state.step_index = 1;
+  app().state().profile_path = "";
+  app().state().profile_abandoned = true;
+  app().state().step_index = 1;
 
   const fs::path report = tmp_.path() / "报告.docx";
   dialogs_->answers = {legacy.string(), tpl.string(), report.string()};
   std::vector<std::vector<std::string>> spawned;
-  app().spawner = [&](const std::vector<std::string>& argv) { spawned.push_back(argv); };
+  app().set_spawner([&](const std::vector<std::string>& argv) { spawned.push_back(argv); });
   dvn::testing::BoxAnswerer boxes(tk(), {"ok", "ok", "打开所在文件夹"});
   ASSERT_NO_FATAL_FAILURE(run());
   // "打开所在文件夹" hands the report's folder to the desktop's opener.
@@ -209,16 +211,16 @@ TEST_F(StepsTest, TheCheckReportOfALegacyThesisIsOfferedUnderItsNameAndNeverOver
   EXPECT_EQ(base::read_file(legacy), bytes);
   EXPECT_EQ(base::read_file(tpl), tpl_bytes);
   EXPECT_TRUE(base::read_file(report).starts_with("PK"));
-  EXPECT_EQ(app().state.check_report_saved, report.string());
-  EXPECT_EQ(app().state.step_index, 2);
+  EXPECT_EQ(app().state().check_report_saved, report.string());
+  EXPECT_EQ(app().state().step_index, 2);
   // The conversion note went to the debug list, its folder is gone.
-  EXPECT_NE(std::find(app().state.msgs.begin(), app().state.msgs.end(),
+  EXPECT_NE(std::find(app().state().msgs.begin(), app().state().msgs.end(),
                       std::string(engine::NOTE_LIBREOFFICE)),
-            app().state.msgs.end());
+            app().state().msgs.end());
   EXPECT_TRUE(temp_folders("dvn_conv_").empty());
 
   // A second check: saved again only when the user says so.
-  app().state.step_index = 1;
+  app().state().step_index = 1;
   const std::string saved = base::read_file(report);
   const fs::path second = tmp_.path() / "再次.docx";
   dialogs_->answers = {second.string()};
@@ -228,26 +230,26 @@ TEST_F(StepsTest, TheCheckReportOfALegacyThesisIsOfferedUnderItsNameAndNeverOver
   EXPECT_EQ(boxes.seen[3].title, "已保存过");
   EXPECT_EQ(boxes.seen[3].text, "检查报告之前已保存过：\n报告.docx\n\n确定要再次保存（覆盖）吗？");
   EXPECT_FALSE(fs::exists(second));
-  EXPECT_EQ(app().state.check_report_saved, report.string());
-  EXPECT_EQ(app().state.step_index, 2);
+  EXPECT_EQ(app().state().check_report_saved, report.string());
+  EXPECT_EQ(app().state().step_index, 2);
 }
 
 TEST_F(StepsTest, ACancelledSaveStillReachesTheThirdStep) {
   thesis("论文.docx");
-  app().state.step_index = 1;
+  app().state().step_index = 1;
   dialogs_->answers = {std::nullopt};
   dvn::testing::BoxAnswerer boxes(tk());
   ASSERT_NO_FATAL_FAILURE(run());
   EXPECT_TRUE(boxes.seen.empty());
-  EXPECT_EQ(app().state.step_index, 2);
-  EXPECT_FALSE(app().state.check_report_saved);
-  EXPECT_EQ(app().state.msgs.back(), "客户未选择保存位置，检查报告未落盘");
-  EXPECT_EQ(cget(app().widgets.next_btn, "-text"), "一键修正");
+  EXPECT_EQ(app().state().step_index, 2);
+  EXPECT_FALSE(app().state().check_report_saved);
+  EXPECT_EQ(app().state().msgs.back(), "客户未选择保存位置，检查报告未落盘");
+  EXPECT_EQ(cget(app().processing().widgets().next_btn, "-text"), "一键修正");
 
   // A folder that is gone opens nothing.
   bool spawned = false;
-  app().spawner = [&](const std::vector<std::string>&) { spawned = true; };
-  app().open_folder((tmp_.path() / "不在" / "报告.docx").string());
+  app().set_spawner([&](const std::vector<std::string>&) { spawned = true; });
+  app().steps().open_folder((tmp_.path() / "不在" / "报告.docx").string());
   EXPECT_FALSE(spawned);
 }
 
@@ -261,12 +263,12 @@ std::set<std::string> names_in(const fs::path& folder) {
 TEST_F(StepsTest, ALegacyThesisIsFixedIntoItsFolderAndExportedBesideTheChosenName) {
   const fs::path legacy = thesis("终稿.doc");
   const std::string bytes = base::read_file(legacy);
-  app().state.step_index = 2;
+  app().state().step_index = 2;
   dvn::testing::BoxAnswerer boxes(tk());
   ASSERT_NO_FATAL_FAILURE(run());
   ASSERT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
-  ASSERT_TRUE(app().state.fix_out);
-  const FixOutput fix = *app().state.fix_out;
+  ASSERT_TRUE(app().state().fix_out);
+  const FixOutput fix = *app().state().fix_out;
   const fs::path folder = fs::path(fix.thesis).parent_path();
   EXPECT_EQ(folder.parent_path(), base::private_temp_dir());
   EXPECT_TRUE(folder.filename().string().starts_with("dvn_fix_")) << folder;
@@ -274,7 +276,7 @@ TEST_F(StepsTest, ALegacyThesisIsFixedIntoItsFolderAndExportedBesideTheChosenNam
                                                      "终稿_检查报告.docx"}));
   EXPECT_EQ(fix.change, (folder / "终稿_修改报告.docx").string());
   EXPECT_EQ(fix.check, (folder / "终稿_检查报告.docx").string());
-  EXPECT_EQ(cget(app().widgets.next_btn, "-text"), "保存修正后论文");
+  EXPECT_EQ(cget(app().processing().widgets().next_btn, "-text"), "保存修正后论文");
   EXPECT_TRUE(temp_folders("dvn_conv_").empty());
 
   const std::string corrected = base::read_file(fix.thesis);
@@ -289,7 +291,7 @@ TEST_F(StepsTest, ALegacyThesisIsFixedIntoItsFolderAndExportedBesideTheChosenNam
   dialogs_->answers = {legacy.string(), out.string()};
   boxes.answers = {"ok", "no"};
   boxes.shots = shot("fix_done");
-  app().export_fix();
+  app().steps().export_fix();
   settle();
 
   ASSERT_EQ(dialogs_->asked.size(), 2u);
@@ -306,46 +308,46 @@ TEST_F(StepsTest, ALegacyThesisIsFixedIntoItsFolderAndExportedBesideTheChosenNam
   EXPECT_EQ(base::read_file(out), corrected);
   EXPECT_TRUE(base::read_file(rep).starts_with("PK"));
   EXPECT_EQ(base::read_file(out_dir / "定稿_检查报告.docx"), "kept");
-  EXPECT_EQ(app().state.fix_saved, (std::set<std::string>{out.string(), rep}));
+  EXPECT_EQ(app().state().fix_saved, (std::set<std::string>{out.string(), rep}));
   EXPECT_FALSE(fs::exists(folder));
-  EXPECT_EQ(app().state.fix_phase, FixPhase::saved);
-  EXPECT_EQ(cget(app().widgets.prev_btn, "-text"), "再处理一篇");
+  EXPECT_EQ(app().state().fix_phase, FixPhase::saved);
+  EXPECT_EQ(cget(app().processing().widgets().prev_btn, "-text"), "再处理一篇");
   EXPECT_EQ(base::read_file(legacy), bytes);
 }
 
 TEST_F(StepsTest, ACopyNotExportedGoesWithANewFixAResetAndTheWindow) {
   thesis("论文.docx");
-  app().state.step_index = 2;
+  app().state().step_index = 2;
   dvn::testing::BoxAnswerer boxes(tk());
   ASSERT_NO_FATAL_FAILURE(run());
-  ASSERT_TRUE(app().state.fix_out);
-  const fs::path first = fs::path(app().state.fix_out->thesis).parent_path();
+  ASSERT_TRUE(app().state().fix_out);
+  const fs::path first = fs::path(app().state().fix_out->thesis).parent_path();
 
   // Cancelled twice: the copy stays, and the dialog opens each time.
   dialogs_->answers = {std::nullopt, std::nullopt};
-  app().export_fix();
-  app().export_fix();
+  app().steps().export_fix();
+  app().steps().export_fix();
   settle();
   EXPECT_EQ(dialogs_->asked.size(), 2u);
   ASSERT_EQ(boxes.titles(), (std::vector<std::string>{"未导出", "未导出"}));
   EXPECT_EQ(boxes.seen[0].text,
             "未选择保存位置，本次修正结果未导出。\n如需导出，请点“上一步”回到第③步重新执行。");
   EXPECT_TRUE(fs::exists(first));
-  EXPECT_EQ(app().state.fix_phase, FixPhase::fixed);
+  EXPECT_EQ(app().state().fix_phase, FixPhase::fixed);
 
-  app().go_prev();
+  app().processing().go_prev();
   ASSERT_NO_FATAL_FAILURE(run());
   EXPECT_FALSE(fs::exists(first));
-  const fs::path second = fs::path(app().state.fix_out->thesis).parent_path();
+  const fs::path second = fs::path(app().state().fix_out->thesis).parent_path();
   EXPECT_TRUE(fs::exists(second));
 
   app().reset_wizard();
   EXPECT_FALSE(fs::exists(second));
 
   thesis("论文.docx");
-  app().state.step_index = 2;
+  app().state().step_index = 2;
   ASSERT_NO_FATAL_FAILURE(run());
-  const fs::path third = fs::path(app().state.fix_out->thesis).parent_path();
+  const fs::path third = fs::path(app().state().fix_out->thesis).parent_path();
   EXPECT_TRUE(fs::exists(third));
   app_.reset();
   EXPECT_FALSE(fs::exists(third));
@@ -355,8 +357,8 @@ TEST_F(StepsTest, ACopyNotExportedGoesWithANewFixAResetAndTheWindow) {
 TEST_F(StepsTest, TheFixErrorBoxNamesTheLogOnlyWhenAnAttemptWasWrittenThere) {
   const fs::path damaged = docs_ / "损坏.docx";
   base::write_file_atomic(damaged, "no package at all");
-  app().state.thesis_path = damaged.string();
-  app().state.step_index = 2;
+  app().state().thesis_path = damaged.string();
+  app().state().step_index = 2;
   {
     dvn::testing::BoxAnswerer boxes(tk());
     ASSERT_NO_FATAL_FAILURE(run());
@@ -366,15 +368,15 @@ TEST_F(StepsTest, TheFixErrorBoxNamesTheLogOnlyWhenAnAttemptWasWrittenThere) {
         << boxes.seen[0].text;
     EXPECT_NE(base::read_file(log).find("尝试模式: 模板（无修改报告）"), std::string::npos);
   }
-  EXPECT_EQ(app().state.fix_phase, FixPhase::idle);
-  EXPECT_FALSE(app().state.fix_out);
+  EXPECT_EQ(app().state().fix_phase, FixPhase::idle);
+  EXPECT_FALSE(app().state().fix_out);
   EXPECT_TRUE(temp_folders("dvn_fix_").empty());
 
   // The gate's extraction fails before any attempt: no log to send.
   thesis("论文.docx");
   const fs::path broken = docs_ / "模板.docx";
   base::write_file_atomic(broken, "no package at all");
-  app().state.template_path = broken.string();
+  app().state().template_path = broken.string();
   dvn::testing::BoxAnswerer boxes(tk());
   ASSERT_NO_FATAL_FAILURE(run());
   ASSERT_EQ(boxes.titles(), std::vector<std::string>{"一键修正失败"});

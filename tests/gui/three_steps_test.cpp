@@ -31,13 +31,13 @@ class ThreeStepsTest : public dvn::testing::AppTest {
  protected:
   // Presses the next button and serves the window until the step ended.
   void press_next() {
-    call({app_->widgets.next_btn, "invoke"});
-    for (int i = 0; i < 24000 && app_->state.running; ++i) {
+    call({app_->processing().widgets().next_btn, "invoke"});
+    for (int i = 0; i < 24000 && app_->state().running; ++i) {
       tk().update();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     settle();
-    ASSERT_FALSE(app_->state.running) << "the step did not end";
+    ASSERT_FALSE(app_->state().running) << "the step did not end";
   }
 
   testing::TempDir tmp_;
@@ -48,7 +48,7 @@ TEST_F(ThreeStepsTest, TheSampleThesisByTheGeneralRules) {
   App& app = open();
   auto scripted = std::make_unique<dvn::testing::ScriptedDialogs>();
   dvn::testing::ScriptedDialogs& dialogs = *scripted;
-  app.dialogs = std::move(scripted);
+  app.set_dialogs(std::move(scripted));
   const fs::path sample = fs::path(DVN_SOURCE_DIR) / "examples" / "thesis.docx";
   const fs::path docs = tmp_.path() / "docs";
   const fs::path out = tmp_.path() / "out";
@@ -59,13 +59,13 @@ TEST_F(ThreeStepsTest, TheSampleThesisByTheGeneralRules) {
   const std::string bytes = base::read_file(thesis);
 
   dialogs.answers = {thesis.string()};
-  app.pick_input();
+  app.file_card().pick_input();
   dvn::testing::BoxAnswerer boxes(tk());
   boxes.shots = shot("steps_result_dialog");
 
   ASSERT_NO_FATAL_FAILURE(press_next());
   EXPECT_EQ(boxes.titles(), std::vector<std::string>{"无需提取学校要求"});
-  EXPECT_EQ(app.state.step_index, 1);
+  EXPECT_EQ(app.state().step_index, 1);
   tk::save_window_png(tk(), ".", shot("steps_1_profile.png"));
 
   const fs::path report = out / "论文_格式检查报告.docx";
@@ -73,19 +73,19 @@ TEST_F(ThreeStepsTest, TheSampleThesisByTheGeneralRules) {
   ASSERT_NO_FATAL_FAILURE(press_next());
   EXPECT_EQ(dialogs.asked.back().initial_file, "论文_格式检查报告.docx");
   EXPECT_EQ(boxes.titles().back(), "格式检查完成");
-  EXPECT_EQ(app.state.step_index, 2);
+  EXPECT_EQ(app.state().step_index, 2);
   tk::save_window_png(tk(), ".", shot("steps_2_check.png"));
 
   ASSERT_NO_FATAL_FAILURE(press_next());
-  ASSERT_EQ(app.state.fix_phase, FixPhase::fixed) << boxes.seen.back().text;
+  ASSERT_EQ(app.state().fix_phase, FixPhase::fixed) << boxes.seen.back().text;
   tk::save_window_png(tk(), ".", shot("steps_3_fix.png"));
 
   const fs::path fixed = out / "论文_已修正.docx";
   dialogs.answers = {fixed.string()};
-  call({app.widgets.next_btn, "invoke"});  // 保存修正后论文
+  call({app.processing().widgets().next_btn, "invoke"});  // 保存修正后论文
   settle();
   EXPECT_EQ(boxes.titles().back(), "修正完成");
-  EXPECT_EQ(app.state.fix_phase, FixPhase::saved);
+  EXPECT_EQ(app.state().fix_phase, FixPhase::saved);
   tk::save_window_png(tk(), ".", shot("steps_3_saved.png"));
 
   EXPECT_EQ(base::read_file(thesis), bytes);

@@ -1,7 +1,5 @@
 #include "dvn/gui/app.hpp"
 
-#include <algorithm>
-
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/window_geometry.hpp"
 
@@ -28,14 +26,13 @@ int int_of(tk::Interp& interp, const tk::Words& words) {
 }  // namespace
 
 App::App(tk::Interp& interp, Fonts& fonts, std::string root)
-    : dialogs(toolkit_file_dialogs(interp)),
-      desktop(std::make_unique<ProcessDesktop>(ProcessDesktop::for_process())),
-      engines(engine_layer_steps()),
-      interp_(interp),
+    : interp_(interp),
       fonts_(fonts),
       root_(std::move(root)),
-      status_var_("::dvn::status_var"),
-      input_mode_var_("::dvn::input_mode"),
+      services_{toolkit_file_dialogs(interp),
+                std::make_unique<ProcessDesktop>(ProcessDesktop::for_process()), spawn_opener,
+                engine_layer_steps()},
+      grabs_(interp),
       self_(std::make_shared<std::atomic<App*>>(this)) {
   interp_.call({"wm", "title", root_, APP_TITLE});
 
@@ -58,15 +55,29 @@ App::App(tk::Interp& interp, Fonts& fonts, std::string root)
   // default, before the root was first shown.
 
   bind_width_scaling(interp_, fonts_, scaling_, root_);
-
-  interp_.call({"set", status_var_, STATUS_START});
-  interp_.call({"set", input_mode_var_, state.input_mode});
-
   build_styles(interp_);
-  build_widgets();
-  restore_manual_config();
+  build_controllers();
+  manual_form_->restore();
 
-  shortcut_timer_ = interp_.after(800, root_, [this] { maybe_auto_shortcut(); });
+  shortcut_timer_ = interp_.after(800, root_, [this] { frame_->maybe_auto_shortcut(); });
+}
+
+void App::build_controllers() {
+  frame_.emplace(interp_, fonts_, root_, services_,
+                 TopBarActions{[this] { info_->show_help(); }, [this] { info_->show_about(); }});
+  file_card_.emplace(
+      interp_, root_, frame_->left_column(), state_, services_,
+      FileCardActions{[this] { processing_->refresh_wizard(); }, [this] { manual_form_->open(); }});
+  processing_.emplace(
+      interp_, root_, frame_->right_column(), state_, *frame_, link(),
+      ProcessingActions{[this] { steps_->run_step(); }, [this] { steps_->export_fix(); },
+                        [this] { reset_wizard(); }});
+  messages_.emplace(interp_, root_, grabs_);
+  steps_.emplace(interp_, root_, state_, services_,
+                 StepViews{*processing_, *file_card_, *frame_, *messages_}, link());
+  confirm_.emplace(interp_, fonts_, root_, grabs_);
+  manual_form_.emplace(interp_, fonts_, root_, state_, grabs_, link(), *file_card_, *processing_);
+  info_.emplace(interp_, fonts_, root_, services_);
 }
 
 App::~App() {
@@ -74,24 +85,36 @@ App::~App() {
   interp_.cancel(shortcut_timer_);
   // The root may be gone already (the window was closed).
   interp_.try_call({"bind", root_, "<Configure>", ""});
-  for (auto it = built_.rbegin(); it != built_.rend(); ++it) interp_.try_call({"destroy", *it});
+  info_.reset();
+  manual_form_.reset();
+  confirm_.reset();
+  steps_.reset();
+  messages_.reset();
+  processing_.reset();
+  file_card_.reset();
+  frame_.reset();  // removes the widgets
 }
 
-void App::hold_grab(const std::string& window) {
-  grabs_.push_back(window);
-  interp_.call({"grab", "set", window});
+void App::reset_wizard() {
+  reset_choices(state_);
+  file_card_->restart();
+  processing_->restart();
 }
 
-void App::release_grab(const std::string& window) {
-  std::erase(grabs_, window);
-  interp_.try_call({"grab", "release", window});
-  // Back to the modal window beneath, unless it has gone meanwhile.
-  while (!grabs_.empty()) {
-    if (interp_.try_call({"grab", "set", grabs_.back()})) return;
-    grabs_.pop_back();
-  }
+void App::set_dialogs(std::unique_ptr<FileDialogs> dialogs) {
+  services_.dialogs = std::move(dialogs);
 }
 
-const std::string& App::command_name(Command command) const { return commands_.at(command); }
+void App::set_desktop(std::unique_ptr<DesktopPlatform> desktop) {
+  services_.desktop = std::move(desktop);
+}
+
+void App::set_spawner(Spawner spawner) { services_.spawner = std::move(spawner); }
+
+void App::set_engines(std::shared_ptr<StepEngines> engines) {
+  services_.engines = std::move(engines);
+}
+
+AppLink App::link() const { return AppLink(interp_.dispatcher(), self_); }
 
 }  // namespace dvn::gui

@@ -17,7 +17,7 @@ bool AppLink::post(std::function<void(App&)> fn) const {
 void AppLink::debug(std::string line) const {
   post([line = std::move(line)](App& app) {
     constexpr std::size_t kKept = 200;
-    std::vector<std::string>& msgs = app.state.msgs;
+    std::vector<std::string>& msgs = app.state().msgs;
     msgs.push_back(line);
     if (msgs.size() > kKept) msgs.erase(msgs.begin(), msgs.end() - kKept);
   });
@@ -25,21 +25,23 @@ void AppLink::debug(std::string line) const {
 
 void AppLink::set_status(std::string text, std::string_view colour) const {
   post([text = std::move(text), colour = std::string(colour)](App& app) {
-    tk::Interp& tk = app.interp();
-    tk.call({"set", app.status_var(), text});
-    tk.call({app.widgets.status_lbl, "configure", "-foreground", colour});
-    tk.call({app.widgets.status_dot, "configure", "-foreground", colour});
+    app.processing().show_status(text, colour);
   });
 }
 
 void AppLink::post_profile_state(const ProfileState& s) const {
   post([path = s.profile_path, confirmed = s.profile_confirmed,
         abandoned = s.profile_abandoned](App& app) {
-    app.state.profile_path = path;
-    app.state.profile_confirmed = confirmed;
-    app.state.profile_abandoned = abandoned;
-    app.update_profile_box();
+    AppState& state = app.state();
+    state.profile_path = path;
+    state.profile_confirmed = confirmed;
+    state.profile_abandoned = abandoned;
+    app.file_card().update_profile_box();
   });
+}
+
+ConfirmAnswer AppLink::ask_profile_confirm(const base::Json& profile) const {
+  return call([&profile](App& app) { return app.confirm_window().ask(profile); });
 }
 
 }  // namespace dvn::gui

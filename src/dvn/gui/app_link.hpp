@@ -1,8 +1,8 @@
-// A worker's hold on the main window: the App's calls that any thread may
-// make, carried to the window thread by the dispatcher, in the order they
-// are made. A link stays safe after the App has gone (the window closed
-// while a step still ran): posted calls then do nothing, and a call that
-// waits for an answer throws tk::WindowClosed.
+// A worker's hold on the main window: the calls that any thread may make on
+// the App and its controllers, carried to the window thread by the
+// dispatcher, in the order they are made. A link stays safe after the App
+// has gone (the window closed while a step still ran): posted calls then do
+// nothing, and a call that waits for an answer throws tk::WindowClosed.
 #pragma once
 
 #include <atomic>
@@ -48,6 +48,10 @@ class AppLink {
   // profile_path and the two flags of `s` into the window's state, then a
   // redraw of the loaded-profile strip.
   void post_profile_state(const ProfileState& s) const;
+  // Any thread but the window thread: the confirmation window of `profile`
+  // on the window thread, waited for. Throws what it throws, and
+  // tk::WindowClosed when the program closes first.
+  ConfirmAnswer ask_profile_confirm(const base::Json& profile) const;
 
  private:
   std::shared_ptr<tk::Dispatcher> dispatcher_;

@@ -3,10 +3,12 @@
 // rounded box, the two summary lines and the loaded-profile strip. Built
 // once; the inputs (inputs.cpp) pack and unpack the rows that come and go,
 // so the card always keeps this order.
+#include "dvn/gui/file_card.hpp"
+
 #include <functional>
 #include <utility>
 
-#include "dvn/gui/app.hpp"
+#include "dvn/gui/fonts.hpp"
 #include "dvn/gui/rounded_box.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/widgets.hpp"
@@ -171,40 +173,68 @@ std::string priority_note(tk::Interp& tk, const std::string& card) {
 
 }  // namespace
 
-void App::build_left(const std::string& parent) {
+FileCard::FileCard(tk::Interp& interp, std::string root, const std::string& parent, AppState& state,
+                   const AppServices& services, FileCardActions actions)
+    : interp_(interp),
+      root_(std::move(root)),
+      state_(state),
+      services_(services),
+      actions_(std::move(actions)),
+      input_mode_var_("::dvn::input_mode") {
   tk::Interp& tk = interp_;
+  tk.call({"set", input_mode_var_, state_.input_mode});
   const std::string card = make_card(tk, parent);
-  // The commands of the card's buttons; gone with the card.
-  const auto command = [&](void (App::*method)()) {
-    return tk.add_command(
-        [this, method](const std::vector<std::string>&) {
-          (this->*method)();
-          return std::string();
-        },
-        card);
-  };
 
   const std::string hdr = card_header(tk, card, "文件选择", 6);
   tk.call({"label", child_path(hdr, "tag"), "-text", "本机离线", "-background", "#e8f0f6",
            "-foreground", ACCENT, "-font", F_FOOT, "-padx", 8, "-pady", 2});
   tk.call({"pack", child_path(hdr, "tag"), "-side", "right"});
 
-  widgets.thesis_name = file_row(tk, card,
-                                 {"thesis", "论", "待处理论文", "必选", CINNABAR, THESIS_NAME_START,
-                                  command(&App::pick_input)})
-                            .second;
+  widgets_.thesis_name = file_row(tk, card,
+                                  {"thesis", "论", "待处理论文", "必选", CINNABAR,
+                                   THESIS_NAME_START, command(card, &FileCard::pick_input)})
+                             .second;
+  build_mode_row(card);
+  std::tie(widgets_.template_box, widgets_.template_name) =
+      file_row(tk, card,
+               {"template", "模", "学校模板", "可选", MUTED, TEMPLATE_NAME_START,
+                command(card, &FileCard::pick_template)});
+  build_manual_frame(card);
+  widgets_.tpl_info = priority_note(tk, card);
+  std::tie(widgets_.thesis_dot, widgets_.thesis_lbl) =
+      summary_line(tk, card, "thesis_row", 10, 1, THESIS_LBL_START);
+  std::tie(widgets_.tpl_dot, widgets_.tpl_lbl) =
+      summary_line(tk, card, "tpl_row", 1, 12, TPL_LBL_START);
+  build_profile_strip(card);
+  update_profile_box();
 
-  widgets.mode_frame = child_path(card, "mode");
-  tk.call({"frame", widgets.mode_frame, "-background", PANEL});
-  tk.call({"pack", widgets.mode_frame, "-fill", "x", "-padx", 14, "-pady", pads(8, 0)});
-  accent_bar(tk, child_path(widgets.mode_frame, "bar"));
-  tk.call({"label", child_path(widgets.mode_frame, "title"), "-text", "格式来源", "-background",
-           PANEL, "-foreground", INK, "-font", F_SMALL});
-  tk.call({"pack", child_path(widgets.mode_frame, "title"), "-side", "left"});
+  card_mark(tk, card, "壹 · 选择");
+}
+
+std::string FileCard::command(const std::string& card, void (FileCard::*method)()) {
+  // Gone with the card.
+  return interp_.add_command(
+      [this, method](const std::vector<std::string>&) {
+        (this->*method)();
+        return std::string();
+      },
+      card);
+}
+
+void FileCard::build_mode_row(const std::string& card) {
+  tk::Interp& tk = interp_;
+  widgets_.mode_frame = child_path(card, "mode");
+  const std::string& row = widgets_.mode_frame;
+  tk.call({"frame", row, "-background", PANEL});
+  tk.call({"pack", row, "-fill", "x", "-padx", 14, "-pady", pads(8, 0)});
+  accent_bar(tk, child_path(row, "bar"));
+  tk.call({"label", child_path(row, "title"), "-text", "格式来源", "-background", PANEL,
+           "-foreground", INK, "-font", F_SMALL});
+  tk.call({"pack", child_path(row, "title"), "-side", "left"});
   // Both radio buttons copy the chosen mode into the state, then apply it.
   const std::string mode_command = tk.add_command(
       [this](const std::vector<std::string>&) {
-        state.input_mode = interp_.call({"set", input_mode_var_}).text();
+        state_.input_mode = interp_.call({"set", input_mode_var_}).text();
         set_input_mode();
         return std::string();
       },
@@ -215,7 +245,7 @@ void App::build_left(const std::string& parent) {
   };
   for (const Radio& r : {Radio{"template", "使用学校模板", MODE_TEMPLATE, pads(10, 4)},
                          Radio{"manual", "手动填写格式", MODE_MANUAL, pads(4, 0)}}) {
-    const std::string radio = child_path(widgets.mode_frame, r.name);
+    const std::string radio = child_path(row, r.name);
     tk.call({"radiobutton",
              radio,
              "-text",
@@ -238,19 +268,23 @@ void App::build_left(const std::string& parent) {
              mode_command});
     tk.call({"pack", radio, "-side", "left", "-padx", r.padx});
   }
+}
 
-  std::tie(widgets.template_box, widgets.template_name) =
-      file_row(tk, card,
-               {"template", "模", "学校模板", "可选", MUTED, TEMPLATE_NAME_START,
-                command(&App::pick_template)});
-
-  // The manual-form frame: not shown until manual mode.
-  widgets.manual_frame = child_path(card, "manual");
-  widgets.manual_btn = child_path(*widgets.manual_frame, "button");
-  widgets.manual_status = child_path(*widgets.manual_frame, "status");
-  bordered_frame(tk, *widgets.manual_frame, WARM_BG, WARM_LINE);
+void FileCard::build_manual_frame(const std::string& card) {
+  tk::Interp& tk = interp_;
+  // Not shown until manual mode.
+  widgets_.manual_frame = child_path(card, "manual");
+  widgets_.manual_btn = child_path(widgets_.manual_frame, "button");
+  widgets_.manual_status = child_path(widgets_.manual_frame, "status");
+  bordered_frame(tk, widgets_.manual_frame, WARM_BG, WARM_LINE);
+  const std::string open_form = tk.add_command(
+      [this](const std::vector<std::string>&) {
+        actions_.open_manual_form();
+        return std::string();
+      },
+      card);
   tk.call({"button",
-           *widgets.manual_btn,
+           widgets_.manual_btn,
            "-text",
            "手动填写格式要求 ›",
            "-background",
@@ -274,40 +308,30 @@ void App::build_left(const std::string& parent) {
            "-cursor",
            "hand2",
            "-command",
-           command(&App::open_manual_dialog)});
-  tk.call({"pack", *widgets.manual_btn, "-side", "left", "-padx", 10, "-pady", 8});
-  tk.call({"label", *widgets.manual_status, "-text", "", "-background", WARM_BG, "-foreground",
+           open_form});
+  tk.call({"pack", widgets_.manual_btn, "-side", "left", "-padx", 10, "-pady", 8});
+  tk.call({"label", widgets_.manual_status, "-text", "", "-background", WARM_BG, "-foreground",
            WARM_TEXT, "-font", F_SMALL});
-  tk.call({"pack", *widgets.manual_status, "-side", "left", "-padx", pads(0, 10), "-pady", 8});
+  tk.call({"pack", widgets_.manual_status, "-side", "left", "-padx", pads(0, 10), "-pady", 8});
+}
 
-  widgets.tpl_info = priority_note(tk, card);
-
-  std::tie(widgets.thesis_dot, widgets.thesis_lbl) =
-      summary_line(tk, card, "thesis_row", 10, 1, THESIS_LBL_START);
-  std::tie(widgets.tpl_dot, widgets.tpl_lbl) =
-      summary_line(tk, card, "tpl_row", 1, 12, TPL_LBL_START);
-
-  // The loaded-profile strip: shown by update_profile_box only.
-  widgets.profile_box = child_path(card, "profile");
-  widgets.profile_info_var = "::dvn::profile_info";
-  bordered_frame(tk, widgets.profile_box, STRIP_BG, STRIP_LINE);
-  tk.call({"label", child_path(widgets.profile_box, "dot"), "-text", "●", "-background", STRIP_BG,
-           "-foreground", OKC, "-font", F_FOOT});
-  tk.call({"pack", child_path(widgets.profile_box, "dot"), "-side", "left", "-padx", pads(10, 4),
-           "-pady", 6});
-  tk.call({"set", widgets.profile_info_var, "已载入模板格式"});
-  tk.call({"label", child_path(widgets.profile_box, "text"), "-textvariable",
-           widgets.profile_info_var, "-background", STRIP_BG, "-foreground", STRIP_TEXT, "-font",
-           F_FOOT, "-anchor", "w"});
-  tk.call({"pack", child_path(widgets.profile_box, "text"), "-side", "left", "-fill", "x",
-           "-expand", 1});
-  tk.call({"ttk::button", child_path(widgets.profile_box, "clear"), "-text", "清除", "-width", 6,
-           "-style", STYLE_GHOST, "-command", command(&App::clear_profile)});
-  tk.call(
-      {"pack", child_path(widgets.profile_box, "clear"), "-side", "right", "-padx", 8, "-pady", 3});
-  update_profile_box();
-
-  card_mark(tk, card, "壹 · 选择");
+void FileCard::build_profile_strip(const std::string& card) {
+  tk::Interp& tk = interp_;
+  // Shown by update_profile_box only.
+  widgets_.profile_box = child_path(card, "profile");
+  widgets_.profile_info_var = "::dvn::profile_info";
+  const std::string& box = widgets_.profile_box;
+  bordered_frame(tk, box, STRIP_BG, STRIP_LINE);
+  tk.call({"label", child_path(box, "dot"), "-text", "●", "-background", STRIP_BG, "-foreground",
+           OKC, "-font", F_FOOT});
+  tk.call({"pack", child_path(box, "dot"), "-side", "left", "-padx", pads(10, 4), "-pady", 6});
+  tk.call({"set", widgets_.profile_info_var, "已载入模板格式"});
+  tk.call({"label", child_path(box, "text"), "-textvariable", widgets_.profile_info_var,
+           "-background", STRIP_BG, "-foreground", STRIP_TEXT, "-font", F_FOOT, "-anchor", "w"});
+  tk.call({"pack", child_path(box, "text"), "-side", "left", "-fill", "x", "-expand", 1});
+  tk.call({"ttk::button", child_path(box, "clear"), "-text", "清除", "-width", 6, "-style",
+           STYLE_GHOST, "-command", command(card, &FileCard::clear_profile)});
+  tk.call({"pack", child_path(box, "clear"), "-side", "right", "-padx", 8, "-pady", 3});
 }
 
 }  // namespace dvn::gui

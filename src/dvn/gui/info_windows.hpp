@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "dvn/gui/app_services.hpp"
 #include "dvn/gui/contacts.hpp"
 #include "dvn/gui/desktop_open.hpp"
 #include "dvn/gui/fonts.hpp"
@@ -47,5 +48,28 @@ std::string show_about(tk::Interp& interp, std::string_view parent,
 // Throws tk::TclError.
 std::string show_help(tk::Interp& interp, const Fonts& fonts, std::string_view parent,
                       const InfoWindowOptions& options);
+
+// The main window's side of both: what the top bar's links open, with the
+// build's contact values, the QR-code image of the assets folder when there
+// is one, and the services' opener for the site link.
+class InfoWindows {
+ public:
+  InfoWindows(tk::Interp& interp, const Fonts& fonts, std::string root,
+              const AppServices& services);
+  InfoWindows(const InfoWindows&) = delete;
+  InfoWindows& operator=(const InfoWindows&) = delete;
+
+  // Each opens a further window and returns its path.
+  std::string show_help();
+  std::string show_about();
+
+ private:
+  InfoWindowOptions options(std::string_view qrcode) const;
+
+  tk::Interp& interp_;
+  const Fonts& fonts_;
+  std::string root_;
+  const AppServices& services_;
+};
 
 }  // namespace dvn::gui

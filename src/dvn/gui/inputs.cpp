@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "dvn/base/text.hpp"
-#include "dvn/gui/app.hpp"
+#include "dvn/gui/file_card.hpp"
 #include "dvn/gui/paths.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/widgets.hpp"
@@ -58,79 +58,101 @@ std::optional<std::string> choose_file(tk::Interp& tk, FileDialogs& dialogs,
 
 }  // namespace
 
-void App::pick_input() {
+void FileCard::pick_input() {
   const auto path =
-      choose_file(interp_, *dialogs, root_, "选择待处理论文",
-                  {widgets.thesis_name, widgets.thesis_dot, widgets.thesis_lbl, "论文已选择"});
-  if (path) state.thesis_path = *path;
+      choose_file(interp_, *services_.dialogs, root_, "选择待处理论文",
+                  {widgets_.thesis_name, widgets_.thesis_dot, widgets_.thesis_lbl, "论文已选择"});
+  if (path) state_.thesis_path = *path;
 }
 
-void App::pick_template() {
+void FileCard::pick_template() {
   const auto path =
-      choose_file(interp_, *dialogs, root_, "选择学校模板",
-                  {widgets.template_name, widgets.tpl_dot, widgets.tpl_lbl, "模板已选择"});
+      choose_file(interp_, *services_.dialogs, root_, "选择学校模板",
+                  {widgets_.template_name, widgets_.tpl_dot, widgets_.tpl_lbl, "模板已选择"});
   if (!path) return;
-  state.template_path = *path;
+  state_.template_path = *path;
   // The next profile that the confirmation meets is shown to the user again;
   // a profile of the earlier template stays in force until step 1 runs.
-  state.profile_abandoned = false;
-  state.profile_confirmed = false;
-  refresh_wizard();
+  state_.profile_abandoned = false;
+  state_.profile_confirmed = false;
+  actions_.choices_changed();
 }
 
-void App::clear_profile() {
-  state.profile_path.clear();
+void FileCard::clear_profile() {
+  state_.profile_path.clear();
   update_profile_box();
 }
 
-void App::set_input_mode() {
-  interp_.call({"set", input_mode_var_, state.input_mode});
-  if (state.input_mode == MODE_MANUAL) {
-    if (is_packed(interp_, widgets.template_box))
-      interp_.call({"pack", "forget", widgets.template_box});
-    if (!is_packed(interp_, *widgets.manual_frame))
-      pack_after(interp_, *widgets.manual_frame, widgets.mode_frame, 2, 6);
+void FileCard::set_input_mode() {
+  interp_.call({"set", input_mode_var_, state_.input_mode});
+  if (state_.input_mode == MODE_MANUAL) {
+    if (is_packed(interp_, widgets_.template_box))
+      interp_.call({"pack", "forget", widgets_.template_box});
+    if (!is_packed(interp_, widgets_.manual_frame))
+      pack_after(interp_, widgets_.manual_frame, widgets_.mode_frame, 2, 6);
   } else {
-    if (is_packed(interp_, *widgets.manual_frame))
-      interp_.call({"pack", "forget", *widgets.manual_frame});
-    if (!is_packed(interp_, widgets.template_box))
-      pack_after(interp_, widgets.template_box, widgets.mode_frame, 2, 2);
-    if (!is_packed(interp_, widgets.tpl_info))
-      pack_after(interp_, widgets.tpl_info, widgets.template_box, 4, 2);
+    if (is_packed(interp_, widgets_.manual_frame))
+      interp_.call({"pack", "forget", widgets_.manual_frame});
+    if (!is_packed(interp_, widgets_.template_box))
+      pack_after(interp_, widgets_.template_box, widgets_.mode_frame, 2, 2);
+    if (!is_packed(interp_, widgets_.tpl_info))
+      pack_after(interp_, widgets_.tpl_info, widgets_.template_box, 4, 2);
     // Every application of template mode drops the profile in use, so the
     // later steps extract it again from the template.
-    state.manual_filled = false;
-    state.manual_profile_path.clear();
-    state.profile_path.clear();
+    state_.manual_filled = false;
+    state_.manual_profile_path.clear();
+    state_.profile_path.clear();
     update_profile_box();
   }
   refresh_manual_status();
-  refresh_wizard();
+  actions_.choices_changed();
 }
 
-void App::refresh_manual_status() {
-  const ManualLook& look = state.manual_filled ? MANUAL_FILLED : MANUAL_UNFILLED;
-  interp_.call({*widgets.manual_btn, "configure", "-text", look.text, "-background", look.bg,
+void FileCard::refresh_manual_status() {
+  const ManualLook& look = state_.manual_filled ? MANUAL_FILLED : MANUAL_UNFILLED;
+  interp_.call({widgets_.manual_btn, "configure", "-text", look.text, "-background", look.bg,
                 "-foreground", look.fg, "-activebackground", look.active_bg, "-activeforeground",
                 look.active_fg});
-  interp_.call({*widgets.manual_status, "configure", "-text", look.status});
+  interp_.call({widgets_.manual_status, "configure", "-text", look.status});
 }
 
-void App::update_profile_box() {
-  const std::string_view p = base::strip(state.profile_path);
-  const bool packed = is_packed(interp_, widgets.profile_box);
+void FileCard::update_profile_box() {
+  const std::string_view p = base::strip(state_.profile_path);
+  const bool packed = is_packed(interp_, widgets_.profile_box);
   if (!p.empty() && names_a_file(p)) {
-    const bool manual = state.input_mode == MODE_MANUAL && state.manual_filled;
-    interp_.call({"set", widgets.profile_info_var, manual ? "已填写手动格式" : "已载入模板格式"});
+    const bool manual = state_.input_mode == MODE_MANUAL && state_.manual_filled;
+    interp_.call({"set", widgets_.profile_info_var, manual ? "已填写手动格式" : "已载入模板格式"});
     if (!packed) {
-      const std::string& anchor = is_packed(interp_, *widgets.manual_frame)  ? *widgets.manual_frame
-                                  : is_packed(interp_, widgets.template_box) ? widgets.template_box
-                                                                             : widgets.mode_frame;
-      pack_after(interp_, widgets.profile_box, anchor, 4, 8);
+      const std::string& anchor = is_packed(interp_, widgets_.manual_frame) ? widgets_.manual_frame
+                                  : is_packed(interp_, widgets_.template_box)
+                                      ? widgets_.template_box
+                                      : widgets_.mode_frame;
+      pack_after(interp_, widgets_.profile_box, anchor, 4, 8);
     }
   } else if (packed) {
-    interp_.call({"pack", "forget", widgets.profile_box});
+    interp_.call({"pack", "forget", widgets_.profile_box});
   }
+}
+
+void FileCard::restart() {
+  set_input_mode();
+  struct Start {
+    const std::string& label;
+    std::string_view text;
+  };
+  const Start starts[] = {
+      {widgets_.thesis_name, THESIS_NAME_START}, {widgets_.template_name, TEMPLATE_NAME_START},
+      {widgets_.thesis_dot, FILE_DOT_START},     {widgets_.thesis_lbl, THESIS_LBL_START},
+      {widgets_.tpl_dot, FILE_DOT_START},        {widgets_.tpl_lbl, TPL_LBL_START},
+  };
+  for (const Start& start : starts) {
+    interp_.call({start.label, "configure", "-text", start.text, "-foreground", MUTED});
+  }
+  update_profile_box();
+}
+
+void FileCard::enable_manual_form(bool enabled) {
+  interp_.call({widgets_.manual_btn, "configure", "-state", enabled ? "normal" : "disabled"});
 }
 
 }  // namespace dvn::gui

@@ -1,8 +1,6 @@
-// The manual format form: a modal window that lays out the rows of the
-// form table by their kind in a scrolling grid, hides the reference rows
-// while the reference default box is ticked, and hands back what was
-// entered; and the manual-form button that turns a confirmed form into the
-// current profile.
+// The manual format form's window and its button.
+#include "dvn/gui/manual_dialog.hpp"
+
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -68,22 +66,22 @@ bool ticked_by(const base::Json& values, std::string_view key) {
          (*v == true || (v->is_string() && !v->get_ref<const std::string&>().empty()));
 }
 
-// One input row's control: its Tk variable and whether it is a tick box.
-struct Control {
-  std::string key, var;
-  bool tick;
-};
-
 }  // namespace
 
-std::pair<bool, ManualFormValues> App::manual_profile_dialog(const base::Json& init_in) {
+ManualFormWindow::ManualFormWindow(tk::Interp& interp, const Fonts& fonts, std::string root,
+                                   AppState& state, GrabStack& grabs, AppLink link,
+                                   FileCard& file_card, ProcessingCard& card)
+    : interp_(interp),
+      fonts_(fonts),
+      root_(std::move(root)),
+      state_(state),
+      grabs_(grabs),
+      link_(std::move(link)),
+      file_card_(file_card),
+      card_(card) {}
+
+std::pair<bool, ManualFormValues> ManualFormWindow::ask(const base::Json& init_in) {
   tk::Interp& tk = interp_;
-  // The outcome, filled by the confirm button; a cancel or a close from the
-  // title bar leaves it as made.
-  struct Outcome {
-    bool ok = false;
-    ManualFormValues values = base::Json::object();
-  };
   auto result = std::make_shared<Outcome>();
 
   base::Json init = init_in.is_object() ? init_in : base::Json::object();
@@ -111,6 +109,31 @@ std::pair<bool, ManualFormValues> App::manual_profile_dialog(const base::Json& i
   tk.call({"frame", bar, "-background", PAPER});
   tk.call({"pack", bar, "-side", "bottom", "-fill", "x", "-padx", 16, "-pady", 10});
 
+  const auto [canvas, form] = build_body(win);
+  // The variables live as long as the window; they are removed when it has
+  // closed.
+  const std::string var_stem = "::dvn::" + win.substr(1) + "_";
+  const FormRows rows = build_rows(form, init, var_stem);
+  bind_ref_default(win, form, var_stem, rows);
+  tk.after(10, win, [&tk, canvas = canvas] { tk.call({canvas, "yview", "moveto", 0}); });
+
+  const std::string remember_var = var_stem + std::string(REMEMBER_KEY);
+  build_bar(win, bar, rows.controls, remember_var, result);
+  place(win);
+  tk.call({"wm", "deiconify", win});
+
+  grabs_.hold(win);
+  tk.call({"tkwait", "window", win});
+  grabs_.release(win);
+  for (const Control& c : rows.controls) tk.try_call({"unset", "-nocomplain", c.var});
+  tk.try_call({"unset", "-nocomplain", remember_var});
+
+  if (!result->ok) return {false, base::Json::object()};
+  return {true, std::move(result->values)};
+}
+
+std::pair<std::string, std::string> ManualFormWindow::build_body(const std::string& win) {
+  tk::Interp& tk = interp_;
   const std::string body = child_path(win, "body");
   tk.call({"frame", body, "-background", PAPER});
   tk.call({"pack", body, "-fill", "both", "-expand", 1, "-padx", 16, "-pady", 2});
@@ -138,110 +161,135 @@ std::pair<bool, ManualFormValues> App::manual_profile_dialog(const base::Json& i
     }
   }
   tk.call({"grid", "columnconfigure", form, 2, "-minsize", HINT_WRAP});
+  return {canvas, form};
+}
 
-  // The rows, one grid row each in table order. The variables live as
-  // long as the window; they are removed when it has closed.
-  const std::string var_stem = "::dvn::" + win.substr(1) + "_";
-  std::vector<Control> controls;
-  std::vector<std::string> ref_detail;
+ManualFormWindow::FormRows ManualFormWindow::build_rows(const std::string& form,
+                                                        const base::Json& init,
+                                                        const std::string& var_stem) {
+  // One grid row each, in table order.
+  FormRows rows;
   bool in_ref_block = false;
   int grid_row = 0;
   for (const FormRow& row : manual_form()) {
-    std::vector<std::string> made;
     const int r = grid_row++;
+    std::vector<std::string> made;
     if (row.is_section()) {
-      const std::string label = child_path(form, "s" + std::to_string(r));
-      tk.call({"label", label, "-text", row.display, "-background", SECTION_BG, "-foreground",
-               SECTION_FG, "-font", F_SMALL_B, "-anchor", "w"});
-      tk.call({"grid", label, "-row", r, "-column", 0, "-columnspan", 3, "-sticky", "ew", "-padx",
-               4, "-pady", pads(8, 3)});
-      made.push_back(label);
+      made = build_section(form, row, r);
       if (row.display.find(REF_BLOCK_START) != std::string_view::npos) in_ref_block = true;
       if (row.display.find(REF_BLOCK_END) != std::string_view::npos) in_ref_block = false;
     } else {
-      const std::string& key = *row.key;
-      const std::string label = child_path(form, "l_" + key);
-      tk.call({"label", label, "-text", row.display, "-font", F_SMALL, "-foreground", INK,
-               "-background", PAPER});
-      tk.call({"grid", label, "-row", r, "-column", 0, "-sticky", "e", "-padx", pads(0, 8), "-pady",
-               3});
-      made.push_back(label);
-
-      const std::string control = child_path(form, "c_" + key);
-      const std::string var = var_stem + key;
-      const FormKind* kind = find_form_kind(row.kind.value_or(""));
-      const bool is_ref_default = row.kind == "ref_default";
-      const bool tick = kind != nullptr && kind->control == FormControl::tick;
-      if (tick) {
-        tk.call({"set", var, ticked_by(init, key) ? 1 : 0});
-        tk::Words words{"checkbutton", control, "-variable", var};
-        words.insert(words.end(),
-                     {"-background", PAPER, "-activebackground", PAPER, "-highlightthickness", 0});
-        if (is_ref_default) words.insert(words.end(), {"-text", REF_DEFAULT_TEXT});
-        tk.call(words);
-      } else if (kind != nullptr && kind->control != FormControl::number_entry) {
-        tk.call({"set", var, text_of(init, key)});
-        std::vector<std::string> choices(kind->choices.begin(), kind->choices.end());
-        const bool editable = kind->control == FormControl::editable_choice;
-        tk.call({"ttk::combobox", control, "-textvariable", var, "-width", editable ? 20 : 12,
-                 "-font", F_SMALL, "-values", tk::Obj::list(choices), "-state",
-                 editable ? "normal" : "readonly"});
-        // The wheel over a drop-down neither changes its value nor scrolls
-        // the form: the literal "break" ends the event before the
-        // drop-down's own binding.
-        for (const std::string_view sequence : WHEEL_SEQUENCES) {
-          tk.call({"bind", control, sequence, "break"});
-        }
-      } else {
-        tk.call({"set", var, text_of(init, key)});
-        tk.call({"entry", control, "-textvariable", var, "-width", 12, "-font", F_SMALL, "-relief",
-                 "solid", "-borderwidth", 1});
-      }
-      tk.call({"grid", control, "-row", r, "-column", 1, "-sticky", "w", "-pady", 3});
-      made.push_back(control);
-      controls.push_back({key, var, tick});
-
-      if (!is_ref_default && row.hint && !row.hint->empty()) {
-        const std::string grey = child_path(form, "h_" + key);
-        tk.call({"label", grey, "-text", *row.hint, "-font", F_FOOT, "-foreground", HINT_FG,
-                 "-background", PAPER, "-wraplength", HINT_WRAP, "-justify", "left"});
-        tk.call({"grid", grey, "-row", r, "-column", 2, "-sticky", "w", "-padx", pads(6, 0),
-                 "-pady", 3});
-        made.push_back(grey);
-      }
-      if (is_ref_default) continue;  // never part of the block it hides
+      made = build_input(form, row, r, init, var_stem, rows.controls);
+      if (row.kind == "ref_default") continue;  // never part of the block it hides
     }
-    if (in_ref_block) ref_detail.insert(ref_detail.end(), made.begin(), made.end());
+    if (in_ref_block) rows.ref_detail.insert(rows.ref_detail.end(), made.begin(), made.end());
   }
+  return rows;
+}
 
-  // The reference default box hides the reference rows while ticked; the
-  // hidden controls keep their values and come back with them.
+std::vector<std::string> ManualFormWindow::build_section(const std::string& form,
+                                                         const FormRow& row, int r) {
+  const std::string label = child_path(form, "s" + std::to_string(r));
+  interp_.call({"label", label, "-text", row.display, "-background", SECTION_BG, "-foreground",
+                SECTION_FG, "-font", F_SMALL_B, "-anchor", "w"});
+  interp_.call({"grid", label, "-row", r, "-column", 0, "-columnspan", 3, "-sticky", "ew", "-padx",
+                4, "-pady", pads(8, 3)});
+  return {label};
+}
+
+std::vector<std::string> ManualFormWindow::build_input(const std::string& form, const FormRow& row,
+                                                       int r, const base::Json& init,
+                                                       const std::string& var_stem,
+                                                       std::vector<Control>& controls) {
+  tk::Interp& tk = interp_;
+  std::vector<std::string> made;
+  const std::string& key = *row.key;
+  const std::string label = child_path(form, "l_" + key);
+  tk.call({"label", label, "-text", row.display, "-font", F_SMALL, "-foreground", INK,
+           "-background", PAPER});
+  tk.call(
+      {"grid", label, "-row", r, "-column", 0, "-sticky", "e", "-padx", pads(0, 8), "-pady", 3});
+  made.push_back(label);
+
+  const std::string control = child_path(form, "c_" + key);
+  const std::string var = var_stem + key;
+  const FormKind* kind = find_form_kind(row.kind.value_or(""));
+  const bool is_ref_default = row.kind == "ref_default";
+  const bool tick = kind != nullptr && kind->control == FormControl::tick;
+  if (tick) {
+    tk.call({"set", var, ticked_by(init, key) ? 1 : 0});
+    tk::Words words{"checkbutton", control, "-variable", var};
+    words.insert(words.end(),
+                 {"-background", PAPER, "-activebackground", PAPER, "-highlightthickness", 0});
+    if (is_ref_default) words.insert(words.end(), {"-text", REF_DEFAULT_TEXT});
+    tk.call(words);
+  } else if (kind != nullptr && kind->control != FormControl::number_entry) {
+    tk.call({"set", var, text_of(init, key)});
+    std::vector<std::string> choices(kind->choices.begin(), kind->choices.end());
+    const bool editable = kind->control == FormControl::editable_choice;
+    tk.call({"ttk::combobox", control, "-textvariable", var, "-width", editable ? 20 : 12, "-font",
+             F_SMALL, "-values", tk::Obj::list(choices), "-state",
+             editable ? "normal" : "readonly"});
+    // The wheel over a drop-down neither changes its value nor scrolls
+    // the form: the literal "break" ends the event before the
+    // drop-down's own binding.
+    for (const std::string_view sequence : WHEEL_SEQUENCES) {
+      tk.call({"bind", control, sequence, "break"});
+    }
+  } else {
+    tk.call({"set", var, text_of(init, key)});
+    tk.call({"entry", control, "-textvariable", var, "-width", 12, "-font", F_SMALL, "-relief",
+             "solid", "-borderwidth", 1});
+  }
+  tk.call({"grid", control, "-row", r, "-column", 1, "-sticky", "w", "-pady", 3});
+  made.push_back(control);
+  controls.push_back({key, var, tick});
+
+  if (!is_ref_default && row.hint && !row.hint->empty()) {
+    const std::string grey = child_path(form, "h_" + key);
+    tk.call({"label", grey, "-text", *row.hint, "-font", F_FOOT, "-foreground", HINT_FG,
+             "-background", PAPER, "-wraplength", HINT_WRAP, "-justify", "left"});
+    tk.call(
+        {"grid", grey, "-row", r, "-column", 2, "-sticky", "w", "-padx", pads(6, 0), "-pady", 3});
+    made.push_back(grey);
+  }
+  return made;
+}
+
+void ManualFormWindow::bind_ref_default(const std::string& win, const std::string& form,
+                                        const std::string& var_stem, const FormRows& rows) {
+  // The box hides the reference rows while ticked; the hidden controls keep
+  // their values and come back with them.
+  tk::Interp& tk = interp_;
   const std::string ref_var = var_stem + std::string(REF_USE_DEFAULT_KEY);
-  const bool has_ref_box = std::any_of(controls.begin(), controls.end(), [](const Control& c) {
-    return c.key == REF_USE_DEFAULT_KEY;
-  });
-  if (has_ref_box && !ref_detail.empty()) {
-    const auto apply_ref_state = [&tk, ref_var, ref_detail, form] {
-      const bool hide = tk.call({"set", ref_var}).text() == "1";
-      tk::Words words{"grid", hide ? "remove" : "configure"};
-      words.insert(words.end(), ref_detail.begin(), ref_detail.end());
-      tk.call(words);
-      tk.call({"event", "generate", form, "<Configure>"});
-    };
-    const std::string trace = tk.add_command(
-        [apply_ref_state](const std::vector<std::string>&) {
-          apply_ref_state();
-          return std::string();
-        },
-        win);
-    tk.call({"trace", "add", "variable", ref_var, "write", trace});
-    apply_ref_state();
-  }
-  tk.after(10, win, [&tk, canvas] { tk.call({canvas, "yview", "moveto", 0}); });
+  const bool has_ref_box =
+      std::any_of(rows.controls.begin(), rows.controls.end(),
+                  [](const Control& c) { return c.key == REF_USE_DEFAULT_KEY; });
+  if (!has_ref_box || rows.ref_detail.empty()) return;
+  const auto apply_ref_state = [&tk, ref_var, ref_detail = rows.ref_detail, form] {
+    const bool hide = tk.call({"set", ref_var}).text() == "1";
+    tk::Words words{"grid", hide ? "remove" : "configure"};
+    words.insert(words.end(), ref_detail.begin(), ref_detail.end());
+    tk.call(words);
+    tk.call({"event", "generate", form, "<Configure>"});
+  };
+  const std::string trace = tk.add_command(
+      [apply_ref_state](const std::vector<std::string>&) {
+        apply_ref_state();
+        return std::string();
+      },
+      win);
+  tk.call({"trace", "add", "variable", ref_var, "write", trace});
+  apply_ref_state();
+}
 
-  // The bottom bar: the remember box at the left, the buttons at the right.
-  const std::string remember_var = var_stem + std::string(REMEMBER_KEY);
-  tk.call({"set", remember_var, state.manual_remember ? 1 : 0});
+void ManualFormWindow::build_bar(const std::string& win, const std::string& bar,
+                                 const std::vector<Control>& controls,
+                                 const std::string& remember_var,
+                                 const std::shared_ptr<Outcome>& result) {
+  // The remember box at the left, the buttons at the right.
+  tk::Interp& tk = interp_;
+  tk.call({"set", remember_var, state_.manual_remember ? 1 : 0});
   const std::string remember = child_path(bar, "remember");
   tk.call({"checkbutton", remember, "-text", REMEMBER_TEXT, "-font", F_SMALL, "-variable",
            remember_var, "-background", PAPER, "-activebackground", PAPER, "-highlightthickness",
@@ -279,61 +327,48 @@ std::pair<bool, ManualFormValues> App::manual_profile_dialog(const base::Json& i
   tk.call({"pack", confirm, "-side", "right", "-padx", 6, "-pady", 6});
   tk.call({"ttk::button", cancel, "-text", CANCEL_TEXT, "-command", on_cancel});
   tk.call({"pack", cancel, "-side", "right", "-padx", 6, "-pady", 6});
+}
 
-  const auto number = [&tk](std::string_view what, const std::string& of) {
-    return std::stoi(tk.call({"winfo", what, of}).text());
+void ManualFormWindow::place(const std::string& win) {
+  const auto number = [this](std::string_view what, const std::string& of) {
+    return std::stoi(interp_.call({"winfo", what, of}).text());
   };
   const DialogPlacement place =
       manual_form_placement(fonts_.scale(), number("rootx", root_), number("rooty", root_),
                             number("screenwidth", win), number("screenheight", win));
-  tk.call({"wm", "geometry", win,
-           std::to_string(place.width) + "x" + std::to_string(place.height) + "+" +
-               std::to_string(place.x) + "+" + std::to_string(place.y)});
-  tk.call({"wm", "deiconify", win});
-
-  hold_grab(win);
-  tk.call({"tkwait", "window", win});
-  release_grab(win);
-  for (const Control& c : controls) tk.try_call({"unset", "-nocomplain", c.var});
-  tk.try_call({"unset", "-nocomplain", remember_var});
-
-  if (!result->ok) return {false, base::Json::object()};
-  return {true, std::move(result->values)};
+  interp_.call({"wm", "geometry", win,
+                std::to_string(place.width) + "x" + std::to_string(place.height) + "+" +
+                    std::to_string(place.x) + "+" + std::to_string(place.y)});
 }
 
-void App::open_manual_dialog() {
+void ManualFormWindow::open() {
   // A step may open its confirmation window meanwhile.
-  if (state.running) return;
-  auto [ok, values] = manual_profile_dialog(state.manual_form_values);
+  if (state_.running) return;
+  auto [ok, values] = ask(state_.manual_form_values);
   if (!ok) return;
   const base::Json* remember = base::json_get(values, REMEMBER_KEY);
   const bool keep = remember != nullptr && *remember == true;
   values.erase(std::string(REMEMBER_KEY));
-  state.manual_form_values = values;
-  state.manual_remember = keep;
+  state_.manual_form_values = values;
+  state_.manual_remember = keep;
   if (keep) {
-    save_manual_config(values);
+    save_config(values);
   } else {
-    delete_manual_config();
+    delete_config();
   }
   const base::Json profile = build_manual_profile(values);
   try {
     const std::filesystem::path path = base::private_temp_dir() / manual_profile_file_name(values);
     write_profile_file(path, profile);
-    state.manual_profile_path = base::path_utf8(path);
-    state.manual_filled = true;
-    interp_.dispatcher()->post([self = self_, path = base::path_utf8(path)] {
-      if (App* app = self->load()) app->state.profile_path = path;
-    });
-    state.profile_confirmed = true;
-    for (void (App::*refresh)() :
-         {&App::update_profile_box, &App::refresh_wizard, &App::refresh_manual_status}) {
-      interp_.dispatcher()->post([self = self_, refresh] {
-        if (App* app = self->load()) (app->*refresh)();
-      });
-    }
+    state_.manual_profile_path = base::path_utf8(path);
+    state_.manual_filled = true;
+    link_.post([path = base::path_utf8(path)](App& app) { app.state().profile_path = path; });
+    state_.profile_confirmed = true;
+    link_.post([](App& app) { app.file_card().update_profile_box(); });
+    link_.post([](App& app) { app.processing().refresh_wizard(); });
+    link_.post([](App& app) { app.file_card().refresh_manual_status(); });
   } catch (const std::exception& e) {
-    debug(std::string("[手动画像构建失败] ") + e.what());
+    link_.debug(std::string("[手动画像构建失败] ") + e.what());
     show_message(interp_, root_, MessageIcon::error, "构建失败",
                  std::string("手动格式画像生成失败：") + e.what());
   }

@@ -1,11 +1,10 @@
-// The confirmation window "学校模板要求 · 请确认": the note on the
-// template's comments, the profile's summary, and one row per editable
-// field, prefilled with what the extraction found. The window only answers;
-// the gate writes the corrections (profile_gate.hpp).
+// The confirmation window of an extracted profile, and the note on the
+// template's comments that it shows.
 #include <memory>
+#include <utility>
 
 #include "dvn/base/text.hpp"
-#include "dvn/gui/app.hpp"
+#include "dvn/gui/confirm_window.hpp"
 #include "dvn/gui/fonts.hpp"
 #include "dvn/gui/info_helpers.hpp"
 #include "dvn/gui/profile_confirm.hpp"
@@ -20,13 +19,6 @@ namespace {
 constexpr int OFFSET_X = 90;
 constexpr int OFFSET_Y = 30;
 constexpr std::string_view CHOICE_STYLE = "Confirm.TCombobox";
-
-// One row of the form: the field, its entry or drop-down, its first text.
-struct Row {
-  const EditField* field;
-  std::string widget;
-  std::string initial;
-};
 
 // Destroys the window on the way out of a build that failed, so that no
 // half-built window keeps the grab.
@@ -62,7 +54,11 @@ CommentNote comment_note(const base::Json& profile) {
           "通用规范，可能与学校规定有出入，请仔细核对后再确认。"};
 }
 
-ConfirmAnswer App::profile_confirm_dialog(const base::Json& profile) {
+ProfileConfirmWindow::ProfileConfirmWindow(tk::Interp& interp, const Fonts& fonts, std::string root,
+                                           GrabStack& grabs)
+    : interp_(interp), fonts_(fonts), root_(std::move(root)), grabs_(grabs) {}
+
+ConfirmAnswer ProfileConfirmWindow::ask(const base::Json& profile) {
   tk::Interp& tk = interp_;
   auto answer = std::make_shared<ConfirmAnswer>();
 
@@ -78,6 +74,34 @@ ConfirmAnswer App::profile_confirm_dialog(const base::Json& profile) {
            fonts_.geo(620, 620) + "+" + std::to_string(number("rootx", root_) + OFFSET_X) + "+" +
                std::to_string(number("rooty", root_) + OFFSET_Y)});
 
+  build_summary(win, profile);
+  // The buttons are packed against the bottom before the form, so that a
+  // small window keeps them in view and lets the form shrink instead.
+  const std::string bar = child_path(win, "bar");
+  tk.call({"frame", bar, "-background", PAPER});
+  tk.call({"pack", bar, "-side", "bottom", "-fill", "x", "-pady", 10});
+  auto rows = std::make_shared<std::vector<Row>>();
+  const std::string canvas = build_form(win, profile, *rows);
+  build_buttons(win, bar, rows, answer);
+
+  tk.after(10, canvas, [&tk, canvas] { tk.try_call({canvas, "yview", "moveto", 0}); });
+
+  grabs_.hold(win);
+  guard.disarm();
+  tk.call({"tkwait", "window", win});
+  grabs_.release(win);
+  // The main window closing takes this window with it: that is no answer.
+  bool main_window_open = false;
+  try {
+    main_window_open = tk.call({"winfo", "exists", root_}).text() == "1";
+  } catch (const tk::TclError&) {
+  }
+  if (!main_window_open) throw tk::WindowClosed();
+  return *answer;
+}
+
+void ProfileConfirmWindow::build_summary(const std::string& win, const base::Json& profile) {
+  tk::Interp& tk = interp_;
   const auto label = [&](const std::string& path, std::string_view text, std::string_view fg,
                          std::string_view font) {
     tk.call({"label", path, "-text", text, "-background", PAPER, "-foreground", fg, "-font", font});
@@ -114,13 +138,11 @@ ConfirmAnswer App::profile_confirm_dialog(const base::Json& profile) {
   const std::string edit_hint = child_path(win, "edit_hint");
   label(edit_hint, "如需修正，直接修改下列项目（留空表示保持提取结果）", ACCENT, F_SMALL);
   tk.call({"pack", edit_hint, "-anchor", "w", "-padx", pads(18, 0), "-pady", pads(8, 2)});
+}
 
-  // The buttons are packed against the bottom before the form, so that a
-  // small window keeps them in view and lets the form shrink instead.
-  const std::string bar = child_path(win, "bar");
-  tk.call({"frame", bar, "-background", PAPER});
-  tk.call({"pack", bar, "-side", "bottom", "-fill", "x", "-pady", 10});
-
+std::string ProfileConfirmWindow::build_form(const std::string& win, const base::Json& profile,
+                                             std::vector<Row>& rows) {
+  tk::Interp& tk = interp_;
   const std::string area = child_path(win, "form");
   tk.call({"frame", area, "-background", PAPER});
   tk.call({"pack", area, "-fill", "both", "-expand", 1, "-padx", pads(18, 0), "-pady", 3});
@@ -131,7 +153,6 @@ ConfirmAnswer App::profile_confirm_dialog(const base::Json& profile) {
            tk::Obj::list({"readonly", "white"}), "-foreground", tk::Obj::list({"readonly", INK})});
   const std::string canvas = tk::Obj(tk.call({"winfo", "parent", form})).text();
 
-  auto rows = std::make_shared<std::vector<Row>>();
   int index = 0;
   for (const EditField& field : edit_fields()) {
     const std::string name = child_path(form, "l" + std::to_string(index));
@@ -141,43 +162,55 @@ ConfirmAnswer App::profile_confirm_dialog(const base::Json& profile) {
              "-pady", 3});
     const std::string initial = initial_text(profile, field);
     const std::string widget = child_path(form, "f" + std::to_string(index));
-    switch (field.kind) {
-      case EditKind::align: {
-        std::vector<std::string> names;
-        for (const Alignment& a : ALIGN_DISPLAY) names.emplace_back(a.display);
-        tk.call({"ttk::combobox", widget, "-state", "readonly", "-width", 20, "-font", F_SMALL,
-                 "-values", tk::Obj::list(names), "-style", CHOICE_STYLE});
-        tk.call({widget, "set", initial});
-        // The class binding of a drop-down changes its value on the wheel,
-        // even when it is read-only: a value must not change unseen while
-        // the user scrolls the form.
-        for (const char* sequence : {"<MouseWheel>", "<Button-4>", "<Button-5>"}) {
-          tk.call({"bind", widget, sequence, "break"});
-        }
-        break;
-      }
-      case EditKind::ref: {
-        const bool present = initial == REF_PRESENT;
-        const std::string_view fg = present ? OKC : MUTED;
-        tk.call({"entry", widget, "-width", 28, "-font", F_SMALL, "-relief", "flat"});
-        tk.call({widget, "configure", "-borderwidth", 0, "-highlightthickness", 0});
-        tk.call({widget, "configure", "-background", PAPER, "-disabledbackground", PAPER});
-        tk.call({widget, "configure", "-foreground", fg, "-disabledforeground", fg});
-        tk.call({widget, "insert", 0, initial});
-        tk.call({widget, "configure", "-state", "disabled"});
-        break;
-      }
-      case EditKind::text:
-        tk.call({"entry", widget, "-width", 22, "-font", F_SMALL, "-relief", "solid",
-                 "-borderwidth", 1});
-        tk.call({widget, "insert", 0, initial});
-        break;
-    }
+    build_field(widget, field, initial);
     tk.call({"grid", widget, "-row", index, "-column", 1, "-sticky", "w", "-pady", 3});
-    rows->push_back({&field, widget, initial});
+    rows.push_back({&field, widget, initial});
     ++index;
   }
+  return canvas;
+}
 
+void ProfileConfirmWindow::build_field(const std::string& widget, const EditField& field,
+                                       const std::string& initial) {
+  tk::Interp& tk = interp_;
+  switch (field.kind) {
+    case EditKind::align: {
+      std::vector<std::string> names;
+      for (const Alignment& a : ALIGN_DISPLAY) names.emplace_back(a.display);
+      tk.call({"ttk::combobox", widget, "-state", "readonly", "-width", 20, "-font", F_SMALL,
+               "-values", tk::Obj::list(names), "-style", CHOICE_STYLE});
+      tk.call({widget, "set", initial});
+      // The class binding of a drop-down changes its value on the wheel,
+      // even when it is read-only: a value must not change unseen while
+      // the user scrolls the form.
+      for (const char* sequence : {"<MouseWheel>", "<Button-4>", "<Button-5>"}) {
+        tk.call({"bind", widget, sequence, "break"});
+      }
+      break;
+    }
+    case EditKind::ref: {
+      const bool present = initial == REF_PRESENT;
+      const std::string_view fg = present ? OKC : MUTED;
+      tk.call({"entry", widget, "-width", 28, "-font", F_SMALL, "-relief", "flat"});
+      tk.call({widget, "configure", "-borderwidth", 0, "-highlightthickness", 0});
+      tk.call({widget, "configure", "-background", PAPER, "-disabledbackground", PAPER});
+      tk.call({widget, "configure", "-foreground", fg, "-disabledforeground", fg});
+      tk.call({widget, "insert", 0, initial});
+      tk.call({widget, "configure", "-state", "disabled"});
+      break;
+    }
+    case EditKind::text:
+      tk.call(
+          {"entry", widget, "-width", 22, "-font", F_SMALL, "-relief", "solid", "-borderwidth", 1});
+      tk.call({widget, "insert", 0, initial});
+      break;
+  }
+}
+
+void ProfileConfirmWindow::build_buttons(const std::string& win, const std::string& bar,
+                                         const std::shared_ptr<const std::vector<Row>>& rows,
+                                         const std::shared_ptr<ConfirmAnswer>& answer) {
+  tk::Interp& tk = interp_;
   const std::string confirm = tk.add_command(
       [&tk, answer, rows, win](const std::vector<std::string>&) {
         std::vector<Edit> edits;
@@ -206,21 +239,6 @@ ConfirmAnswer App::profile_confirm_dialog(const base::Json& profile) {
   for (const char* b : {"ok", "abandon"}) {
     tk.call({"pack", child_path(bar, b), "-side", "left", "-padx", 6});
   }
-
-  tk.after(10, canvas, [&tk, canvas] { tk.try_call({canvas, "yview", "moveto", 0}); });
-
-  hold_grab(win);
-  guard.disarm();
-  tk.call({"tkwait", "window", win});
-  release_grab(win);
-  // The main window closing takes this window with it: that is no answer.
-  bool main_window_open = false;
-  try {
-    main_window_open = tk.call({"winfo", "exists", root_}).text() == "1";
-  } catch (const tk::TclError&) {
-  }
-  if (!main_window_open) throw tk::WindowClosed();
-  return *answer;
 }
 
 }  // namespace dvn::gui

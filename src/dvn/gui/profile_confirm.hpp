@@ -1,6 +1,6 @@
 // The texts of the profile confirmation window that do not need a display:
 // its title and the note on the template's Word comments. The window itself
-// is App::profile_confirm_dialog (profile_confirm.cpp).
+// is ProfileConfirmWindow (confirm_window.hpp).
 #pragma once
 
 #include <string>

@@ -2,7 +2,7 @@
 // position (step, phase of the third step, failed mark), and for every
 // position the look of each step in the timeline, the counter, the texts,
 // commands and states of the back and next buttons, and the status bar.
-// The window draws what this gives (app_wizard.cpp); nothing here touches
+// The window draws what this gives (processing_wizard.cpp); nothing here touches
 // Tk, so tests drive every position without a display.
 #pragma once
 

@@ -68,15 +68,15 @@ class StepRunnerTest : public dvn::testing::AppTest {
     AppTest::SetUp();
     App& app = open();
     engines_ = std::make_shared<LatchedEngines>();
-    app.engines = engines_;
+    app.set_engines(engines_);
     auto dialogs = std::make_unique<dvn::testing::ScriptedDialogs>();
     dialogs_ = dialogs.get();
-    app.dialogs = std::move(dialogs);
+    app.set_dialogs(std::move(dialogs));
     thesis_ = tmp_.path() / "论文.docx";
     base::write_file_atomic(thesis_, "not read by these engines");
     // At the check step, with the thesis chosen and no template.
-    app.state.thesis_path = thesis_.string();
-    app.on_step_done(0, StepMode::profile);
+    app.state().thesis_path = thesis_.string();
+    app.processing().on_step_done(0, StepMode::profile);
     settle();
   }
 
@@ -95,14 +95,16 @@ class StepRunnerTest : public dvn::testing::AppTest {
   }
   // Serves the window until the step no longer runs.
   void serve_until_idle() {
-    for (int i = 0; i < 2000 && app().state.running; ++i) {
+    for (int i = 0; i < 2000 && app().state().running; ++i) {
       tk().update();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     settle();
-    ASSERT_FALSE(app().state.running);
+    ASSERT_FALSE(app().state().running);
   }
-  std::string progress_manager() { return call({"winfo", "manager", app().widgets.progress}); }
+  std::string progress_manager() {
+    return call({"winfo", "manager", app().processing().widgets().progress});
+  }
 
   testing::TempDir tmp_;
   testing::ScopedTmpdir tmpdir_{tmp_.path()};
@@ -114,13 +116,13 @@ class StepRunnerTest : public dvn::testing::AppTest {
 TEST_F(StepRunnerTest, NoThesisOrAMissingOneStartsNothing) {
   for (const std::string& path : {std::string(), std::string("  "), thesis_.string() + ".gone"}) {
     SCOPED_TRACE(path);
-    app().state.thesis_path = path;
+    app().state().thesis_path = path;
     dvn::testing::BoxAnswerer boxes(tk());
-    app().run_step();
+    app().steps().run_step();
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].title, "缺少输入");
     EXPECT_EQ(boxes.seen[0].text, "请先选择“待处理论文”。");
-    EXPECT_FALSE(app().state.running);
+    EXPECT_FALSE(app().state().running);
   }
   settle();
   EXPECT_EQ(progress_manager(), "");
@@ -129,35 +131,35 @@ TEST_F(StepRunnerTest, NoThesisOrAMissingOneStartsNothing) {
 
 TEST_F(StepRunnerTest, OneStepAtATimeUntilItsFoldersAreGoneThenTheOutcomeWithRunningFalse) {
   bool running_at_save = true;
-  dialogs_->on_ask = [&] { running_at_save = app().state.running; };
+  dialogs_->on_ask = [&] { running_at_save = app().state().running; };
   dialogs_->answers = {std::nullopt};  // the check report is not saved
   {
     dvn::testing::BoxAnswerer boxes(tk());
-    app().run_step();
+    app().steps().run_step();
     // A second press before the running look is drawn.
-    app().run_step();
+    app().steps().run_step();
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].title, "正在处理");
     EXPECT_EQ(boxes.seen[0].text, "上一步还在处理中，请稍候…");
     settle();
     EXPECT_EQ(progress_manager(), "pack");
-    EXPECT_EQ(cget(app().widgets.next_btn, "-state"), "disabled");
-    EXPECT_EQ(cget(*app().widgets.manual_btn, "-state"), "disabled");
-    EXPECT_EQ(call({"set", app().status_var()}), "正在检查论文格式…");
+    EXPECT_EQ(cget(app().processing().widgets().next_btn, "-state"), "disabled");
+    EXPECT_EQ(cget(app().file_card().widgets().manual_btn, "-state"), "disabled");
+    EXPECT_EQ(call({"set", app().processing().status_var()}), "正在检查论文格式…");
     serve_until_reached(engines_->check_reached);
     settle();
     tk::save_window_png(tk(), ".", shot("step_running.png"));
 
-    app().run_step();
+    app().steps().run_step();
     ASSERT_EQ(boxes.seen.size(), 2u);
 
     // The diagnosis is done, the clean-up still runs: still one step.
     engines_->check_go.count_down();
     serve_until_reached(engines_->cleanup_reached);
     settle();
-    EXPECT_TRUE(app().state.running);
+    EXPECT_TRUE(app().state().running);
     EXPECT_TRUE(dialogs_->asked.empty());
-    app().run_step();
+    app().steps().run_step();
     ASSERT_EQ(boxes.seen.size(), 3u);
     EXPECT_EQ(boxes.seen[2].title, "正在处理");
   }
@@ -167,12 +169,12 @@ TEST_F(StepRunnerTest, OneStepAtATimeUntilItsFoldersAreGoneThenTheOutcomeWithRun
   ASSERT_EQ(dialogs_->asked.size(), 1u);
   EXPECT_FALSE(running_at_save);
   EXPECT_EQ(engines_->cleanups, 1);
-  EXPECT_EQ(app().state.step_index, 2);
+  EXPECT_EQ(app().state().step_index, 2);
   EXPECT_EQ(progress_manager(), "");
-  EXPECT_EQ(cget(app().widgets.next_btn, "-state"), "normal");
-  EXPECT_EQ(cget(*app().widgets.manual_btn, "-state"), "normal");
-  EXPECT_EQ(cget(app().widgets.prev_btn, "-state"), "normal");
-  EXPECT_EQ(app().state.msgs.back(), "客户未选择保存位置，检查报告未落盘");
+  EXPECT_EQ(cget(app().processing().widgets().next_btn, "-state"), "normal");
+  EXPECT_EQ(cget(app().file_card().widgets().manual_btn, "-state"), "normal");
+  EXPECT_EQ(cget(app().processing().widgets().prev_btn, "-state"), "normal");
+  EXPECT_EQ(app().state().msgs.back(), "客户未选择保存位置，检查报告未落盘");
 }
 
 TEST_F(StepRunnerTest, AFailedStepLogsOneErrorShowsItsTextAndLeavesTheWindowIdle) {
@@ -180,31 +182,31 @@ TEST_F(StepRunnerTest, AFailedStepLogsOneErrorShowsItsTextAndLeavesTheWindowIdle
   engines_->check_go.count_down();
   engines_->cleanup_go.count_down();
   dvn::testing::BoxAnswerer boxes(tk());
-  app().run_step();
+  app().steps().run_step();
   serve_until_idle();
 
   ASSERT_EQ(boxes.seen.size(), 1u);
   EXPECT_EQ(boxes.seen[0].title, "处理出错");
   EXPECT_EQ(boxes.seen[0].text, "诊断失败：文档已损坏");
   std::vector<std::string> errors;
-  for (const std::string& m : app().state.msgs)
+  for (const std::string& m : app().state().msgs)
     if (m.starts_with("[错误] ")) errors.push_back(m);
   EXPECT_EQ(errors, std::vector<std::string>{"[错误] 诊断失败：文档已损坏"});
   EXPECT_EQ(progress_manager(), "");
-  EXPECT_EQ(cget(app().widgets.next_btn, "-state"), "normal");
-  EXPECT_EQ(cget(app().widgets.step_circle[1], "-text"), "✕");
-  EXPECT_EQ(app().state.step_index, 1);
+  EXPECT_EQ(cget(app().processing().widgets().next_btn, "-state"), "normal");
+  EXPECT_EQ(cget(app().processing().widgets().step_circle[1], "-text"), "✕");
+  EXPECT_EQ(app().state().step_index, 1);
   EXPECT_EQ(engines_->cleanups, 1);
   EXPECT_TRUE(dialogs_->asked.empty());
 }
 
 TEST_F(StepRunnerTest, TheDebugListKeepsTheLast200FromAnyThread) {
   std::thread worker([&] {
-    for (int i = 1; i <= 201; ++i) app().debug(std::to_string(i));
+    for (int i = 1; i <= 201; ++i) app().link().debug(std::to_string(i));
   });
   worker.join();
   settle();
-  const std::vector<std::string>& msgs = app().state.msgs;
+  const std::vector<std::string>& msgs = app().state().msgs;
   ASSERT_EQ(msgs.size(), 200u);
   EXPECT_EQ(msgs.front(), "2");
   EXPECT_EQ(msgs.back(), "201");

@@ -1,8 +1,9 @@
-// The main window's message dialog: a text and a row of keyed buttons, in a
-// toplevel of the main window that holds the input grab until it closes.
-#include <memory>
+// The message dialog, one toplevel per question.
+#include "dvn/gui/message_dialog.hpp"
 
-#include "dvn/gui/app.hpp"
+#include <memory>
+#include <utility>
+
 #include "dvn/gui/fonts.hpp"
 #include "dvn/gui/info_helpers.hpp"
 #include "dvn/gui/theme.hpp"
@@ -19,8 +20,11 @@ constexpr int OFFSET_Y = 120;
 
 }  // namespace
 
-std::optional<std::string> App::modal(std::string_view title, std::string_view text,
-                                      const std::vector<ModalButton>& buttons) {
+MessageDialog::MessageDialog(tk::Interp& interp, std::string root, GrabStack& grabs)
+    : interp_(interp), root_(std::move(root)), grabs_(grabs) {}
+
+std::optional<std::string> MessageDialog::ask(std::string_view title, std::string_view text,
+                                              const std::vector<ModalButton>& buttons) {
   tk::Interp& tk = interp_;
   // Filled by a button just before it closes the dialog; a close through
   // the title bar leaves it empty.
@@ -33,6 +37,23 @@ std::optional<std::string> App::modal(std::string_view title, std::string_view t
   // Shown once it is placed, so that it never flashes up elsewhere first.
   tk.call({"wm", "withdraw", win});
 
+  build_buttons(win, buttons, answer);
+  const std::string body = child_path(win, "body");
+  tk.call({"frame", body, "-background", PAPER});
+  tk.call({"pack", body, "-fill", "both", "-expand", 1});
+  build_message(body, text);
+  place(win, body, text);
+  tk.call({"wm", "deiconify", win});
+
+  grabs_.hold(win);
+  tk.call({"tkwait", "window", win});
+  grabs_.release(win);
+  return *answer;
+}
+
+void MessageDialog::build_buttons(const std::string& win, const std::vector<ModalButton>& buttons,
+                                  const std::shared_ptr<std::optional<std::string>>& answer) {
+  tk::Interp& tk = interp_;
   // The button row is packed against the bottom before the message, so
   // that a dialog made smaller than it asks for (a long text on a small
   // screen) still shows its buttons; at full size it looks the same.
@@ -53,18 +74,17 @@ std::optional<std::string> App::modal(std::string_view title, std::string_view t
              button.key == "ok" ? STYLE_PRIMARY : STYLE_PLAIN, "-command", command});
     tk.call({"pack", path, "-side", "left", "-padx", 6});
   }
+}
 
-  const std::string body = child_path(win, "body");
-  tk.call({"frame", body, "-background", PAPER});
-  tk.call({"pack", body, "-fill", "both", "-expand", 1});
-  const auto message = [&](const std::string& parent) {
-    const std::string label = child_path(parent, "text");
-    tk.call({"label", label, "-text", text, "-background", PAPER, "-foreground", BODY, "-font",
-             F_BODY, "-justify", "left", "-wraplength", TEXT_WRAP});
-    tk.call({"pack", label, "-padx", 24, "-pady", pads(20, 14)});
-  };
-  message(body);
+void MessageDialog::build_message(const std::string& parent, std::string_view text) {
+  const std::string label = child_path(parent, "text");
+  interp_.call({"label", label, "-text", text, "-background", PAPER, "-foreground", BODY, "-font",
+                F_BODY, "-justify", "left", "-wraplength", TEXT_WRAP});
+  interp_.call({"pack", label, "-padx", 24, "-pady", pads(20, 14)});
+}
 
+void MessageDialog::place(const std::string& win, const std::string& body, std::string_view text) {
+  tk::Interp& tk = interp_;
   // The position only, unless the dialog would not fit on the screen: then
   // it is moved and, when still too large, made to fit, its text scrolling.
   tk.call({"update", "idletasks"});
@@ -80,7 +100,7 @@ std::optional<std::string> App::modal(std::string_view title, std::string_view t
   DialogPlacement place = fit_dialog(want_x, want_y, want_w, want_h, screen_w, screen_h);
   if (place.shrunk) {
     tk.call({"destroy", child_path(body, "text")});
-    message(scroll_frame(tk, body, PAPER));
+    build_message(scroll_frame(tk, body, PAPER), text);
     // The text keeps its width beside the scroll bar, as far as the screen
     // allows.
     tk.call({"update", "idletasks"});
@@ -94,12 +114,6 @@ std::optional<std::string> App::modal(std::string_view title, std::string_view t
            place.shrunk
                ? std::to_string(place.width) + "x" + std::to_string(place.height) + position
                : position});
-  tk.call({"wm", "deiconify", win});
-
-  hold_grab(win);
-  tk.call({"tkwait", "window", win});
-  release_grab(win);
-  return *answer;
 }
 
 }  // namespace dvn::gui

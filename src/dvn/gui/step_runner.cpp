@@ -8,6 +8,8 @@
 // dispatcher, in order. The worker removes the step's conversion folders
 // before it hands the outcome back, so that `running` stays true until
 // they are gone and no new step can meet them.
+#include "dvn/gui/step_runner.hpp"
+
 #include <system_error>
 #include <thread>
 
@@ -25,12 +27,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The worker of one step; it holds nothing of the App but the link.
+// The worker of one step; it holds nothing of the window but the link.
 void work(StepContext ctx, AppLink window) {
   AppProfileHost host(window, *ctx.engines);
   StepOutcome outcome = run_step_work(ctx, host);
-  window.post(
-      [outcome = std::move(outcome)](App& app) mutable { app.end_step(std::move(outcome)); });
+  window.post([outcome = std::move(outcome)](App& app) mutable {
+    app.steps().end_step(std::move(outcome));
+  });
 }
 
 // Whether `path` is the same file on disk as one of `sources`.
@@ -44,34 +47,49 @@ bool is_a_source(const std::string& path, const std::vector<std::string>& source
 
 }  // namespace
 
-void App::run_step() {
-  if (state.running) {
+ProfileState profile_state(const AppState& state) {
+  return {state.template_path,    state.profile_path,        state.input_mode,
+          state.manual_filled,    state.manual_profile_path, state.profile_confirmed,
+          state.profile_abandoned};
+}
+
+StepRunner::StepRunner(tk::Interp& interp, std::string root, AppState& state,
+                       const AppServices& services, StepViews views, AppLink link)
+    : interp_(interp),
+      root_(std::move(root)),
+      state_(state),
+      services_(services),
+      views_(views),
+      link_(std::move(link)) {}
+
+void StepRunner::run_step() {
+  if (state_.running) {
     show_message(interp_, root_, MessageIcon::info, "正在处理", "上一步还在处理中，请稍候…");
     return;
   }
-  const std::string thesis(base::strip(state.thesis_path));
+  const std::string thesis(base::strip(state_.thesis_path));
   if (!names_a_file(thesis)) {
     show_message(interp_, root_, MessageIcon::error, "缺少输入", "请先选择“待处理论文”。");
     return;
   }
-  const int idx = state.step_index;
-  if (idx == 0 && state.input_mode == MODE_MANUAL && !state.manual_filled) {
+  const int idx = state_.step_index;
+  if (idx == 0 && state_.input_mode == MODE_MANUAL && !state_.manual_filled) {
     show_message(interp_, root_, MessageIcon::info, MANUAL_UNFILLED_TITLE, MANUAL_UNFILLED_TEXT);
     return;
   }
   const StepDef& def = STEP_DEFS.at(static_cast<std::size_t>(idx));
   // A corrected copy that was not exported goes with a new fix.
-  if (def.mode == StepMode::fix) state.fix_out.reset();
+  if (def.mode == StepMode::fix) state_.fix_out.reset();
 
-  StepContext ctx{idx, def.mode, thesis, profile_state(), engines};
-  state.errored = false;
-  state.running = true;
+  StepContext ctx{idx, def.mode, thesis, profile_state(state_), services_.engines};
+  state_.errored = false;
+  state_.running = true;
   set_running(true);
-  set_status(std::string(running_status(def.mode)), RUN);
-  set_bar("running", def.title);
-  give_look(idx, StepLook::current);
+  views_.card.set_status(std::string(running_status(def.mode)), RUN);
+  views_.frame.set_bar("running", def.title);
+  views_.card.give_look(idx, StepLook::current);
   try {
-    std::thread(work, std::move(ctx), link()).detach();
+    std::thread(work, std::move(ctx), link_).detach();
   } catch (const std::system_error& e) {
     StepOutcome failed;
     failed.idx = idx;
@@ -81,16 +99,16 @@ void App::run_step() {
   }
 }
 
-void App::end_step(StepOutcome outcome) {
-  state.running = false;
-  apply_running_look(false);
+void StepRunner::end_step(StepOutcome outcome) {
+  state_.running = false;
+  show_running(false);
   if (outcome.error) {
-    on_step_error(outcome.idx, outcome.mode, *outcome.error, outcome.fix_log);
+    views_.card.on_step_error(outcome.idx, outcome.mode, *outcome.error, outcome.fix_log);
     return;
   }
   switch (outcome.mode) {
     case StepMode::profile:
-      on_step_done(outcome.idx, outcome.mode);
+      views_.card.on_step_done(outcome.idx, outcome.mode);
       if (outcome.notice) {
         show_message(interp_, root_, MessageIcon::info, outcome.notice->title,
                      outcome.notice->message);
@@ -100,17 +118,17 @@ void App::end_step(StepOutcome outcome) {
       save_check_report(outcome);
       break;
     case StepMode::fix:
-      state.fix_out = std::move(outcome.fix);
-      on_step_done(outcome.idx, outcome.mode);
+      state_.fix_out = std::move(outcome.fix);
+      views_.card.on_step_done(outcome.idx, outcome.mode);
       break;
   }
 }
 
-std::optional<std::string> App::ask_save_target(
+std::optional<std::string> StepRunner::ask_save_target(
     const SaveRequest& request, const std::vector<std::string>& sources,
     const std::function<std::vector<std::string>(const std::string&)>& also) {
   for (;;) {
-    std::optional<std::string> path = dialogs->save_file(root_, request);
+    std::optional<std::string> path = services_.dialogs->save_file(root_, request);
     if (!path) return std::nullopt;
     std::vector<std::string> targets = also(*path);
     targets.push_back(*path);
@@ -122,65 +140,53 @@ std::optional<std::string> App::ask_save_target(
   }
 }
 
-void App::save_check_report(const StepOutcome& outcome) {
+void StepRunner::save_check_report(const StepOutcome& outcome) {
   std::string base = base_no_ext(base::strip(outcome.thesis));
   if (base.empty()) base = "report";
   const SaveRequest request{"选择检查报告保存位置", file_name(base) + "_格式检查报告.docx",
                             folder_part(base), ".docx", DOCX_FILE_TYPES};
   std::optional<std::string> path = ask_save_target(
-      request, {outcome.thesis, outcome.template_path, state.thesis_path, state.template_path},
+      request, {outcome.thesis, outcome.template_path, state_.thesis_path, state_.template_path},
       [](const std::string&) { return std::vector<std::string>{}; });
   bool saved = false;
-  if (path && state.check_report_saved &&
+  if (path && state_.check_report_saved &&
       !ask_yes_no(interp_, root_, "已保存过",
-                  "检查报告之前已保存过：\n" + file_name(*state.check_report_saved) +
+                  "检查报告之前已保存过：\n" + file_name(*state_.check_report_saved) +
                       "\n\n确定要再次保存（覆盖）吗？")) {
     path.reset();
   } else if (path) {
     try {
       engine::md_to_docx(outcome.check_report, *path);
-      state.check_report_saved = *path;
+      state_.check_report_saved = *path;
       saved = true;
     } catch (const std::exception& e) {
       show_message(interp_, root_, MessageIcon::error, "保存失败", e.what());
     }
   } else {
-    debug("客户未选择保存位置，检查报告未落盘");
+    link_.debug("客户未选择保存位置，检查报告未落盘");
   }
-  on_step_done(outcome.idx, StepMode::check);
+  views_.card.on_step_done(outcome.idx, StepMode::check);
   if (saved) show_check_done(*path);
 }
 
-void App::show_check_done(const std::string& out_md) {
-  const auto answer = modal(
+void StepRunner::show_check_done(const std::string& out_md) {
+  const auto answer = views_.messages.ask(
       "格式检查完成", "检查报告已保存至：\n" + out_md + "\n\n如需按学校要求修正论文，请继续第③步。",
       {{"open", "打开所在文件夹"}, {"ok", "完成"}});
   if (answer == "open") open_folder(out_md);
 }
 
-void App::open_folder(const std::string& path) { open_folder_of(path, spawner); }
+void StepRunner::open_folder(const std::string& path) { open_folder_of(path, services_.spawner); }
 
-void App::set_running(bool running) {
-  link().post([running](App& app) { app.apply_running_look(running); });
+void StepRunner::set_running(bool running) {
+  link_.post([running](App& app) { app.steps().show_running(running); });
 }
 
-void App::apply_running_look(bool running) {
-  if (running) {
-    interp_.call({"pack", widgets.progress, "-fill", "x", "-padx", 14, "-pady", pads(4, 2)});
-    interp_.call({widgets.progress, "start", 12});
-  } else {
-    interp_.call({widgets.progress, "stop"});
-    interp_.call({"pack", "forget", widgets.progress});
-  }
-  const char* look = running ? "disabled" : "normal";
-  interp_.call({widgets.next_btn, "configure", "-state", look});
+void StepRunner::show_running(bool running) {
+  views_.card.show_running(running);
   // Two modal windows cannot hold the grab at once: no manual form while a
   // step may open its confirmation window.
-  if (widgets.manual_btn) interp_.call({*widgets.manual_btn, "configure", "-state", look});
-}
-
-void App::set_status(std::string text, std::string_view colour) {
-  link().set_status(std::move(text), colour);
+  views_.file_card.enable_manual_form(!running);
 }
 
 }  // namespace dvn::gui

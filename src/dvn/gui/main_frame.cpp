@@ -6,14 +6,18 @@
 // They come before the main area in the packer's list, so that a window too
 // low for everything (the minimum height with tall fonts) takes the missing
 // height from the cards, never from the status bar or the footer.
-#include <functional>
+#include "dvn/gui/main_frame.hpp"
 
-#include "dvn/gui/app.hpp"
+#include <functional>
+#include <utility>
+
 #include "dvn/gui/contacts.hpp"
+#include "dvn/gui/fonts.hpp"
 #include "dvn/gui/info_helpers.hpp"
 #include "dvn/gui/packaged.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/widgets.hpp"
+#include "dvn/gui/wizard.hpp"
 
 namespace dvn::gui {
 namespace {
@@ -28,14 +32,33 @@ constexpr int COLUMN_MIN_W = 470;
 
 }  // namespace
 
-void App::build_widgets() {
-  tk::Interp& tk = interp_;
-  const auto made = [this](std::string path) {
-    built_.push_back(path);
-    return path;
-  };
-  tk.call({root_, "configure", "-background", PAPER});
+MainFrame::MainFrame(tk::Interp& interp, Fonts& fonts, std::string root,
+                     const AppServices& services, TopBarActions actions)
+    : interp_(interp),
+      fonts_(fonts),
+      root_(std::move(root)),
+      services_(services),
+      actions_(std::move(actions)) {
+  interp_.call({root_, "configure", "-background", PAPER});
+  build_top_bar();
+  build_header();
+  build_columns();
+  build_footer();
+  build_status_bar();
+  set_bar("idle");
+}
 
+MainFrame::~MainFrame() {
+  for (auto it = built_.rbegin(); it != built_.rend(); ++it) interp_.try_call({"destroy", *it});
+}
+
+std::string MainFrame::made(std::string path) {
+  built_.push_back(path);
+  return path;
+}
+
+void MainFrame::build_top_bar() {
+  tk::Interp& tk = interp_;
   // A link of the top bar: a fixed font, so that it keeps its size when the
   // window's fonts scale.
   const Obj link_font = fonts_.fixed("KaiTi", 13);
@@ -57,16 +80,16 @@ void App::build_widgets() {
     tk.call({"pack", label, "-side", "right", "-padx", pads(0, 8)});
   };
 
-  // The top bar, packed from the right: [桌面图标 ｜] 关 于 ｜ 帮 助.
+  // Packed from the right: [桌面图标 ｜] 关 于 ｜ 帮 助.
   const std::string topbar = made(child_path(root_, "topbar"));
   tk.call({"frame", topbar, "-background", PAPER});
   tk.call({"pack", topbar, "-fill", "x", "-padx", 20, "-pady", pads(10, 0)});
   const std::string spacer = child_path(topbar, "spacer");
   tk.call({"label", spacer, "-background", PAPER});
   tk.call({"pack", spacer, "-side", "left", "-expand", 1});
-  tk.call({"pack", link(topbar, "help", "帮 助", [this] { show_help(); }), "-side", "right"});
+  tk.call({"pack", link(topbar, "help", "帮 助", [this] { actions_.help(); }), "-side", "right"});
   separator(topbar, "sep1");
-  tk.call({"pack", link(topbar, "about", "关 于", [this] { show_about(); }), "-side", "right",
+  tk.call({"pack", link(topbar, "about", "关 于", [this] { actions_.about(); }), "-side", "right",
            "-padx", pads(0, 8)});
   if (is_frozen_exe()) {
     separator(topbar, "sep2");
@@ -74,8 +97,10 @@ void App::build_widgets() {
              link(topbar, "desktop", "桌面图标", [this] { create_desktop_shortcut(false); }),
              "-side", "right", "-padx", pads(0, 8)});
   }
+}
 
-  // The header.
+void MainFrame::build_header() {
+  tk::Interp& tk = interp_;
   const std::string header = made(child_path(root_, "header"));
   tk.call({"frame", header, "-background", PAPER});
   tk.call({"pack", header, "-fill", "x", "-padx", 20, "-pady", pads(16, 8)});
@@ -89,30 +114,35 @@ void App::build_widgets() {
   const std::string rule = made(child_path(root_, "rule"));
   tk.call({"frame", rule, "-height", 2, "-background", CINNABAR});
   tk.call({"pack", rule, "-fill", "x", "-padx", 20});
+}
 
+void MainFrame::build_columns() {
+  tk::Interp& tk = interp_;
   // The main area: two columns of equal width.
-  const std::string main = made(child_path(root_, "main"));
-  tk.call({"frame", main, "-background", PAPER});
-  tk.call({"pack", main, "-fill", "both", "-expand", 1, "-padx", 20, "-pady", 14});
+  main_ = made(child_path(root_, "main"));
+  tk.call({"frame", main_, "-background", PAPER});
+  tk.call({"pack", main_, "-fill", "both", "-expand", 1, "-padx", 20, "-pady", 14});
   for (const int column : {0, 1}) {
-    tk.call({"grid", "columnconfigure", main, column, "-weight", 1, "-uniform", "half", "-minsize",
+    tk.call({"grid", "columnconfigure", main_, column, "-weight", 1, "-uniform", "half", "-minsize",
              COLUMN_MIN_W});
   }
-  tk.call({"grid", "rowconfigure", main, 0, "-weight", 1});
-  const std::string left = child_path(main, "left");
-  const std::string right = child_path(main, "right");
-  tk.call({"frame", left, "-background", PAPER});
-  tk.call({"grid", left, "-row", 0, "-column", 0, "-sticky", "nsew", "-padx", pads(0, 12)});
-  build_left(left);
-  tk.call({"frame", right, "-background", PAPER});
-  tk.call({"grid", right, "-row", 0, "-column", 1, "-sticky", "nsew"});
-  build_right(right);
+  tk.call({"grid", "rowconfigure", main_, 0, "-weight", 1});
+  left_ = child_path(main_, "left");
+  right_ = child_path(main_, "right");
+  tk.call({"frame", left_, "-background", PAPER});
+  tk.call({"grid", left_, "-row", 0, "-column", 0, "-sticky", "nsew", "-padx", pads(0, 12)});
+  tk.call({"frame", right_, "-background", PAPER});
+  tk.call({"grid", right_, "-row", 0, "-column", 1, "-sticky", "nsew"});
+}
 
-  // The footer, with the ownership line and, when the build names one, the
-  // link to the web site.
+void MainFrame::build_footer() {
+  tk::Interp& tk = interp_;
+  // The ownership line and, when the build names one, the link to the web
+  // site.
   const std::string footer = made(child_path(root_, "footer"));
   tk.call({"frame", footer, "-background", PAPER});
-  tk.call({"pack", footer, "-side", "bottom", "-fill", "x", "-pady", pads(0, 18), "-before", main});
+  tk.call(
+      {"pack", footer, "-side", "bottom", "-fill", "x", "-pady", pads(0, 18), "-before", main_});
   tk.call({"label", child_path(footer, "note"), "-text",
            "Dorvane · 桌面版 — 本机处理，文件不会上传任何服务器", "-background", PAPER,
            "-foreground", MUTED, "-font", F_FOOT});
@@ -128,27 +158,47 @@ void App::build_widgets() {
 
   const std::string thin = made(child_path(root_, "thinrule"));
   tk.call({"frame", thin, "-height", 1, "-background", LINE});
-  tk.call({"pack", thin, "-side", "bottom", "-fill", "x", "-padx", 20, "-before", main});
+  tk.call({"pack", thin, "-side", "bottom", "-fill", "x", "-padx", 20, "-before", main_});
+}
 
-  // The status bar; its build-time texts give way to the idle state at once.
+void MainFrame::build_status_bar() {
+  tk::Interp& tk = interp_;
+  // Its build-time texts give way to the idle state at once.
   const std::string bar = made(child_path(root_, "statusbar"));
   tk.call({"frame", bar, "-background", PANEL});
   tk.call({"pack", bar, "-side", "bottom", "-fill", "x", "-padx", 20, "-pady", pads(6, 6),
-           "-before", main});
-  widgets.bar_dot = child_path(bar, "dot");
-  widgets.bar_left = child_path(bar, "left");
-  widgets.bar_right = child_path(bar, "right");
-  tk.call({"label", widgets.bar_dot, "-text", "●", "-background", PANEL, "-foreground", OKC,
+           "-before", main_});
+  bar_.dot = child_path(bar, "dot");
+  bar_.left = child_path(bar, "left");
+  bar_.right = child_path(bar, "right");
+  tk.call(
+      {"label", bar_.dot, "-text", "●", "-background", PANEL, "-foreground", OKC, "-font", F_FOOT});
+  tk.call({"pack", bar_.dot, "-side", "left", "-padx", pads(0, 6)});
+  tk.call({"label", bar_.left, "-text", APP_TITLE, "-background", PANEL, "-foreground", MUTED,
            "-font", F_FOOT});
-  tk.call({"pack", widgets.bar_dot, "-side", "left", "-padx", pads(0, 6)});
-  tk.call({"label", widgets.bar_left, "-text", APP_TITLE, "-background", PANEL, "-foreground",
-           MUTED, "-font", F_FOOT});
-  tk.call({"pack", widgets.bar_left, "-side", "left"});
-  tk.call({"label", widgets.bar_right, "-text", STATUS_START, "-background", PANEL, "-foreground",
-           MUTED, "-font", F_FOOT});
-  tk.call({"pack", widgets.bar_right, "-side", "right"});
+  tk.call({"pack", bar_.left, "-side", "left"});
+  tk.call({"label", bar_.right, "-text", STATUS_START, "-background", PANEL, "-foreground", MUTED,
+           "-font", F_FOOT});
+  tk.call({"pack", bar_.right, "-side", "right"});
+}
 
-  set_bar("idle");
+void MainFrame::set_bar(std::string_view bar_state, std::optional<std::string_view> hint) {
+  const BarLook look = bar_look(bar_state, hint);
+  interp_.call({bar_.left, "configure", "-text", look.left, "-foreground", look.colour});
+  interp_.call({bar_.dot, "configure", "-foreground", look.colour});
+  interp_.call({bar_.right, "configure", "-text", look.right});
+}
+
+void MainFrame::maybe_auto_shortcut() { gui::maybe_auto_shortcut(*services_.desktop); }
+
+bool MainFrame::create_desktop_shortcut(bool silent) {
+  return gui::create_desktop_shortcut(
+      *services_.desktop, silent,
+      [this](MessageKind kind, std::string_view title, std::string_view text) {
+        show_message(interp_, root_,
+                     kind == MessageKind::error ? MessageIcon::error : MessageIcon::info, title,
+                     text);
+      });
 }
 
 }  // namespace dvn::gui

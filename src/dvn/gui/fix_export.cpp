@@ -1,5 +1,7 @@
 // The export of the corrected thesis: where it goes, its reports copied
 // beside it, the temporary folder removed, and the result dialog.
+#include "dvn/gui/step_runner.hpp"
+
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -7,7 +9,6 @@
 #include "dvn/base/files.hpp"
 #include "dvn/base/paths.hpp"
 #include "dvn/base/text.hpp"
-#include "dvn/gui/app.hpp"
 #include "dvn/gui/contacts.hpp"
 #include "dvn/gui/paths.hpp"
 #include "dvn/gui/theme.hpp"
@@ -33,9 +34,9 @@ void copy_into_place(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-void App::export_fix() {
-  if (!state.fix_out) return;
-  const FixOutput fix = *state.fix_out;
+void StepRunner::export_fix() {
+  if (!state_.fix_out) return;
+  const FixOutput fix = *state_.fix_out;
   std::string base_src = base_no_ext(base::strip(fix.source));
   if (base_src.empty()) base_src = "论文";
   const SaveRequest request{"选择修正后论文的保存位置", file_name(base_src) + "_已修正.docx",
@@ -52,7 +53,7 @@ void App::export_fix() {
     return c;
   };
   const std::optional<std::string> out = ask_save_target(
-      request, {fix.source, fix.template_path, state.thesis_path, state.template_path},
+      request, {fix.source, fix.template_path, state_.thesis_path, state_.template_path},
       [&companions](const std::string& path) {
         const Companions c = companions(path);
         std::vector<std::string> paths;
@@ -90,29 +91,31 @@ void App::export_fix() {
       copy_into_place(*fix.check, *c.chk);
       saved.insert(*c.chk);
     }
-    state.fix_saved = std::move(saved);
+    state_.fix_saved = std::move(saved);
   } catch (const std::exception& e) {
     show_message(interp_, root_, MessageIcon::error, "导出失败", e.what() + HELP_HINT);
     return;
   }
 
   base::remove_tree_quietly(base::utf8_path(fix.thesis).parent_path());
-  state.fix_out->folder.reset();
-  state.fix_phase = FixPhase::saved;
-  set_status("已保存，可再处理一篇", OKC);
-  refresh_wizard();
+  state_.fix_out->folder.reset();
+  state_.fix_phase = FixPhase::saved;
+  views_.card.set_status("已保存，可再处理一篇", OKC);
+  views_.card.refresh_wizard();
   show_fix_done(*out, c.chk, c.rep, chk_kept, rep_kept);
 }
 
-void App::show_fix_done(const std::string& dst, const std::optional<std::string>& chk,
-                        const std::optional<std::string>& rep, bool chk_kept, bool rep_kept) {
+void StepRunner::show_fix_done(const std::string& dst, const std::optional<std::string>& chk,
+                               const std::optional<std::string>& rep, bool chk_kept,
+                               bool rep_kept) {
   const auto shown = [](const std::optional<std::string>& path, bool kept) {
     return path ? *path : std::string(kept ? KEPT : NOT_MADE);
   };
   const std::string text = "已为您保存以下文件：\n\n① 修正后论文：" + dst + "\n② 修改报告：" +
                            shown(rep, rep_kept) + "\n③ 检查报告：" + shown(chk, chk_kept) +
                            "\n\n全程在本机完成，原文件未改动。";
-  if (modal("修正完成", text, {{"open", "打开所在文件夹"}, {"ok", "完成"}}) == "open") {
+  if (views_.messages.ask("修正完成", text, {{"open", "打开所在文件夹"}, {"ok", "完成"}}) ==
+      "open") {
     open_folder(dst);
   }
 }
