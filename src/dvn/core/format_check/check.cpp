@@ -10,12 +10,12 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
-#include "dvn/core/docxutils/builtin_heading.hpp"
-#include "dvn/core/docxutils/contents_line.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/format_check/profile_values.hpp"
 #include "dvn/core/profile/keys.hpp"
+#include "dvn/core/thesis/builtin_heading.hpp"
+#include "dvn/core/thesis/contents_line.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::format_check {
 
@@ -53,7 +53,7 @@ std::string prefix(std::string_view text, std::size_t n) {
 bool is_heading_style(const std::optional<std::string>& style, const docxutils::StyleMap& styles) {
   static const Regex pattern{HEADING_STYLE_PATTERN};
   if (!style || style->empty()) return false;
-  const std::optional<int> level = docxutils::builtin_heading_level(*style, styles);
+  const std::optional<int> level = thesis::builtin_heading_level(*style, styles);
   if (level && *level >= 1 && *level <= MAX_HEADING_STYLE_LEVEL) return true;
   return pattern.search(*style).has_value();
 }
@@ -69,10 +69,10 @@ void check_headings(const std::vector<ParagraphRecord>& paras, const docxutils::
   const Json& headings = member(profile, profile::key::HEADINGS);
   for (const ParagraphRecord& para : paras) {
     const std::string_view txt = base::strip(para.text);
-    const docxutils::HeadingGuess guess = docxutils::detect_heading(txt);
+    const thesis::HeadingGuess guess = thesis::detect_heading(txt);
     if (!guess.level) continue;
     // A contents entry repeats a heading's text; it is no heading.
-    if (docxutils::is_contents_line(para, styles)) continue;
+    if (thesis::is_contents_line(para, styles)) continue;
     const int level = *guess.level;
     const std::string name(lvl_name(level));
 

@@ -6,8 +6,8 @@
 #include "dvn/base/decimal.hpp"
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
-#include "dvn/core/docxutils/contents_line.hpp"
 #include "dvn/core/format_checker/stats.hpp"
+#include "dvn/core/thesis/contents_line.hpp"
 
 namespace dvn::format_checker {
 namespace {
@@ -56,7 +56,7 @@ std::vector<std::string> missing_numbers(std::vector<std::string> numbers, std::
 std::vector<Issue> check_references(const std::vector<docxutils::ParagraphRecord>& paras,
                                     const docxutils::StyleMap& styles) {
   std::vector<Issue> out;
-  const std::optional<std::size_t> ref_start = docxutils::find_ref_start(paras, styles);
+  const std::optional<std::size_t> ref_start = thesis::find_ref_start(paras, styles);
   if (!ref_start) return out;
 
   const std::size_t first = *ref_start + 1;

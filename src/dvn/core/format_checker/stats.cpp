@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "dvn/base/text.hpp"
-#include "dvn/core/docxutils/builtin_heading.hpp"
-#include "dvn/core/docxutils/contents_line.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/thesis/builtin_heading.hpp"
+#include "dvn/core/thesis/contents_line.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::format_checker {
 namespace {
@@ -25,7 +25,7 @@ bool ends_with(std::string_view s, std::string_view suffix) noexcept {
 // A paragraph style that is one of Word's built-in heading styles.
 bool is_builtin_heading_style(const std::optional<std::string>& style,
                               const docxutils::StyleMap& styles) {
-  return style && docxutils::builtin_heading_level(*style, styles).has_value();
+  return style && thesis::builtin_heading_level(*style, styles).has_value();
 }
 
 // The first-line indent of a paragraph: firstLineChars when it is a
@@ -66,18 +66,18 @@ DiagnosisStats collect_stats(const docxutils::OpenPackage& z, pugi::xml_node roo
   DiagnosisStats stats;
   tally_runs(root, stats.font_c, stats.sz_c);
 
-  const std::optional<std::size_t> ref_start = docxutils::find_ref_start(paras, styles);
+  const std::optional<std::size_t> ref_start = thesis::find_ref_start(paras, styles);
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     const ParagraphRecord& p = paras[idx];
     const std::optional<std::string_view> fl = first_line_value(p.pPr);
     stats.firstline_c.add(fl ? *fl : std::string_view("None"));
 
-    const std::optional<int> lvl = docxutils::detect_heading(base::strip(p.text)).level;
+    const std::optional<int> lvl = thesis::detect_heading(base::strip(p.text)).level;
     const bool builtin = is_builtin_heading_style(p.style, styles);
     const bool is_heading = lvl.has_value() || builtin;
     const bool in_ref = ref_start && idx >= *ref_start;
     // A contents entry repeats a heading's text; only the heading counts.
-    if (lvl && !docxutils::is_contents_line(p, styles)) {
+    if (lvl && !thesis::is_contents_line(p, styles)) {
       ++(builtin ? stats.heading_builtin : stats.heading_custom);
     }
     if (!is_heading && !in_ref && !p.in_table) {

@@ -10,13 +10,13 @@
 #include "dvn/base/slot.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
-#include "dvn/core/docxutils/contents_line.hpp"
-#include "dvn/core/docxutils/fonts.hpp"
-#include "dvn/core/docxutils/heading_style.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/profile/categories.hpp"
 #include "dvn/core/profile/keys.hpp"
 #include "dvn/core/profile/units.hpp"
+#include "dvn/core/thesis/contents_line.hpp"
+#include "dvn/core/thesis/fonts.hpp"
+#include "dvn/core/thesis/heading_style.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::format_checker {
 namespace {
@@ -98,7 +98,7 @@ std::string size_display(const LevelSpec& cs, double sz) {
       return base::json_as_python_text(*size);
     }
   }
-  for (const docxutils::SizeEntry& entry : docxutils::SIZE_MAP) {
+  for (const thesis::SizeEntry& entry : thesis::SIZE_MAP) {
     if (static_cast<double>(entry.half_points) == sz) return std::string(entry.name);
   }
   return base::format_g(profile::half_points_to_pt(sz)) + "pt";
@@ -228,9 +228,9 @@ void check_margins(const DiagnosisStats& stats, const profile::FormatProfile& pr
 // "Heading1": the fix keeps "1", so the check must not ask for "Heading1".
 std::string school_heading_style(const profile::HeadingStyleEntry& entry, int lvl,
                                  const docxutils::StyleMap& styles) {
-  docxutils::StyleIds injected;
+  thesis::StyleIds injected;
   if (entry.xml && !entry.xml->empty()) injected.insert(entry.style_id);
-  return docxutils::resolve_heading_style(entry.style_id, styles, lvl, injected);
+  return thesis::resolve_heading_style(entry.style_id, styles, lvl, injected);
 }
 
 void check_heading(const ParagraphRecord& p, int lvl, std::string_view excerpt,
@@ -285,8 +285,8 @@ bool is_caption_line(std::string_view t) {
 std::optional<std::size_t> first_chapter(const std::vector<ParagraphRecord>& paras) {
   for (std::size_t i = 0; i < paras.size(); ++i) {
     const std::string_view t = base::strip(paras[i].text);
-    if (t.empty() || docxutils::is_toc_residue(t)) continue;
-    if (docxutils::detect_heading(t).level == 1) return i;
+    if (t.empty() || thesis::is_toc_residue(t)) continue;
+    if (thesis::detect_heading(t).level == 1) return i;
   }
   return std::nullopt;
 }
@@ -358,7 +358,7 @@ std::vector<Issue> template_driven_checks(const std::vector<ParagraphRecord>& pa
   std::vector<Issue> out;
   check_margins(stats, profile, out);
 
-  const std::optional<std::size_t> ref_start = docxutils::find_ref_start(paras, styles);
+  const std::optional<std::size_t> ref_start = thesis::find_ref_start(paras, styles);
   const std::optional<std::size_t> first_chap = first_chapter(paras);
   if (!first_chap) return out;
   const std::size_t end = ref_start ? *ref_start : paras.size();
@@ -372,19 +372,18 @@ std::vector<Issue> template_driven_checks(const std::vector<ParagraphRecord>& pa
     while (next_demoted < demoted.size() && demoted[next_demoted] < i) ++next_demoted;
     const ParagraphRecord& p = paras[i];
     const std::string_view t = base::strip(p.text);
-    if (t.empty() || docxutils::is_toc_residue(t)) continue;
-    const std::optional<int> lvl = docxutils::detect_heading(t).level;
+    if (t.empty() || thesis::is_toc_residue(t)) continue;
+    const std::optional<int> lvl = thesis::detect_heading(t).level;
     if (next_demoted < demoted.size() && demoted[next_demoted] == i) continue;
     if (p.in_table) continue;
     // A numbered line that reads as a sentence is body text to the fix as
     // well; it is left alone here.
-    if (lvl && docxutils::looks_like_body_despite_heading_style(t)) continue;
+    if (lvl && thesis::looks_like_body_despite_heading_style(t)) continue;
 
     const std::string_view excerpt = base::cp_prefix(t, kExcerptLength);
     if (lvl && *lvl >= 1 && *lvl <= 3) {
       check_heading(p, *lvl, excerpt, profile, styles, out);
-    } else if (!lvl && i > *first_chap && !docxutils::is_structural_title(t) &&
-               !is_caption_line(t)) {
+    } else if (!lvl && i > *first_chap && !thesis::is_structural_title(t) && !is_caption_line(t)) {
       check_body(p, excerpt, body_req, out);
     }
   }

@@ -10,12 +10,12 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
-#include "dvn/core/docxutils/contents_line.hpp"
-#include "dvn/core/docxutils/fonts.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/profile/keys.hpp"
 #include "dvn/core/profile/units.hpp"
+#include "dvn/core/thesis/contents_line.hpp"
+#include "dvn/core/thesis/fonts.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::format_profile {
 
@@ -241,7 +241,7 @@ class ParagraphIndex {
     contents_.reserve(n);
     for (docxutils::ParagraphRecord& r : records) {
       texts_.emplace_back(base::strip(r.text));
-      contents_.push_back(docxutils::is_contents_line(r, styles) ? 1 : 0);
+      contents_.push_back(thesis::is_contents_line(r, styles) ? 1 : 0);
     }
     const std::vector<char> hint = hint_flags(root, n);
 
@@ -254,12 +254,11 @@ class ParagraphIndex {
       next_ref_stop_[i] = next_ref_stop_[i + 1];
       const std::string& t = texts_[i];
       if (t.empty() || hint[i] || contents_[i]) continue;
-      const std::optional<int> level = docxutils::detect_heading(t).level;
-      const bool heading =
-          docxutils::is_reference_heading(t) || (level && *level >= 1 && *level <= 6);
+      const std::optional<int> level = thesis::detect_heading(t).level;
+      const bool heading = thesis::is_reference_heading(t) || (level && *level >= 1 && *level <= 6);
       if (heading || starts_with_entry_number(t)) next_ref_stop_[i] = i;
       for (int seen = 0; seen < 2; ++seen) {
-        if (!heading && !docxutils::classify_structural_title(t, seen != 0)) {
+        if (!heading && !thesis::classify_structural_title(t, seen != 0)) {
           next_body_[seen][i] = i;
         }
       }
@@ -312,13 +311,12 @@ LevelSpec style_spec(const StyleEntry* info) {
   const RunProps& r = info->rPr;
   const ParaProps& p = info->pPr;
 
-  if (std::optional<std::string> zh = docxutils::chinese_font(r))
-    out.set(profile::key::ZH_FONT, *zh);
+  if (std::optional<std::string> zh = thesis::chinese_font(r)) out.set(profile::key::ZH_FONT, *zh);
   std::optional<std::string> en;
   if (auto h = non_empty(r.hAnsi)) {
-    en = docxutils::normalize_en_font(*h);
+    en = thesis::normalize_en_font(*h);
   } else if (auto ascii = non_empty(r.ascii)) {
-    en = docxutils::normalize_en_font(*ascii);
+    en = thesis::normalize_en_font(*ascii);
   }
   if (en) out.set(profile::key::EN_FONT, *en);
   if (non_empty(r.sz)) {
@@ -448,7 +446,7 @@ void extract_structural_dual_specs(pugi::xml_node root, base::Json& cats,
     // samples are on the page itself.
     if (text.empty() || index.is_contents(i)) continue;
 
-    if (docxutils::is_reference_heading(text) && base::cp_length(text) <= 24) {
+    if (thesis::is_reference_heading(text) && base::cp_length(text) <= 24) {
       if (is_open(cats, "reference_heading")) {
         fill(cats, "reference_heading", index.node(i), styles);
       }
@@ -456,9 +454,9 @@ void extract_structural_dual_specs(pugi::xml_node root, base::Json& cats,
         const std::size_t stop = index.next_ref_stop(i);
         if (stop != ParagraphIndex::NONE) {
           const std::string& entry = index.text(stop);
-          const std::optional<int> level = docxutils::detect_heading(entry).level;
+          const std::optional<int> level = thesis::detect_heading(entry).level;
           const bool heading =
-              docxutils::is_reference_heading(entry) || (level && *level >= 1 && *level <= 6);
+              thesis::is_reference_heading(entry) || (level && *level >= 1 && *level <= 6);
           if (!heading) fill(cats, "reference", index.node(stop), styles);
         }
       }
@@ -466,7 +464,7 @@ void extract_structural_dual_specs(pugi::xml_node root, base::Json& cats,
     }
 
     const std::optional<std::string_view> found =
-        docxutils::classify_structural_title(text, seen_en_abstract);
+        thesis::classify_structural_title(text, seen_en_abstract);
     if (!found || std::find(STRUCT_CATS.begin(), STRUCT_CATS.end(), *found) == STRUCT_CATS.end()) {
       continue;
     }

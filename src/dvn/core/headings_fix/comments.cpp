@@ -8,10 +8,10 @@
 
 #include "dvn/core/docxutils/comment_markers.hpp"
 #include "dvn/core/docxutils/comments.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/writer.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::headings_fix {
 
@@ -38,17 +38,17 @@ bool is_anchor(pugi::xml_node el) noexcept {
 }  // namespace
 
 bool is_keywords_line(std::string_view text) {
-  static const std::string labels[] = {dx::normalise_keyword_text("关键词："),
-                                       dx::normalise_keyword_text("keywords:")};
+  static const std::string labels[] = {thesis::normalise_keyword_text("关键词："),
+                                       thesis::normalise_keyword_text("keywords:")};
   // Most paragraphs cannot begin with a label: their first character tells.
-  const std::string first = dx::normalised_first(text);
+  const std::string first = thesis::normalised_first(text);
   if (first.empty()) return false;
   bool may = false;
   for (const std::string& label : labels) {
     may = may || starts_with(label, first) || starts_with(first, label);
   }
   if (!may) return false;
-  const std::string t = dx::normalise_keyword_text(text);
+  const std::string t = thesis::normalise_keyword_text(text);
   for (const std::string& label : labels) {
     if (t.size() > label.size() && starts_with(t, label)) return true;
   }

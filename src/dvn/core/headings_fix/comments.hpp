@@ -30,7 +30,7 @@ namespace dvn::headings_fix {
 
 // True when `text` is a keywords line that holds the label and the
 // keywords in one paragraph: stripped, without any white space and
-// lower-cased (docxutils::normalise_keyword_text), it begins with
+// lower-cased (thesis::normalise_keyword_text), it begins with
 // "关键词：" (full-width colon) or "keywords:" (ASCII colon; "Key words:"
 // too) and something follows the label. A label alone, 关键词 with an
 // ASCII colon and keywords with a full-width colon are no such line. The

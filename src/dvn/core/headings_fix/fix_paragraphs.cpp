@@ -6,8 +6,6 @@
 #include <utility>
 
 #include "dvn/base/text.hpp"
-#include "dvn/core/docxutils/heading_style.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/headings_fix/body_flow.hpp"
 #include "dvn/core/headings_fix/change_makers.hpp"
 #include "dvn/core/headings_fix/change_texts.hpp"
@@ -21,6 +19,8 @@
 #include "dvn/core/headings_fix/toc.hpp"
 #include "dvn/core/headings_fix/values.hpp"
 #include "dvn/core/profile/keys.hpp"
+#include "dvn/core/thesis/heading_style.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::headings_fix {
 namespace {
@@ -30,7 +30,7 @@ namespace dx = docxutils;
 // What the loop reads once for all paragraphs.
 struct LoopContext {
   FixState& s;
-  docxutils::StyleIds injected;
+  thesis::StyleIds injected;
   FormatRequirement body;
   Number body_sz;
   std::string body_summary;  // fmt_summary of the body requirement
@@ -68,7 +68,7 @@ void fix_heading(LoopContext& c, pugi::xml_node p, int level, double conf) {
   if (raw == style_for.end() || raw->second.empty()) return;
   const std::string& target_raw = raw->second;
   const std::string target =
-      dx::resolve_heading_style(target_raw, s.regions.styles_map, level, c.injected);
+      thesis::resolve_heading_style(target_raw, s.regions.styles_map, level, c.injected);
   const std::optional<std::string> cur = cur_style_id(p);
   const std::optional<profile::LevelSpec> hspec = heading_spec(s, level, target_raw);
 
@@ -99,10 +99,10 @@ void fix_body(LoopContext& c, std::size_t i, pugi::xml_node p, std::string_view 
   const Regions& r = s.regions;
   if (!r.in_body(i)) return;
   const bool misstyled = is_heading_para(p, r.styles_map, r.heading_sids) &&
-                         dx::looks_like_body_despite_heading_style(t);
+                         thesis::looks_like_body_despite_heading_style(t);
   if (misstyled) set_style(p, NORMAL_STYLE_ID);
 
-  if (dx::is_structural_title(t) || r.cap_targets.contains(p) ||
+  if (thesis::is_structural_title(t) || r.cap_targets.contains(p) ||
       is_toc_style(cur_style_id(p).value_or(std::string()), r.styles_map) || r.holds_image(p)) {
     return;
   }
@@ -143,9 +143,9 @@ void fix_paragraphs(FixState& s) {
       ++s.skipped_residue;
       continue;
     }
-    const dx::HeadingGuess guess = dx::detect_heading(t);
+    const thesis::HeadingGuess guess = thesis::detect_heading(t);
     if (guess.level && !s.demote_chapter.contains(i) && in_heading_range(r, i) &&
-        !dx::looks_like_body_despite_heading_style(t)) {
+        !thesis::looks_like_body_despite_heading_style(t)) {
       fix_heading(c, p, *guess.level, guess.confidence);
     } else {
       fix_body(c, i, p, t);

@@ -9,7 +9,6 @@
 
 #include "dvn/base/json.hpp"
 #include "dvn/base/text.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/body_flow.hpp"
 #include "dvn/core/headings_fix/change_makers.hpp"
@@ -27,6 +26,7 @@
 #include "dvn/core/headings_fix/toc.hpp"
 #include "dvn/core/profile/categories.hpp"
 #include "dvn/core/profile/keys.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::headings_fix {
 namespace {
@@ -52,7 +52,7 @@ bool is_lettered_appendix(std::string_view text) {
 // Whether the paragraph `p` with the stripped text `t`, after the
 // reference heading, is the first one after the list.
 bool ends_reference_list(pugi::xml_node p, std::string_view t, const Regions& regions) {
-  return dx::is_structural_title(t) ||
+  return thesis::is_structural_title(t) ||
          (is_heading_para(p, regions.styles_map, regions.heading_sids) && holds_end_word(t)) ||
          is_lettered_appendix(t);
 }

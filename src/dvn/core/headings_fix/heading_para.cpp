@@ -9,7 +9,7 @@
 namespace dvn::headings_fix {
 
 bool is_heading_para(pugi::xml_node p, const docxutils::StyleMap& styles,
-                     const docxutils::StyleIds& heading_sids) {
+                     const thesis::StyleIds& heading_sids) {
   const std::optional<std::string> sid = cur_style_id(p);
   if (!sid || sid->empty()) return false;
   if (heading_sids.contains(*sid)) return true;

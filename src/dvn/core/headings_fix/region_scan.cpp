@@ -6,11 +6,11 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
-#include "dvn/core/docxutils/contents_line.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/format_checker/template_checks.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/toc.hpp"
+#include "dvn/core/thesis/contents_line.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::headings_fix {
 
@@ -31,7 +31,8 @@ constexpr std::size_t kFallbackMinChars = 20;
 }  // namespace
 
 ParagraphReadings read_paragraphs(const std::vector<pugi::xml_node>& paras,
-                                  const dx::StyleMap& styles, const dx::StyleIds& heading_sids) {
+                                  const dx::StyleMap& styles,
+                                  const thesis::StyleIds& heading_sids) {
   std::vector<std::string> texts;
   std::vector<bool> toc_field;
   texts.reserve(paras.size());
@@ -45,7 +46,8 @@ ParagraphReadings read_paragraphs(const std::vector<pugi::xml_node>& paras,
 
 ParagraphReadings read_paragraphs(const std::vector<pugi::xml_node>& paras,
                                   std::vector<std::string> texts, std::vector<bool> toc_field,
-                                  const dx::StyleMap& styles, const dx::StyleIds& heading_sids) {
+                                  const dx::StyleMap& styles,
+                                  const thesis::StyleIds& heading_sids) {
   ParagraphReadings read{.texts = std::move(texts), .toc_field = std::move(toc_field), .toc = {}};
   read.toc.reserve(paras.size());
   for (std::size_t i = 0; i < paras.size(); ++i) {
@@ -69,13 +71,13 @@ RegionMarks scan_regions(const std::vector<pugi::xml_node>& paras, const Paragra
   for (std::size_t i = 0; i < paras.size(); ++i) {
     if (!texts[i]) continue;
     const std::string_view t = *texts[i];
-    if (!marks.first_chap && dx::detect_heading(t).level == 1 && chapter_start().match(t) &&
-        !dx::looks_like_body_despite_heading_style(t)) {
+    if (!marks.first_chap && thesis::detect_heading(t).level == 1 && chapter_start().match(t) &&
+        !thesis::looks_like_body_despite_heading_style(t)) {
       marks.first_chap = i;
     }
-    if (!marks.ref_start && dx::is_reference_heading(t) &&
-        !dx::looks_like_body_despite_heading_style(t) &&
-        !dx::is_contents_line(t, cur_style_id(paras[i]), styles)) {
+    if (!marks.ref_start && thesis::is_reference_heading(t) &&
+        !thesis::looks_like_body_despite_heading_style(t) &&
+        !thesis::is_contents_line(t, cur_style_id(paras[i]), styles)) {
       marks.ref_start = i;
     }
   }
@@ -84,8 +86,8 @@ RegionMarks scan_regions(const std::vector<pugi::xml_node>& paras, const Paragra
     for (std::size_t i = 0; i < paras.size(); ++i) {
       if (!texts[i] || tbl_ps.contains(paras[i])) continue;
       const std::string_view t = *texts[i];
-      if (dx::is_structural_title(t)) continue;
-      if (dx::detect_heading(t).level || base::cp_length(t) >= kFallbackMinChars) {
+      if (thesis::is_structural_title(t)) continue;
+      if (thesis::detect_heading(t).level || base::cp_length(t) >= kFallbackMinChars) {
         marks.first_chap = i;
         break;
       }

@@ -11,9 +11,9 @@
 
 #include <pugixml.hpp>
 
-#include "dvn/core/docxutils/heading_style.hpp"
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/headings_fix/node_set.hpp"
+#include "dvn/core/thesis/heading_style.hpp"
 
 namespace dvn::headings_fix {
 
@@ -40,14 +40,14 @@ struct ParagraphReadings {
 // `heading_sids`.
 ParagraphReadings read_paragraphs(const std::vector<pugi::xml_node>& paras,
                                   const docxutils::StyleMap& styles,
-                                  const docxutils::StyleIds& heading_sids);
+                                  const thesis::StyleIds& heading_sids);
 
 // The same, from the texts and contents fields of `paras` already read
 // (`texts`, `toc_field`, as scan_document gives them).
 ParagraphReadings read_paragraphs(const std::vector<pugi::xml_node>& paras,
                                   std::vector<std::string> texts, std::vector<bool> toc_field,
                                   const docxutils::StyleMap& styles,
-                                  const docxutils::StyleIds& heading_sids);
+                                  const thesis::StyleIds& heading_sids);
 
 // The first chapter heading and the reference-list heading of `paras`
 // (every w:p of the document in order, `read` their readings; `tbl_ps`
@@ -63,7 +63,7 @@ ParagraphReadings read_paragraphs(const std::vector<pugi::xml_node>& paras,
 //    (looks_like_body_despite_heading_style);
 //  * ref_start: the first paragraph whose text is a reference heading, that
 //    does not read as body text, and that is no contents line either
-//    (docxutils::is_contents_line, the diagnosis's test): a typed contents
+//    (thesis::is_contents_line, the diagnosis's test): a typed contents
 //    entry "参考文献……45" would otherwise start the reference list before
 //    the first chapter and leave no body to fix.
 // Fallback when no paragraph qualified for first_chap: the first paragraph

@@ -9,12 +9,12 @@
 
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/headings_fix/body_flow.hpp"
 #include "dvn/core/headings_fix/font_size.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/toc.hpp"
 #include "dvn/core/headings_fix/values.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::headings_fix {
 namespace {
@@ -71,7 +71,7 @@ NodeSet find_small_text_near_objects(pugi::xml_node root, const base::Json& body
     if (!size || static_cast<double>(*size) >= body->value() - 1) continue;
     const std::string text = paragraph_text(p);
     const std::string_view t = base::strip(text);
-    if (docxutils::is_structural_title(t) || base::cp_length(t) > kMaxChars) continue;
+    if (thesis::is_structural_title(t) || base::cp_length(t) > kMaxChars) continue;
     found.insert(p);
   }
   return found;

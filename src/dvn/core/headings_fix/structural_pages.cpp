@@ -7,13 +7,13 @@
 
 #include "dvn/base/json.hpp"
 #include "dvn/base/text.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/headings_fix/body_flow.hpp"
 #include "dvn/core/headings_fix/change_makers.hpp"
 #include "dvn/core/headings_fix/comments.hpp"
 #include "dvn/core/headings_fix/format_change.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/toc.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::headings_fix {
 
@@ -42,9 +42,9 @@ bool is_contents_para(const FixState& s, std::size_t i) {
 // A line that ends the content of a page: a heading, the reference
 // heading, another structural title or a keywords line.
 bool ends_page(std::string_view text) {
-  const std::optional<int> level = dx::detect_heading(text).level;
-  return (level && *level >= 1 && *level <= 6) || dx::is_reference_heading(text) ||
-         dx::classify_structural_title(text).has_value() || is_keywords_line(text);
+  const std::optional<int> level = thesis::detect_heading(text).level;
+  return (level && *level >= 1 && *level <= 6) || thesis::is_reference_heading(text) ||
+         thesis::classify_structural_title(text).has_value() || is_keywords_line(text);
 }
 
 // The stripped text of paragraph i as the set-up read it: this stage
@@ -71,7 +71,8 @@ std::vector<StructTitle> find_titles(const FixState& s) {
     if (r.tbl_ps.contains(p) || is_contents_para(s, i)) continue;
     const std::string_view t = stripped_text(s, i);
     if (t.empty()) continue;
-    const std::optional<std::string_view> cat = dx::classify_structural_title(t, seen_en_abstract);
+    const std::optional<std::string_view> cat =
+        thesis::classify_structural_title(t, seen_en_abstract);
     if (!cat) continue;
     if (*cat == "en_abstract") seen_en_abstract = true;
     profile::LevelSpec spec = s.profile.levels_requirement(*cat);

@@ -5,9 +5,9 @@
 
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::headings_fix {
 namespace {
@@ -29,7 +29,7 @@ bool holds_toc_field_code(std::string_view text) noexcept {
 }
 
 bool is_toc_style(std::string_view style_id, const dx::StyleMap& styles,
-                  const dx::StyleIds& heading_sids) {
+                  const thesis::StyleIds& heading_sids) {
   if (style_id.empty() || heading_sids.contains(style_id)) return false;
   static const base::Regex toc_word(R"(^toc\b)", {.ignore_case = true});
   const dx::StyleEntry* entry = styles.find(style_id);
@@ -50,26 +50,26 @@ bool para_has_toc_field(pugi::xml_node p) {
 }
 
 bool is_toc_paragraph(pugi::xml_node p, const dx::StyleMap& styles,
-                      const dx::StyleIds& heading_sids) {
+                      const thesis::StyleIds& heading_sids) {
   return is_toc_paragraph(p, paragraph_text(p), styles, heading_sids);
 }
 
 bool is_toc_paragraph(pugi::xml_node p, std::string_view text, const dx::StyleMap& styles,
-                      const dx::StyleIds& heading_sids) {
-  return dx::is_toc_residue(base::strip(text)) ||
+                      const thesis::StyleIds& heading_sids) {
+  return thesis::is_toc_residue(base::strip(text)) ||
          is_toc_style(cur_style_id(p).value_or(std::string()), styles, heading_sids) ||
          para_has_toc_field(p);
 }
 
 bool is_toc_paragraph(pugi::xml_node p, std::string_view text, bool toc_field,
-                      const dx::StyleMap& styles, const dx::StyleIds& heading_sids) {
+                      const dx::StyleMap& styles, const thesis::StyleIds& heading_sids) {
   return is_toc_paragraph(text, cur_style_id(p).value_or(std::string()), toc_field, styles,
                           heading_sids);
 }
 
 bool is_toc_paragraph(std::string_view text, std::string_view style_id, bool toc_field,
-                      const dx::StyleMap& styles, const dx::StyleIds& heading_sids) {
-  return toc_field || dx::is_toc_residue(base::strip(text)) ||
+                      const dx::StyleMap& styles, const thesis::StyleIds& heading_sids) {
+  return toc_field || thesis::is_toc_residue(base::strip(text)) ||
          is_toc_style(style_id, styles, heading_sids);
 }
 

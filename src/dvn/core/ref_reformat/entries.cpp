@@ -7,7 +7,7 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
-#include "dvn/core/docxutils/contents_line.hpp"
+#include "dvn/core/thesis/contents_line.hpp"
 
 namespace dvn::ref_reformat {
 namespace {
@@ -55,7 +55,7 @@ bool ends_list(const ParagraphRecord& p) {
 std::vector<RefEntry> extract_refs(const std::vector<ParagraphRecord>& paras,
                                    const docxutils::StyleMap& styles) {
   std::vector<RefEntry> out;
-  const std::optional<std::size_t> heading = docxutils::find_ref_start(paras, styles);
+  const std::optional<std::size_t> heading = thesis::find_ref_start(paras, styles);
   if (!heading) return out;
   for (std::size_t i = *heading + 1; i < paras.size(); ++i) {
     const ParagraphRecord& p = paras[i];
