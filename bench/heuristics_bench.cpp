@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "dvn/core/docxutils/heuristics.hpp"
-#include "dvn/core/docxutils/punctuation.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
+#include "dvn/core/thesis/punctuation.hpp"
 
 namespace {
 
-using namespace dvn::docxutils;
+using namespace dvn::thesis;
 
 std::vector<std::string> thesis_paragraphs(std::size_t count) {
   const std::vector<std::string> samples = {

@@ -8,14 +8,15 @@
 #include <string>
 #include <string_view>
 
-#include "dvn/core/docxutils/heuristics.hpp"
-#include "dvn/core/docxutils/punctuation.hpp"
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
+#include "dvn/core/thesis/punctuation.hpp"
 
 namespace {
 
 using namespace dvn::docxutils;
+using namespace dvn::thesis;
 
 constexpr std::string_view OPEN =
     "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"

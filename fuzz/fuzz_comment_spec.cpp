@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "dvn/base/json.hpp"
-#include "dvn/core/docxutils/comments.hpp"
-#include "dvn/core/docxutils/requirements.hpp"
 #include "dvn/core/profile/categories.hpp"
+#include "dvn/core/thesis/comment_specs.hpp"
+#include "dvn/core/thesis/requirements.hpp"
 #include "fuzz_support.hpp"
 
 namespace {
@@ -53,7 +53,7 @@ void check_finite(const dvn::base::Json& value, const std::string& key) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
-    const dvn::profile::LevelSpec spec = dvn::docxutils::parse_comment_spec(text);
+    const dvn::profile::LevelSpec spec = dvn::thesis::parse_comment_spec(text);
     for (const auto& [key, value] : spec.json().items()) {
       if (!known_key(key)) dvn::fuzz::fault("parse_comment_spec: unknown key " + key);
       check_finite(value, key);
@@ -75,15 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)spec.outline_level();
     (void)spec.hanging_tiers();
 
-    const std::string_view cat = dvn::docxutils::categorize_comment(text);
+    const std::string_view cat = dvn::thesis::categorize_comment(text);
     if (cat != dvn::profile::category::PAGE && cat != dvn::profile::category::MISC &&
         !dvn::profile::is_category_key(cat)) {
       dvn::fuzz::fault("categorize_comment: unknown category " + std::string(cat));
     }
-    (void)dvn::docxutils::split_reference_comment(text);
+    (void)dvn::thesis::split_reference_comment(text);
     dvn::docxutils::CommentRecord record;
     record.text = std::string(text);
-    const dvn::docxutils::CommentSpecs specs = dvn::docxutils::extract_comment_specs({record});
+    const dvn::thesis::CommentSpecs specs = dvn::thesis::extract_comment_specs({record});
     if (specs.count != 1) dvn::fuzz::fault("extract_comment_specs: count is not 1");
     (void)dvn::base::dump_json(specs.to_json());
   } catch (...) {

@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "dvn/base/json.hpp"
-#include "dvn/core/docxutils/page_spec.hpp"
+#include "dvn/core/thesis/page_spec.hpp"
 #include "fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
-    const dvn::profile::PageSpec spec = dvn::docxutils::parse_page_spec(text);
+    const dvn::profile::PageSpec spec = dvn::thesis::parse_page_spec(text);
     for (const std::string_view key : dvn::profile::PAGE_SPEC_KEYS) {
       const std::optional<double> v = spec.get(key);
       if (v && !std::isfinite(*v)) {

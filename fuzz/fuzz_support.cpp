@@ -21,6 +21,7 @@
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/zip.hpp"
+#include "dvn/core/thesis/comment_specs.hpp"
 
 namespace dvn::fuzz {
 namespace {
@@ -181,7 +182,7 @@ void read_comments(const fs::path& path) {
   base::Json list = base::Json::array();
   for (const dx::CommentRecord& r : records) list.push_back(r.to_json());
   check_dumpable(list, "comments");
-  const dx::CommentSpecs specs = dx::extract_comment_specs(records);
+  const thesis::CommentSpecs specs = thesis::extract_comment_specs(records);
   if (specs.count != static_cast<std::int64_t>(records.size())) {
     fault("extract_comment_specs: count is not the number of comments");
   }

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "dvn/core/docxutils/comments.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/package.hpp"
-#include "dvn/core/docxutils/punctuation.hpp"
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/thesis/comment_specs.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
+#include "dvn/core/thesis/punctuation.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
 
@@ -123,7 +124,7 @@ TEST(HostileInput, HundredThousandLevelsDeep) {
   const std::vector<CommentRecord> found = comments(path);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].text, "正文：宋体小四");
-  EXPECT_TRUE(extract_comment_specs(found).cats.contains("body"));
+  EXPECT_TRUE(thesis::extract_comment_specs(found).cats.contains("body"));
 }
 
 // One paragraph of 10 million characters, read in linear time; the
@@ -143,11 +144,11 @@ TEST(HostileInput, ParagraphOfTenMillionCharacters) {
 
   constexpr std::size_t pairs = chars / 20;
   const std::string tenth = "第1章 绪论" + repeated("字,", pairs);
-  (void)detect_heading(tenth);
-  (void)is_toc_residue(tenth);
-  (void)is_structural_title(tenth);
-  const auto [fixed, counts] = replace_punct_in_text(tenth);
-  EXPECT_EQ(punct_total(counts), static_cast<std::int64_t>(pairs));
+  (void)thesis::detect_heading(tenth);
+  (void)thesis::is_toc_residue(tenth);
+  (void)thesis::is_structural_title(tenth);
+  const auto [fixed, counts] = thesis::replace_punct_in_text(tenth);
+  EXPECT_EQ(thesis::punct_total(counts), static_cast<std::int64_t>(pairs));
   EXPECT_EQ(fixed.size(), tenth.size() + 2 * pairs);  // each "," becomes "，"
 }
 

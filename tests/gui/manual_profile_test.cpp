@@ -106,7 +106,7 @@ TEST(ManualSize, NamesAndPoints) {
     SCOPED_TRACE(c.value.dump());
     EXPECT_EQ(m_sz(c.value), c.size);
   }
-  for (const docxutils::SizeEntry& entry : CN_SIZE_PT) {
+  for (const thesis::SizeEntry& entry : CN_SIZE_PT) {
     SCOPED_TRACE(entry.name);
     EXPECT_EQ(m_sz(Json(entry.name))->first, entry.half_points);
   }

@@ -160,7 +160,7 @@ std::optional<std::pair<std::int64_t, std::string>> m_sz(const Json& value) {
   const std::string& text = value.get_ref<const std::string&>();
   if (text.empty()) return std::nullopt;
   std::optional<double> points;
-  if (const docxutils::SizeEntry* entry = docxutils::find_size(text)) {
+  if (const thesis::SizeEntry* entry = thesis::find_size(text)) {
     points = entry->points;
   } else {
     points = m_num(value, SIZE_PT_RANGE);

@@ -78,7 +78,7 @@ KeyPath sibling(KeyPath p, std::string_view key) {
 // The size text for `half_points`: the Chinese size name of exactly that
 // size, else the points in %g with "pt".
 std::string size_text(std::int64_t half_points) {
-  for (const docxutils::SizeEntry& entry : CN_SIZE_PT) {
+  for (const thesis::SizeEntry& entry : CN_SIZE_PT) {
     if (entry.half_points == half_points) return std::string(entry.name);
   }
   return base::format_g(static_cast<double>(half_points) / 2.0) + "pt";

@@ -27,7 +27,7 @@ std::optional<std::string_view> align_code(std::string_view display) noexcept {
 namespace {
 
 std::optional<double> size_points(std::string_view name) {
-  const docxutils::SizeEntry* entry = docxutils::find_size(name);
+  const thesis::SizeEntry* entry = thesis::find_size(name);
   if (entry == nullptr) return std::nullopt;
   return entry->points;
 }
@@ -45,7 +45,7 @@ std::optional<double> cn_size_to_pt(std::string_view text) {
   for (std::string_view name : SMALL_SIZE_PRIORITY) {
     if (s.find(name) != std::string_view::npos) return size_points(name);
   }
-  for (const docxutils::SizeEntry& entry : CN_SIZE_PT) {
+  for (const thesis::SizeEntry& entry : CN_SIZE_PT) {
     if (s.find(entry.name) != std::string_view::npos) return entry.points;
   }
   return std::nullopt;

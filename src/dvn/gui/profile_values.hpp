@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
-#include "dvn/core/docxutils/fonts.hpp"
 #include "dvn/core/profile/units.hpp"
+#include "dvn/core/thesis/fonts.hpp"
 
 namespace dvn::gui {
 
 // The 16 Chinese type-size names with their points, largest first; the
 // order decides which name a size text is taken for.
-inline constexpr const auto& CN_SIZE_PT = docxutils::SIZE_MAP;
+inline constexpr const auto& CN_SIZE_PT = thesis::SIZE_MAP;
 
 // The 小 names that a size text is searched for first, in this order, so
 // that 小四号 reads as 小四 and never as 四号. 小七 has no size.

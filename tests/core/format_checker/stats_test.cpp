@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dvn/core/docxutils/contents_line.hpp"
 #include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/thesis/contents_line.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
 
@@ -128,7 +128,7 @@ TEST(CollectStats, ThesisWithAContentsListBeforeTheBody) {
       styled("Heading1", "参考文献") + para("[1] 张三. 论文[D]. 2020.");
   const Diagnosed d = diagnose(dir, DocxBuilder().styles(styles).body(body));
 
-  EXPECT_EQ(docxutils::find_ref_start(d.paras, d.styles), 9u);
+  EXPECT_EQ(thesis::find_ref_start(d.paras, d.styles), 9u);
   // Only the body heading is tallied, not its contents entries.
   EXPECT_EQ(d.stats.heading_builtin, 1);
   EXPECT_EQ(d.stats.heading_custom, 0);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
-#include "dvn/core/docxutils/comments.hpp"
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/thesis/comment_specs.hpp"
 #include "support/docx_builder.hpp"
 
 namespace dvn::format_profile {
@@ -407,7 +407,7 @@ TEST(StructuralScan, CategoriesFromTheCommentsAreNeverTouched) {
 TEST(StructuralScan, ExtendsTheCategoriesOfATemplatesComments) {
   // The comments give the acknowledgements text: the scan keeps that whole
   // and adds only what the comments lack.
-  const docxutils::CommentSpecs comments = docxutils::extract_comment_specs(
+  const thesis::CommentSpecs comments = thesis::extract_comment_specs(
       {{"1", "教务处", "致谢：仿宋，小四，两端对齐"}, {"2", "教务处", "一级标题：黑体三号"}});
   Json cats = comments.cats;
   const XmlDocument doc = document(para("", run(R"(<w:sz w:val="32"/>)", "致 谢")) +

@@ -39,7 +39,7 @@ TEST(ChangeMakers, EachKindCarriesTheValuesOfItsProducer) {
   const XmlDocument doc = paragraph("  " + seventy() + "  ");
   const pugi::xml_node p = doc.root();
   const LevelSpec spec(base::parse_json(R"({"zh_font": "宋体", "size": "小四"})"));
-  docxutils::PunctCounts counts;
+  thesis::PunctCounts counts;
   counts.add("comma", 2);
   counts.add("colon");
 
@@ -168,7 +168,7 @@ TEST(ChangeMakers, RefuseKindsTheyDoNotMake) {
 
 TEST(ChangeRecordJson, KeysInTheRecordsOrder) {
   const XmlDocument doc = paragraph("研究方法，主要包括：调查");
-  docxutils::PunctCounts counts;
+  thesis::PunctCounts counts;
   counts.add("colon");
   counts.add("comma");
 

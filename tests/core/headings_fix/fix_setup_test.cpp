@@ -201,7 +201,7 @@ TEST(FixSetUp, TheTemplateDefinitionLosesTheIndentThatItsLevelForbids) {
   EXPECT_EQ(s.need_defs[0].xml.find("w:ind"), std::string::npos) << s.need_defs[0].xml;
   EXPECT_NE(s.need_defs[0].xml.find("<w:outlineLvl w:val=\"0\"/>"), std::string::npos)
       << s.need_defs[0].xml;
-  EXPECT_EQ(s.injected_ids(), (docxutils::StyleIds{"TH1"}));
+  EXPECT_EQ(s.injected_ids(), (thesis::StyleIds{"TH1"}));
 }
 
 TEST(FixSetUp, ABodySizeGivenAsTextFindsTheSmallPrintNextToATable) {

@@ -11,10 +11,10 @@
 namespace dvn::headings_fix {
 namespace {
 
-using docxutils::StyleIds;
 using docxutils::StyleMap;
 using docxutils::XmlDocument;
 using dvn::testing::parse_fragment;
+using thesis::StyleIds;
 
 constexpr const char* kPrefixes[] = {"w", "ns3"};
 

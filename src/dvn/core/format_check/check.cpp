@@ -10,12 +10,12 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
-#include "dvn/core/docxutils/builtin_heading.hpp"
-#include "dvn/core/docxutils/contents_line.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/format_check/profile_values.hpp"
 #include "dvn/core/profile/keys.hpp"
+#include "dvn/core/thesis/builtin_heading.hpp"
+#include "dvn/core/thesis/contents_line.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 #include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_check {
@@ -54,7 +54,7 @@ std::string prefix(std::string_view text, std::size_t n) {
 bool is_heading_style(const std::optional<std::string>& style, const docxutils::StyleMap& styles) {
   static const Regex pattern{HEADING_STYLE_PATTERN};
   if (!style || style->empty()) return false;
-  const std::optional<int> level = docxutils::builtin_heading_level(*style, styles);
+  const std::optional<int> level = thesis::builtin_heading_level(*style, styles);
   if (level && *level >= 1 && *level <= MAX_HEADING_STYLE_LEVEL) return true;
   return pattern.search(*style).has_value();
 }

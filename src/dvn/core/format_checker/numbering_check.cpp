@@ -10,7 +10,7 @@
 #include "dvn/base/ordered_map.hpp"
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::format_checker {
 namespace {
@@ -109,7 +109,7 @@ std::string fmt_nums(const std::vector<std::uint64_t>& nums) {
 
 std::string chapter_number(std::string_view s) {
   if (all_ascii_digits(s)) return base::decimal_digits(s);
-  return std::to_string(docxutils::cn2int(s));
+  return std::to_string(thesis::cn2int(s));
 }
 
 }  // namespace detail

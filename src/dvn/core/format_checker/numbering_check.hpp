@@ -41,7 +41,7 @@ std::string fmt_nums(const std::vector<std::uint64_t>& nums);
 // The chapter number of the number text of a 第N章 heading (ASCII digits
 // and the numerals 一 to 十), as a decimal text without leading zeros
 // ("0" for zero): digits of any length keep their exact value ("007" is
-// "7"), numerals are read as docxutils::cn2int reads them.
+// "7"), numerals are read as thesis::cn2int reads them.
 std::string chapter_number(std::string_view s);
 
 }  // namespace detail

@@ -8,9 +8,9 @@
 
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/utf8.hpp"
-#include "dvn/core/docxutils/contents_line.hpp"
 #include "dvn/core/format_checker/stats.hpp"
 #include "dvn/core/profile/units.hpp"
+#include "dvn/core/thesis/contents_line.hpp"
 
 namespace dvn::format_checker {
 namespace {
@@ -65,7 +65,7 @@ std::vector<Issue> check_margins(const std::optional<docxutils::PageMargins>& ma
 
 std::vector<Issue> check_punct(const std::vector<docxutils::ParagraphRecord>& paras,
                                const docxutils::StyleMap& styles) {
-  return check_punct(paras, docxutils::find_ref_start(paras, styles));
+  return check_punct(paras, thesis::find_ref_start(paras, styles));
 }
 
 std::vector<Issue> check_punct(const std::vector<docxutils::ParagraphRecord>& paras,

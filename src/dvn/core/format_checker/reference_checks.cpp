@@ -6,8 +6,8 @@
 #include "dvn/base/decimal.hpp"
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
-#include "dvn/core/docxutils/contents_line.hpp"
 #include "dvn/core/format_checker/stats.hpp"
+#include "dvn/core/thesis/contents_line.hpp"
 
 namespace dvn::format_checker {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "dvn/base/text.hpp"
-#include "dvn/core/docxutils/builtin_heading.hpp"
-#include "dvn/core/docxutils/contents_line.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/thesis/builtin_heading.hpp"
+#include "dvn/core/thesis/contents_line.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::format_checker {
 namespace {

@@ -48,7 +48,7 @@ struct DiagnosisStats {
 // `styles` is the thesis's style map; contents lines are not counted as
 // headings and do not start the reference list, and a style counts as a
 // built-in heading style by its id or its name
-// (docxutils::builtin_heading_level). Changes nothing; failures
+// (thesis::builtin_heading_level). Changes nothing; failures
 // of the readers reach the caller.
 DiagnosisStats collect_stats(const docxutils::OpenPackage& z, pugi::xml_node root,
                              const std::vector<docxutils::ParagraphRecord>& paras,

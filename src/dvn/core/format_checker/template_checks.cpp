@@ -10,13 +10,13 @@
 #include "dvn/base/slot.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
-#include "dvn/core/docxutils/contents_line.hpp"
-#include "dvn/core/docxutils/fonts.hpp"
-#include "dvn/core/docxutils/heading_style.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/profile/categories.hpp"
 #include "dvn/core/profile/keys.hpp"
 #include "dvn/core/profile/units.hpp"
+#include "dvn/core/thesis/contents_line.hpp"
+#include "dvn/core/thesis/fonts.hpp"
+#include "dvn/core/thesis/heading_style.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::format_checker {
 namespace {
@@ -98,7 +98,7 @@ std::string size_display(const LevelSpec& cs, double sz) {
       return base::json_as_python_text(*size);
     }
   }
-  for (const docxutils::SizeEntry& entry : docxutils::SIZE_MAP) {
+  for (const thesis::SizeEntry& entry : thesis::SIZE_MAP) {
     if (static_cast<double>(entry.half_points) == sz) return std::string(entry.name);
   }
   return base::format_g(profile::half_points_to_pt(sz)) + "pt";
@@ -228,9 +228,9 @@ void check_margins(const DiagnosisStats& stats, const profile::FormatProfile& pr
 // "Heading1": the fix keeps "1", so the check must not ask for "Heading1".
 std::string school_heading_style(const profile::HeadingStyleEntry& entry, int lvl,
                                  const docxutils::StyleMap& styles) {
-  docxutils::StyleIds injected;
+  thesis::StyleIds injected;
   if (entry.xml && !entry.xml->empty()) injected.insert(entry.style_id);
-  return docxutils::resolve_heading_style(entry.style_id, styles, lvl, injected);
+  return thesis::resolve_heading_style(entry.style_id, styles, lvl, injected);
 }
 
 void check_heading(const ParagraphRecord& p, int lvl, std::string_view excerpt,

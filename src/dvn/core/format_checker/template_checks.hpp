@@ -47,7 +47,7 @@ inline constexpr std::size_t K_CLUSTER = 3;
 // find_ref_start finds it, so that a contents line does not end the body;
 // and the school's heading style of a level is the style that the fix
 // gives such a heading, the profile's id resolved against these styles
-// (docxutils::resolve_heading_style; the id counts as present when its
+// (thesis::resolve_heading_style; the id counts as present when its
 // entry carries the definition that the fix copies in).
 // Only the margins of `stats` are read. Changes nothing.
 std::vector<Issue> template_driven_checks(const std::vector<docxutils::ParagraphRecord>& paras,

@@ -12,14 +12,14 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
-#include "dvn/core/docxutils/builtin_heading.hpp"
-#include "dvn/core/docxutils/contents_line.hpp"
-#include "dvn/core/docxutils/fonts.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/format_profile/template_specs.hpp"
 #include "dvn/core/profile/categories.hpp"
 #include "dvn/core/profile/keys.hpp"
+#include "dvn/core/thesis/builtin_heading.hpp"
+#include "dvn/core/thesis/contents_line.hpp"
+#include "dvn/core/thesis/fonts.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 #include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_profile {
@@ -48,7 +48,7 @@ std::string slot_text(const Slot<std::string>& slot) { return slot.value_or(std:
 // The Chinese font a style names (its East-Asian font, else its ASCII font
 // when that is a CJK font), or the empty text.
 std::string style_font(const StyleEntry& entry) {
-  return docxutils::chinese_font(entry.rPr).value_or(std::string());
+  return thesis::chinese_font(entry.rPr).value_or(std::string());
 }
 
 bool search(const base::Regex& pattern, std::string_view text) {
@@ -139,7 +139,7 @@ StyleRecord style_record(const StyleMap::Key& sid, const std::string& name,
 
 // Word's built-in heading style of level 1, 2 or 3.
 bool is_builtin_heading_1_to_3(std::string_view sid, const StyleEntry* entry) {
-  const std::optional<int> level = docxutils::builtin_heading_level(sid, entry);
+  const std::optional<int> level = thesis::builtin_heading_level(sid, entry);
   return level && *level >= 1 && *level <= 3;
 }
 
@@ -188,7 +188,7 @@ LevelSpec level_of(const Json& map, std::string_view key) {
 
 // --- public ------------------------------------------------------------------
 
-Json build_spec(const docxutils::CommentSpecs& comment_specs) {
+Json build_spec(const thesis::CommentSpecs& comment_specs) {
   const Json page = comment_specs.page ? comment_specs.page->to_json() : Json(nullptr);
   return make_spec_section(comment_specs.count, page, comment_specs.cats);
 }
@@ -320,7 +320,7 @@ FormatProfile extract(const docxutils::Package& package) {
     // Table" and the character style "Default Paragraph Font" carry body
     // names too, but not the body text's formatting.
     if (template_styles.is_paragraph_style(key) &&
-        (docxutils::is_body_style_name(sid) || docxutils::is_body_style_name(name))) {
+        (thesis::is_body_style_name(sid) || thesis::is_body_style_name(name))) {
       body_candidates.push_back(style_record(key, name, entry));
     }
   }
@@ -341,8 +341,7 @@ FormatProfile extract(const docxutils::Package& package) {
 
   // 5. and 6. The comments' requirements, completed from the structural
   // sample pages where the comments left a category open.
-  docxutils::CommentSpecs comment_specs =
-      docxutils::extract_comment_specs(docxutils::comments(package));
+  thesis::CommentSpecs comment_specs = thesis::extract_comment_specs(docxutils::comments(package));
   if (!comment_specs.cats.is_object()) comment_specs.cats = Json::object();
   extract_structural_dual_specs(root, comment_specs.cats, &styles);
 

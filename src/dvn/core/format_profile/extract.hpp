@@ -32,10 +32,10 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
-#include "dvn/core/docxutils/comments.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/profile/profile.hpp"
+#include "dvn/core/thesis/comment_specs.hpp"
 
 namespace dvn::format_profile {
 
@@ -62,12 +62,12 @@ profile::FormatProfile extract(const docxutils::Package& package);
 
 // The comment section `spec` of a profile built from the requirements of a
 // template's comments (see make_spec_section).
-base::Json build_spec(const docxutils::CommentSpecs& comment_specs);
+base::Json build_spec(const thesis::CommentSpecs& comment_specs);
 
 // Whether the style `sid` (with its definition `info`, or nullptr) is a
 // heading style: its name contains "heading" (any case) or "标题", or it is
 // Word's built-in heading style of level 1, 2 or 3
-// (docxutils::builtin_heading_level).
+// (thesis::builtin_heading_level).
 bool is_heading_style_id(std::string_view sid, const docxutils::StyleEntry* info);
 
 // For levels 1 to 3, the paragraph style that the numbered headings of
@@ -89,7 +89,7 @@ HeadingStyleMap heading_style_map(const docxutils::Package& package,
                                   const std::vector<docxutils::ParagraphRecord>& records);
 
 // The sample reference entries among paragraph texts: from the reference
-// heading (docxutils::find_ref_start, so a contents line "参考文献……45" does
+// heading (thesis::find_ref_start, so a contents line "参考文献……45" does
 // not start the list on the contents page), REF_EXAMPLE_WINDOW texts joined
 // and cut into lines again, each line trimmed; a line that begins with
 // "[digits]" is an entry. At most REF_EXAMPLE_MAX, in order. `styles` is

@@ -10,12 +10,12 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
-#include "dvn/core/docxutils/contents_line.hpp"
-#include "dvn/core/docxutils/fonts.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/profile/keys.hpp"
 #include "dvn/core/profile/units.hpp"
+#include "dvn/core/thesis/contents_line.hpp"
+#include "dvn/core/thesis/fonts.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 #include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_profile {
@@ -283,13 +283,12 @@ LevelSpec style_spec(const StyleEntry* info) {
   const RunProps& r = info->rPr;
   const ParaProps& p = info->pPr;
 
-  if (std::optional<std::string> zh = docxutils::chinese_font(r))
-    out.set(profile::key::ZH_FONT, *zh);
+  if (std::optional<std::string> zh = thesis::chinese_font(r)) out.set(profile::key::ZH_FONT, *zh);
   std::optional<std::string> en;
   if (auto h = non_empty(r.hAnsi)) {
-    en = docxutils::normalize_en_font(*h);
+    en = thesis::normalize_en_font(*h);
   } else if (auto ascii = non_empty(r.ascii)) {
-    en = docxutils::normalize_en_font(*ascii);
+    en = thesis::normalize_en_font(*ascii);
   }
   if (en) out.set(profile::key::EN_FONT, *en);
   if (non_empty(r.sz)) {

@@ -51,7 +51,7 @@ std::optional<int> style_level(std::optional<std::string_view> sid,
 
 // The LevelSpec of a style definition (only its rPr and pPr are read); the
 // empty map for null. Keys in this order, each only when found: zh_font
-// (docxutils::chinese_font: eastAsia, else ascii when it names a CJK
+// (thesis::chinese_font: eastAsia, else ascii when it names a CJK
 // font), en_font (hAnsi, else ascii, unless that names a
 // CJK font), sz, bold, align (w:jc unchanged), the indent (indent_type
 // "hanging" with hanging_chars or hanging_cm, else "first" with
@@ -96,7 +96,7 @@ profile::LevelSpec para_xml_spec(pugi::xml_node p, const docxutils::StyleMap* st
 // heading spec under "reference_heading" and the spec of its first
 // numbered entry ([1] ...) before the next heading under "reference".
 // Paragraphs in instruction colours and lines of the table of contents
-// (docxutils::is_contents_line, with `styles`) are never used as samples:
+// (thesis::is_contents_line, with `styles`) are never used as samples:
 // neither as a title, nor as a body paragraph or a reference entry, nor as
 // the paragraph that ends a scan. Categories
 // that `cats` already holds are never touched. Linear in the size of the

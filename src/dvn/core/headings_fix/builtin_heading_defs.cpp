@@ -3,9 +3,9 @@
 #include <set>
 #include <stdexcept>
 
-#include "dvn/core/docxutils/heading_style.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/fix_tables.hpp"
+#include "dvn/core/thesis/heading_style.hpp"
 
 namespace dvn::headings_fix {
 
@@ -49,7 +49,7 @@ StyleDefs builtin_heading_defs(std::span<const ChangeRecord> changes, const dx::
     for (std::int64_t level = 1; level <= BUILTIN_HEADING_LEVELS; ++level) {
       const std::string_view id = *builtin_heading_style(level);
       if (c.new_text == id && !styles.contains(id) &&
-          dx::resolve_heading_style(id, styles, static_cast<int>(level)) == id) {
+          thesis::resolve_heading_style(id, styles, static_cast<int>(level)) == id) {
         levels.insert(level);
       }
     }

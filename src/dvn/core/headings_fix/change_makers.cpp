@@ -123,15 +123,15 @@ ChangeRecord image_record(pugi::xml_node p, const std::vector<std::string>& step
 }
 
 ChangeRecord punctuation_record(pugi::xml_node p, std::size_t para_index,
-                                docxutils::PunctCounts counts) {
+                                thesis::PunctCounts counts) {
   return punctuation_record(p, para_index, std::move(counts), paragraph_text(p));
 }
 
 ChangeRecord punctuation_record(pugi::xml_node p, std::size_t para_index,
-                                docxutils::PunctCounts counts, std::string_view text_after) {
+                                thesis::PunctCounts counts, std::string_view text_after) {
   ChangeRecord r = make(kind::PUNCTUATION, excerpt(text_after, PASS_EXCERPT), "半角标点",
-                        docxutils::punct_counts_summary(counts), 0.9, p);
-  r.count = docxutils::punct_total(counts);
+                        thesis::punct_counts_summary(counts), 0.9, p);
+  r.count = thesis::punct_total(counts);
   r.counts = std::move(counts);
   r.para_index = para_index;
   return r;

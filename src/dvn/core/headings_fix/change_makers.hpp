@@ -19,11 +19,11 @@
 
 #include <pugixml.hpp>
 
-#include "dvn/core/docxutils/punctuation.hpp"
 #include "dvn/core/headings_fix/change_record.hpp"
 #include "dvn/core/headings_fix/margins.hpp"
 #include "dvn/core/headings_fix/values.hpp"
 #include "dvn/core/profile/profile.hpp"
+#include "dvn/core/thesis/punctuation.hpp"
 
 namespace dvn::headings_fix {
 
@@ -87,10 +87,10 @@ ChangeRecord image_record(pugi::xml_node p, const std::vector<std::string>& step
 // text after the replacement, `old` "半角标点", `new` and `new_name` the
 // summary of `counts`, confidence 0.9, `count` their total.
 ChangeRecord punctuation_record(pugi::xml_node p, std::size_t para_index,
-                                docxutils::PunctCounts counts);
+                                thesis::PunctCounts counts);
 // The same with the paragraph's text after the replacement already read.
 ChangeRecord punctuation_record(pugi::xml_node p, std::size_t para_index,
-                                docxutils::PunctCounts counts, std::string_view text_after);
+                                thesis::PunctCounts counts, std::string_view text_after);
 
 // List numbering removed from a body paragraph: the excerpt of 40
 // characters or "（空段）" without text, `old` "自动编号(numPr)", `new` and

@@ -15,7 +15,7 @@
 
 #include "dvn/base/json.hpp"
 #include "dvn/base/slot.hpp"
-#include "dvn/core/docxutils/punctuation.hpp"
+#include "dvn/core/thesis/punctuation.hpp"
 
 namespace dvn::headings_fix {
 
@@ -59,7 +59,7 @@ struct ChangeRecord {
   // Punctuation records only: marks replaced, per kind, and the position
   // of the paragraph among all w:p of the document, from 0.
   std::optional<std::int64_t> count;
-  std::optional<docxutils::PunctCounts> counts;
+  std::optional<thesis::PunctCounts> counts;
   std::optional<std::size_t> para_index;
 
   // Whether the kind is a hint ("…_note" or "suspected_caption").

@@ -8,10 +8,10 @@
 
 #include "dvn/core/docxutils/comment_markers.hpp"
 #include "dvn/core/docxutils/comments.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/writer.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::headings_fix {
 

@@ -7,8 +7,6 @@
 
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/body_flow.hpp"
-#include "dvn/core/docxutils/heading_style.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/headings_fix/change_makers.hpp"
 #include "dvn/core/headings_fix/change_texts.hpp"
 #include "dvn/core/headings_fix/fix_tables.hpp"
@@ -21,6 +19,8 @@
 #include "dvn/core/headings_fix/toc.hpp"
 #include "dvn/core/headings_fix/values.hpp"
 #include "dvn/core/profile/keys.hpp"
+#include "dvn/core/thesis/heading_style.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::headings_fix {
 namespace {
@@ -30,7 +30,7 @@ namespace dx = docxutils;
 // What the loop reads once for all paragraphs.
 struct LoopContext {
   FixState& s;
-  docxutils::StyleIds injected;
+  thesis::StyleIds injected;
   FormatRequirement body;
   Number body_sz;
   std::string body_summary;  // fmt_summary of the body requirement
@@ -62,7 +62,7 @@ void fix_heading(LoopContext& c, pugi::xml_node p, int level, double conf) {
   if (raw == style_for.end() || raw->second.empty()) return;
   const std::string& target_raw = raw->second;
   const std::string target =
-      dx::resolve_heading_style(target_raw, s.regions.styles_map, level, c.injected);
+      thesis::resolve_heading_style(target_raw, s.regions.styles_map, level, c.injected);
   const std::optional<std::string> cur = cur_style_id(p);
   const std::optional<profile::LevelSpec> hspec = heading_spec(s, level, target_raw);
 

@@ -10,7 +10,6 @@
 #include "dvn/base/json.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/body_flow.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/change_makers.hpp"
 #include "dvn/core/headings_fix/change_texts.hpp"
@@ -27,6 +26,7 @@
 #include "dvn/core/headings_fix/toc.hpp"
 #include "dvn/core/profile/categories.hpp"
 #include "dvn/core/profile/keys.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::headings_fix {
 namespace {

@@ -18,8 +18,8 @@ namespace dvn::headings_fix {
 
 namespace dx = docxutils;
 
-docxutils::StyleIds FixState::injected_ids() const {
-  docxutils::StyleIds ids;
+thesis::StyleIds FixState::injected_ids() const {
+  thesis::StyleIds ids;
   for (const StyleDef& d : need_defs) ids.insert(d.style_id);
   return ids;
 }

@@ -15,7 +15,6 @@
 
 #include <pugixml.hpp>
 
-#include "dvn/core/docxutils/heading_style.hpp"
 #include "dvn/core/docxutils/node_set.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/headings_fix/change_record.hpp"
@@ -23,6 +22,7 @@
 #include "dvn/core/headings_fix/regions.hpp"
 #include "dvn/core/headings_fix/style_defs.hpp"
 #include "dvn/core/profile/profile.hpp"
+#include "dvn/core/thesis/heading_style.hpp"
 #include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::headings_fix {
@@ -83,7 +83,7 @@ struct FixState {
   // The ids of need_defs: the styles that count as existing when a heading
   // style is resolved against the thesis's styles (resolve_heading_style),
   // since the run is about to add them.
-  docxutils::StyleIds injected_ids() const;
+  thesis::StyleIds injected_ids() const;
 };
 
 }  // namespace dvn::headings_fix

@@ -9,7 +9,7 @@
 namespace dvn::headings_fix {
 
 bool is_heading_para(pugi::xml_node p, const docxutils::StyleMap& styles,
-                     const docxutils::StyleIds& heading_sids) {
+                     const thesis::StyleIds& heading_sids) {
   return thesis::is_heading_style(cur_style_id(p).value_or(std::string()), styles, heading_sids);
 }
 

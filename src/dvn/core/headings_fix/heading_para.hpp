@@ -8,8 +8,8 @@
 
 #include <pugixml.hpp>
 
-#include "dvn/core/docxutils/heading_style.hpp"
 #include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/thesis/heading_style.hpp"
 
 namespace dvn::headings_fix {
 
@@ -19,6 +19,6 @@ namespace dvn::headings_fix {
 // and also TOC Heading), or is "Heading1", "Heading2" or "Heading3". False
 // for a paragraph without a style id or with an empty one.
 bool is_heading_para(pugi::xml_node p, const docxutils::StyleMap& styles,
-                     const docxutils::StyleIds& heading_sids);
+                     const thesis::StyleIds& heading_sids);
 
 }  // namespace dvn::headings_fix

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "dvn/core/docxutils/heading_style.hpp"
 #include "dvn/core/profile/profile.hpp"
+#include "dvn/core/thesis/heading_style.hpp"
 
 namespace dvn::headings_fix {
 
@@ -24,7 +24,7 @@ struct StyleName {
 struct HeadingPlan {
   // The style ids the profile names as heading styles (entries with a
   // non-empty styleId); empty without a profile.
-  docxutils::StyleIds heading_sids;
+  thesis::StyleIds heading_sids;
   // Heading level -> style id to apply; always holds 1, 2 and 3.
   std::map<std::int64_t, std::string> style_for;
   // True in template mode.

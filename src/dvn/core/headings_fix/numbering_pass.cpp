@@ -6,12 +6,12 @@
 
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/change_makers.hpp"
 #include "dvn/core/headings_fix/heading_para.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/toc.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::headings_fix {
 namespace {
@@ -43,7 +43,7 @@ void remove_numbering_pass(const std::vector<IndexedParagraph>& body, const Regi
     }
     const std::string text = paragraph_text(p);
     const std::string_view t = base::strip(text);
-    if (!t.empty() && (dx::is_structural_title(t) ||
+    if (!t.empty() && (thesis::is_structural_title(t) ||
                        is_toc_paragraph(p, regions.styles_map, regions.heading_sids))) {
       continue;
     }

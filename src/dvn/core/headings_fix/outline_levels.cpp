@@ -6,8 +6,8 @@
 #include <string>
 
 #include "dvn/base/text.hpp"
-#include "dvn/core/docxutils/heading_style.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/thesis/heading_style.hpp"
 
 namespace dvn::headings_fix {
 
@@ -54,7 +54,7 @@ bool generic_styles_have_outline(const FixState& s) {
   if (applied.empty()) {
     for (const auto& [level, id] : s.headings.style_for) {
       const std::string sid =
-          dx::resolve_heading_style(id, s.regions.styles_map, static_cast<int>(level));
+          thesis::resolve_heading_style(id, s.regions.styles_map, static_cast<int>(level));
       if (dx::find_style(styles_root, sid)) applied.insert(sid);
     }
   }

@@ -6,11 +6,11 @@
 
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/document_scan.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
-#include "dvn/core/docxutils/punctuation.hpp"
 #include "dvn/core/headings_fix/change_makers.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/toc.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
+#include "dvn/core/thesis/punctuation.hpp"
 
 namespace dvn::headings_fix {
 
@@ -19,7 +19,7 @@ namespace dx = docxutils;
 namespace {
 
 // para_has_toc_field of the paragraph that `read` holds.
-bool has_toc_field(const dx::ParagraphText& read) noexcept {
+bool has_toc_field(const thesis::ParagraphText& read) noexcept {
   for (const std::string_view code : read.field_codes) {
     if (docxutils::holds_toc_field_code(code)) return true;
   }
@@ -36,20 +36,20 @@ std::vector<ChangeRecord> punctuation_pass(pugi::xml_node root, const Regions& r
 
 void punctuation_pass(const std::vector<IndexedParagraph>& body, const Regions& regions,
                       std::vector<ChangeRecord>& records) {
-  dx::ParagraphText read;
+  thesis::ParagraphText read;
   for (const auto& [i, p] : body) {
-    dx::read_paragraph_text(p, read);
+    thesis::read_paragraph_text(p, read);
     const std::string& text = read.text;
     // Only these ASCII marks ever change: a paragraph without any is left
     // before the tests below.
-    if (!dx::has_changing_mark(text)) continue;
+    if (!thesis::has_changing_mark(text)) continue;
     const std::string_view t = base::strip(text);
-    if (t.empty() || dx::is_structural_title(t) || dx::detect_heading(t).level ||
+    if (t.empty() || thesis::is_structural_title(t) || thesis::detect_heading(t).level ||
         is_toc_paragraph(text, style_id_in(read.properties).value_or(std::string_view()),
                          has_toc_field(read), regions.styles_map, regions.heading_sids)) {
       continue;
     }
-    dx::PunctCounts counts = dx::replace_punct(read);
+    thesis::PunctCounts counts = thesis::replace_punct(read);
     if (counts.empty()) continue;
     records.push_back(punctuation_record(p, i, std::move(counts), read.text));
   }

@@ -13,7 +13,7 @@ namespace dvn::headings_fix {
 
 // Replaces the punctuation of every prose paragraph of the body region of
 // `root` (the w:document, changed in place) with
-// docxutils::replace_punct_in_paragraph: text node by text node, so that
+// thesis::replace_punct_in_paragraph: text node by text node, so that
 // no run is merged or loses its formatting. A paragraph is left alone when
 // it lies outside regions.in_body, inside a table (tbl_ps), is a caption
 // or note (cap_targets), holds a picture (has_image), has no text, is a

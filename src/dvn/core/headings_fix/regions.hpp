@@ -15,10 +15,10 @@
 #include <pugixml.hpp>
 
 #include "dvn/core/docxutils/body_flow.hpp"
-#include "dvn/core/docxutils/heading_style.hpp"
 #include "dvn/core/docxutils/node_set.hpp"
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/headings_fix/captions.hpp"
+#include "dvn/core/thesis/heading_style.hpp"
 
 namespace dvn::headings_fix {
 
@@ -37,7 +37,7 @@ struct Regions {
   // The thesis's styles, and the style ids the profile names as heading
   // styles.
   docxutils::StyleMap styles_map;
-  docxutils::StyleIds heading_sids;
+  thesis::StyleIds heading_sids;
   // The paragraphs that hold a picture (image_paragraphs), once the fix run
   // has found them; without them each paragraph is asked (has_image).
   // Nothing in the run adds or removes a picture.

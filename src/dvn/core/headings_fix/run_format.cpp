@@ -5,11 +5,11 @@
 #include <string>
 
 #include "dvn/base/text.hpp"
-#include "dvn/core/docxutils/fonts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/xml_rewrite.hpp"
 #include "dvn/core/headings_fix/values.hpp"
 #include "dvn/core/profile/keys.hpp"
+#include "dvn/core/thesis/fonts.hpp"
 
 namespace dvn::headings_fix {
 namespace {
@@ -179,7 +179,7 @@ RunFormat run_format(const profile::LevelSpec& spec) {
 std::string eff_en(const profile::LevelSpec& spec) {
   if (spec.is_set(key::EN_FONT)) {
     const std::string* en = text_value(spec, key::EN_FONT);
-    if (en != nullptr && !dx::is_cjk_font(*en)) return *en;
+    if (en != nullptr && !thesis::is_cjk_font(*en)) return *en;
   }
   return std::string(profile::DEFAULT_EN_FONT);
 }

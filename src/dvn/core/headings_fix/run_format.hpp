@@ -63,7 +63,7 @@ struct RunFormat {
 RunFormat run_format(const profile::LevelSpec& spec);
 
 // The Latin font of a requirement: en_font unchanged (not trimmed) when it
-// is set, is text and names no CJK font (docxutils::is_cjk_font);
+// is set, is text and names no CJK font (thesis::is_cjk_font);
 // otherwise profile::DEFAULT_EN_FONT, so that a Chinese name in the Latin
 // slot ("宋体", left by an older profile) is never written as a Latin font.
 std::string eff_en(const profile::LevelSpec& spec);

@@ -10,11 +10,11 @@
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/body_flow.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/headings_fix/font_size.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/toc.hpp"
 #include "dvn/core/headings_fix/values.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 #include "dvn/core/thesis/style_kinds.hpp"
 
 namespace dvn::headings_fix {
@@ -75,7 +75,7 @@ docxutils::NodeSet find_small_text_near_objects(pugi::xml_node root,
     if (!size || static_cast<double>(*size) >= body->value() - 1) continue;
     const std::string text = paragraph_text(p);
     const std::string_view t = base::strip(text);
-    if (docxutils::is_structural_title(t) || base::cp_length(t) > kMaxChars) continue;
+    if (thesis::is_structural_title(t) || base::cp_length(t) > kMaxChars) continue;
     found.insert(p);
   }
   return found;

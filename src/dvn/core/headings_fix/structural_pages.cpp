@@ -8,12 +8,12 @@
 #include "dvn/base/json.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/body_flow.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/headings_fix/change_makers.hpp"
 #include "dvn/core/headings_fix/comments.hpp"
 #include "dvn/core/headings_fix/format_change.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/toc.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 #include "dvn/core/thesis/page_lines.hpp"
 
 namespace dvn::headings_fix {

@@ -9,9 +9,9 @@
 #include "dvn/base/json.hpp"
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/utf8.hpp"
-#include "dvn/core/docxutils/fonts.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/headings_fix/values.hpp"
+#include "dvn/core/thesis/fonts.hpp"
 
 namespace dvn::headings_fix {
 
@@ -222,7 +222,7 @@ std::optional<profile::LevelSpec> style_xml_to_hspec(std::string_view xml) {
       if (!east.empty()) spec.set("zh_font", std::string(east));
       std::string_view latin = dx::attr(fonts, WR + "ascii").value_or("");
       if (latin.empty()) latin = dx::attr(fonts, WR + "hAnsi").value_or("");
-      if (std::optional<std::string> en = dx::normalize_en_font(latin); en && !en->empty()) {
+      if (std::optional<std::string> en = thesis::normalize_en_font(latin); en && !en->empty()) {
         spec.set("en_font", std::move(*en));
       }
     }

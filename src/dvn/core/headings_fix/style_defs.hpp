@@ -120,7 +120,7 @@ std::string inject_style_defs(const docxutils::Package& package, const StyleDefs
 // based-on styles, document defaults and theme fonts are not resolved):
 //   zh_font: a non-empty w:rPr/w:rFonts w:eastAsia;
 //   en_font: w:ascii, or w:hAnsi when that is empty or absent, through
-//     docxutils::normalize_en_font (a Chinese font there gives none);
+//     thesis::normalize_en_font (a Chinese font there gives none);
 //   sz: w:rPr/w:sz w:val read as a whole number of half-points ("32.5"
 //     gives none);
 //   bold: true for a w:rPr/w:b whose w:val is absent or none of "false",

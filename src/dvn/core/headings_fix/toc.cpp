@@ -6,9 +6,9 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/document_scan.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 #include "dvn/core/thesis/style_kinds.hpp"
 
 namespace dvn::headings_fix {
@@ -26,26 +26,26 @@ bool para_has_toc_field(pugi::xml_node p) {
 }
 
 bool is_toc_paragraph(pugi::xml_node p, const dx::StyleMap& styles,
-                      const dx::StyleIds& heading_sids) {
+                      const thesis::StyleIds& heading_sids) {
   return is_toc_paragraph(p, paragraph_text(p), styles, heading_sids);
 }
 
 bool is_toc_paragraph(pugi::xml_node p, std::string_view text, const dx::StyleMap& styles,
-                      const dx::StyleIds& heading_sids) {
-  return dx::is_toc_residue(base::strip(text)) ||
+                      const thesis::StyleIds& heading_sids) {
+  return thesis::is_toc_residue(base::strip(text)) ||
          thesis::is_toc_style(cur_style_id(p).value_or(std::string()), styles, heading_sids) ||
          para_has_toc_field(p);
 }
 
 bool is_toc_paragraph(pugi::xml_node p, std::string_view text, bool toc_field,
-                      const dx::StyleMap& styles, const dx::StyleIds& heading_sids) {
+                      const dx::StyleMap& styles, const thesis::StyleIds& heading_sids) {
   return is_toc_paragraph(text, cur_style_id(p).value_or(std::string()), toc_field, styles,
                           heading_sids);
 }
 
 bool is_toc_paragraph(std::string_view text, std::string_view style_id, bool toc_field,
-                      const dx::StyleMap& styles, const dx::StyleIds& heading_sids) {
-  return toc_field || dx::is_toc_residue(base::strip(text)) ||
+                      const dx::StyleMap& styles, const thesis::StyleIds& heading_sids) {
+  return toc_field || thesis::is_toc_residue(base::strip(text)) ||
          thesis::is_toc_style(style_id, styles, heading_sids);
 }
 

@@ -5,7 +5,7 @@
 // paragraph, so that the entries of a table of contents are not reformatted
 // and a contents line such as "1 绪论 … 12" is not taken for the first
 // chapter heading. This test is the passes' own: the diagnosis (and the
-// fix's search for the reference heading) asks docxutils::is_contents_line,
+// fix's search for the reference heading) asks thesis::is_contents_line,
 // a different question about a paragraph record. Each caller names the one
 // it uses.
 #pragma once
@@ -14,8 +14,8 @@
 
 #include <pugixml.hpp>
 
-#include "dvn/core/docxutils/heading_style.hpp"
 #include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/thesis/heading_style.hpp"
 
 namespace dvn::headings_fix {
 
@@ -30,24 +30,22 @@ bool para_has_toc_field(pugi::xml_node p);
 // style id (thesis::is_toc_style), or para_has_toc_field. (The search for small text near tables
 // and images asks only the last two.)
 bool is_toc_paragraph(pugi::xml_node p, const docxutils::StyleMap& styles,
-                      const docxutils::StyleIds& heading_sids = {});
+                      const thesis::StyleIds& heading_sids = {});
 
 // The same for a paragraph whose paragraph_text the caller has read:
 // `text`.
 bool is_toc_paragraph(pugi::xml_node p, std::string_view text, const docxutils::StyleMap& styles,
-                      const docxutils::StyleIds& heading_sids = {});
+                      const thesis::StyleIds& heading_sids = {});
 
 // The same for a paragraph whose paragraph_text (`text`) and
 // para_has_toc_field (`toc_field`) the caller has read.
 bool is_toc_paragraph(pugi::xml_node p, std::string_view text, bool toc_field,
-                      const docxutils::StyleMap& styles,
-                      const docxutils::StyleIds& heading_sids = {});
+                      const docxutils::StyleMap& styles, const thesis::StyleIds& heading_sids = {});
 
 // The same for a paragraph whose paragraph_text (`text`), own style id
 // (`style_id`, cur_style_id or the empty text) and para_has_toc_field
 // (`toc_field`) the caller has read.
 bool is_toc_paragraph(std::string_view text, std::string_view style_id, bool toc_field,
-                      const docxutils::StyleMap& styles,
-                      const docxutils::StyleIds& heading_sids = {});
+                      const docxutils::StyleMap& styles, const thesis::StyleIds& heading_sids = {});
 
 }  // namespace dvn::headings_fix

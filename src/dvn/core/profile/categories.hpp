@@ -38,7 +38,7 @@ inline constexpr std::string_view ACK_TITLE = "ack_title";
 inline constexpr std::string_view APPENDIX = "appendix";
 inline constexpr std::string_view APPENDIX_TITLE = "appendix_title";
 
-// Results of sorting a comment (docxutils::categorize_comment) that never
+// Results of sorting a comment (thesis::categorize_comment) that never
 // become category keys: the comment states page margins, or it names no
 // category.
 inline constexpr std::string_view PAGE = "page";

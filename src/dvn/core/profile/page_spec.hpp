@@ -1,5 +1,5 @@
 // Page margins required by a template, in centimetres: the record that
-// docxutils::parse_page_spec reads from the prose of a margin comment.
+// thesis::parse_page_spec reads from the prose of a margin comment.
 // The record becomes `spec.page` of a format profile; the diagnosis compares
 // a thesis with it and the fix run sets a thesis's margins from it.
 #pragma once

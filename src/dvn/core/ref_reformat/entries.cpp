@@ -7,7 +7,7 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
-#include "dvn/core/docxutils/contents_line.hpp"
+#include "dvn/core/thesis/contents_line.hpp"
 #include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::ref_reformat {

@@ -1,7 +1,7 @@
 // Finding the numbered entries of a thesis's reference list among its
 // paragraph records.
 //
-// The list starts after the reference heading (docxutils::find_ref_start:
+// The list starts after the reference heading (thesis::find_ref_start:
 // the first reference heading that is no contents line, so that a contents
 // entry "参考文献 45" before the body does not take its place) and ends at
 // the first table paragraph, heading-styled paragraph or short title of a

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "dvn/core/thesis/moved.hpp"
-
-#include "dvn/core/docxutils/heuristics.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::thesis {
 namespace {

@@ -7,9 +7,9 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
-#include "dvn/core/docxutils/builtin_heading.hpp"
-#include "dvn/core/docxutils/contents_line.hpp"
+#include "dvn/core/thesis/builtin_heading.hpp"
 #include "dvn/core/thesis/captions.hpp"
+#include "dvn/core/thesis/contents_line.hpp"
 #include "dvn/core/thesis/page_lines.hpp"
 #include "dvn/core/thesis/style_kinds.hpp"
 

@@ -35,17 +35,15 @@
 // names every such place). The common reading is what they all move to.
 #pragma once
 
-#include "dvn/core/thesis/moved.hpp"
-
 #include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "dvn/core/docxutils/document_scan.hpp"
-#include "dvn/core/docxutils/heading_style.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
 #include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/thesis/heading_style.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::thesis {
 

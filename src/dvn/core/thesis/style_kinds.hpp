@@ -2,12 +2,10 @@
 // style. Judged by the style's id and name alone, never by the text.
 #pragma once
 
-#include "dvn/core/thesis/moved.hpp"
-
 #include <string_view>
 
-#include "dvn/core/docxutils/heading_style.hpp"
 #include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/thesis/heading_style.hpp"
 
 namespace dvn::thesis {
 

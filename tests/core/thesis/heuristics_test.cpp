@@ -1,4 +1,4 @@
-#include "dvn/core/docxutils/heuristics.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 namespace {
 
 const std::string kDigits40 = "1234567890123456789012345678901234567890";  // forty digits
@@ -330,4 +330,4 @@ TEST(KeywordTests, LongTextsAreJudgedByTheirHeadAndEdges) {
 }
 
 }  // namespace
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

@@ -21,7 +21,7 @@
 
 #include "dvn/base/json.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 
 // The kinds of replacement with their display labels, in display order.
 inline constexpr std::array<std::pair<std::string_view, std::string_view>, 6> PUNCT_LABELS = {{
@@ -117,4 +117,4 @@ std::int64_t punct_total(const PunctCounts& counts) noexcept;
 // and empty counts give the empty text.
 std::string punct_counts_summary(const PunctCounts& counts);
 
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

@@ -16,7 +16,7 @@
 
 #include "dvn/core/docxutils/records.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 
 // A set of style ids, searchable by string_view.
 using StyleIds = std::set<std::string, std::less<>>;
@@ -35,7 +35,7 @@ using StyleIds = std::set<std::string, std::less<>>;
 //    without an id, or with an empty one, is passed over;
 //  * else `target`.
 // Reads only the map; never throws but std::bad_alloc.
-std::string resolve_heading_style(std::string_view target, const StyleMap& styles, int level,
-                                  const StyleIds& injected = {});
+std::string resolve_heading_style(std::string_view target, const docxutils::StyleMap& styles,
+                                  int level, const StyleIds& injected = {});
 
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

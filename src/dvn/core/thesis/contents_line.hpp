@@ -15,7 +15,7 @@
 
 #include "dvn/core/docxutils/records.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 
 // The title part of a contents entry that ends in its page number: the
 // stripped text without a final group of one to three digits (not preceded
@@ -29,22 +29,23 @@ std::optional<std::string_view> contents_entry_title(std::string_view text);
 // `styles` (the empty text when the map lacks the id) contains "toc" after
 // lower-casing or contains "目录", or the id after lower-casing begins with
 // "toc" or "contents". An empty id is no such style.
-bool is_contents_style(std::string_view style_id, const StyleMap& styles);
+bool is_contents_style(std::string_view style_id, const docxutils::StyleMap& styles);
 
 // True when a paragraph with this text and paragraph style is a contents
 // line: is_toc_residue holds for the text, or the text ends in a page
 // number and its title part (contents_entry_title) is still a reference
 // heading or a structural title, or the style is a table-of-contents style.
 bool is_contents_line(std::string_view text, std::optional<std::string_view> style_id,
-                      const StyleMap& styles);
-bool is_contents_line(const ParagraphRecord& paragraph, const StyleMap& styles);
+                      const docxutils::StyleMap& styles);
+bool is_contents_line(const docxutils::ParagraphRecord& paragraph,
+                      const docxutils::StyleMap& styles);
 
 // The index of the reference-list heading: the first record whose stripped
 // text is_reference_heading accepts and that is no contents line (with
 // `styles`, the document's style map), so that a contents entry
 // "参考文献……45" does not start the list before the body. nullopt when
 // there is none.
-std::optional<std::size_t> find_ref_start(const std::vector<ParagraphRecord>& paras,
-                                          const StyleMap& styles);
+std::optional<std::size_t> find_ref_start(const std::vector<docxutils::ParagraphRecord>& paras,
+                                          const docxutils::StyleMap& styles);
 
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

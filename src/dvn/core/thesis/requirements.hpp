@@ -12,7 +12,7 @@
 
 #include "dvn/core/profile/profile.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 
 // The largest number read from a comment. Template numbers are small counts
 // of points, characters and centimetres; a larger one (however many digits
@@ -33,4 +33,4 @@ inline constexpr std::int64_t MAX_COMMENT_NUMBER = 2147483647;
 // bytes.
 profile::LevelSpec parse_comment_spec(std::string_view text);
 
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

@@ -14,7 +14,7 @@
 
 #include "dvn/core/docxutils/records.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 
 // The heading level of the style `style_id` (with its definition `entry`,
 // or nullptr when the style map lacks it) when it is a built-in heading
@@ -27,9 +27,11 @@ namespace dvn::docxutils {
 // else 0: a style whose id begins with "Heading" but whose id and name name
 // no level ("HeadingChar", "Heading10") is a heading style of unknown
 // level. An empty id is no heading style.
-std::optional<int> builtin_heading_level(std::string_view style_id, const StyleEntry* entry);
+std::optional<int> builtin_heading_level(std::string_view style_id,
+                                         const docxutils::StyleEntry* entry);
 
 // The same with the definition looked up in `styles`.
-std::optional<int> builtin_heading_level(std::string_view style_id, const StyleMap& styles);
+std::optional<int> builtin_heading_level(std::string_view style_id,
+                                         const docxutils::StyleMap& styles);
 
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

@@ -1,4 +1,4 @@
-#include "dvn/core/docxutils/punctuation.hpp"
+#include "dvn/core/thesis/punctuation.hpp"
 
 #include <array>
 #include <charconv>
@@ -12,7 +12,14 @@
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
+
+namespace xml_fast = docxutils::xml_fast;
+using docxutils::set_text;
+using docxutils::text_of;
+using docxutils::Walk;
+using docxutils::walk_pruned;
+
 namespace {
 
 constexpr bool is_cjk_cp(char32_t cp) noexcept { return cp >= 0x3400 && cp <= 0x9FFF; }
@@ -289,4 +296,4 @@ std::string punct_counts_summary(const PunctCounts& counts) {
   return out;
 }
 
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

@@ -1,11 +1,11 @@
-#include "dvn/core/docxutils/requirements.hpp"
+#include "dvn/core/thesis/requirements.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 namespace {
 
 using base::Json;
@@ -202,4 +202,4 @@ TEST(ParseCommentSpec, HostileTextNeverFails) {
 }
 
 }  // namespace
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

@@ -1,4 +1,4 @@
-#include "dvn/core/docxutils/contents_line.hpp"
+#include "dvn/core/thesis/contents_line.hpp"
 
 #include <cstddef>
 #include <string>
@@ -6,9 +6,9 @@
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
-#include "dvn/core/docxutils/heuristics.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 namespace {
 
 // The code point that ends at byte `end` of `s` (end > 0), and its start.
@@ -51,11 +51,11 @@ std::optional<std::string_view> contents_entry_title(std::string_view text) {
   return t.substr(0, end);
 }
 
-bool is_contents_style(std::string_view style_id, const StyleMap& styles) {
+bool is_contents_style(std::string_view style_id, const docxutils::StyleMap& styles) {
   if (style_id.empty()) return false;
   const std::string id = base::lower(style_id);
   if (starts_with(id, "toc") || starts_with(id, "contents")) return true;
-  const StyleEntry* entry = styles.find(style_id);
+  const docxutils::StyleEntry* entry = styles.find(style_id);
   if (!entry || !entry->name) return false;
   const std::string& name = *entry->name;
   return base::lower(name).find("toc") != std::string::npos ||
@@ -63,7 +63,7 @@ bool is_contents_style(std::string_view style_id, const StyleMap& styles) {
 }
 
 bool is_contents_line(std::string_view text, std::optional<std::string_view> style_id,
-                      const StyleMap& styles) {
+                      const docxutils::StyleMap& styles) {
   if (is_toc_residue(text)) return true;
   if (const std::optional<std::string_view> title = contents_entry_title(text)) {
     if (is_reference_heading(*title) || is_structural_title(*title)) return true;
@@ -71,14 +71,15 @@ bool is_contents_line(std::string_view text, std::optional<std::string_view> sty
   return style_id && is_contents_style(*style_id, styles);
 }
 
-bool is_contents_line(const ParagraphRecord& paragraph, const StyleMap& styles) {
+bool is_contents_line(const docxutils::ParagraphRecord& paragraph,
+                      const docxutils::StyleMap& styles) {
   std::optional<std::string_view> style;
   if (paragraph.style) style = *paragraph.style;
   return is_contents_line(paragraph.text, style, styles);
 }
 
-std::optional<std::size_t> find_ref_start(const std::vector<ParagraphRecord>& paras,
-                                          const StyleMap& styles) {
+std::optional<std::size_t> find_ref_start(const std::vector<docxutils::ParagraphRecord>& paras,
+                                          const docxutils::StyleMap& styles) {
   for (std::size_t i = 0; i < paras.size(); ++i) {
     if (!is_reference_heading(base::strip(paras[i].text))) continue;
     if (is_contents_line(paras[i], styles)) continue;
@@ -87,4 +88,4 @@ std::optional<std::size_t> find_ref_start(const std::vector<ParagraphRecord>& pa
   return std::nullopt;
 }
 
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

@@ -10,11 +10,11 @@
 
 #include "dvn/core/profile/page_spec.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 
 // Reads the margins from the text of a page-margin comment. Never fails:
 // phrases that are not recognised, and numbers that cannot be read, leave
 // their key unset; an empty text gives the empty record.
 profile::PageSpec parse_page_spec(std::string_view text);
 
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

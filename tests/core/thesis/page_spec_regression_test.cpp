@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "dvn/core/docxutils/page_spec.hpp"
+#include "dvn/core/thesis/page_spec.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 namespace {
 
 // Text that is not valid UTF-8 is read, not refused: the bad bytes stand
@@ -19,4 +19,4 @@ TEST(PageSpecRegression, IllFormedUtf8IsRead) {
 }
 
 }  // namespace
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

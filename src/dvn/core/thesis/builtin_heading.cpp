@@ -1,10 +1,10 @@
-#include "dvn/core/docxutils/builtin_heading.hpp"
+#include "dvn/core/thesis/builtin_heading.hpp"
 
 #include <string>
 
 #include "dvn/base/text.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 namespace {
 
 constexpr std::string_view kIdPrefix = "Heading";
@@ -17,7 +17,7 @@ std::optional<int> single_level(std::string_view text) noexcept {
 }
 
 // N of a style named "heading N".
-std::optional<int> level_of_name(const StyleEntry* entry) {
+std::optional<int> level_of_name(const docxutils::StyleEntry* entry) {
   if (entry == nullptr || !entry->name) return std::nullopt;
   const std::string name = base::lower(base::strip(*entry->name));
   if (!std::string_view(name).starts_with(kNamePrefix)) return std::nullopt;
@@ -26,7 +26,8 @@ std::optional<int> level_of_name(const StyleEntry* entry) {
 
 }  // namespace
 
-std::optional<int> builtin_heading_level(std::string_view style_id, const StyleEntry* entry) {
+std::optional<int> builtin_heading_level(std::string_view style_id,
+                                         const docxutils::StyleEntry* entry) {
   if (style_id.empty()) return std::nullopt;
   if (style_id.starts_with(kIdPrefix)) {
     if (std::optional<int> level = single_level(style_id.substr(kIdPrefix.size()))) return level;
@@ -35,8 +36,9 @@ std::optional<int> builtin_heading_level(std::string_view style_id, const StyleE
   return level_of_name(entry);
 }
 
-std::optional<int> builtin_heading_level(std::string_view style_id, const StyleMap& styles) {
+std::optional<int> builtin_heading_level(std::string_view style_id,
+                                         const docxutils::StyleMap& styles) {
   return builtin_heading_level(style_id, styles.find(style_id));
 }
 
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

@@ -1,4 +1,4 @@
-#include "dvn/core/docxutils/requirements.hpp"
+#include "dvn/core/thesis/requirements.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,11 +10,11 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
-#include "dvn/core/docxutils/fonts.hpp"
 #include "dvn/core/profile/keys.hpp"
 #include "dvn/core/profile/units.hpp"
+#include "dvn/core/thesis/fonts.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 
 namespace {
 
@@ -322,4 +322,4 @@ LevelSpec parse_comment_spec(std::string_view text) {
   return r;
 }
 
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

@@ -1,11 +1,11 @@
-#include "dvn/core/docxutils/page_spec.hpp"
+#include "dvn/core/thesis/page_spec.hpp"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 namespace {
 
 using profile::PAGE_SPEC_KEYS;
@@ -54,4 +54,4 @@ TEST(ParsePageSpec, MarginPhrases) {
 }
 
 }  // namespace
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

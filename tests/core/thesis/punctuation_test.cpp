@@ -1,4 +1,4 @@
-#include "dvn/core/docxutils/punctuation.hpp"
+#include "dvn/core/thesis/punctuation.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,15 @@
 #include "dvn/core/docxutils/xml.hpp"
 #include "support/xml_compare.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 namespace {
+
+using docxutils::descendants;
+using docxutils::first_descendant;
+using docxutils::parse_xml;
+using docxutils::text_of;
+using docxutils::WR;
+using docxutils::XmlDocument;
 
 PunctCounts counts_of(const std::vector<std::pair<std::string, std::int64_t>>& entries) {
   PunctCounts counts;
@@ -219,4 +226,4 @@ TEST(ReplacePunctInParagraph, TextReadOnceFollowsTheReplacement) {
 }
 
 }  // namespace
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

@@ -1,4 +1,4 @@
-#include "dvn/core/docxutils/heuristics.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 namespace {
 
 using base::Regex;
@@ -343,6 +343,6 @@ std::optional<std::string_view> classify_structural_title(std::string_view text,
   return std::nullopt;
 }
 
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis
 
 #undef DVN_CN_ORD

@@ -1,4 +1,4 @@
-#include "dvn/core/docxutils/heading_style.hpp"
+#include "dvn/core/thesis/heading_style.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,12 @@
 
 #include "support/xml_compare.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 namespace {
+
+using docxutils::style_map_from;
+using docxutils::StyleMap;
+using docxutils::XmlDocument;
 
 // The thesis's styles, read from a part that writes WordprocessingML under
 // `prefix`.
@@ -97,4 +101,4 @@ TEST(ResolveHeadingStyle, FindsTheThesisStyleOfTheLevel) {
 }
 
 }  // namespace
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

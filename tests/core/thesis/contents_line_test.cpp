@@ -1,4 +1,4 @@
-#include "dvn/core/docxutils/contents_line.hpp"
+#include "dvn/core/thesis/contents_line.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 namespace {
+
+using docxutils::ParagraphRecord;
+using docxutils::StyleEntry;
+using docxutils::StyleMap;
 
 StyleMap styles_named(const std::vector<std::pair<std::string, std::string>>& id_names) {
   StyleMap map;
@@ -148,4 +152,4 @@ TEST(FindRefStart, FirstReferenceHeadingThatIsNoContentsLine) {
 }
 
 }  // namespace
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

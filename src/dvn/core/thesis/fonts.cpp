@@ -1,10 +1,10 @@
-#include "dvn/core/docxutils/fonts.hpp"
+#include "dvn/core/thesis/fonts.hpp"
 
 #include <unordered_set>
 
 #include "dvn/base/text.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 
 namespace {
 
@@ -33,7 +33,7 @@ std::optional<std::string> normalize_en_font(std::optional<std::string_view> nam
   return std::string(*name);
 }
 
-std::optional<std::string> chinese_font(const RunProps& props) {
+std::optional<std::string> chinese_font(const docxutils::RunProps& props) {
   if (props.eastAsia.has_value() && !props.eastAsia.value().empty()) return props.eastAsia.value();
   if (props.ascii.has_value() && !props.ascii.value().empty() && is_cjk_font(props.ascii.value())) {
     return props.ascii.value();
@@ -48,4 +48,4 @@ const SizeEntry* find_size(std::string_view name) noexcept {
   return nullptr;
 }
 
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

@@ -1,4 +1,4 @@
-#include "dvn/core/docxutils/fonts.hpp"
+#include "dvn/core/thesis/fonts.hpp"
 
 #include <optional>
 #include <set>
@@ -8,8 +8,11 @@
 
 #include "dvn/base/text.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 namespace {
+
+using base::Slot;
+using docxutils::RunProps;
 
 struct FontCase {
   std::optional<std::string> name;
@@ -142,4 +145,4 @@ TEST(FontsTest, SizeOrderPutsSmallFormFirst) {
 }
 
 }  // namespace
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

@@ -1,22 +1,15 @@
-// Units of drawing sizes, the names of CJK fonts and the Chinese names of
-// font sizes, with the two font-name helpers.
+// The names of CJK fonts and the Chinese names of font sizes, with the
+// font-name helpers.
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "dvn/core/docxutils/records.hpp"
 
-namespace dvn::docxutils {
-
-// --- units ---------------------------------------------------------------
-
-// 14.66 cm: the text-area width assumed for drawings when a document states
-// no page width.
-inline constexpr std::int64_t DEFAULT_TEXT_WIDTH_EMU = 5277600;
+namespace dvn::thesis {
 
 // --- fonts ---------------------------------------------------------------
 
@@ -101,7 +94,7 @@ std::optional<std::string> normalize_en_font(std::optional<std::string_view> nam
 // that names only a Latin font such as "Times New Roman" takes its Chinese
 // font from elsewhere (the document defaults), so that Latin font is never
 // a requirement for Chinese text.
-std::optional<std::string> chinese_font(const RunProps& props);
+std::optional<std::string> chinese_font(const docxutils::RunProps& props);
 
 // --- font sizes ----------------------------------------------------------
 
@@ -143,4 +136,4 @@ inline constexpr std::array<std::string_view, 18> SIZE_ORDER = {
     "四号", "小五", "五号", "小六", "六号", "小七", "七号", "小八", "八号",
 };
 
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 
 // A heading level judged from a paragraph's numbering alone. `level` is 1
 // to 4, or unset when the text reads as no numbered heading (confidence
@@ -108,4 +108,4 @@ bool is_body_style_name(std::string_view name);
 std::optional<std::string_view> classify_structural_title(std::string_view text,
                                                           bool seen_en_abstract = false);
 
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

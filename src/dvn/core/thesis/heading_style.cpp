@@ -1,14 +1,14 @@
-#include "dvn/core/docxutils/heading_style.hpp"
+#include "dvn/core/thesis/heading_style.hpp"
 
 #include <algorithm>
 #include <array>
 
 #include "dvn/base/text.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 
-std::string resolve_heading_style(std::string_view target, const StyleMap& styles, int level,
-                                  const StyleIds& injected) {
+std::string resolve_heading_style(std::string_view target, const docxutils::StyleMap& styles,
+                                  int level, const StyleIds& injected) {
   if (target.empty() || styles.contains(target) || injected.contains(target)) {
     return std::string(target);
   }
@@ -23,4 +23,4 @@ std::string resolve_heading_style(std::string_view target, const StyleMap& style
   return std::string(target);
 }
 
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

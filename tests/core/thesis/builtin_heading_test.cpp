@@ -1,12 +1,15 @@
-#include "dvn/core/docxutils/builtin_heading.hpp"
+#include "dvn/core/thesis/builtin_heading.hpp"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 namespace {
+
+using docxutils::StyleEntry;
+using docxutils::StyleMap;
 
 TEST(BuiltinHeadingLevel, ByIdOrByName) {
   struct Case {
@@ -57,4 +60,4 @@ TEST(BuiltinHeadingLevel, ByIdOrByName) {
 }
 
 }  // namespace
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis

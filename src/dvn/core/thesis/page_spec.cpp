@@ -1,4 +1,4 @@
-#include "dvn/core/docxutils/page_spec.hpp"
+#include "dvn/core/thesis/page_spec.hpp"
 
 #include <array>
 #include <cstddef>
@@ -9,7 +9,7 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/utf8.hpp"
 
-namespace dvn::docxutils {
+namespace dvn::thesis {
 namespace {
 
 using base::Regex;
@@ -46,4 +46,4 @@ profile::PageSpec parse_page_spec(std::string_view text) {
   return spec;
 }
 
-}  // namespace dvn::docxutils
+}  // namespace dvn::thesis
