@@ -6,9 +6,9 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
-#include "dvn/core/format_checker/template_checks.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/toc.hpp"
+#include "dvn/core/thesis/chapter_clusters.hpp"
 #include "dvn/core/thesis/contents_line.hpp"
 #include "dvn/core/thesis/heuristics.hpp"
 
@@ -116,8 +116,7 @@ std::set<std::size_t> clustered_chapter_lines(const ParagraphReadings& read) {
   for (std::size_t i = 0; i < read.texts.size(); ++i) {
     if (base::strip(read.texts[i]).starts_with(kMarker)) candidates[i] = read.texts[i];
   }
-  const std::vector<std::size_t> lines =
-      format_checker::detail::demoted_chapter_indices(candidates);
+  const std::vector<std::size_t> lines = thesis::demoted_chapter_indices(candidates);
   return std::set<std::size_t>(lines.begin(), lines.end());
 }
 

@@ -77,12 +77,12 @@ RegionMarks scan_regions(const std::vector<pugi::xml_node>& paras, const Paragra
 // of every w:p of the document in order) begins with a chapter or section
 // marker (第N章, 篇, 编 or 节; every paragraph counts, contents lines and
 // tables included) and that have another such paragraph at most
-// format_checker::K_CLUSTER (3) positions away: lines 10 and 13 are both
+// thesis::K_CLUSTER (3) positions away: lines 10 and 13 are both
 // in the set, lines 10 and 14 neither. Such lines are a list of chapters,
 // or a chapter line followed at once by its first section, and are not
 // taken for headings. The diagnosis sets the same lines apart
-// (format_checker::detail::demoted_chapter_indices), so the two agree on
-// them. Throws docxutils::DocumentTooLarge when the texts hold more than
+// (thesis::demoted_chapter_indices), so the two agree on them. Throws
+// docxutils::DocumentTooLarge when the texts hold more than
 // docxutils::MAX_PARAGRAPH_TEXT bytes, as the diagnosis's records do.
 std::set<std::size_t> clustered_chapter_lines(const ParagraphReadings& read);
 

@@ -8,6 +8,7 @@
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/thesis/contents_line.hpp"
+#include "dvn/core/thesis/heading_style.hpp"
 
 namespace dvn::ref_reformat {
 namespace {
@@ -17,11 +18,6 @@ using docxutils::ParagraphRecord;
 
 // The longest title of a following section, white space not counted.
 constexpr std::size_t MAX_STOP_TITLE = 24;
-
-const Regex& heading_style() {
-  static const Regex re(R"(标题\s*\d)");
-  return re;
-}
 
 const Regex& section_title() {
   static const Regex re(
@@ -45,7 +41,7 @@ std::string without_space(std::string_view s) {
 // title of another section.
 bool ends_list(const ParagraphRecord& p) {
   if (p.in_table) return true;
-  if (p.style && !p.style->empty() && heading_style().search(*p.style)) return true;
+  if (p.style && !p.style->empty() && thesis::has_heading_style_pattern(*p.style)) return true;
   const std::string flat = without_space(p.text);
   return !flat.empty() && base::cp_length(flat) <= MAX_STOP_TITLE && section_title().match(flat);
 }
