@@ -111,6 +111,61 @@ TEST(ReportPackage, PartsInOrderWithTheirFixedText) {
   EXPECT_EQ(ids, (std::vector<std::string>{"Normal", "Heading1", "Heading2", "Heading3"}));
 }
 
+// The parts beside the document byte for byte: the package skeleton and
+// the four styles.
+TEST(ReportPackage, EveryOtherPartKeepsItsBytes) {
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+  const std::string rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  const std::string heading = "<w:basedOn w:val=\"Normal\"/><w:pPr><w:outlineLvl w:val=\"";
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"[Content_Types].xml",
+       decl + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+              "<Default Extension=\"rels\" "
+              "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+              "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+              "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
+              "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+              "<Override PartName=\"/word/styles.xml\" ContentType=\"application/"
+              "vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+              "</Types>"},
+      {"_rels/.rels", decl +
+                          "<Relationships "
+                          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                          "<Relationship Id=\"rId1\" Type=\"" +
+                          rels + "officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
+      {"word/styles.xml",
+       decl +
+           "<w:styles "
+           "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+           "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">"
+           "<w:name w:val=\"Normal\"/><w:rPr><w:rFonts w:ascii=\"Calibri\" w:eastAsia=\"宋体\"/>"
+           "<w:sz w:val=\"21\"/></w:rPr></w:style>"
+           "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/>" +
+           heading +
+           "0\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr></w:style>"
+           "<w:style w:type=\"paragraph\" w:styleId=\"Heading2\"><w:name w:val=\"heading 2\"/>" +
+           heading +
+           "1\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"26\"/></w:rPr></w:style>"
+           "<w:style w:type=\"paragraph\" w:styleId=\"Heading3\"><w:name w:val=\"heading 3\"/>" +
+           heading + "2\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"22\"/></w:rPr></w:style></w:styles>"},
+      {"word/_rels/document.xml.rels",
+       decl +
+           "<Relationships "
+           "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId1\" Type=\"" +
+           rels + "styles\" Target=\"styles.xml\"/></Relationships>"},
+  };
+  std::vector<std::pair<std::string, std::string>> parts = report_package_parts({});
+  ASSERT_EQ(parts.size(), 5u);
+  parts.erase(parts.begin() + 2);  // the document, compared above
+  ASSERT_EQ(parts.size(), expected.size());
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    SCOPED_TRACE(expected[i].first);
+    EXPECT_EQ(parts[i].first, expected[i].first);
+    EXPECT_EQ(parts[i].second, expected[i].second);
+  }
+}
+
 TEST(MdToDocx, AnEmptyTextGivesABodyWithTheSectionOnly) {
   TempDir dir;
   md_to_docx("", dir / "r.docx");

@@ -3,40 +3,11 @@
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/xml_text.hpp"
-#include "dvn/core/docxutils/zip_writer.hpp"
+#include "dvn/core/thesis/report_package.hpp"
 
 namespace dvn::engine {
 
 namespace {
-
-constexpr std::string_view DECLARATION =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-
-constexpr std::string_view CONTENT_TYPES =
-    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-    "<Default Extension=\"rels\" "
-    "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-    "<Override PartName=\"/word/document.xml\" "
-    "ContentType=\"application/"
-    "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-    "<Override PartName=\"/word/styles.xml\" "
-    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
-    "</Types>";
-
-constexpr std::string_view PACKAGE_RELS =
-    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-    "<Relationship Id=\"rId1\" "
-    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-    "Target=\"word/document.xml\"/>"
-    "</Relationships>";
-
-constexpr std::string_view DOCUMENT_RELS =
-    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-    "<Relationship Id=\"rId1\" "
-    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-    "Target=\"styles.xml\"/>"
-    "</Relationships>";
 
 constexpr std::string_view W_DECL =
     "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
@@ -80,8 +51,7 @@ std::string without_marks(std::string_view text) {
 }
 
 std::string document_xml(const std::vector<ReportParagraph>& paragraphs) {
-  std::string xml(DECLARATION);
-  xml += "<w:document ";
+  std::string xml = "<w:document ";
   xml += W_DECL;
   xml += "><w:body>";
   for (const ReportParagraph& p : paragraphs) {
@@ -94,8 +64,6 @@ std::string document_xml(const std::vector<ReportParagraph>& paragraphs) {
   xml += "</w:body></w:document>";
   return xml;
 }
-
-std::string part(std::string_view root) { return std::string(DECLARATION) + std::string(root); }
 
 }  // namespace
 
@@ -126,25 +94,16 @@ std::vector<ReportParagraph> markdown_paragraphs(std::string_view md_text) {
 
 std::vector<std::pair<std::string, std::string>> report_package_parts(
     const std::vector<ReportParagraph>& paragraphs) {
-  std::string styles(DECLARATION);
-  styles += "<w:styles ";
+  std::string styles = "<w:styles ";
   styles += W_DECL;
   styles += ">";
   styles += STYLES_BODY;
   styles += "</w:styles>";
-  return {
-      {"[Content_Types].xml", part(CONTENT_TYPES)},          {"_rels/.rels", part(PACKAGE_RELS)},
-      {"word/document.xml", document_xml(paragraphs)},       {"word/styles.xml", std::move(styles)},
-      {"word/_rels/document.xml.rels", part(DOCUMENT_RELS)},
-  };
+  return thesis::report_package(document_xml(paragraphs), styles, std::nullopt);
 }
 
 void md_to_docx(std::string_view md_text, const std::filesystem::path& out_docx) {
-  docxutils::ZipWriter zip(out_docx);
-  for (auto& [name, text] : report_package_parts(markdown_paragraphs(md_text))) {
-    zip.add_entry(name, std::move(text));
-  }
-  zip.commit();
+  thesis::write_report_package(out_docx, report_package_parts(markdown_paragraphs(md_text)));
 }
 
 }  // namespace dvn::engine

@@ -135,9 +135,10 @@ TEST(Diagnose, FindingsAreOrderedBySeverityStably) {
   TempDir dir;
   const DiagnosisResult r = diagnose(write_thesis(dir, fixtures::faulty_body()));
   ASSERT_FALSE(r.all_issues.empty());
-  EXPECT_TRUE(std::is_sorted(
-      r.all_issues.begin(), r.all_issues.end(),
-      [](const Issue& a, const Issue& b) { return sev_rank(a.severity) < sev_rank(b.severity); }));
+  EXPECT_TRUE(
+      std::is_sorted(r.all_issues.begin(), r.all_issues.end(), [](const Issue& a, const Issue& b) {
+        return thesis::sev_rank(a.severity) < thesis::sev_rank(b.severity);
+      }));
   // check_headings runs first: its "低" section gap ends up after the "中"
   // finding of check_fonts, and its "高" chapter finding first of all.
   const auto at = [&](std::string_view needle) {

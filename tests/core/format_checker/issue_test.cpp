@@ -32,11 +32,11 @@ TEST(SeveritySort, OrdersByRankAndKeepsTheOrderWithinARank) {
 }
 
 TEST(SeveritySort, RanksAndIcons) {
-  EXPECT_EQ(sev_rank("高"), 0);
-  EXPECT_EQ(sev_rank("中"), 1);
-  EXPECT_EQ(sev_rank("低"), 2);
-  EXPECT_EQ(sev_rank("info"), 3);
-  EXPECT_EQ(sev_rank("INFO"), 3);
+  EXPECT_EQ(thesis::sev_rank("高"), 0);
+  EXPECT_EQ(thesis::sev_rank("中"), 1);
+  EXPECT_EQ(thesis::sev_rank("低"), 2);
+  EXPECT_EQ(thesis::sev_rank("info"), 3);
+  EXPECT_EQ(thesis::sev_rank("INFO"), 3);
   EXPECT_EQ(sev_icon("高"), "\xF0\x9F\x94\xB4");
   EXPECT_EQ(sev_icon("中"), "\xF0\x9F\x9F\xA1");
   EXPECT_EQ(sev_icon("低"), "\xF0\x9F\x9F\xA2");

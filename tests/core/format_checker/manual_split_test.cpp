@@ -34,7 +34,7 @@ TEST(SplitIssues, MessagesByKeyword) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.msg);
     EXPECT_EQ(is_manual_message(c.msg), c.manual);
-    const IssueSplit split = split_issues({issue(SEV_MEDIUM, c.msg)});
+    const IssueSplit split = split_issues({issue(thesis::SEV_MEDIUM, c.msg)});
     EXPECT_EQ(split.manual.size(), c.manual ? 1u : 0u);
     EXPECT_EQ(split.automatic.size(), c.manual ? 0u : 1u);
   }
@@ -42,18 +42,24 @@ TEST(SplitIssues, MessagesByKeyword) {
 
 TEST(SplitIssues, KeepsOrderOfSortedInput) {
   std::vector<Issue> all = {
-      issue(SEV_LOW, "a 附录"), issue(SEV_MEDIUM, "b"),        issue("其他", "c 封面"),
-      issue(SEV_HIGH, "d"),     issue(SEV_MEDIUM, "e 三线表"), issue(SEV_LOW, "f"),
-      issue(SEV_INFO, "g"),
+      issue(thesis::SEV_LOW, "a 附录"),
+      issue(thesis::SEV_MEDIUM, "b"),
+      issue("其他", "c 封面"),
+      issue(thesis::SEV_HIGH, "d"),
+      issue(thesis::SEV_MEDIUM, "e 三线表"),
+      issue(thesis::SEV_LOW, "f"),
+      issue(thesis::SEV_INFO, "g"),
   };
   sort_by_severity(all);
   const std::vector<Issue> before = all;
   const IssueSplit split = split_issues(all);
   EXPECT_EQ(all, before);  // the argument is left alone
-  EXPECT_EQ(split.automatic, (std::vector<Issue>{issue(SEV_HIGH, "d"), issue(SEV_MEDIUM, "b"),
-                                                 issue(SEV_LOW, "f"), issue(SEV_INFO, "g")}));
-  EXPECT_EQ(split.manual, (std::vector<Issue>{issue(SEV_MEDIUM, "e 三线表"),
-                                              issue(SEV_LOW, "a 附录"), issue("其他", "c 封面")}));
+  EXPECT_EQ(split.automatic,
+            (std::vector<Issue>{issue(thesis::SEV_HIGH, "d"), issue(thesis::SEV_MEDIUM, "b"),
+                                issue(thesis::SEV_LOW, "f"), issue(thesis::SEV_INFO, "g")}));
+  EXPECT_EQ(split.manual,
+            (std::vector<Issue>{issue(thesis::SEV_MEDIUM, "e 三线表"),
+                                issue(thesis::SEV_LOW, "a 附录"), issue("其他", "c 封面")}));
 }
 
 TEST(SplitIssues, EmptyListGivesTwoEmptyLists) { EXPECT_EQ(split_issues({}), IssueSplit{}); }

@@ -19,12 +19,13 @@ using docxutils::TableBorders;
 using testing::records;
 
 Issue gap(const std::string& list) {
-  return {std::string(SEV_MEDIUM), "参考文献编号不连续，缺 [n]：" + list};
+  return {std::string(thesis::SEV_MEDIUM), "参考文献编号不连续，缺 [n]：" + list};
 }
 
 Issue no_year(int missing, int total) {
-  return {std::string(SEV_LOW), "有 " + std::to_string(missing) + "/" + std::to_string(total) +
-                                    " 条参考文献未检测到出版年（GB/T 7714 通常需含年份）"};
+  return {std::string(thesis::SEV_LOW), "有 " + std::to_string(missing) + "/" +
+                                            std::to_string(total) +
+                                            " 条参考文献未检测到出版年（GB/T 7714 通常需含年份）"};
 }
 
 struct RefCase {
@@ -183,7 +184,7 @@ TEST(CheckCaptions, Table) {
       EXPECT_TRUE(got.empty());
       continue;
     }
-    const Issue want = {std::string(SEV_LOW),
+    const Issue want = {std::string(thesis::SEV_LOW),
                         "检测到 " + std::to_string(c.tables) + " 个表格，但仅 " +
                             std::to_string(*c.counted) +
                             " 处\"表X-X\"题注，部分表可能缺题注或未按章编号。"};

@@ -15,8 +15,8 @@ using docxutils::ParagraphRecord;
 
 using testing::records;
 
-Issue info(std::string msg) { return {std::string(SEV_INFO), std::move(msg)}; }
-Issue low(std::string msg) { return {std::string(SEV_LOW), std::move(msg)}; }
+Issue info(std::string msg) { return {std::string(thesis::SEV_INFO), std::move(msg)}; }
+Issue low(std::string msg) { return {std::string(thesis::SEV_LOW), std::move(msg)}; }
 
 const Issue kNoCover = info(
     "未在前30段检测到典型封面关键词（毕业论文/分类号/密级/UDC/"

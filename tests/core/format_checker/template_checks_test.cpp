@@ -72,15 +72,6 @@ TEST(TemplateChecksWantLine, TableOfRules) {
   }
 }
 
-TEST(TemplateChecksDemoted, ClustersWithinThreeParagraphs) {
-  std::vector<ParagraphRecord> paras = {para("第一章 绪论"), para(""),  para(""),
-                                        para("第二章 方法"), para("x"), para("x"),
-                                        para("x"),           para("x"), para("  第３节 小结")};
-  EXPECT_EQ(detail::demoted_chapter_indices(paras), (std::vector<std::size_t>{0, 3}));
-  paras.insert(paras.begin() + 1, para(""));  // now four apart
-  EXPECT_EQ(detail::demoted_chapter_indices(paras), std::vector<std::size_t>{});
-}
-
 // --- margins ---------------------------------------------------------------
 
 TEST(TemplateChecksMargins, ToleranceAndSides) {

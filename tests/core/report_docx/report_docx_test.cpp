@@ -118,6 +118,90 @@ TEST(ChangeReportDocx, PackageHoldsSevenPartsInOrder) {
             "论文格式修改明细dorvane");
 }
 
+// Every part byte for byte, as Word and WPS have opened it all along.
+TEST(ChangeReportDocx, EveryPartKeepsItsBytes) {
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+  const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+  const std::string rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  const std::string header_cell =
+      "<w:tc><w:tcPr><w:tcW w:w=\"100\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:rPr><w:b/></w:rPr>"
+      "<w:t xml:space=\"preserve\">h</w:t></w:r></w:p></w:tc>";
+  const std::string value_cell =
+      "<w:tc><w:tcPr><w:tcW w:w=\"100\" w:type=\"dxa\"/></w:tcPr><w:p><w:r>"
+      "<w:t xml:space=\"preserve\">v</w:t></w:r></w:p></w:tc>";
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"[Content_Types].xml",
+       decl + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+              "<Default Extension=\"rels\" "
+              "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+              "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+              "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
+              "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+              "<Override PartName=\"/word/styles.xml\" ContentType=\"application/"
+              "vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+              "<Override PartName=\"/docProps/core.xml\" "
+              "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+              "<Override PartName=\"/docProps/app.xml\" ContentType=\"application/"
+              "vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
+              "</Types>"},
+      {"_rels/.rels",
+       decl +
+           "<Relationships "
+           "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId1\" Type=\"" +
+           rels +
+           "officeDocument\" Target=\"word/document.xml\"/>"
+           "<Relationship Id=\"rId2\" "
+           "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
+           "core-properties\" Target=\"docProps/core.xml\"/>"
+           "<Relationship Id=\"rId3\" Type=\"" +
+           rels + "extended-properties\" Target=\"docProps/app.xml\"/></Relationships>"},
+      {"word/document.xml",
+       decl + "<w:document " + w +
+           "><w:body><w:p><w:r><w:rPr><w:b/><w:sz w:val=\"28\"/></w:rPr>"
+           "<w:t xml:space=\"preserve\">t</w:t></w:r></w:p>" +
+           plain_para("s") + plain_para(" ") +
+           "<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/><w:tblW w:w=\"0\" w:type=\"auto\"/>" +
+           kBorders + "</w:tblPr><w:tblGrid><w:gridCol w:w=\"100\"/></w:tblGrid><w:tr>" +
+           header_cell + "</w:tr><w:tr>" + value_cell + "</w:tr></w:tbl></w:body></w:document>"},
+      {"word/styles.xml",
+       decl + "<w:styles " + w +
+           "><w:docDefaults><w:rPrDefault><w:rPr>"
+           "<w:rFonts w:eastAsia=\"宋体\" w:ascii=\"Calibri\" w:hAnsi=\"Calibri\"/>"
+           "<w:sz w:val=\"21\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+           "<w:style w:type=\"table\" w:styleId=\"TableGrid\"><w:name w:val=\"Table Grid\"/>"
+           "<w:tblPr>" +
+           kBorders + "</w:tblPr></w:style></w:styles>"},
+      {"word/_rels/document.xml.rels",
+       decl +
+           "<Relationships "
+           "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId1\" Type=\"" +
+           rels + "styles\" Target=\"styles.xml\"/></Relationships>"},
+      {"docProps/core.xml",
+       decl +
+           "<cp:coreProperties "
+           "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+           "xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+           "<dc:title>论文格式修改明细</dc:title><dc:creator>dorvane</dc:creator>"
+           "</cp:coreProperties>"},
+      {"docProps/app.xml",
+       decl + "<Properties "
+              "xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\">"
+              "<Application>dorvane v1.3.5</Application>"
+              "<Company>Quennick（Kestrival MBA）</Company></Properties>"},
+  };
+  const auto parts = change_report_parts("t", {"s"}, {{"h", 100}}, {{"v"}});
+  ASSERT_EQ(parts.size(), expected.size());
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    SCOPED_TRACE(expected[i].first);
+    EXPECT_EQ(parts[i].first, expected[i].first);
+    EXPECT_EQ(parts[i].second, expected[i].second);
+  }
+}
+
 TEST(ChangeReportDocx, AFailedWriteLeavesTheFileBeforeUntouched) {
   TempDir dir;
   const fs::path path = dir / "r.docx";

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "support/xml_compare.hpp"
 
@@ -97,6 +100,20 @@ TEST(ResolveHeadingStyle, FindsTheThesisStyleOfTheLevel) {
       EXPECT_EQ(resolve_heading_style(c.target, styles_of(c.styles, prefix), c.level, c.injected),
                 c.expected);
     }
+  }
+}
+
+// The one test of a heading style by its id that the template check and
+// the reference list's end share.
+TEST(HeadingStylePattern, FoundAnywhereInTheId) {
+  const std::vector<std::pair<std::string_view, bool>> cases = {
+      {"标题1", true},       {"标题 2", true}, {"标题\u30003", true}, {"论文标题3", true},
+      {"标题 1 Char", true}, {"标题", false},  {"标题一", false},     {"Heading1", false},
+      {"1标题", false},      {"", false},
+  };
+  for (const auto& [id, expected] : cases) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(has_heading_style_pattern(id), expected);
   }
 }
 

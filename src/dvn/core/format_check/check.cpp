@@ -15,6 +15,7 @@
 #include "dvn/core/profile/keys.hpp"
 #include "dvn/core/thesis/builtin_heading.hpp"
 #include "dvn/core/thesis/contents_line.hpp"
+#include "dvn/core/thesis/heading_style.hpp"
 #include "dvn/core/thesis/heuristics.hpp"
 #include "dvn/core/thesis/roles.hpp"
 
@@ -50,13 +51,13 @@ std::string prefix(std::string_view text, std::size_t n) {
 
 // Word's heading style of level 1, 2 or 3 (by its id Heading1 to Heading3,
 // or by its name "heading 1" to "heading 3", as Chinese Word writes it for
-// the ids 1 to 3), or a style whose id holds the heading style pattern.
+// the ids 1 to 3), or a style whose id holds the heading style pattern
+// (thesis::HEADING_STYLE_PATTERN).
 bool is_heading_style(const std::optional<std::string>& style, const docxutils::StyleMap& styles) {
-  static const Regex pattern{HEADING_STYLE_PATTERN};
   if (!style || style->empty()) return false;
   const std::optional<int> level = thesis::builtin_heading_level(*style, styles);
   if (level && *level >= 1 && *level <= MAX_HEADING_STYLE_LEVEL) return true;
-  return pattern.search(*style).has_value();
+  return thesis::has_heading_style_pattern(*style);
 }
 
 bool is_body_style(const std::optional<std::string>& style) {
@@ -84,7 +85,7 @@ void check_headings(const std::vector<ParagraphRecord>& paras, const docxutils::
         const auto percent = static_cast<std::int64_t>(role.confidence * 100);
         msg += "（置信度 " + std::to_string(percent) + "%）";
       }
-      out.push_back({std::string(SEV_HIGH), std::string(CAT_HEADING_LEVEL), std::move(msg),
+      out.push_back({std::string(thesis::SEV_HIGH), std::string(CAT_HEADING_LEVEL), std::move(msg),
                      "headings-fix 自动套 Heading" + std::to_string(level) +
                          " 样式，使 Word 可一键生成目录"});
       continue;
@@ -102,7 +103,7 @@ void check_headings(const std::vector<ParagraphRecord>& paras, const docxutils::
       diffs.push_back("中文字体 " + *para.rpr.eastAsia + "≠模板 " + *font);
     }
     if (diffs.empty()) continue;
-    out.push_back({std::string(SEV_MEDIUM), std::string(CAT_HEADING_STYLE),
+    out.push_back({std::string(thesis::SEV_MEDIUM), std::string(CAT_HEADING_STYLE),
                    name + "「" + prefix(txt, 20) + "」与模板不符：" + base::join(diffs, "；"),
                    "按模板标题样式修正字体/字号"});
   }
@@ -121,7 +122,7 @@ void check_body(const std::vector<ParagraphRecord>& paras, const Json& profile,
       continue;
     }
     if (*para.rpr.sz == *size) continue;
-    out.push_back({std::string(SEV_MEDIUM), std::string(CAT_BODY),
+    out.push_back({std::string(thesis::SEV_MEDIUM), std::string(CAT_BODY),
                    "正文段落字号 " + *para.rpr.sz + "≠模板 " + *size, "按模板正文样式批量修正"});
     if (++found == MAX_BODY_FINDINGS) break;
   }
@@ -141,7 +142,7 @@ void check_margins(const PageMargins& margins, const Json& profile,
   for (const auto& [edge, actual] : edges) {
     const std::optional<std::string> wanted = compared_text(page, edge);
     if (!wanted || !non_empty(*actual) || **actual == *wanted) continue;
-    out.push_back({std::string(SEV_MEDIUM), std::string(CAT_MARGINS),
+    out.push_back({std::string(thesis::SEV_MEDIUM), std::string(CAT_MARGINS),
                    "页边距 " + std::string(edge) + ": 实际 " + **actual + " ≠ 模板 " + *wanted,
                    "按模板页边距调整"});
   }
@@ -159,7 +160,7 @@ void check_tables(const TableBorders& tables, const Json& profile,
   for (const BorderMap& borders : tables) {
     ++number;
     if (!is_line(borders.insideV) && !is_line(borders.left) && !is_line(borders.right)) continue;
-    out.push_back({std::string(SEV_MEDIUM), std::string(CAT_TABLE),
+    out.push_back({std::string(thesis::SEV_MEDIUM), std::string(CAT_TABLE),
                    "表 " + std::to_string(number) + " 含竖线/左右边线，非标准三线表",
                    "按三线表规范（仅顶/底/栏目线，无竖线）重设边框"});
   }
@@ -206,7 +207,7 @@ std::vector<TemplateCheckIssue> check_refs(const std::vector<ParagraphRecord>& p
     if (!all_listed) list += ", …";
     list += "]";
     if (!all_listed) list += "（共 " + missing.total + " 个）";
-    out.push_back({std::string(SEV_MEDIUM), std::string(CAT_REFERENCES),
+    out.push_back({std::string(thesis::SEV_MEDIUM), std::string(CAT_REFERENCES),
                    "参考文献编号不连续，缺 " + list, "ref-reformat 重排并补连续编号"});
   }
 
@@ -217,11 +218,11 @@ std::vector<TemplateCheckIssue> check_refs(const std::vector<ParagraphRecord>& p
     const std::string_view entry = window.substr(begin, end - begin);
     const std::string shown = prefix(base::strip(entry), 30);
     if (!year_re.search(entry)) {
-      out.push_back({std::string(SEV_LOW), std::string(CAT_REFERENCES),
+      out.push_back({std::string(thesis::SEV_LOW), std::string(CAT_REFERENCES),
                      "条目缺出版年：「" + shown + "」", "ref-reformat 补全并规范"});
     }
     if (!type_re.search(entry)) {
-      out.push_back({std::string(SEV_LOW), std::string(CAT_REFERENCES),
+      out.push_back({std::string(thesis::SEV_LOW), std::string(CAT_REFERENCES),
                      "条目缺文献类型标记 [J]/[M] 等：「" + shown + "」",
                      "ref-reformat 按 GB/T 7714 标注类型"});
     }

@@ -39,8 +39,6 @@ namespace dvn::format_check {
 
 // Word's built-in heading styles up to this level count as heading styles.
 inline constexpr int MAX_HEADING_STYLE_LEVEL = 3;
-// Any style id in which this pattern is found counts as a heading style too.
-inline constexpr std::string_view HEADING_STYLE_PATTERN = "标题\\s*\\d";
 // Body paragraphs are those without a style, or with "Normal" or "".
 inline constexpr std::string_view BODY_STYLE_ID = "Normal";
 // The body size check reports at most this many paragraphs.

@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
-namespace dvn::format_check {
+#include "dvn/core/thesis/severity.hpp"
 
-int severity_rank(std::string_view sev) {
-  if (sev == SEV_HIGH) return 0;
-  if (sev == SEV_MEDIUM) return 1;
-  if (sev == SEV_LOW) return 2;
-  return 3;
-}
+namespace dvn::format_check {
 
 std::string render(std::vector<TemplateCheckIssue> issues, std::string_view client_path) {
   const std::size_t cut = client_path.find_last_of("/\\");
@@ -25,7 +20,7 @@ std::string render(std::vector<TemplateCheckIssue> issues, std::string_view clie
   }
   std::stable_sort(issues.begin(), issues.end(),
                    [](const TemplateCheckIssue& a, const TemplateCheckIssue& b) {
-                     return severity_rank(a.sev) < severity_rank(b.sev);
+                     return thesis::sev_rank(a.sev) < thesis::sev_rank(b.sev);
                    });
   out += "共 " + std::to_string(issues.size()) + " 项问题：\n\n";
   std::size_t n = 0;

@@ -9,13 +9,10 @@
 
 namespace dvn::format_check {
 
-// The rank of a severity in the report: "高" 0, "中" 1, "低" 2, else 3.
-int severity_rank(std::string_view sev);
-
 // The report: a title, the thesis's file name (the last component of
 // `client_path`, after a slash or a backslash), then either the line that
 // says nothing was found (the report then ends without a line feed) or the
-// count and the numbered findings, sorted stably by severity rank, each
+// count and the numbered findings, sorted stably by severity rank (thesis::sev_rank), each
 // with its suggested correction and an empty line after it.
 std::string render(std::vector<TemplateCheckIssue> issues, std::string_view client_path);
 

@@ -8,12 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace dvn::format_check {
+#include "dvn/core/thesis/severity.hpp"
 
-// Severities, from the most to the least serious.
-inline constexpr std::string_view SEV_HIGH = "高";
-inline constexpr std::string_view SEV_MEDIUM = "中";
-inline constexpr std::string_view SEV_LOW = "低";
+namespace dvn::format_check {
 
 // Categories.
 inline constexpr std::string_view CAT_HEADING_LEVEL = "标题层级";
@@ -24,7 +21,7 @@ inline constexpr std::string_view CAT_TABLE = "表格";
 inline constexpr std::string_view CAT_REFERENCES = "参考文献";
 
 struct TemplateCheckIssue {
-  std::string sev;  // "高", "中" or "低"
+  std::string sev;  // thesis::SEV_HIGH, thesis::SEV_MEDIUM or thesis::SEV_LOW
   std::string cat;  // one of the categories above
   std::string msg;  // the finding
   std::string fix;  // the suggested correction

@@ -4,13 +4,6 @@
 
 namespace dvn::format_checker {
 
-int sev_rank(std::string_view severity) noexcept {
-  for (const auto& [sev, rank] : SEV_ORDER) {
-    if (sev == severity) return rank;
-  }
-  return 3;
-}
-
 std::string_view sev_icon(std::string_view severity) noexcept {
   for (const auto& [sev, icon] : SEV_ICON) {
     if (sev == severity) return icon;
@@ -20,7 +13,7 @@ std::string_view sev_icon(std::string_view severity) noexcept {
 
 void sort_by_severity(std::vector<Issue>& issues) {
   std::stable_sort(issues.begin(), issues.end(), [](const Issue& a, const Issue& b) {
-    return sev_rank(a.severity) < sev_rank(b.severity);
+    return thesis::sev_rank(a.severity) < thesis::sev_rank(b.severity);
   });
 }
 

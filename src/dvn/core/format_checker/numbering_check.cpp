@@ -52,12 +52,13 @@ std::vector<Issue> chapter_findings(const std::vector<std::string>& chapters) {
   std::vector<Issue> out;
   if (missing_count == "1" || missing_count == "2") {
     for (const std::uint64_t c : first_missing) {
-      out.push_back({std::string(SEV_HIGH), "缺少第" + std::to_string(c) +
-                                                "章标题（检测到章节跨度 1–" + maxc + " 但有缺）"});
+      out.push_back(
+          {std::string(thesis::SEV_HIGH),
+           "缺少第" + std::to_string(c) + "章标题（检测到章节跨度 1–" + maxc + " 但有缺）"});
     }
     return out;
   }
-  out.push_back({std::string(SEV_MEDIUM),
+  out.push_back({std::string(thesis::SEV_MEDIUM),
                  "章节编号疑似不连续：1–" + maxc + " 中缺 " + missing_count + " 章（" +
                      detail::fmt_nums(first_missing) + "等），请人工核对目录。"});
   return out;
@@ -87,7 +88,7 @@ std::vector<Issue> section_findings(const SiblingGroups& siblings) {
       if (i) g += "、";
       g += p + "." + std::to_string(gaps[i]);
     }
-    out.push_back({std::string(SEV_LOW),
+    out.push_back({std::string(thesis::SEV_LOW),
                    "编号疑似跳号：" + p + " 下从 " + p + "." + std::to_string(first) + " 到 " + p +
                        "." + std::to_string(last) + "，未见 " + g + "（若该层本就如此请忽略）。"});
   }

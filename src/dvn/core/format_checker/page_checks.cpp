@@ -51,14 +51,15 @@ std::vector<Issue> check_margins(const std::optional<docxutils::PageMargins>& ma
   std::vector<Issue> out;
   if (!margins || margins->empty()) return out;
   if (const auto tb = asymmetric(margins->top, margins->bottom)) {
-    out.push_back({std::string(SEV_MEDIUM), "页边距上下不对称（上 " + base::float_repr(tb->first) +
-                                                "cm / 下 " + base::float_repr(tb->second) +
-                                                "cm），多数学校要求上下一致（常见 2.5–3cm）。"});
+    out.push_back(
+        {std::string(thesis::SEV_MEDIUM), "页边距上下不对称（上 " + base::float_repr(tb->first) +
+                                              "cm / 下 " + base::float_repr(tb->second) +
+                                              "cm），多数学校要求上下一致（常见 2.5–3cm）。"});
   }
   if (const auto lr = asymmetric(margins->left, margins->right)) {
-    out.push_back({std::string(SEV_MEDIUM), "页边距左右不对称（左 " + base::float_repr(lr->first) +
-                                                "cm / 右 " + base::float_repr(lr->second) +
-                                                "cm），通常要求左右一致。"});
+    out.push_back({std::string(thesis::SEV_MEDIUM),
+                   "页边距左右不对称（左 " + base::float_repr(lr->first) + "cm / 右 " +
+                       base::float_repr(lr->second) + "cm），通常要求左右一致。"});
   }
   return out;
 }
@@ -98,9 +99,9 @@ std::vector<Issue> check_punct(const std::vector<docxutils::ParagraphRecord>& pa
     if (i) joined += " │ ";
     joined += examples[i];
   }
-  return {{std::string(SEV_MEDIUM), "中文正文检测到 " + std::to_string(count) +
-                                        " 处半角标点（应为全角 ，。；：！？（））。示例：" +
-                                        joined}};
+  return {{std::string(thesis::SEV_MEDIUM), "中文正文检测到 " + std::to_string(count) +
+                                                " 处半角标点（应为全角 ，。；：！？（））。示例：" +
+                                                joined}};
 }
 
 }  // namespace dvn::format_checker

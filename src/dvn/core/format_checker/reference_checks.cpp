@@ -78,14 +78,14 @@ std::vector<Issue> check_references(const std::vector<docxutils::ParagraphRecord
     const std::vector<std::string> missing =
         detail::missing_numbers(std::move(numbers), REF_MISSING_SHOWN);
     if (!missing.empty()) {
-      out.push_back(
-          {std::string(SEV_MEDIUM), "参考文献编号不连续，缺 [n]：" + bracket_list(missing)});
+      out.push_back({std::string(thesis::SEV_MEDIUM),
+                     "参考文献编号不连续，缺 [n]：" + bracket_list(missing)});
     }
   }
   if (no_year > 0) {
-    out.push_back(
-        {std::string(SEV_LOW), "有 " + std::to_string(no_year) + "/" + std::to_string(entries) +
-                                   " 条参考文献未检测到出版年（GB/T 7714 通常需含年份）"});
+    out.push_back({std::string(thesis::SEV_LOW),
+                   "有 " + std::to_string(no_year) + "/" + std::to_string(entries) +
+                       " 条参考文献未检测到出版年（GB/T 7714 通常需含年份）"});
   }
   return out;
 }
@@ -99,9 +99,10 @@ std::vector<Issue> check_captions(const std::vector<docxutils::ParagraphRecord>&
     if (table_caption().search(p.text)) ++captions;
   }
   if (captions < tables.size()) {
-    out.push_back({std::string(SEV_LOW), "检测到 " + std::to_string(tables.size()) +
-                                             " 个表格，但仅 " + std::to_string(captions) +
-                                             " 处\"表X-X\"题注，部分表可能缺题注或未按章编号。"});
+    out.push_back(
+        {std::string(thesis::SEV_LOW), "检测到 " + std::to_string(tables.size()) +
+                                           " 个表格，但仅 " + std::to_string(captions) +
+                                           " 处\"表X-X\"题注，部分表可能缺题注或未按章编号。"});
   }
   return out;
 }

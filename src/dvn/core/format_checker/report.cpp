@@ -200,9 +200,10 @@ std::string render_report(std::string_view path, const DiagnosisResult& result,
                   "图片：**" + std::to_string(st.media) + "**" + std::string(BAR) + "检出问题：**" +
                   std::to_string(all.size()) + "**");
   if (!all.empty()) {
-    lines.push_back("- 严重程度分布：🔴高危 **" + std::to_string(count_severity(all, SEV_HIGH)) +
-                    "** · 🟡中危 **" + std::to_string(count_severity(all, SEV_MEDIUM)) +
-                    "** · 🟢低危 **" + std::to_string(count_severity(all, SEV_LOW)) + "**");
+    lines.push_back(
+        "- 严重程度分布：🔴高危 **" + std::to_string(count_severity(all, thesis::SEV_HIGH)) +
+        "** · 🟡中危 **" + std::to_string(count_severity(all, thesis::SEV_MEDIUM)) +
+        "** · 🟢低危 **" + std::to_string(count_severity(all, thesis::SEV_LOW)) + "**");
   }
   lines.emplace_back();
 

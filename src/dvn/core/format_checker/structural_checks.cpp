@@ -38,8 +38,8 @@ bool equals_any(std::string_view text, const std::array<std::string_view, N>& wo
 
 bool is_title_mark(char32_t cp) { return kTitleMarks.find(cp) != std::u32string_view::npos; }
 
-Issue info(std::string msg) { return {std::string(SEV_INFO), std::move(msg)}; }
-Issue low(std::string msg) { return {std::string(SEV_LOW), std::move(msg)}; }
+Issue info(std::string msg) { return {std::string(thesis::SEV_INFO), std::move(msg)}; }
+Issue low(std::string msg) { return {std::string(thesis::SEV_LOW), std::move(msg)}; }
 
 Issue cover_finding(const std::vector<std::string_view>& scan_texts) {
   const bool cover_hit = std::any_of(scan_texts.begin(), scan_texts.end(), [](std::string_view t) {

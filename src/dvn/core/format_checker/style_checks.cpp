@@ -21,7 +21,7 @@ std::string num(std::size_t n) { return std::to_string(n); }
 std::vector<Issue> check_heading_styles(const DiagnosisStats& stats) {
   const std::int64_t tot = stats.heading_builtin + stats.heading_custom;
   if (tot <= 0 || stats.heading_custom <= 0) return {};
-  return {{std::string(SEV_MEDIUM),
+  return {{std::string(thesis::SEV_MEDIUM),
            "检测到 " + num(tot) + " 处文本层级标题，其中 " + num(stats.heading_custom) +
                " 处使用「自定义样式」、仅 " + num(stats.heading_builtin) +
                " 处使用 Word 内置 Heading 样式 → "
@@ -45,7 +45,7 @@ std::vector<Issue> check_three_line(const docxutils::TableBorders& tables) {
   }
   if (bad == 0) return {};
   const std::string suffix = bad > kMaxTablesShown ? " 等 " + num(bad) + " 个" : "";
-  return {{std::string(SEV_MEDIUM),
+  return {{std::string(thesis::SEV_MEDIUM),
            "共 " + num(bad) + " 个表格含左右边线或竖线（非标准三线表特征，表 " + shown + suffix +
                "）；三线表应仅含顶线/底线/栏目线三条横线，无左右边线、无竖线。"}};
 }
@@ -57,7 +57,7 @@ std::vector<Issue> check_fonts(const Tally& font_c) {
     if (!list.empty()) list += "、";
     list += name + "(" + num(count) + ")";
   }
-  return {{std::string(SEV_MEDIUM),
+  return {{std::string(thesis::SEV_MEDIUM),
            "中文字体疑似随意混用：检测到 " + num(font_c.size()) + " 种（" + list +
                "）。中文正文通常应统一（如正文宋体、英文 Times New Roman），标题可用黑体。"}};
 }
@@ -74,22 +74,23 @@ std::vector<Issue> check_sizes(const Tally& sz_c) {
     if (!list.empty()) list += "、";
     list += num(profile::half_points_to_whole_pt(*base::py_int(text))) + "pt";
   }
-  return {{std::string(SEV_LOW), "字号种类较多（" + num(sizes.size()) + " 种：" + list +
-                                     "），正文与标题应明显分层（如正文小四/12pt、一级标题小二/"
-                                     "18pt）。"}};
+  return {
+      {std::string(thesis::SEV_LOW), "字号种类较多（" + num(sizes.size()) + " 种：" + list +
+                                         "），正文与标题应明显分层（如正文小四/12pt、一级标题小二/"
+                                         "18pt）。"}};
 }
 
 std::vector<Issue> check_indent(std::int64_t body_total, std::int64_t body_no_indent) {
   if (body_total >= 5 && body_no_indent == body_total) {
-    return {{std::string(SEV_MEDIUM), "正文段落（共 " + num(body_total) +
-                                          " 段）均未设置首行缩进，中文正文通常需首行缩进 2 "
-                                          "字符（firstLineChars=200）。"}};
+    return {{std::string(thesis::SEV_MEDIUM), "正文段落（共 " + num(body_total) +
+                                                  " 段）均未设置首行缩进，中文正文通常需首行缩进 2 "
+                                                  "字符（firstLineChars=200）。"}};
   }
   if (body_total >= 10 &&
       static_cast<double>(body_no_indent) > 0.9 * static_cast<double>(body_total)) {
-    return {{std::string(SEV_MEDIUM), "绝大多数正文段落（" + num(body_no_indent) + "/" +
-                                          num(body_total) +
-                                          "）未设置首行缩进，中文正文通常需首行缩进 2 字符。"}};
+    return {{std::string(thesis::SEV_MEDIUM),
+             "绝大多数正文段落（" + num(body_no_indent) + "/" + num(body_total) +
+                 "）未设置首行缩进，中文正文通常需首行缩进 2 字符。"}};
   }
   return {};
 }

@@ -116,7 +116,7 @@ class ElementChecks {
     const std::optional<std::string> want = wanted_text(cs_, profile::key::ZH_FONT);
     const std::string* have = stated(p_.rpr.eastAsia);
     if (!want || have == nullptr || *want == *have) return;
-    add(out_, SEV_LOW, head_ + "中文字体应为 " + *want + "（模板），实为 " + *have + "。");
+    add(out_, thesis::SEV_LOW, head_ + "中文字体应为 " + *want + "（模板），实为 " + *have + "。");
   }
 
   void size() {
@@ -127,7 +127,7 @@ class ElementChecks {
     // size); a size that is not written as half-points cannot equal one.
     const std::optional<std::int64_t> have_n = base::py_int(*have);
     if (have_n && static_cast<double>(*have_n) == *want) return;
-    add(out_, SEV_LOW,
+    add(out_, thesis::SEV_LOW,
         head_ + "字号应为 " + size_display(cs_, *want) +
             "（sz=" + as_stored(cs_, profile::key::SZ) + "，模板），实为 sz=" + *have + "。");
   }
@@ -136,7 +136,7 @@ class ElementChecks {
     const std::optional<std::string> want = wanted_text(cs_, profile::key::ALIGN);
     const std::string* have = stated(p_.pPr.jc);
     if (!want || have == nullptr || *want == *have) return;
-    add(out_, SEV_LOW, head_ + "对齐方式应为 " + *want + "（模板），实为 " + *have + "。");
+    add(out_, thesis::SEV_LOW, head_ + "对齐方式应为 " + *want + "（模板），实为 " + *have + "。");
   }
 
   void spacing(std::string_view key, const Slot<std::string>& value, std::string_view name) {
@@ -145,7 +145,7 @@ class ElementChecks {
     if (!want_pt || !have) return;
     if (std::abs(static_cast<double>(*have) - profile::pt_to_twips(*want_pt)) <= kSpacingTolerance)
       return;
-    add(out_, SEV_LOW,
+    add(out_, thesis::SEV_LOW,
         head_ + std::string(name) + "应为 " + as_stored(cs_, key) + " 磅（模板），实为 " +
             decimal(profile::twips_to_whole_pt(*have)) + " 磅。");
   }
@@ -166,7 +166,7 @@ class ElementChecks {
       const std::string_view rule_text = have_rule ? std::string_view(*have_rule) : "auto";
       if (want.line && *have == *want.line && want.rule && rule_text == *want.rule) return;
     }
-    add(out_, SEV_LOW,
+    add(out_, thesis::SEV_LOW,
         head_ + "行距应为 " + *rule + " " + as_stored(cs_, profile::key::LINE_VAL) + "（模板）。");
   }
 
@@ -178,7 +178,7 @@ class ElementChecks {
     const std::string* fl = stated(p_.pPr.firstLine);
     const std::string quoted = "正文「" + std::string(excerpt) + "…」";
     if (flc == nullptr && fl == nullptr) {
-      add(out_, SEV_MEDIUM,
+      add(out_, thesis::SEV_MEDIUM,
           quoted + "未设置首行缩进，模板要求首行缩进 " +
               as_stored(cs_, profile::key::INDENT_CHARS) + " 字符。");
       return;
@@ -189,7 +189,7 @@ class ElementChecks {
     if (std::abs(static_cast<double>(*have) - profile::chars_to_hundredths(*chars)) <=
         kIndentTolerance)
       return;
-    add(out_, SEV_MEDIUM,
+    add(out_, thesis::SEV_MEDIUM,
         quoted + "首行缩进应为 " + as_stored(cs_, profile::key::INDENT_CHARS) + " 字符，当前约 " +
             decimal(profile::hundredths_to_whole_chars(*have)) + " 字符。");
   }
@@ -214,7 +214,7 @@ void check_margins(const DiagnosisStats& stats, const profile::FormatProfile& pr
     if (!want || !cur) continue;
     if (!differs_by_more(*cur, *want, kMarginToleranceTwips)) continue;
     const double cur_cm = profile::twips_to_cm_2(static_cast<double>(*cur));
-    add(out, SEV_MEDIUM,
+    add(out, thesis::SEV_MEDIUM,
         "页边距" + std::string(side.label) + "边应为 " + base::json_as_python_text(*value) +
             "cm（批注要求），当前约 " + base::float_repr(cur_cm) + "cm，不符。");
   }
@@ -240,7 +240,7 @@ void check_heading(const ParagraphRecord& p, int lvl, std::string_view excerpt,
     const std::string want_id = school_heading_style(*entry, lvl, styles);
     const std::string want_name = entry->name && !entry->name->empty() ? *entry->name : want_id;
     if (!want_id.empty() && p.style && !p.style->empty() && *p.style != want_id) {
-      add(out, SEV_MEDIUM,
+      add(out, thesis::SEV_MEDIUM,
           "标题「" + std::string(excerpt) + "」未使用学校指定样式（应为 " + want_name + " / " +
               want_id + "），当前样式 " + *p.style + "。");
     }
@@ -292,39 +292,6 @@ LineWant want_line(const LevelSpec& cs) {
   std::int64_t twips = 0;
   if (__builtin_mul_overflow(*units, std::int64_t{20}, &twips)) return {};
   return {twips, scaled_rule};
-}
-
-namespace {
-
-// demoted_chapter_indices over `n` paragraphs whose texts `text_at` gives.
-template <typename TextAt>
-std::vector<std::size_t> demoted_indices(std::size_t n, TextAt text_at) {
-  static const base::Regex chap_cand{CHAP_CAND};
-  std::vector<std::size_t> candidates;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::string_view t = base::strip(text_at(i));
-    if (!base::is_valid_utf8(t)) continue;
-    if (chap_cand.match(t)) candidates.push_back(i);
-  }
-  std::vector<std::size_t> out;
-  for (std::size_t k = 0; k < candidates.size(); ++k) {
-    const bool near_prev = k > 0 && candidates[k] - candidates[k - 1] <= K_CLUSTER;
-    const bool near_next =
-        k + 1 < candidates.size() && candidates[k + 1] - candidates[k] <= K_CLUSTER;
-    if (near_prev || near_next) out.push_back(candidates[k]);
-  }
-  return out;
-}
-
-}  // namespace
-
-std::vector<std::size_t> demoted_chapter_indices(const std::vector<ParagraphRecord>& paras) {
-  return demoted_indices(paras.size(),
-                         [&](std::size_t i) -> std::string_view { return paras[i].text; });
-}
-
-std::vector<std::size_t> demoted_chapter_indices(const std::vector<std::string>& texts) {
-  return demoted_indices(texts.size(), [&](std::size_t i) -> std::string_view { return texts[i]; });
 }
 
 }  // namespace detail

@@ -29,13 +29,6 @@
 
 namespace dvn::format_checker {
 
-// A chapter-like paragraph start; clusters of such paragraphs (lists of
-// chapters, table-of-contents lines) are no headings.
-inline constexpr std::string_view CHAP_CAND = R"(^第[一二三四五六七八九十百千\d]+[章篇编节])";
-// Largest index distance at which two chapter-like paragraphs form a
-// cluster.
-inline constexpr std::size_t K_CLUSTER = 3;
-
 // Body text is what lies after the first chapter heading and before the
 // reference list and is neither a heading, a structural title nor a table
 // or figure caption (a paragraph that begins as "表3-1" or "图2-1" does).
@@ -81,14 +74,6 @@ struct LineWant {
   bool operator==(const LineWant&) const = default;
 };
 LineWant want_line(const profile::LevelSpec& cs);
-
-// Indices, ascending, of the paragraphs whose stripped text starts like a
-// chapter (CHAP_CAND) and that have another such paragraph at most
-// K_CLUSTER positions away.
-std::vector<std::size_t> demoted_chapter_indices(
-    const std::vector<docxutils::ParagraphRecord>& paras);
-// The same over the paragraphs' texts.
-std::vector<std::size_t> demoted_chapter_indices(const std::vector<std::string>& texts);
 
 }  // namespace detail
 }  // namespace dvn::format_checker

@@ -1,72 +1,21 @@
 #include "dvn/core/report_docx/report_docx.hpp"
 
 #include "dvn/core/docxutils/xml_text.hpp"
-#include "dvn/core/docxutils/zip_writer.hpp"
+#include "dvn/core/thesis/report_package.hpp"
 
 namespace dvn::report_docx {
 
 namespace {
 
-constexpr std::string_view DECLARATION =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-
 constexpr std::string_view W_NS = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
-constexpr std::string_view CONTENT_TYPES =
-    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-    "<Default Extension=\"rels\" "
-    "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-    "<Override PartName=\"/word/document.xml\" "
-    "ContentType=\"application/"
-    "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-    "<Override PartName=\"/word/styles.xml\" "
-    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
-    "<Override PartName=\"/docProps/core.xml\" "
-    "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
-    "<Override PartName=\"/docProps/app.xml\" "
-    "ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
-    "</Types>";
-
-constexpr std::string_view PACKAGE_RELS =
-    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-    "<Relationship Id=\"rId1\" "
-    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-    "Target=\"word/document.xml\"/>"
-    "<Relationship Id=\"rId2\" "
-    "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
-    "core-properties\" "
-    "Target=\"docProps/core.xml\"/>"
-    "<Relationship Id=\"rId3\" "
-    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-    "extended-properties\" "
-    "Target=\"docProps/app.xml\"/>"
-    "</Relationships>";
-
-constexpr std::string_view DOCUMENT_RELS =
-    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-    "<Relationship Id=\"rId1\" "
-    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-    "Target=\"styles.xml\"/>"
-    "</Relationships>";
-
-constexpr std::string_view CORE_PROPERTIES =
-    "<cp:coreProperties "
-    "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
-    "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
-    "xmlns:dcterms=\"http://purl.org/dc/terms/\" "
-    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
-    "<dc:title>论文格式修改明细</dc:title><dc:creator>dorvane</dc:creator>"
-    "</cp:coreProperties>";
-
-// The extended properties hold only what their vocabulary defines; the
-// author belongs to the core properties, which name the creator.
-constexpr std::string_view APP_PROPERTIES =
-    "<Properties "
-    "xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\">"
-    "<Application>dorvane v1.3.5</Application>"
-    "<Company>Quennick（Kestrival MBA）</Company>"
-    "</Properties>";
+// What the properties of the change report state.
+constexpr thesis::ReportProperties PROPERTIES = {
+    .title = "论文格式修改明细",
+    .creator = "dorvane",
+    .application = "dorvane v1.3.5",
+    .company = "Quennick（Kestrival MBA）",
+};
 
 // The borders of the table and of its style: single half-point lines.
 std::string borders() {
@@ -122,10 +71,6 @@ std::string table(const std::vector<Column>& columns,
   return out + "</w:tbl>";
 }
 
-std::string with_declaration(std::string_view root) {
-  return std::string(DECLARATION) + std::string(root);
-}
-
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> change_report_parts(
@@ -146,15 +91,7 @@ std::vector<std::pair<std::string, std::string>> change_report_parts(
       "<w:style w:type=\"table\" w:styleId=\"TableGrid\"><w:name w:val=\"Table Grid\"/>"
       "<w:tblPr>" +
       borders() + "</w:tblPr></w:style></w:styles>";
-  return {
-      {"[Content_Types].xml", with_declaration(CONTENT_TYPES)},
-      {"_rels/.rels", with_declaration(PACKAGE_RELS)},
-      {"word/document.xml", with_declaration(document)},
-      {"word/styles.xml", with_declaration(styles)},
-      {"word/_rels/document.xml.rels", with_declaration(DOCUMENT_RELS)},
-      {"docProps/core.xml", with_declaration(CORE_PROPERTIES)},
-      {"docProps/app.xml", with_declaration(APP_PROPERTIES)},
-  };
+  return thesis::report_package(document, styles, PROPERTIES);
 }
 
 std::filesystem::path write_change_report(const std::filesystem::path& path, std::string_view title,
@@ -165,9 +102,7 @@ std::filesystem::path write_change_report(const std::filesystem::path& path, std
   std::vector<std::pair<std::string, std::string>> parts =
       change_report_parts(title, summary, columns, rows);
   std::filesystem::create_directories(std::filesystem::absolute(path).parent_path());
-  docxutils::ZipWriter zip(path);
-  for (auto& [name, xml] : parts) zip.add_entry(name, std::move(xml));
-  zip.commit();
+  thesis::write_report_package(path, std::move(parts));
   return path;
 }
 

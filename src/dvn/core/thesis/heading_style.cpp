@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <array>
 
+#include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 
 namespace dvn::thesis {
+
+bool has_heading_style_pattern(std::string_view style_id) {
+  static const base::Regex pattern{HEADING_STYLE_PATTERN};
+  return pattern.search(style_id).has_value();
+}
 
 std::string resolve_heading_style(std::string_view target, const docxutils::StyleMap& styles,
                                   int level, const StyleIds& injected) {

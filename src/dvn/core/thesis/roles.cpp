@@ -9,6 +9,7 @@
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/thesis/builtin_heading.hpp"
 #include "dvn/core/thesis/captions.hpp"
+#include "dvn/core/thesis/chapter_clusters.hpp"
 #include "dvn/core/thesis/contents_line.hpp"
 #include "dvn/core/thesis/page_lines.hpp"
 #include "dvn/core/thesis/style_kinds.hpp"
@@ -62,13 +63,6 @@ bool is_caption_line(std::string_view t) {
   return base::is_valid_utf8(t) && caption.match(t).has_value();
 }
 
-// The heading styles of the reference re-setting: a style id with 标题 and
-// a digit.
-bool names_numbered_heading_style(std::string_view style) {
-  static const base::Regex re(R"(标题\s*\d)");
-  return !style.empty() && re.search(style).has_value();
-}
-
 // The title of a section that follows a reference list, as the reference
 // re-setting reads it (white space removed, at most MAX_STOP_TITLE
 // characters).
@@ -99,28 +93,16 @@ bool is_front_matter(std::string_view category) noexcept {
          category == "en_keywords";
 }
 
-constexpr std::size_t kClusterDistance = 3;
-
-// The indexes, ascending, of the paragraphs whose stripped text begins as a
-// chapter or section line (第N章, 篇, 编 or 节) and that have another such
-// paragraph at most kClusterDistance positions away: a list of chapters,
-// or a chapter line followed at once by its first section, which are no
-// headings.
-std::vector<bool> chapter_clusters(const std::vector<Line>& lines) {
-  static const base::Regex chap_cand{R"(^第[一二三四五六七八九十百千\d]+[章篇编节])"};
-  std::vector<std::size_t> candidates;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view t = lines[i].t;
-    if (!t.starts_with("第") || !base::is_valid_utf8(t)) continue;
-    if (chap_cand.match(t)) candidates.push_back(i);
+// The clustered chapter lines (demoted_chapter_indices) as flags. Only a
+// text that begins with 第 can be one: the others go to the test as empty
+// texts, which it never takes, so that it need not search them all.
+std::vector<bool> chapter_clusters(const std::vector<std::string_view>& texts) {
+  std::vector<std::string_view> candidates(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (texts[i].starts_with("第")) candidates[i] = texts[i];
   }
-  std::vector<bool> out(lines.size(), false);
-  for (std::size_t k = 0; k < candidates.size(); ++k) {
-    const bool near_prev = k > 0 && candidates[k] - candidates[k - 1] <= kClusterDistance;
-    const bool near_next =
-        k + 1 < candidates.size() && candidates[k + 1] - candidates[k] <= kClusterDistance;
-    if (near_prev || near_next) out[candidates[k]] = true;
-  }
+  std::vector<bool> out(texts.size(), false);
+  for (const std::size_t i : demoted_chapter_indices(candidates)) out[i] = true;
   return out;
 }
 
@@ -142,7 +124,10 @@ class Reader {
       const std::string_view t = base::strip(f.text);
       lines_.push_back({&f, t, detect_heading(t)});
     }
-    clusters_ = chapter_clusters(lines_);
+    std::vector<std::string_view> texts;
+    texts.reserve(lines_.size());
+    for (const Line& l : lines_) texts.push_back(l.t);
+    clusters_ = chapter_clusters(texts);
     out_.paragraphs.resize(lines_.size());
     for (std::size_t i = 0; i < lines_.size(); ++i) {
       ParagraphRole& r = out_.paragraphs[i];
@@ -621,7 +606,7 @@ class Reader {
     bool entries = false;
     for (std::size_t i = *out_.reference_heading + 1; i < size(); ++i) {
       const Line& l = lines_[i];
-      if (l.f->in_table || names_numbered_heading_style(l.style()) ||
+      if (l.f->in_table || has_heading_style_pattern(l.style()) ||
           is_section_title_after_list(l.f->text)) {
         out_.reference_end = i;
         break;
