@@ -112,14 +112,26 @@ const char* kStyles =
     "<w:style w:type=\"paragraph\" w:styleId=\"2\"><w:name w:val=\"heading 2\"/></w:style>"
     "</w:styles>";
 
+// The thesis of thesis_rows(), parsed and scanned.
+struct SmallThesis {
+  std::vector<Row> rows = thesis_rows();
+  XmlDocument doc = parse_fragment("<w:document><w:body>" + body() + "</w:body></w:document>");
+  XmlDocument styles_doc = parse_fragment(kStyles);
+  docxutils::StyleMap styles = docxutils::style_map_from(styles_doc.root());
+  docxutils::DocumentScan scan = docxutils::scan_document(doc.root());
+
+  std::string body() const {
+    std::string out;
+    for (const Row& r : rows) out += r.xml;
+    return out;
+  }
+};
+
 TEST(ParagraphRoles, EveryParagraphOfAThesisInEachReading) {
-  const std::vector<Row> rows = thesis_rows();
-  std::string body;
-  for (const Row& r : rows) body += r.xml;
-  const XmlDocument doc = parse_fragment("<w:document><w:body>" + body + "</w:body></w:document>");
-  const XmlDocument styles_doc = parse_fragment(kStyles);
-  const docxutils::StyleMap styles = docxutils::style_map_from(styles_doc.root());
-  const docxutils::DocumentScan scan = docxutils::scan_document(doc.root());
+  const SmallThesis t;
+  const std::vector<Row>& rows = t.rows;
+  const docxutils::StyleMap& styles = t.styles;
+  const docxutils::DocumentScan& scan = t.scan;
   ASSERT_EQ(scan.facts.size(), rows.size());
 
   const std::array<Variant, 5> variants = {Variant::common, Variant::check, Variant::fix,
@@ -138,13 +150,10 @@ TEST(ParagraphRoles, EveryParagraphOfAThesisInEachReading) {
 // What a role says besides its kind: the level and source of a heading,
 // the category of a title or caption, the page of content, and the marks.
 TEST(ParagraphRoles, HeadingsTitlesAndRegionsCarryWhatTheyAre) {
-  const std::vector<Row> rows = thesis_rows();
-  std::string body;
-  for (const Row& r : rows) body += r.xml;
-  const XmlDocument doc = parse_fragment("<w:document><w:body>" + body + "</w:body></w:document>");
-  const XmlDocument styles_doc = parse_fragment(kStyles);
-  const docxutils::StyleMap styles = docxutils::style_map_from(styles_doc.root());
-  const docxutils::DocumentScan scan = docxutils::scan_document(doc.root());
+  const SmallThesis t;
+  const std::vector<Row>& rows = t.rows;
+  const docxutils::StyleMap& styles = t.styles;
+  const docxutils::DocumentScan& scan = t.scan;
 
   const ThesisRoles common = paragraph_roles(scan, styles, Variant::common);
   const auto at = [&](const char* what) {
