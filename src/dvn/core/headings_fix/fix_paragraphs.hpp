@@ -25,13 +25,14 @@ inline constexpr std::string_view DEMOTED_HEADING_NOTE = "原套标题样式，�
 // Runs the loop over s.paras_list, index i and paragraph p, t its text
 // stripped of surrounding white space (an empty text is not passed over):
 //  1. p inside a table (tbl_ps): passed over, not counted;
-//  2. a table-of-contents paragraph (is_toc_paragraph with the thesis's
-//     styles and heading_sids), anywhere in the thesis: skipped_residue
-//     grows by 1, p is left as it is;
-//  3. a heading when detect_heading(t) gives a level, i is not in
-//     demote_chapter, i lies in the heading range (first_chap up to
-//     ref_start, first_chap itself included) and t does not read as body
-//     text (looks_like_body_despite_heading_style). Its style is the
+//  2. a table-of-contents paragraph (its role's residue: a contents
+//     field, residue text or a contents style, school heading styles
+//     excepted), anywhere in the thesis: skipped_residue grows by 1, p is
+//     left as it is;
+//  3. a heading when its role says so: detect_heading(t) gives a level,
+//     it is no clustered chapter line, i lies in the heading range
+//     (first_chap up to ref_start, first_chap itself included) and t does
+//     not read as body text (looks_like_body_despite_heading_style). Its style is the
 //     style_for entry of its level (of level 3 for a level 4), resolved
 //     against the thesis's styles and the definitions about to be added
 //     (resolve_heading_style, injected_ids); its requirement the profile's

@@ -11,6 +11,7 @@
 #include "dvn/core/headings_fix/toc.hpp"
 #include "dvn/core/thesis/heuristics.hpp"
 #include "dvn/core/thesis/punctuation.hpp"
+#include "dvn/core/thesis/style_kinds.hpp"
 
 namespace dvn::headings_fix {
 
@@ -45,8 +46,8 @@ void punctuation_pass(const std::vector<IndexedParagraph>& body, const Regions& 
     if (!thesis::has_changing_mark(text)) continue;
     const std::string_view t = base::strip(text);
     if (t.empty() || thesis::is_structural_title(t) || thesis::detect_heading(t).level ||
-        is_toc_paragraph(text, style_id_in(read.properties).value_or(std::string_view()),
-                         has_toc_field(read), regions.styles_map, regions.heading_sids)) {
+        thesis::is_toc_paragraph(text, style_id_in(read.properties).value_or(std::string_view()),
+                                 has_toc_field(read), regions.styles_map, regions.heading_sids)) {
       continue;
     }
     thesis::PunctCounts counts = thesis::replace_punct(read);

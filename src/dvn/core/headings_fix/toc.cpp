@@ -32,21 +32,8 @@ bool is_toc_paragraph(pugi::xml_node p, const dx::StyleMap& styles,
 
 bool is_toc_paragraph(pugi::xml_node p, std::string_view text, const dx::StyleMap& styles,
                       const thesis::StyleIds& heading_sids) {
-  return thesis::is_toc_residue(base::strip(text)) ||
-         thesis::is_toc_style(cur_style_id(p).value_or(std::string()), styles, heading_sids) ||
-         para_has_toc_field(p);
-}
-
-bool is_toc_paragraph(pugi::xml_node p, std::string_view text, bool toc_field,
-                      const dx::StyleMap& styles, const thesis::StyleIds& heading_sids) {
-  return is_toc_paragraph(text, cur_style_id(p).value_or(std::string()), toc_field, styles,
-                          heading_sids);
-}
-
-bool is_toc_paragraph(std::string_view text, std::string_view style_id, bool toc_field,
-                      const dx::StyleMap& styles, const thesis::StyleIds& heading_sids) {
-  return toc_field || thesis::is_toc_residue(base::strip(text)) ||
-         thesis::is_toc_style(style_id, styles, heading_sids);
+  return thesis::is_toc_paragraph(text, cur_style_id(p).value_or(std::string()),
+                                  para_has_toc_field(p), styles, heading_sids);
 }
 
 }  // namespace dvn::headings_fix

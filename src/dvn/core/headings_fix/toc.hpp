@@ -25,10 +25,11 @@ namespace dvn::headings_fix {
 // (w:fldSimple) are not examined.
 bool para_has_toc_field(pugi::xml_node p);
 
-// The table-of-contents paragraph test of the region scan and the passes:
-// is_toc_residue of the paragraph's stripped text, is_toc_style of its own
-// style id (thesis::is_toc_style), or para_has_toc_field. (The search for small text near tables
-// and images asks only the last two.)
+// The table-of-contents paragraph test of the passes over the tree
+// (thesis::is_toc_paragraph): is_toc_residue of the paragraph's stripped
+// text, thesis::is_toc_style of its own style id, or para_has_toc_field.
+// (The search for small text near tables and images asks only the last
+// two.)
 bool is_toc_paragraph(pugi::xml_node p, const docxutils::StyleMap& styles,
                       const thesis::StyleIds& heading_sids = {});
 
@@ -36,16 +37,5 @@ bool is_toc_paragraph(pugi::xml_node p, const docxutils::StyleMap& styles,
 // `text`.
 bool is_toc_paragraph(pugi::xml_node p, std::string_view text, const docxutils::StyleMap& styles,
                       const thesis::StyleIds& heading_sids = {});
-
-// The same for a paragraph whose paragraph_text (`text`) and
-// para_has_toc_field (`toc_field`) the caller has read.
-bool is_toc_paragraph(pugi::xml_node p, std::string_view text, bool toc_field,
-                      const docxutils::StyleMap& styles, const thesis::StyleIds& heading_sids = {});
-
-// The same for a paragraph whose paragraph_text (`text`), own style id
-// (`style_id`, cur_style_id or the empty text) and para_has_toc_field
-// (`toc_field`) the caller has read.
-bool is_toc_paragraph(std::string_view text, std::string_view style_id, bool toc_field,
-                      const docxutils::StyleMap& styles, const thesis::StyleIds& heading_sids = {});
 
 }  // namespace dvn::headings_fix

@@ -433,8 +433,7 @@ class Reader {
     std::vector<bool> residue(n, false);
     for (std::size_t i = 0; i < n; ++i) {
       const Line& l = lines_[i];
-      residue[i] =
-          l.f->toc_field || is_toc_residue(l.t) || is_toc_style(l.style(), styles_, heading_sids_);
+      residue[i] = is_toc_paragraph(l.t, l.style(), l.f->toc_field, styles_, heading_sids_);
     }
     fix_regions(residue);
     for (const auto& [index, category] : claim_captions(scan_))

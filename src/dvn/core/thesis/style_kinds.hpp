@@ -19,6 +19,13 @@ namespace dvn::thesis {
 bool is_toc_style(std::string_view style_id, const docxutils::StyleMap& styles,
                   const StyleIds& heading_sids = {});
 
+// The contents test of the fix: a contents field (`toc_field`, a TOC field
+// code below the paragraph), contents residue in the stripped `text`
+// (is_toc_residue), or a contents style (is_toc_style with
+// `heading_sids`).
+bool is_toc_paragraph(std::string_view text, std::string_view style_id, bool toc_field,
+                      const docxutils::StyleMap& styles, const StyleIds& heading_sids = {});
+
 // True when the style id `style_id` is one of `heading_sids`, names a style
 // of `styles` whose name contains "heading" or "标题" in any letter case
 // (heading 1 to heading 9, any name with 标题, and also TOC Heading), or is
