@@ -76,17 +76,22 @@ TEST_F(ExtractTest, TemplateWithoutCommentsOrNumberedHeadings) {
               return json_text(keys);
             }());
   EXPECT_EQ(json["source"], "模板.docx");
-  EXPECT_EQ(json_text(json["headingStyles"]), "{}");
-  // The heading style definitions are there by level, the sample headings
-  // are not.
+  // Without sample headings, each level's heading style is its heading
+  // record's, and the level's requirement is that style's definition.
+  Json ids = Json::object();
+  for (const auto& [level, entry] : json["headingStyles"].items()) ids[level] = entry["styleId"];
+  EXPECT_EQ(json_text(ids), R"({"1": "Heading1", "2": "Heading2"})");
   EXPECT_EQ(json_text(json["headings"]["1"]),
             R"({"styleId": "Heading1", "name": "heading 1", "font": "黑体", "size": "32", )"
-            R"("firstLineChars": "", "line": ""})");
+            R"("firstLineChars": "", "line": "", "zh_font": "黑体", "sz": 32, "bold": true, )"
+            R"("align": "center"})");
   // Heading 2 names only the Latin font Arial: no Chinese font.
   EXPECT_EQ(json_text(json["headings"]["2"]["font"]), R"("")");
-  EXPECT_EQ(json_text(json["levels"]),
-            R"({"1": {}, "2": {}, "3": {}, "body": {"zh_font": "宋体", "sz": 24, )"
-            R"("indent_type": "first", "indent_chars": 2, "line_rule": "auto", "line_val": 360}})");
+  EXPECT_EQ(
+      json_text(json["levels"]),
+      R"({"1": {"zh_font": "黑体", "sz": 32, "bold": true, "align": "center"}, )"
+      R"("2": {"en_font": "Arial", "sz": 28}, "3": {}, "body": {"zh_font": "宋体", "sz": 24, )"
+      R"("indent_type": "first", "indent_chars": 2, "line_rule": "auto", "line_val": 360}})");
   EXPECT_EQ(json_text(json["body"]),
             R"({"styleId": "Normal", "name": "Normal", "font": "宋体", "size": "24", )"
             R"("firstLineChars": "200", "line": "360", "zh_font": "宋体", "sz": 24, )"
@@ -96,6 +101,8 @@ TEST_F(ExtractTest, TemplateWithoutCommentsOrNumberedHeadings) {
   EXPECT_EQ(json_text(json["page"]), "{}");
   EXPECT_EQ(json["comment_count"], 0);
   EXPECT_EQ(json["spec"]["comment_count"], 0);
+  EXPECT_EQ(json["spec"]["authoritative_source"], "styles");
+  EXPECT_EQ(json["spec"]["note"], "以下规范来自模板的样式定义与示例段落（模板无批注）。");
   EXPECT_TRUE(json["spec"]["page"].is_null());
   EXPECT_TRUE(json["spec"]["h1"].is_null());
   EXPECT_EQ(json["spec"].size(), 5u + 21u);
@@ -150,7 +157,7 @@ TEST_F(ExtractTest, SampleHeadingsGiveHeadingStylesWithCommentOverrides) {
   EXPECT_EQ(json["comment_count"], 2);
 }
 
-TEST_F(ExtractTest, SampleHeadingsInNormalGiveNoHeadingStyle) {
+TEST_F(ExtractTest, SampleHeadingsInNormalLeaveTheLevelToItsHeadingRecord) {
   const FormatProfile profile =
       extract_from(DocxBuilder()
                        .styles(kHeadingStyles)
@@ -158,10 +165,13 @@ TEST_F(ExtractTest, SampleHeadingsInNormalGiveNoHeadingStyle) {
                              para("第3章 结果", "Heading1"))
                        .comments(comment(0, "一级标题：黑体，三号")));
   const Json& json = profile.json();
-  // Normal is the most used style of level 1 and no heading style; the
-  // next one is not tried.
-  EXPECT_FALSE(json["headingStyles"].contains("1"));
-  EXPECT_EQ(json_text(json["levels"]["1"]), R"({"zh_font": "黑体", "size": "三号", "sz": 32})");
+  // Normal is the most used style of level 1 and no heading style: the
+  // level's heading style is its heading record's, the comment over it.
+  EXPECT_EQ(json["headingStyles"]["1"]["styleId"], "Heading1");
+  EXPECT_EQ(json["headingStyles"]["1"]["size"], "三号");
+  EXPECT_EQ(json_text(json["levels"]["1"]),
+            R"({"zh_font": "黑体", "sz": 32, "bold": true, "align": "center", "size": "三号"})");
+  EXPECT_EQ(json["spec"]["authoritative_source"], "comments");
 }
 
 TEST_F(ExtractTest, TieBetweenStylesGoesToTheFirstCounted) {
@@ -217,7 +227,7 @@ TEST_F(ExtractTest, BodyRecordComesFromTheBodyStyleThatTheParagraphsUseMost) {
       "w:val=\"Normal\"/><w:rPr><w:rFonts w:eastAsia=\"宋体\"/></w:rPr></w:style>" +
       style("BodyText", "Body Text", "<w:rFonts w:eastAsia=\"仿宋\"/><w:sz w:val=\"24\"/>",
             "<w:ind w:firstLineChars=\"200\"/>") +
-      style("a1", "论文正文", "<w:sz w:val=\"24\"/>") +
+      style("a2", "学校样式", "<w:sz w:val=\"24\"/>") +
       style("BodyTextFirstIndent2", "Body Text First Indent 2",
             "<w:rFonts w:ascii=\"Times New Roman\"/>", "<w:spacing w:after=\"120\"/>");
   struct Case {
@@ -235,11 +245,11 @@ TEST_F(ExtractTest, BodyRecordComesFromTheBodyStyleThatTheParagraphsUseMost) {
       // The school's own style has no body name; the unstyled cover lines
       // use the default style.
       {"the default style by its paragraphs without a style",
-       para("封面") + para("正文一", "a1") + para("正文二", "a1"), "a"},
+       para("封面") + para("正文一", "a2") + para("正文二", "a2"), "a"},
       {"a tie goes to the later style",
        para("一", "BodyText") + para("二", "BodyTextFirstIndent2") + para("三"),
        "BodyTextFirstIndent2"},
-      {"none used: the last one", para("第1章 绪论", "Heading1") + para("正文", "a1"),
+      {"none used: the last one", para("第1章 绪论", "Heading1") + para("正文", "a2"),
        "BodyTextFirstIndent2"},
   };
   for (const Case& c : cases) {
@@ -266,7 +276,9 @@ TEST_F(ExtractTest, ALatinAsciiFontIsNoChineseFontRequirement) {
       DocxBuilder().styles(styles).body(para("第1章 绪论", "Heading1") + para("正文")));
   const Json& json = profile.json();
   EXPECT_EQ(json["body"]["font"], "");
-  EXPECT_EQ(json_text(json["levels"]["body"]), R"({"en_font": "Times New Roman", "sz": 24})");
+  // The body's Chinese font is the one the defaults give it.
+  EXPECT_EQ(json_text(json["levels"]["body"]),
+            R"({"en_font": "Times New Roman", "sz": 24, "zh_font": "宋体"})");
   EXPECT_EQ(json["headings"]["1"]["font"], "宋体");
   EXPECT_EQ(json["headingStyles"]["1"]["font"], "宋体");
   EXPECT_EQ(json_text(json["levels"]["1"]), R"({"zh_font": "宋体", "sz": 32})");
@@ -313,11 +325,11 @@ TEST_F(ExtractTest, HeadingStyleRecordsNeedABuiltInHeadingStyleOrANumberedName) 
   const FormatProfile profile = extract_from(DocxBuilder().styles(styles));
   const Json& headings = profile.json()["headings"];
   // "heading 1" under id "1" is Word's built-in heading style as Chinese
-  // Word writes it; a later style of level 2 replaces the earlier one in its
-  // place; level 4 is not kept.
+  // Word writes it; of level 2, the built-in id Heading2 comes before a
+  // style named after 标题 2; level 4 is not kept.
   EXPECT_EQ(json_text(Json::array(
                 {headings["1"]["styleId"], headings["3"]["styleId"], headings["2"]["styleId"]})),
-            R"(["1", "a3", "x"])");
+            R"(["1", "a3", "Heading2"])");
   EXPECT_EQ(headings.size(), 3u);
   EXPECT_EQ(headings.begin().key(), "1");
   EXPECT_EQ(headings["1"]["size"], "30");

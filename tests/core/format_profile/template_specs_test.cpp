@@ -134,6 +134,9 @@ TEST(StyleSpec, ConvertsEachKey) {
       {R"(<w:sz w:val=" 24 "/>)", "", R"({"sz": 24})"},
       {R"(<w:b w:val="0"/>)", "", R"({"bold": false})"},
       {"", R"(<w:jc w:val="distribute"/>)", R"({"align": "distribute"})"},
+      // The newer names of left and right, as LibreOffice writes them.
+      {"", R"(<w:jc w:val="start"/>)", R"({"align": "left"})"},
+      {"", R"(<w:jc w:val="end"/>)", R"({"align": "right"})"},
       // First-line indents, rounded down.
       {"", R"(<w:ind w:firstLineChars="200"/>)", R"({"indent_type": "first", "indent_chars": 2})"},
       {"", R"(<w:ind w:firstLineChars="150"/>)", R"({"indent_type": "first", "indent_chars": 1})"},
@@ -379,8 +382,9 @@ TEST(StructuralScan, FillsTitleAndBodySpecsOfEveryStructuralPage) {
             R"("hanging_cm": 0.7407407407407407}, )"
             R"("ack_title": {"zh_font": "黑体", "sz": 32, "align": "left"}, )"
             R"("ack": {"sz": 24}, )"
-            R"("appendix_title": {"bold": true}, )"
-            R"("appendix": {"indent_type": "first", "indent_chars": 2}})");
+            // The appendix page holds no prose before the next chapter: the
+            // prose after that chapter is no sample of it.
+            R"("appendix_title": {"bold": true}})");
 }
 
 TEST(StructuralScan, CategoriesFromTheCommentsAreNeverTouched) {
@@ -393,10 +397,10 @@ TEST(StructuralScan, CategoriesFromTheCommentsAreNeverTouched) {
   extract_structural_dual_specs(doc.root(), cats, &map);
   std::vector<std::string> keys;
   for (const auto& item : cats.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{
-                      "abstract", "ack_title", "reference", "abstract_title", "keywords_title",
-                      "keywords", "en_abstract_title", "en_abstract", "en_keywords_title",
-                      "en_keywords", "reference_heading", "ack", "appendix_title", "appendix"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"abstract", "ack_title", "reference", "abstract_title",
+                                            "keywords_title", "keywords", "en_abstract_title",
+                                            "en_abstract", "en_keywords_title", "en_keywords",
+                                            "reference_heading", "ack", "appendix_title"}));
   EXPECT_EQ(json_text(cats["abstract"]), R"({"zh_font": "仿宋"})");
   EXPECT_EQ(json_text(cats["ack_title"]), R"({"zh_font": "黑体", "sz": 32, "align": "left"})");
   EXPECT_EQ(

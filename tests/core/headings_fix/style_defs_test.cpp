@@ -366,7 +366,7 @@ TEST(StyleXmlToHspec, ReadsOnlyWhatTheDefinitionDeclares) {
       {"bold false", "<w:rPr><w:b w:val=\"false\"/></w:rPr>", "none"},
       {"bold off", "<w:rPr><w:b w:val=\"off\"/></w:rPr>", "none"},
       {"centred", "<w:pPr><w:jc w:val=\"center\"/></w:pPr>", R"({"align":"center"})"},
-      {"start", "<w:pPr><w:jc w:val=\"start\"/></w:pPr>", R"({"align":"both"})"},
+      {"start", "<w:pPr><w:jc w:val=\"start\"/></w:pPr>", R"({"align":"left"})"},
       {"everything",
        "<w:pPr><w:jc w:val=\"center\"/></w:pPr><w:rPr><w:rFonts w:ascii=\"Arial\" "
        "w:eastAsia=\"黑体\"/><w:b/><w:sz w:val=\"32\"/></w:rPr>",

@@ -10,6 +10,7 @@
 #include "dvn/base/slot.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/alignment.hpp"
 #include "dvn/core/profile/categories.hpp"
 #include "dvn/core/profile/keys.hpp"
 #include "dvn/core/profile/units.hpp"
@@ -135,7 +136,10 @@ class ElementChecks {
   void alignment() {
     const std::optional<std::string> want = wanted_text(cs_, profile::key::ALIGN);
     const std::string* have = stated(p_.pPr.jc);
-    if (!want || have == nullptr || *want == *have) return;
+    if (!want || have == nullptr ||
+        docxutils::transitional_jc(*want) == docxutils::transitional_jc(*have)) {
+      return;
+    }
     add(out_, thesis::SEV_LOW, head_ + "对齐方式应为 " + *want + "（模板），实为 " + *have + "。");
   }
 

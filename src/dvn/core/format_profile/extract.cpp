@@ -13,6 +13,9 @@
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/format_profile/shown_format.hpp"
+#include "dvn/core/format_profile/style_choice.hpp"
+#include "dvn/core/format_profile/template_paragraphs.hpp"
 #include "dvn/core/format_profile/template_specs.hpp"
 #include "dvn/core/profile/categories.hpp"
 #include "dvn/core/profile/keys.hpp"
@@ -64,21 +67,15 @@ bool search(const base::Regex& pattern, std::string_view text) {
 
 // --- the styles part -------------------------------------------------------
 
-// The template's style map, for each style whether it is a paragraph
-// style (w:type "paragraph", or no type at all), and the default paragraph
-// style, which every paragraph without a w:pStyle uses: the first paragraph
-// style marked w:default, else "Normal". A later style of a repeated id
-// replaces the earlier one, as in the map.
+// The template's style map and style facts, and whether a style without
+// an id is a paragraph style (the facts know styles by id only).
 struct TemplateStyles {
   StyleMap map;
-  std::unordered_map<std::string, bool> paragraph_kind;
+  docxutils::StyleFactsMap facts;
   bool null_key_paragraph = true;
-  std::string default_paragraph_style = "Normal";
 
   bool is_paragraph_style(const StyleMap::Key& key) const {
-    if (!key) return null_key_paragraph;
-    const auto it = paragraph_kind.find(*key);
-    return it == paragraph_kind.end() || it->second;
+    return key ? facts.is_paragraph_style(*key) : null_key_paragraph;
   }
 };
 
@@ -88,23 +85,36 @@ TemplateStyles read_template_styles(const docxutils::Package& package) {
   if (part == nullptr) return out;
   const pugi::xml_node root = part->root();
   out.map = docxutils::style_map_from(root);
-  bool default_found = false;
+  out.facts = docxutils::StyleFactsMap(root);
   for (pugi::xml_node s = root.child("w:style"); s; s = s.next_sibling("w:style")) {
+    if (s.attribute("w:styleId")) continue;
     const pugi::xml_attribute type = s.attribute("w:type");
-    const bool paragraph =
+    out.null_key_paragraph =
         !type || type.value()[0] == '\0' || std::string_view(type.value()) == "paragraph";
-    const pugi::xml_attribute id = s.attribute("w:styleId");
-    if (id) {
-      out.paragraph_kind[id.value()] = paragraph;
-    } else {
-      out.null_key_paragraph = paragraph;
-    }
-    const std::string_view is_default = s.attribute("w:default").value();
-    if (paragraph && id && !default_found &&
-        (is_default == "1" || is_default == "true" || is_default == "on")) {
-      out.default_paragraph_style = id.value();
-      default_found = true;
-    }
+  }
+  return out;
+}
+
+// The requirement of the body style `sid`: its own definition, each kind
+// of value it does not state taken from its base styles, nearest first,
+// and then from the document defaults, as Word shows its paragraphs.
+LevelSpec inherited_style_spec(const StyleMap& styles, const docxutils::Package& package,
+                               const std::string& sid) {
+  LevelSpec out = style_spec(styles.find(sid));
+  std::vector<std::string> seen{sid};
+  const StyleEntry* entry = styles.find(sid);
+  while (entry != nullptr && entry->basedOn && !entry->basedOn->empty() &&
+         std::find(seen.begin(), seen.end(), *entry->basedOn) == seen.end()) {
+    seen.push_back(*entry->basedOn);
+    entry = styles.find(*entry->basedOn);
+    if (entry != nullptr) out = with_missing_kinds(out, style_spec(entry));
+  }
+  if (const docxutils::XmlDocument* part = package.styles()) {
+    const pugi::xml_node defaults = part->root().child("w:docDefaults");
+    StyleEntry doc_defaults;
+    doc_defaults.rPr = docxutils::rpr_to_dict(defaults.child("w:rPrDefault").child("w:rPr"));
+    doc_defaults.pPr = docxutils::ppr_to_dict(defaults.child("w:pPrDefault").child("w:pPr"));
+    out = with_missing_kinds(out, style_spec(doc_defaults));
   }
   return out;
 }
@@ -143,37 +153,19 @@ bool is_builtin_heading_1_to_3(std::string_view sid, const StyleEntry* entry) {
   return level && *level >= 1 && *level <= 3;
 }
 
-bool names_heading_level(std::string_view sid, const StyleEntry& entry) {
-  static const base::Regex numbered(R"(标题\s*+\d)");
-  return is_builtin_heading_1_to_3(sid, &entry) ||
-         search(numbered, entry.name.value_or(std::string()));
-}
-
-// The body record among the styles that pass the body-style test (in
-// style-map order): the one the template's paragraphs use most (ties to
-// the later style), since a template's styles part often holds body-named
-// styles that no paragraph uses; when no paragraph uses any of them, the
-// last one. A paragraph without a paragraph style uses `default_style`.
-std::optional<StyleRecord> choose_body(const std::vector<StyleRecord>& candidates,
-                                       const std::vector<ParagraphRecord>& records,
-                                       std::string_view default_style) {
-  if (candidates.empty()) return std::nullopt;
-  std::unordered_map<std::string_view, std::size_t> uses;
-  for (const ParagraphRecord& record : records) {
-    ++uses[record.style && !record.style->empty() ? std::string_view(*record.style)
-                                                  : default_style];
-  }
-  std::size_t best = candidates.size() - 1;
-  std::size_t best_uses = 0;
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    if (candidates[i].null_id) continue;
-    const auto it = uses.find(candidates[i].record.style_id);
-    if (it != uses.end() && it->second >= best_uses) {
-      best = i;
-      best_uses = it->second;
-    }
-  }
-  return candidates[best];
+// The heading style entry of `level` for the style `sid`, before any
+// comment is laid over it.
+HeadingStyleEntry heading_style_entry(const docxutils::Package& package, const StyleMap& styles,
+                                      std::size_t level, const std::string& sid) {
+  const StyleEntry* entry = styles.find(sid);
+  HeadingStyleEntry hs;
+  hs.level = static_cast<std::int64_t>(level);
+  hs.style_id = sid;
+  hs.name = entry != nullptr && entry->name && !entry->name->empty() ? *entry->name : sid;
+  hs.font = entry != nullptr ? style_font(*entry) : std::string();
+  hs.size = entry != nullptr ? slot_text(entry->rPr.sz) : std::string();
+  hs.xml = docxutils::style_xml(package, sid);
+  return hs;
 }
 
 // A JSON map's entry as a LevelSpec (the empty map when missing or no map).
@@ -188,9 +180,20 @@ LevelSpec level_of(const Json& map, std::string_view key) {
 
 // --- public ------------------------------------------------------------------
 
-Json build_spec(const thesis::CommentSpecs& comment_specs) {
+bool gives_requirements(const thesis::CommentSpecs& comment_specs) {
+  if (comment_specs.page && !comment_specs.page->to_json().empty()) return true;
+  if (!comment_specs.cats.is_object()) return false;
+  for (const auto& [key, value] : comment_specs.cats.items()) {
+    if (value.is_object() && !value.empty()) return true;
+  }
+  return false;
+}
+
+Json build_spec(const thesis::CommentSpecs& comment_specs, bool from_comments) {
   const Json page = comment_specs.page ? comment_specs.page->to_json() : Json(nullptr);
-  return make_spec_section(comment_specs.count, page, comment_specs.cats);
+  return make_spec_section(
+      comment_specs.count, page, comment_specs.cats,
+      from_comments ? profile::SpecSource::comments : profile::SpecSource::styles);
 }
 
 bool is_heading_style_id(std::string_view sid, const StyleEntry* info) {
@@ -228,15 +231,8 @@ HeadingStyleMap heading_style_map(const docxutils::Package& package, const Style
     if (counters[i].empty()) continue;
     // The most counted id; on a tie, the first counted.
     const std::string sid = counters[i].most_common(1).front().first;
-    const StyleEntry* entry = styles.find(sid);
-    if (!is_heading_style_id(sid, entry)) continue;
-    HeadingStyleEntry hs;
-    hs.level = static_cast<std::int64_t>(i + 1);
-    hs.style_id = sid;
-    hs.name = entry != nullptr && entry->name && !entry->name->empty() ? *entry->name : sid;
-    hs.font = entry != nullptr ? style_font(*entry) : std::string();
-    hs.size = entry != nullptr ? slot_text(entry->rPr.sz) : std::string();
-    hs.xml = docxutils::style_xml(package, sid);
+    if (!is_heading_style_id(sid, styles.find(sid))) continue;
+    HeadingStyleEntry hs = heading_style_entry(package, styles, i + 1, sid);
     out.emplace(std::string(LEVEL_KEYS[i]), std::move(hs));
   }
   return out;
@@ -292,48 +288,43 @@ FormatProfile extract(const std::filesystem::path& path) {
 }
 
 FormatProfile extract(const docxutils::Package& package) {
-  // 1. Style records: the heading styles by level and the body style.
   const TemplateStyles template_styles = read_template_styles(package);
   const StyleMap& styles = template_styles.map;
+  // The document's tree is read, never changed, so the one parse serves
+  // every step.
+  const pugi::xml_node root = package.document().root();
+  const std::vector<ParagraphRecord> records = docxutils::paragraphs(root);
+  const TemplateParagraphs paragraphs(root, styles, template_styles.facts);
+
+  // 1. Style records: the heading style of each level and the body style,
+  // paragraph styles only.
   std::vector<std::pair<std::string, StyleRecord>> headings;
+  for (std::size_t i = 0; i < LEVEL_KEYS.size(); ++i) {
+    const std::optional<std::string> sid =
+        heading_record_style(static_cast<int>(i + 1), styles, template_styles.facts, paragraphs);
+    if (!sid) continue;
+    const StyleEntry& entry = *styles.find(*sid);
+    headings.emplace_back(std::string(LEVEL_KEYS[i]),
+                          style_record(*sid, entry.name.value_or(std::string()), entry));
+  }
   std::vector<StyleRecord> body_candidates;
+  std::vector<std::string> body_ids;
   for (const auto& [key, entry] : styles) {
-    const std::string sid = key.value_or(std::string());
-    const std::string name = entry.name.value_or(std::string());
-    if (names_heading_level(sid, entry)) {
-      const std::optional<int> level =
-          style_level(key ? std::optional<std::string_view>(*key) : std::nullopt,
-                      entry.name ? std::optional<std::string_view>(*entry.name) : std::nullopt);
-      if (level && *level >= 1 && *level <= 3) {
-        const std::string level_key(LEVEL_KEYS[static_cast<std::size_t>(*level - 1)]);
-        StyleRecord record = style_record(key, name, entry);
-        auto it = std::find_if(headings.begin(), headings.end(),
-                               [&](const auto& item) { return item.first == level_key; });
-        if (it != headings.end()) {
-          it->second = std::move(record);
-        } else {
-          headings.emplace_back(level_key, std::move(record));
-        }
-      }
-    }
     // Only paragraph styles describe body text: the table style "Normal
     // Table" and the character style "Default Paragraph Font" carry body
     // names too, but not the body text's formatting.
-    if (template_styles.is_paragraph_style(key) &&
-        (thesis::is_body_style_name(sid) || thesis::is_body_style_name(name))) {
+    const std::string sid = key.value_or(std::string());
+    const std::string name = entry.name.value_or(std::string());
+    if (template_styles.is_paragraph_style(key) && names_body_text(sid, name)) {
       body_candidates.push_back(style_record(key, name, entry));
+      body_ids.push_back(key ? sid : std::string());
     }
   }
+  std::optional<StyleRecord> body;
+  if (const auto chosen = choose_body(body_ids, paragraphs)) body = body_candidates[*chosen];
 
-  // 2. The document: margins and tables. Its tree is read, never changed,
-  // so the one parse serves every later step.
-  const pugi::xml_node root = package.document().root();
-  const std::vector<ParagraphRecord> records = docxutils::paragraphs(root);
-  const std::optional<StyleRecord> body =
-      choose_body(body_candidates, records, template_styles.default_paragraph_style);
+  // 2. and 3. The margins and the verdict on the first table.
   Json page = docxutils::to_json(docxutils::margins(root));
-
-  // 3. The verdict on the first table.
   Json tables = detail::tables_verdict(docxutils::tables(root));
 
   // 4. Sample reference entries.
@@ -343,39 +334,65 @@ FormatProfile extract(const docxutils::Package& package) {
   // sample pages where the comments left a category open.
   thesis::CommentSpecs comment_specs = thesis::extract_comment_specs(docxutils::comments(package));
   if (!comment_specs.cats.is_object()) comment_specs.cats = Json::object();
-  extract_structural_dual_specs(root, comment_specs.cats, &styles);
+  const bool from_comments = gives_requirements(comment_specs);
+  extract_structural_dual_specs(root, comment_specs.cats, &styles, &template_styles.facts);
 
   // 7. The comment section.
-  Json spec = build_spec(comment_specs);
+  Json spec = build_spec(comment_specs, from_comments);
   const Json& cats = spec[profile::key::CATS];
 
-  // 8. and 9. The heading styles the sample headings use, with the level
-  // comments laid over them.
+  // 8. The heading style of each level: the one the template's numbered
+  // sample headings use, else the level's heading record; with what the
+  // level's headings show over it and the level comment laid over that.
   HeadingStyleMap hs = detail::heading_style_map(package, styles, records);
   for (std::size_t i = 0; i < LEVEL_KEYS.size(); ++i) {
     const auto it = hs.find(LEVEL_KEYS[i]);
-    if (it == hs.end()) continue;
-    const LevelSpec comment = level_of(cats, HEADING_CATS[i]);
-    if (!comment.empty()) it->second.apply_comment(comment);
+    if (it != hs.end() && !template_styles.facts.is_paragraph_style(it->second.style_id)) {
+      hs.erase(it);
+    }
+    if (hs.contains(LEVEL_KEYS[i])) continue;
+    const auto record = std::find_if(headings.begin(), headings.end(),
+                                     [&](const auto& item) { return item.first == LEVEL_KEYS[i]; });
+    if (record != headings.end()) {
+      hs.emplace(std::string(LEVEL_KEYS[i]),
+                 heading_style_entry(package, styles, i + 1, record->second.record.style_id));
+    }
+  }
+  const auto heading_paragraphs = [&](const std::string& sid) {
+    return paragraphs.in_style(sid, [&](std::size_t i) { return paragraphs.is_heading(i); });
+  };
+  for (auto& [level_key, record] : headings) {
+    apply_shown(record.record, shown_format(heading_paragraphs(record.record.style_id),
+                                            style_spec(styles.find(record.record.style_id))));
   }
 
-  // 10. Heading levels: the heading style's definition, overlaid by the
-  // level comment.
+  // 9. and 10. Heading levels: the heading style's definition with what
+  // its headings show, overlaid by the level comment.
   Json levels = Json::object();
   for (std::size_t i = 0; i < LEVEL_KEYS.size(); ++i) {
     LevelSpec base;
-    if (const auto it = hs.find(LEVEL_KEYS[i]); it != hs.end()) {
-      base = style_spec(styles.find(it->second.style_id));
-    }
     const LevelSpec comment = level_of(cats, HEADING_CATS[i]);
+    if (const auto it = hs.find(LEVEL_KEYS[i]); it != hs.end()) {
+      const LevelSpec style = style_spec(styles.find(it->second.style_id));
+      const ShownFormat shown = shown_format(heading_paragraphs(it->second.style_id), style);
+      base = with_shown(style, shown);
+      apply_shown(it->second, shown);
+      if (!comment.empty()) it->second.apply_comment(comment);
+    }
     levels[std::string(LEVEL_KEYS[i])] = merge_specs(&base, &comment).json();
   }
 
-  // 11. Body text: the body style's definition (or Normal's), overlaid by
-  // the body comment.
+  // 11. Body text: the body style's definition (or Normal's), completed
+  // from its base styles and the document defaults, with what the
+  // template's prose in it shows, overlaid by the body comment.
   const std::string body_id =
       body && !body->null_id && !body->record.style_id.empty() ? body->record.style_id : "Normal";
-  const LevelSpec body_base = style_spec(styles.find(body_id));
+  const LevelSpec body_style = inherited_style_spec(styles, package, body_id);
+  const ShownFormat body_shown = shown_format(
+      paragraphs.in_style(body_id, [&](std::size_t i) { return paragraphs.is_prose(i); }),
+      body_style);
+  if (body) apply_shown(body->record, body_shown);
+  const LevelSpec body_base = with_shown(body_style, body_shown);
   const LevelSpec body_comment = level_of(cats, profile::category::BODY);
   levels[profile::category::BODY] = merge_specs(&body_base, &body_comment).json();
 

@@ -5,18 +5,17 @@
 // heading style found that style's XML, and assembles a FormatProfile from
 // what they show:
 //   - `headings` and `body`: the definitions of the template's heading
-//     styles (by level) and of its body style (of the paragraph styles
-//     with a body name, the one its paragraphs use most, a paragraph
-//     without a style using the default paragraph style; when none is
-//     used, the last in the styles part);
-//   - `headingStyles`: for levels 1 to 3, the style that the template's own
-//     numbered sample headings use most, when it is a true heading style,
-//     with the size, font and outline level of the level's comment laid
-//     over it;
+//     styles (by level) and of its body style, paragraph styles only (see
+//     style_choice.hpp: the body style is the one its prose uses most);
+//   - `headingStyles`: for levels 1 to 3, the paragraph style that the
+//     template's own numbered sample headings use most, when it is a true
+//     heading style, else the level's heading record, with the size, font
+//     and outline level of the level's comment laid over it;
 //   - `levels`: the requirement of each heading level and of the body text
-//     (style definition overlaid key by key by the comment), followed by
-//     every other category the comments or the structural sample pages
-//     gave;
+//     (the style's definition, with what the level's headings or the body
+//     prose show in common over it (shown_format.hpp), overlaid key by key
+//     by the comment), followed by every other category the comments or
+//     the structural sample pages gave;
 //   - `page`, `tables`, `refExample`: the first section's margins, the
 //     verdict on the first table and up to 8 sample reference entries;
 //   - `spec`: the comment section; `comment_count`: the number of comments.
@@ -60,9 +59,15 @@ profile::FormatProfile extract(const std::filesystem::path& path);
 // package's file). Throws what reading its parts throws, as above.
 profile::FormatProfile extract(const docxutils::Package& package);
 
+// Whether a template's comments state any requirement: page margins or a
+// category with something in it.
+bool gives_requirements(const thesis::CommentSpecs& comment_specs);
+
 // The comment section `spec` of a profile built from the requirements of a
-// template's comments (see make_spec_section).
-base::Json build_spec(const thesis::CommentSpecs& comment_specs);
+// template's comments (see make_spec_section); `from_comments` false says
+// that the template's comments stated none, so that what the section holds
+// comes from its styles and sample paragraphs.
+base::Json build_spec(const thesis::CommentSpecs& comment_specs, bool from_comments = true);
 
 // Whether the style `sid` (with its definition `info`, or nullptr) is a
 // heading style: its name contains "heading" (any case) or "标题", or it is

@@ -10,6 +10,7 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/alignment.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/profile/keys.hpp"
 #include "dvn/core/profile/units.hpp"
@@ -17,6 +18,7 @@
 #include "dvn/core/thesis/fonts.hpp"
 #include "dvn/core/thesis/heuristics.hpp"
 #include "dvn/core/thesis/roles.hpp"
+#include "dvn/core/thesis/style_kinds.hpp"
 
 namespace dvn::format_profile {
 
@@ -208,6 +210,17 @@ bool is_open(const base::Json& cats, std::string_view key) {
   return it->is_object() && it->empty();
 }
 
+// Whether a paragraph that reads as prose is set as a heading: in a
+// heading style, or with an outline level of its own or its style's.
+bool heading_like(pugi::xml_node p, const docxutils::ParagraphRecord& record,
+                  const docxutils::StyleMap& styles, const docxutils::StyleFactsMap& facts) {
+  if (docxutils::direct_outline_level(p.child("w:pPr"))) return true;
+  const std::string_view sid = record.style && !record.style->empty()
+                                   ? std::string_view(*record.style)
+                                   : std::string_view(facts.default_paragraph_style());
+  return thesis::is_heading_style(sid, styles, {}) || facts.outline_level(sid).has_value();
+}
+
 // What the forward scans need to know about each paragraph, worked out
 // once, with for every position the next paragraph at which each scan
 // stops. The scans then cost nothing, however many titles a template has.
@@ -215,7 +228,8 @@ class ParagraphIndex {
  public:
   static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
 
-  ParagraphIndex(pugi::xml_node root, const docxutils::StyleMap& styles)
+  ParagraphIndex(pugi::xml_node root, const docxutils::StyleMap& styles,
+                 const docxutils::StyleFactsMap& facts)
       : nodes_(docxutils::descendants(root, WR + "p")) {
     std::vector<docxutils::ParagraphRecord> records = docxutils::paragraphs(root);
     if (records.size() != nodes_.size()) throw std::logic_error("paragraph walks disagree");
@@ -232,8 +246,17 @@ class ParagraphIndex {
       next_ref_stop_[i] = next_ref_stop_[i + 1];
       if (hint[i]) continue;
       const thesis::Role role = roles_.paragraphs[i].role;
-      // An ordinary paragraph: no title of any kind, no heading.
-      if (role == thesis::Role::body || role == thesis::Role::reference_entry) next_body_[i] = i;
+      const bool titled =
+          role == thesis::Role::structural_title || role == thesis::Role::reference_heading ||
+          role == thesis::Role::heading ||
+          (role == thesis::Role::body && heading_like(nodes_[i], records[i], styles, facts));
+      // A page's sample is its own prose: the next title or heading ends
+      // the page.
+      if (titled) {
+        next_body_[i] = NONE;
+      } else if (role == thesis::Role::body) {
+        next_body_[i] = i;
+      }
       if (role == thesis::Role::reference_heading || role == thesis::Role::heading ||
           role == thesis::Role::reference_entry) {
         next_ref_stop_[i] = i;
@@ -246,8 +269,9 @@ class ParagraphIndex {
   const std::string& text(std::size_t i) const { return texts_[i]; }
   const thesis::ParagraphRole& role(std::size_t i) const { return roles_.paragraphs[i]; }
 
-  // The first paragraph after `i` that is an ordinary paragraph and no
-  // instruction: body prose or a reference entry. NONE when there is none.
+  // The first paragraph after `i` that is body prose and no instruction,
+  // before the next title or heading (of any kind: by its text, by a
+  // heading style or by an outline level). NONE when there is none.
   std::size_t next_body(std::size_t i) const { return next_body_[i + 1]; }
   // The first paragraph after `i`, no instruction, that ends the
   // reference-entry scan: a heading, a reference heading or a numbered
@@ -295,7 +319,9 @@ LevelSpec style_spec(const StyleEntry* info) {
     if (auto sz = base::py_int(r.sz.value())) out.set(profile::key::SZ, *sz);
   }
   if (r.bold) out.set(profile::key::BOLD, *r.bold);
-  if (auto jc = non_empty(p.jc)) out.set(profile::key::ALIGN, std::string(*jc));
+  if (auto jc = non_empty(p.jc)) {
+    out.set(profile::key::ALIGN, std::string(docxutils::transitional_jc(*jc)));
+  }
 
   if (non_empty(p.hangingChars)) {
     out.set(profile::key::INDENT_TYPE, "hanging");
@@ -402,7 +428,8 @@ LevelSpec para_xml_spec(pugi::xml_node p, const docxutils::StyleMap* styles) {
 }  // namespace detail
 
 void extract_structural_dual_specs(pugi::xml_node root, base::Json& cats,
-                                   const docxutils::StyleMap* styles) {
+                                   const docxutils::StyleMap* styles,
+                                   const docxutils::StyleFactsMap* facts) {
   if (cats.is_null()) cats = base::Json::object();
   if (!cats.is_object()) {
     throw std::invalid_argument("the categories map of a template is not a JSON object");
@@ -410,7 +437,9 @@ void extract_structural_dual_specs(pugi::xml_node root, base::Json& cats,
   if (!root) return;
 
   static const docxutils::StyleMap no_styles;
-  const ParagraphIndex index(root, styles != nullptr ? *styles : no_styles);
+  static const docxutils::StyleFactsMap no_facts;
+  const ParagraphIndex index(root, styles != nullptr ? *styles : no_styles,
+                             facts != nullptr ? *facts : no_facts);
   for (std::size_t i = 0; i < index.size(); ++i) {
     const thesis::ParagraphRole& role = index.role(i);
     // A contents entry repeats the title of a page ("附录……52"); the page's

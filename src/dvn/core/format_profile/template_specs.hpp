@@ -27,6 +27,7 @@
 
 #include "dvn/base/json.hpp"
 #include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/docxutils/style_facts.hpp"
 #include "dvn/core/profile/profile.hpp"
 
 namespace dvn::format_profile {
@@ -91,8 +92,11 @@ profile::LevelSpec para_xml_spec(pugi::xml_node p, const docxutils::StyleMap* st
 // counts as empty) from the template's sample paragraphs below `root`
 // (w:document; a null node does nothing), for each category that is still
 // open (missing, null or an empty map): for every structural page title the
-// title spec under its "_title" key and the spec of the first ordinary
-// paragraph after it under its own key; for the reference-list heading the
+// title spec under its "_title" key and, under its own key, the spec of the
+// page's first prose paragraph: the first ordinary paragraph after the
+// title and before the next title or heading (by its text, a heading style
+// or an outline level, as `facts` gives them); a page without one gets no
+// body spec. For the reference-list heading the
 // heading spec under "reference_heading" and the spec of its first
 // numbered entry ([1] ...) before the next heading under "reference".
 // Paragraphs in instruction colours and lines of the table of contents
@@ -104,6 +108,7 @@ profile::LevelSpec para_xml_spec(pugi::xml_node p, const docxutils::StyleMap* st
 // object, and docxutils::DocumentTooLarge for a tree whose paragraphs hold more text
 // than docxutils::paragraphs hands out.
 void extract_structural_dual_specs(pugi::xml_node root, base::Json& cats,
-                                   const docxutils::StyleMap* styles = nullptr);
+                                   const docxutils::StyleMap* styles = nullptr,
+                                   const docxutils::StyleFactsMap* facts = nullptr);
 
 }  // namespace dvn::format_profile

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "dvn/base/pynum.hpp"
+#include "dvn/core/docxutils/alignment.hpp"
 #include "dvn/core/profile/units.hpp"
 
 namespace dvn::headings_fix {
@@ -70,6 +71,7 @@ NumberText::NumberText(std::int64_t n) noexcept {
 }
 
 std::string_view align(std::string_view value) noexcept {
+  value = docxutils::transitional_jc(value);
   for (const AlignRow& row : kAlignTable) {
     if (row.key == value) return row.jc;
   }

@@ -223,11 +223,13 @@ std::optional<HeadingStyleEntry> HeadingStyleEntry::from_json(const Json& value)
 
 // --- sections --------------------------------------------------------------
 
-Json make_spec_section(std::int64_t comment_count, const Json& page, const Json& cats) {
+Json make_spec_section(std::int64_t comment_count, const Json& page, const Json& cats,
+                       SpecSource source) {
+  const bool comments = source == SpecSource::comments;
   Json out = Json::object();
-  out[key::AUTHORITATIVE_SOURCE] = SPEC_AUTHORITATIVE_SOURCE;
+  out[key::AUTHORITATIVE_SOURCE] = comments ? SPEC_AUTHORITATIVE_SOURCE : SPEC_SOURCE_STYLES;
   out[key::COMMENT_COUNT] = comment_count;
-  out[key::NOTE] = SPEC_NOTE;
+  out[key::NOTE] = comments ? SPEC_NOTE : SPEC_NOTE_STYLES;
   out[key::PAGE] = page.is_object() ? page : Json(nullptr);
   out[key::CATS] = cats.is_object() ? cats : Json::object();
   for (std::string_view key : SPEC_COPY_KEYS) {

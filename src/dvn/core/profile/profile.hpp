@@ -200,6 +200,13 @@ struct HeadingStyleEntry {
 inline constexpr std::string_view SPEC_AUTHORITATIVE_SOURCE = "comments";
 inline constexpr std::string_view SPEC_NOTE =
     "以下规范来自模板批注（用户明确要求以批注写明的要求为准），已覆盖并优先于样式定义中的同名项。";
+// The same for a template whose comments state no requirement.
+inline constexpr std::string_view SPEC_SOURCE_STYLES = "styles";
+inline constexpr std::string_view SPEC_NOTE_STYLES =
+    "以下规范来自模板的样式定义与示例段落（模板无批注）。";
+
+// Where the requirements of the comment section come from.
+enum class SpecSource : unsigned char { comments, styles };
 
 // The categories copied beside `cats` in the comment section, in order.
 inline constexpr std::array<std::string_view, 21> SPEC_COPY_KEYS = {"h1",
@@ -227,8 +234,9 @@ inline constexpr std::array<std::string_view, 21> SPEC_COPY_KEYS = {"h1",
 // The comment section `spec`: {authoritative_source, comment_count, note,
 // page, cats, then each of SPEC_COPY_KEYS holding its `cats` entry or
 // null}. `page` is the PageSpec map or null; a `cats` that is no map counts
-// as the empty map.
-Json make_spec_section(std::int64_t comment_count, const Json& page, const Json& cats);
+// as the empty map. `source` gives `authoritative_source` and `note`.
+Json make_spec_section(std::int64_t comment_count, const Json& page, const Json& cats,
+                       SpecSource source = SpecSource::comments);
 
 inline constexpr std::string_view TABLES_NOTE_NONE = "模板未检测到表格样例";
 inline constexpr std::string_view TABLES_NOTE_THREE_LINE = "模板首表判定为三线表";

@@ -1,0 +1,50 @@
+#include "dvn/core/format_profile/template_paragraphs.hpp"
+
+#include "dvn/base/text.hpp"
+#include "dvn/base/utf8.hpp"
+
+namespace dvn::format_profile {
+
+namespace {
+
+// The text a paragraph shows itself (a text box's text is the box's).
+std::string_view own_text(const docxutils::ParagraphScan& f) {
+  return base::strip(f.holds_text_box ? f.own_text : f.text);
+}
+
+}  // namespace
+
+TemplateParagraphs::TemplateParagraphs(pugi::xml_node root, const docxutils::StyleMap& styles,
+                                       const docxutils::StyleFactsMap& facts)
+    : scan_(docxutils::scan_document(root)),
+      roles_(thesis::paragraph_roles(scan_, styles, thesis::Variant::common)) {
+  styles_.reserve(scan_.facts.size());
+  for (const docxutils::ParagraphScan& f : scan_.facts) {
+    styles_.push_back(f.style && !f.style->empty() ? *f.style : facts.default_paragraph_style());
+  }
+  for (std::size_t i = 0; i < size(); ++i) {
+    StyleUse& use = uses_[styles_[i]];
+    ++use.all;
+    if (has_text(i)) ++use.with_text;
+    if (is_heading(i)) ++use.headings;
+    if (is_prose(i)) ++use.prose;
+  }
+}
+
+const TemplateParagraphs::StyleUse& TemplateParagraphs::use_of(std::string_view sid) const {
+  static const StyleUse none;
+  const auto it = uses_.find(std::string(sid));
+  return it == uses_.end() ? none : it->second;
+}
+
+const std::string& TemplateParagraphs::style_of(std::size_t i) const { return styles_[i]; }
+
+bool TemplateParagraphs::has_text(std::size_t i) const {
+  return !own_text(scan_.facts[i]).empty();
+}
+
+bool TemplateParagraphs::is_prose(std::size_t i) const {
+  return thesis::is_prose(role(i).role) && base::cp_length(own_text(scan_.facts[i])) >= PROSE_MIN_CHARS;
+}
+
+}  // namespace dvn::format_profile

@@ -1,0 +1,73 @@
+// A template's paragraphs as the thesis roles read them, for the choices
+// that follow what the template shows: which styles its headings and its
+// body prose use, and which of its paragraphs are samples of a kind.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "dvn/core/docxutils/document_scan.hpp"
+#include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/docxutils/style_facts.hpp"
+#include "dvn/core/thesis/roles.hpp"
+
+namespace dvn::format_profile {
+
+// A body paragraph is a sample of prose when its text has at least this
+// many characters: shorter ones are mostly labels, placeholders and form
+// lines.
+inline constexpr std::size_t PROSE_MIN_CHARS = 20;
+
+class TemplateParagraphs {
+ public:
+  // The paragraphs below `root` (the template's w:document), with its
+  // style map and style facts, read with the common reading.
+  TemplateParagraphs(pugi::xml_node root, const docxutils::StyleMap& styles,
+                     const docxutils::StyleFactsMap& facts);
+
+  std::size_t size() const noexcept { return scan_.paras.size(); }
+  pugi::xml_node node(std::size_t i) const { return scan_.paras[i]; }
+  const thesis::ParagraphRole& role(std::size_t i) const { return roles_.paragraphs[i]; }
+
+  // The paragraph style of paragraph `i`: its own w:pStyle, else the
+  // default paragraph style.
+  const std::string& style_of(std::size_t i) const;
+  // Whether paragraph `i` has text (its own, text boxes aside).
+  bool has_text(std::size_t i) const;
+  // Body prose of at least PROSE_MIN_CHARS characters.
+  bool is_prose(std::size_t i) const;
+  bool is_heading(std::size_t i) const { return role(i).role == thesis::Role::heading; }
+
+  // How the template's paragraphs use one style.
+  struct StyleUse {
+    std::size_t all = 0;
+    std::size_t with_text = 0;
+    std::size_t headings = 0;
+    std::size_t prose = 0;
+  };
+  // The use of style `sid` (all zero for a style no paragraph has).
+  const StyleUse& use_of(std::string_view sid) const;
+
+  // The paragraphs in style `sid` for which `keep` holds, in order.
+  template <class Keep>
+  std::vector<pugi::xml_node> in_style(std::string_view sid, Keep keep) const {
+    std::vector<pugi::xml_node> out;
+    for (std::size_t i = 0; i < size(); ++i) {
+      if (style_of(i) == sid && keep(i)) out.push_back(node(i));
+    }
+    return out;
+  }
+
+ private:
+  docxutils::DocumentScan scan_;
+  thesis::ThesisRoles roles_;
+  std::vector<std::string> styles_;
+  std::unordered_map<std::string, StyleUse> uses_;
+};
+
+}  // namespace dvn::format_profile

@@ -1,0 +1,63 @@
+#include "dvn/core/docxutils/style_facts.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "dvn/core/docxutils/xml.hpp"
+#include "support/docx_builder.hpp"
+
+namespace dvn::docxutils {
+namespace {
+
+std::string style(std::string_view type, std::string_view id, std::string_view inner) {
+  return "<w:style w:type=\"" + std::string(type) + "\" w:styleId=\"" + std::string(id) + "\">" +
+         std::string(inner) + "</w:style>";
+}
+
+std::string outline(int level) {
+  return "<w:pPr><w:outlineLvl w:val=\"" + std::to_string(level) + "\"/></w:pPr>";
+}
+
+TEST(StyleFacts, KindsLinksAndOutlineLevelsThroughTheBaseStyles) {
+  const XmlDocument doc = parse_xml(dvn::testing::styles_xml(
+      style("paragraph", "1", "<w:name w:val=\"heading 1\"/><w:link w:val=\"10\"/>" + outline(0)) +
+      style("character", "10", "<w:name w:val=\"标题 1 字符\"/><w:link w:val=\"1\"/>") +
+      style("paragraph", "2", "<w:basedOn w:val=\"1\"/>" + outline(1)) +
+      // No level of its own: its base style's.
+      style("paragraph", "2x", "<w:basedOn w:val=\"2\"/>") +
+      // Body text (9) stops the chain; so does a value that is no level.
+      style("paragraph", "body", "<w:basedOn w:val=\"1\"/>" + outline(9)) +
+      style("paragraph", "odd", "<w:basedOn w:val=\"1\"/><w:pPr><w:outlineLvl w:val=\"x\"/></w:pPr>") +
+      style("paragraph", "loopA", "<w:basedOn w:val=\"loopB\"/>") +
+      style("paragraph", "loopB", "<w:basedOn w:val=\"loopA\"/>") +
+      style("paragraph", "orphan", "<w:basedOn w:val=\"missing\"/>") +
+      "<w:style w:styleId=\"untyped\"/>" +
+      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"/>"));
+  const StyleFactsMap facts(doc.root());
+  struct Case {
+    const char* id;
+    bool paragraph;
+    std::optional<int> level;
+  };
+  const Case cases[] = {
+      {"1", true, 0},          {"10", false, std::nullopt},    {"2", true, 1},
+      {"2x", true, 1},         {"body", true, std::nullopt},   {"odd", true, std::nullopt},
+      {"loopA", true, std::nullopt}, {"orphan", true, std::nullopt}, {"untyped", true, std::nullopt},
+      // Not defined: shown as a paragraph style all the same.
+      {"nowhere", true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(facts.is_paragraph_style(c.id), c.paragraph);
+    EXPECT_EQ(facts.outline_level(c.id), c.level);
+  }
+  ASSERT_NE(facts.find("10"), nullptr);
+  EXPECT_EQ(facts.find("10")->link, "1");
+  EXPECT_EQ(facts.default_paragraph_style(), "a");
+  EXPECT_EQ(StyleFactsMap().default_paragraph_style(), "Normal");
+}
+
+}  // namespace
+}  // namespace dvn::docxutils

@@ -1,0 +1,225 @@
+// The profile of templates built the way real schools' templates are: the
+// heading styles linked to character styles, the body set in a school's
+// own style among many unstyled lines, direct formatting over the styles.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dvn/base/json.hpp"
+#include "dvn/core/format_profile/extract.hpp"
+#include "support/docx_builder.hpp"
+#include "support/temp_dir.hpp"
+
+namespace dvn::format_profile {
+namespace {
+
+using base::Json;
+using testing::DocxBuilder;
+using testing::TempDir;
+
+std::string json_text(const Json& value) { return base::dump_json(value, -1); }
+
+std::string style(std::string_view type, std::string_view id, std::string_view name,
+                  std::string_view inner = {}) {
+  return "<w:style w:type=\"" + std::string(type) + "\" w:styleId=\"" + std::string(id) +
+         "\"><w:name w:val=\"" + std::string(name) + "\"/>" + std::string(inner) + "</w:style>";
+}
+
+std::string outline(int level) {
+  return "<w:pPr><w:outlineLvl w:val=\"" + std::to_string(level) + "\"/></w:pPr>";
+}
+
+// A paragraph in `sid` (none: unstyled) whose runs are (run properties,
+// text) pairs.
+std::string para(std::string_view sid, const std::vector<std::pair<std::string, std::string>>& runs) {
+  std::string xml = "<w:p>";
+  if (!sid.empty()) xml += "<w:pPr><w:pStyle w:val=\"" + std::string(sid) + "\"/></w:pPr>";
+  for (const auto& [rpr, text] : runs) {
+    xml += "<w:r>";
+    if (!rpr.empty()) xml += "<w:rPr>" + rpr + "</w:rPr>";
+    xml += "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+  }
+  return xml + "</w:p>";
+}
+std::string para(std::string_view sid, std::string_view text) {
+  return para(sid, {{std::string(), std::string(text)}});
+}
+
+const std::string kProse = "本文研究了论文格式的自动检查与修正方法，并在真实论文上验证。";
+
+// The style ids that a profile section names, by level.
+std::string ids_of(const Json& section) {
+  Json out = Json::object();
+  for (const auto& [level, entry] : section.items()) out[level] = entry["styleId"];
+  return json_text(out);
+}
+
+class TemplateReading : public ::testing::Test {
+ protected:
+  Json profile_of(const DocxBuilder& builder) {
+    return extract(builder.write(dir_ / "模板.docx")).json();
+  }
+  TempDir dir_;
+};
+
+TEST_F(TemplateReading, HeadingStylesAreParagraphStylesNeverTheirLinkedCharacterStyles) {
+  // As Chinese Word saves them: digit ids, each heading style linked to a
+  // character style named after 标题 N that comes later in the part; the
+  // sample headings carry no typed number.
+  const std::string styles =
+      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name "
+      "w:val=\"Normal\"/></w:style>" +
+      style("paragraph", "1", "heading 1",
+            "<w:link w:val=\"10\"/>" + outline(0) + "<w:rPr><w:sz w:val=\"32\"/></w:rPr>") +
+      style("paragraph", "2", "heading 2",
+            "<w:basedOn w:val=\"1\"/><w:link w:val=\"20\"/>" + outline(1) +
+                "<w:rPr><w:sz w:val=\"28\"/></w:rPr>") +
+      style("character", "10", "标题 1 字符", "<w:rPr><w:sz w:val=\"32\"/></w:rPr>") +
+      style("character", "20", "标题 2 字符", "<w:rPr><w:sz w:val=\"28\"/></w:rPr>") +
+      style("paragraph", "a5", "Title", outline(0));
+  const Json json = profile_of(DocxBuilder().styles(styles).body(
+      para("1", "绪论") + para("", kProse) + para("2", "研究背景") + para("", kProse)));
+  EXPECT_EQ(ids_of(json["headings"]), R"({"1": "1", "2": "2"})");
+  EXPECT_EQ(ids_of(json["headingStyles"]), R"({"1": "1", "2": "2"})");
+  EXPECT_EQ(json["headingStyles"]["1"]["size"], "32");
+  EXPECT_EQ(json["levels"]["2"]["sz"], 28);
+}
+
+TEST_F(TemplateReading, OutlineLevelsNameHeadingStylesOnlyWhereHeadingsUseThem) {
+  // No style is named after headings. Word's Title and a display style
+  // carry outline level 0 too, but only the school's chapter style holds
+  // chapter headings; its level-2 style gets its level from its base.
+  const std::string styles =
+      style("paragraph", "Normal", "Normal") + style("paragraph", "Title", "Title", outline(0)) +
+      style("paragraph", "Big", "大字", outline(0)) +
+      style("paragraph", "L1", "论文一级", outline(0) + "<w:rPr><w:sz w:val=\"30\"/></w:rPr>") +
+      style("paragraph", "L2", "论文二级", "<w:basedOn w:val=\"L1b\"/>") +
+      style("paragraph", "L1b", "论文二级基", outline(1));
+  const Json json = profile_of(DocxBuilder().styles(styles).body(
+      para("Title", "本科毕业论文") + para("", "摘要") + para("", kProse) +
+      para("L1", "第1章 绪论") + para("Big", kProse) + para("L2", "1.1 背景") + para("", kProse) +
+      para("L1", "第2章 方法")));
+  EXPECT_EQ(ids_of(json["headings"]), R"({"1": "L1", "2": "L2"})");
+  EXPECT_EQ(json["levels"]["1"]["sz"], 30);
+}
+
+TEST_F(TemplateReading, TheBodyRecordIsTheStyleItsProseUses) {
+  // The school's 「论文正文」 holds the prose; far more paragraphs have no
+  // style: empty ones, the cover's lines, table cells.
+  const std::string styles =
+      style("paragraph", "Normal", "Normal", "<w:rPr><w:sz w:val=\"21\"/></w:rPr>") +
+      style("paragraph", "a1", "论文正文", "<w:rPr><w:sz w:val=\"24\"/></w:rPr>") +
+      style("paragraph", "a2", "正文文本", "<w:rPr><w:sz w:val=\"28\"/></w:rPr>");
+  std::string body = para("", "XX大学") + para("", "本科毕业论文");
+  for (int i = 0; i < 12; ++i) body += "<w:p/>";
+  body += para("", "摘要") + para("a1", kProse) + para("a2", "短行") + para("a1", kProse);
+  body += "<w:tbl><w:tr><w:tc>" + para("", "表格内容") + para("", "表格内容") + "</w:tc></w:tr></w:tbl>";
+  const Json json = profile_of(DocxBuilder().styles(styles).body(body));
+  EXPECT_EQ(json["body"]["styleId"], "a1");
+  EXPECT_EQ(json["levels"]["body"]["sz"], 24);
+}
+
+TEST_F(TemplateReading, RequirementsFollowWhatMostSampleParagraphsShowOverTheirStyle) {
+  const std::string styles =
+      style("paragraph", "Normal", "Normal",
+            "<w:rPr><w:rFonts w:eastAsia=\"宋体\"/><w:sz w:val=\"21\"/></w:rPr>") +
+      style("paragraph", "Heading1", "heading 1",
+            "<w:rPr><w:rFonts w:eastAsia=\"宋体\"/><w:sz w:val=\"32\"/></w:rPr>");
+  const std::string sz24 = "<w:sz w:val=\"24\"/>";
+  const std::string hei = "<w:rFonts w:eastAsia=\"黑体\"/>";
+  const std::string shown = para("", {{sz24, kProse}});
+  // A short note in another size does not decide a paragraph's size.
+  const std::string mixed = para("", {{"<w:sz w:val=\"18\"/>", "注："}, {sz24, kProse}});
+  const std::string plain = para("", kProse);
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string comments;
+    const char* body_sz;
+    const char* record_size;
+    const char* h1_font;
+  };
+  const std::string h_hei = para("Heading1", {{hei, "第1章 绪论"}});
+  const std::string h_plain = para("Heading1", "第2章 方法");
+  const Case cases[] = {
+      {"three of four prose paragraphs and two of three headings agree",
+       h_hei + shown + mixed + h_hei + plain + shown + h_plain, "", "24", "24", "黑体"},
+      {"half is not enough", h_hei + shown + h_plain + plain, "", "21", "21", "宋体"},
+      {"the comments still come first", h_hei + shown + shown + h_hei,
+       "<w:comment w:id=\"0\" w:author=\"教务处\"><w:p><w:r><w:t>正文：宋体，五号</w:t></w:r>"
+       "</w:p></w:comment>",
+       "21", "24", "黑体"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocxBuilder builder;
+    builder.styles(styles).body(c.body);
+    if (!c.comments.empty()) builder.comments(c.comments);
+    const Json json = profile_of(builder);
+    EXPECT_EQ(json_text(json["levels"]["body"]["sz"]), c.body_sz);
+    EXPECT_EQ(json["body"]["size"], c.record_size);
+    EXPECT_EQ(json["levels"]["1"]["zh_font"], c.h1_font);
+    EXPECT_EQ(json["headingStyles"]["1"]["font"], c.h1_font);
+    EXPECT_EQ(json["headings"]["1"]["font"], c.h1_font);
+  }
+}
+
+TEST_F(TemplateReading, AStructuralPageTakesItsBodySpecFromItsOwnProseOnly) {
+  const std::string styles =
+      style("paragraph", "Normal", "Normal") +
+      style("paragraph", "Heading1", "heading 1",
+            "<w:pPr><w:jc w:val=\"center\"/></w:pPr><w:rPr><w:rFonts w:eastAsia=\"黑体\"/>"
+            "<w:sz w:val=\"30\"/></w:rPr>") +
+      style("paragraph", "Resume", "简历标题", outline(0) + "<w:rPr><w:sz w:val=\"28\"/></w:rPr>");
+  const std::string title = para("", {{"<w:sz w:val=\"32\"/>", "致谢"}});
+  const std::string prose = para("", {{"<w:sz w:val=\"24\"/>", kProse}});
+  struct Case {
+    const char* name;
+    std::string after_title;
+    const char* ack;
+  };
+  const Case cases[] = {
+      {"its own prose", "<w:p/>" + prose + para("Heading1", "个人简历"), R"({"sz": 24})"},
+      {"a heading style without a number ends the page",
+       "<w:p/><w:p/>" + para("Heading1", "个人简历") + prose, "null"},
+      {"an outline level ends the page", para("Resume", "个人简历") + prose, "null"},
+      {"the next page's title ends the page", para("", "附录") + prose, "null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json json = profile_of(DocxBuilder().styles(styles).body(
+        para("", "摘要") + para("", kProse) + title + c.after_title));
+    EXPECT_EQ(json_text(json["levels"]["ack_title"]), R"({"sz": 32})");
+    EXPECT_EQ(json_text(json["levels"].value("ack", Json(nullptr))), c.ack);
+  }
+}
+
+TEST_F(TemplateReading, TheSourceSaysStylesWhenNoCommentStatesARequirement) {
+  const std::string say = "<w:comment w:id=\"0\" w:author=\"教务处\"><w:p><w:r><w:t>";
+  const std::string end = "</w:t></w:r></w:p></w:comment>";
+  struct Case {
+    const char* name;
+    std::string comments;
+    const char* source;
+  };
+  const Case cases[] = {
+      {"no comments", "", "styles"},
+      {"a comment that states nothing", say + "请按学校要求填写" + end, "styles"},
+      {"a comment with a requirement", say + "正文：宋体，小四" + end, "comments"},
+      {"page margins alone", say + "页边距：上3cm" + end, "comments"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocxBuilder builder;
+    builder.body(para("", kProse));
+    if (!c.comments.empty()) builder.comments(c.comments);
+    const Json json = profile_of(builder);
+    EXPECT_EQ(json["spec"]["authoritative_source"], c.source);
+    EXPECT_EQ(json["spec"]["note"].get<std::string>().starts_with("以下规范来自模板的样式定义"),
+              std::string_view(c.source) == "styles");
+  }
+}
+
+}  // namespace
+}  // namespace dvn::format_profile
