@@ -1,5 +1,7 @@
 #include "dvn/core/docxutils/style_facts.hpp"
 
+#include "dvn/core/docxutils/records.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -20,7 +22,7 @@ std::string outline(int level) {
   return "<w:pPr><w:outlineLvl w:val=\"" + std::to_string(level) + "\"/></w:pPr>";
 }
 
-TEST(StyleFacts, KindsLinksAndOutlineLevelsThroughTheBaseStyles) {
+TEST(StyleFacts, KindsAndOutlineLevelsThroughTheBaseStyles) {
   const XmlDocument doc = parse_xml(dvn::testing::styles_xml(
       style("paragraph", "1", "<w:name w:val=\"heading 1\"/><w:link w:val=\"10\"/>" + outline(0)) +
       style("character", "10", "<w:name w:val=\"标题 1 字符\"/><w:link w:val=\"1\"/>") +
@@ -29,29 +31,37 @@ TEST(StyleFacts, KindsLinksAndOutlineLevelsThroughTheBaseStyles) {
       style("paragraph", "2x", "<w:basedOn w:val=\"2\"/>") +
       // Body text (9) stops the chain; so does a value that is no level.
       style("paragraph", "body", "<w:basedOn w:val=\"1\"/>" + outline(9)) +
-      style("paragraph", "odd", "<w:basedOn w:val=\"1\"/><w:pPr><w:outlineLvl w:val=\"x\"/></w:pPr>") +
+      style("paragraph", "odd",
+            "<w:basedOn w:val=\"1\"/><w:pPr><w:outlineLvl w:val=\"x\"/></w:pPr>") +
       style("paragraph", "loopA", "<w:basedOn w:val=\"loopB\"/>") +
       style("paragraph", "loopB", "<w:basedOn w:val=\"loopA\"/>") +
       style("paragraph", "orphan", "<w:basedOn w:val=\"missing\"/>") +
       "<w:style w:styleId=\"untyped\"/>" +
       "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"/>"));
   const StyleFactsMap facts(doc.root());
+  const StyleMap styles = style_map_from(doc.root());
   struct Case {
     const char* id;
     bool paragraph;
     std::optional<int> level;
   };
   const Case cases[] = {
-      {"1", true, 0},          {"10", false, std::nullopt},    {"2", true, 1},
-      {"2x", true, 1},         {"body", true, std::nullopt},   {"odd", true, std::nullopt},
-      {"loopA", true, std::nullopt}, {"orphan", true, std::nullopt}, {"untyped", true, std::nullopt},
+      {"1", true, 0},
+      {"10", false, std::nullopt},
+      {"2", true, 1},
+      {"2x", true, 1},
+      {"body", true, std::nullopt},
+      {"odd", true, std::nullopt},
+      {"loopA", true, std::nullopt},
+      {"orphan", true, std::nullopt},
+      {"untyped", true, std::nullopt},
       // Not defined: shown as a paragraph style all the same.
       {"nowhere", true, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     EXPECT_EQ(facts.is_paragraph_style(c.id), c.paragraph);
-    EXPECT_EQ(facts.outline_level(c.id), c.level);
+    EXPECT_EQ(style_outline_level(styles, c.id), c.level);
   }
   ASSERT_NE(facts.find("10"), nullptr);
   EXPECT_EQ(facts.find("10")->link, "1");

@@ -32,7 +32,8 @@ std::string outline(int level) {
 
 // A paragraph in `sid` (none: unstyled) whose runs are (run properties,
 // text) pairs.
-std::string para(std::string_view sid, const std::vector<std::pair<std::string, std::string>>& runs) {
+std::string para(std::string_view sid,
+                 const std::vector<std::pair<std::string, std::string>>& runs) {
   std::string xml = "<w:p>";
   if (!sid.empty()) xml += "<w:pPr><w:pStyle w:val=\"" + std::string(sid) + "\"/></w:pPr>";
   for (const auto& [rpr, text] : runs) {
@@ -77,11 +78,14 @@ TEST_F(TemplateReading, HeadingStylesAreParagraphStylesNeverTheirLinkedCharacter
                 "<w:rPr><w:sz w:val=\"28\"/></w:rPr>") +
       style("character", "10", "标题 1 字符", "<w:rPr><w:sz w:val=\"32\"/></w:rPr>") +
       style("character", "20", "标题 2 字符", "<w:rPr><w:sz w:val=\"28\"/></w:rPr>") +
-      style("paragraph", "a5", "Title", outline(0));
+      style("paragraph", "a5", "Title", outline(0)) +
+      // A school's level-3 style known only by its linked character style.
+      style("paragraph", "C3", "三级", "<w:link w:val=\"c3\"/>") +
+      style("character", "c3", "标题 3 字符", "<w:link w:val=\"C3\"/>");
   const Json json = profile_of(DocxBuilder().styles(styles).body(
       para("1", "绪论") + para("", kProse) + para("2", "研究背景") + para("", kProse)));
-  EXPECT_EQ(ids_of(json["headings"]), R"({"1": "1", "2": "2"})");
-  EXPECT_EQ(ids_of(json["headingStyles"]), R"({"1": "1", "2": "2"})");
+  EXPECT_EQ(ids_of(json["headings"]), R"({"1": "1", "2": "2", "3": "C3"})");
+  EXPECT_EQ(ids_of(json["headingStyles"]), R"({"1": "1", "2": "2", "3": "C3"})");
   EXPECT_EQ(json["headingStyles"]["1"]["size"], "32");
   EXPECT_EQ(json["levels"]["2"]["sz"], 28);
 }
@@ -114,7 +118,8 @@ TEST_F(TemplateReading, TheBodyRecordIsTheStyleItsProseUses) {
   std::string body = para("", "XX大学") + para("", "本科毕业论文");
   for (int i = 0; i < 12; ++i) body += "<w:p/>";
   body += para("", "摘要") + para("a1", kProse) + para("a2", "短行") + para("a1", kProse);
-  body += "<w:tbl><w:tr><w:tc>" + para("", "表格内容") + para("", "表格内容") + "</w:tc></w:tr></w:tbl>";
+  body += "<w:tbl><w:tr><w:tc>" + para("", "表格内容") + para("", "表格内容") +
+          "</w:tc></w:tr></w:tbl>";
   const Json json = profile_of(DocxBuilder().styles(styles).body(body));
   EXPECT_EQ(json["body"]["styleId"], "a1");
   EXPECT_EQ(json["levels"]["body"]["sz"], 24);

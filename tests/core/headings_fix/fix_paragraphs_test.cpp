@@ -212,8 +212,8 @@ TEST(FixParagraphs, BodyProseInAHeadingStyleIsDemotedOnlyInTheBody) {
                 para("正文段落。") +                            // 4
                 styled("Heading3", "表1 样本的分布情况。") +    // 5 misstyled caption
                 table("数据") +                                 // 6 (cell)
-                para("第二章 方法") +                           // 7 clustered
-                para("第一节 数据") +                           // 8 clustered
+                para("第二章 方法") +                           // 7 close to its
+                para("第一节 数据") +                           // 8 first section
                 para("参考文献") +                              // 9 ref_start
                 styled("Heading2", "以上文献均已公开发表。") +  // 10
                 para("1 附加说明"))                             // 11
@@ -248,15 +248,30 @@ TEST(FixParagraphs, BodyProseInAHeadingStyleIsDemotedOnlyInTheBody) {
       // Formatted although its format met the body requirement already.
       body(2, "字体宋体 / 字号12pt / 有缩进", std::string(DEMOTED_HEADING_NOTE)),
       body(4, "无缩进", nullptr),
-      body(7, "无缩进", nullptr),
-      body(8, "无缩进", nullptr),
+      // A chapter and its first section, however close.
+      Json{{"kind", "heading"},
+           {"text", "第二章 方法"},
+           {"level", 1},
+           {"old", "（无/自定义样式）"},
+           {"new", "Heading1"},
+           {"new_name", "标题1"},
+           {"conf", 0.95}},
+      Json{{"kind", "heading"},
+           {"text", "第一节 数据"},
+           {"level", 2},
+           {"old", "（无/自定义样式）"},
+           {"new", "Heading2"},
+           {"new_name", "标题2"},
+           {"conf", 0.9}},
   };
   EXPECT_EQ(records, expected);
   EXPECT_EQ(s.changes[1].note.value(), "原套标题样式，文本特征为正文，已降级");
   EXPECT_EQ(s.skipped_residue, 1);
 
+  // Set back to body text, a paragraph takes the thesis's default style,
+  // whatever its id ("a" as a Chinese Word writes it).
   const std::vector<std::pair<std::size_t, std::string>> styles = {
-      {0, "Heading1"}, {2, "Normal"}, {3, "TOC1"}, {5, "Normal"}, {10, "Heading2"}};
+      {0, "Heading1"}, {2, "a"}, {3, "TOC1"}, {5, "a"}, {10, "Heading2"}};
   for (const auto& [i, style] : styles) {
     SCOPED_TRACE(i);
     EXPECT_EQ(cur_style_id(s.paras_list[i]), style);
@@ -387,7 +402,8 @@ TEST(FixParagraphs, AFixOfItsOwnOutputChangesNoParagraph) {
       const FixResult first = fix(src, dir / "once.docx", prof, comments, std::nullopt, err);
       std::int64_t headings = first.style_info.already_ok;
       for (const ChangeRecord& r : first.applied) headings += r.kind == kind::HEADING ? 1 : 0;
-      ASSERT_EQ(headings, 5);
+      // 第二章 with its 第一节 right after it: a chapter and its section.
+      ASSERT_EQ(headings, 7);
       const FixResult second =
           fix(dir / "once.docx", dir / "twice.docx", prof, comments, std::nullopt, err);
       for (const auto* list : {&second.applied, &second.low_conf}) {

@@ -152,19 +152,24 @@ TEST(LooksLikeBody, SentencesAndLongLinesDespiteHeadingStyle) {
       {"第三章通过实验分析得出结论。", true},
       {"第一章 研究背景。", false},  // no argumentation: stays a heading
       {"第一章 因此" + std::string(40 * 3, 'x'), true},
-      {"1.本文研究了", true},
+      // Only prose reads as body: more than 40 characters, or a sentence
+      // mark (。！？；) in it.
+      {"1.本文研究了", false},
+      {"1.神经网络", false},
+      {"1.本文研究了多种方法。", true},
       {"1. 绪论", false},
       {"1.1 本文研究了很多很多东西。", false},
       {"一、引言。", false},
       {"绪论。", true},
-      {"研究方法?", true},
-      {"Results.", true},
+      {"研究方法？", true},
+      {"研究方法?", false},
+      {"Results.", false},
       {"绪论", false},
-      {std::string(31, 'a'), true},
-      {std::string(30, 'a'), false},
+      {std::string(41, 'a'), true},
+      {std::string(40, 'a'), false},
       // Length counts characters, not bytes.
-      {"研究研究研究研究研究研究研究研究研究研究研究研究研究研究研究", false},
-      {"研究研究研究研究研究研究研究研究研究研究研究研究研究研究研究研", true},
+      {"研究研究研究研究研究研究研究研究研究研究研究研究研究研究研究研究研究研究研究研究", false},
+      {"研究研究研究研究研究研究研究研究研究研究研究研究研究研究研究研究研究研究研究研究研", true},
       {"", false},
       {"\u3000 ", false},
   };
@@ -255,7 +260,11 @@ TEST(ClassifyStructuralTitle, Categories) {
       {"摘要：", false, "abstract"},
       {"摘要（中文）", false, "abstract"},
       {"\u3000摘\u3000要\u3000", false, "abstract"},
-      {"。摘要。", false, "abstract"},
+      // A sentence mark makes a sentence, never a title.
+      {"。摘要。", false, std::nullopt},
+      {"摘要正文内容。", false, std::nullopt},
+      {"致谢；", false, std::nullopt},
+      {"摘要：", false, "abstract"},
       {"摘要一二三四五六", false, "abstract"},  // eight characters
       {"摘要一二三四五六七", false, std::nullopt},
       {"摘要：本文研究了很多东西", false, std::nullopt},

@@ -57,10 +57,10 @@ std::vector<Row> thesis_rows() {
       {"cover field", para("XX大学本科毕业论文（设计）"), {CF, B, B, B, B}},
       {"form line of the task book",
        para("4、本设计（论文）各部分内容及时间分配：（共 17 周）"),
-       {CF, H, H, B, H}},
+       {CF, H, B, B, H}},
       {"abstract title", para("摘  要"), {ST, ST, ST, B, ST}},
       {"abstract text", para("本文研究了图像识别中的若干问题，并给出了实验。"), {B, B, B, B, B}},
-      {"contents title", para("目录"), {ST, ST, ST, B, B}},
+      {"contents title", para("目录"), {ST, ST, B, B, B}},
       {"contents line with a tab and its page number",
        "<w:p><w:r><w:t>1 绪论</w:t><w:tab/><w:t>1</w:t></w:r></w:p>",
        {CL, CL, CL, B, CL}},
@@ -71,7 +71,7 @@ std::vector<Row> thesis_rows() {
       {"heading by its text number", styled("1", "第一章 引言"), {H, H, H, B, H}},
       {"heading by its style only",
        para("研究背景", "<w:pStyle w:val=\"2\"/><w:numPr><w:ilvl w:val=\"1\"/></w:numPr>"),
-       {H, B, B, B, B}},
+       {H, B, H, B, B}},
       {"body prose", para("随着深度学习的发展，图像识别取得了很大进展。"), {B, B, B, B, B}},
       {"prose with an inline equation",
        std::string("<w:p><w:r><w:t>设</w:t></w:r><m:oMath ") + kMath +
@@ -88,8 +88,8 @@ std::vector<Row> thesis_rows() {
        {TC, TC, TC, B, B}},
       {"picture", "<w:p><w:r><w:drawing><wp:inline/></w:drawing></w:r></w:p>", {PI, E, PI, E, E}},
       {"figure caption", para("图1-1 网络结构"), {CA, CA, CA, B, B}},
-      {"text box anchor", box, {PI, H, H, B, H}},
-      {"text-box content", "", {TB, H, H, B, H}},
+      {"text box anchor", box, {PI, H, PI, B, H}},
+      {"text-box content", "", {TB, H, TB, B, H}},
       {"empty paragraph", "<w:p/>", {E, E, B, E, E}},
       {"reference heading", para("参考文献"), {RH, RH, RH, RH, RH}},
       {"reference entry by [n]",
@@ -185,7 +185,9 @@ TEST(ParagraphRoles, HeadingsTitlesAndRegionsCarryWhatTheyAre) {
   // acknowledgements as the page after the reference list, and formats
   // their content with the page.
   const ThesisRoles fix = paragraph_roles(scan, styles, Variant::fix);
-  EXPECT_EQ(fix.first_chapter, at("form line of the task book"));
+  // The numbered form line before the abstract and the contents is no
+  // chapter: the body begins after the contents.
+  EXPECT_EQ(fix.first_chapter, at("heading by its text number"));
   EXPECT_EQ(fix.reference_heading, at("reference heading"));
   EXPECT_EQ(fix.reference_end, at("acknowledgement title"));
   EXPECT_EQ(fix.paragraphs[at("acknowledgement title")].category, "ack");
@@ -194,9 +196,10 @@ TEST(ParagraphRoles, HeadingsTitlesAndRegionsCarryWhatTheyAre) {
   EXPECT_EQ(fix.captions.size(), 2U);
 }
 
-// A chapter line with its first section right after it, and a list of
-// chapters: neither is a heading in any reading.
-TEST(ParagraphRoles, ClusteredChapterLinesAreNoHeadings) {
+// A chapter line with its first section right after it: the fix takes
+// them for a chapter and its section; the other readings still take such
+// close lines for a list of chapters, no headings.
+TEST(ParagraphRoles, ChapterLinesCloseTogether) {
   const XmlDocument doc =
       parse_fragment("<w:document><w:body>" + para("第一章 绪论") + para("第一节 背景") +
                      para("本章介绍研究背景与意义。") + para("本章还介绍全文的结构。") +
@@ -208,10 +211,13 @@ TEST(ParagraphRoles, ClusteredChapterLinesAreNoHeadings) {
     const ThesisRoles roles = paragraph_roles(scan, styles, v);
     EXPECT_TRUE(roles.paragraphs[0].clustered);
     EXPECT_TRUE(roles.paragraphs[1].clustered);
-    EXPECT_NE(roles.paragraphs[1].role, Role::heading);
+    EXPECT_EQ(roles.paragraphs[1].role == Role::heading, v == Variant::fix);
     EXPECT_FALSE(roles.paragraphs[5].clustered);
     EXPECT_EQ(roles.paragraphs[5].role, Role::heading);
   }
+  const ThesisRoles fix = paragraph_roles(scan, styles, Variant::fix);
+  EXPECT_EQ(fix.paragraphs[0].level, 1);
+  EXPECT_EQ(fix.paragraphs[1].level, 2);
 }
 
 }  // namespace

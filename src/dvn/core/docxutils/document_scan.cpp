@@ -6,15 +6,17 @@
 #include <vector>
 
 #include "dvn/core/docxutils/body_flow.hpp"
+#include "dvn/core/docxutils/style_facts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 
 namespace dvn::docxutils {
 namespace {
 
 constexpr std::string_view MATH_NS = "http://schemas.openxmlformats.org/officeDocument/2006/math";
+constexpr std::string_view MC_NS = "http://schemas.openxmlformats.org/markup-compatibility/2006";
 
 // What an open element means for the elements below it.
-enum class Open : unsigned char { para, table, text_box, revision };
+enum class Open : unsigned char { para, table, text_box, revision, fallback };
 
 struct OpenElement {
   int depth;
@@ -39,6 +41,10 @@ class Scanner final : public pugi::xml_tree_walker {
     const char* name = node.name();
     if (name[0] == 'w' && name[1] == ':') {
       w_element(node, name, d);
+    } else if (std::string_view(name).ends_with("Fallback") && local_name(node) == "Fallback" &&
+               namespace_uri(node) == MC_NS) {
+      open_.push_back({d, Open::fallback});
+      ++fallbacks_open_;
     } else if (!paras_open_.empty()) {
       other_element(node);
     }
@@ -88,6 +94,7 @@ class Scanner final : public pugi::xml_tree_walker {
       case 's':
       case 'd':
       case 'n':
+      case 'o':
         break;
       default:
         return;
@@ -98,6 +105,7 @@ class Scanner final : public pugi::xml_tree_walker {
       ParagraphScan& facts = out_.facts.emplace_back();
       facts.in_table = tables_open_ > 0;
       facts.in_text_box = text_boxes_open_ > 0;
+      facts.in_fallback = fallbacks_open_ > 0;
       facts.body_level = body_ && node.parent() == body_;
       outer_.push_back(paras_open_.empty());
       if (tables_open_ > 0) out_.tbl_ps.insert(node);
@@ -110,6 +118,7 @@ class Scanner final : public pugi::xml_tree_walker {
         for (std::size_t k = 0; k < paras_open_.size(); ++k) {
           ParagraphScan& facts = out_.facts[paras_open_[k]];
           if (facts.holds_text_box && box_depth_[k] == text_boxes_open_) facts.own_text += text;
+          if (facts.after_tab && box_depth_[k] == text_boxes_open_) *facts.after_tab += text;
           facts.text += text;
         }
       }
@@ -126,6 +135,16 @@ class Scanner final : public pugi::xml_tree_walker {
       }
     } else if (is(name, "numPr")) {
       if (ParagraphScan* facts = owner_of_properties(node.parent())) facts->numbered = true;
+    } else if (is(name, "outlineLvl")) {
+      if (ParagraphScan* facts = owner_of_properties(node.parent())) {
+        facts->outline_level = direct_outline_level(node.parent());
+      }
+    } else if (is(name, "tab")) {
+      // A tab stop definition lies in w:tabs; a tab character in a run.
+      if (!paras_open_.empty() && is(node.parent().name(), "r") &&
+          box_depth_.back() == text_boxes_open_) {
+        out_.facts[paras_open_.back()].after_tab = std::string();
+      }
     } else if (is(name, "tbl")) {
       open_.push_back({d, Open::table});
       ++tables_open_;
@@ -189,6 +208,9 @@ class Scanner final : public pugi::xml_tree_walker {
       case Open::revision:
         --revisions_open_;
         break;
+      case Open::fallback:
+        --fallbacks_open_;
+        break;
     }
     open_.pop_back();
   }
@@ -203,6 +225,7 @@ class Scanner final : public pugi::xml_tree_walker {
   std::size_t tables_open_ = 0;
   std::size_t text_boxes_open_ = 0;
   std::size_t revisions_open_ = 0;
+  std::size_t fallbacks_open_ = 0;
   std::vector<bool> outer_;
 };
 

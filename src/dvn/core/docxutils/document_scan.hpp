@@ -44,6 +44,14 @@ struct ParagraphScan {
   bool picture = false;
   // The paragraph's own w:pPr holds a w:numPr: Word numbers it.
   bool numbered = false;
+  // The outline level (0 to 8) that the paragraph's own w:pPr states.
+  std::optional<int> outline_level;
+  // Below some mc:Fallback: the stand-in of content whose mc:Choice Word
+  // shows instead.
+  bool in_fallback = false;
+  // The paragraph's text after its last w:tab of its own (none: nullopt),
+  // where a contents line has its page number.
+  std::optional<std::string> after_tab;
   MathKind math = MathKind::none;
 };
 

@@ -25,7 +25,9 @@
 #include <pugixml.hpp>
 
 #include "dvn/core/docxutils/package_parts.hpp"
+#include "dvn/core/docxutils/style_facts.hpp"
 #include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/docxutils/style_facts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/zip.hpp"
 
@@ -180,6 +182,10 @@ StyleMap load_styles(const Package& package);
 // be read or is no well-formed XML (ZipError, XmlError), since a damaged
 // style part must not keep the document itself from being read.
 StyleMap style_map_or_empty(const Package& package);
+
+// The StyleFactsMap of the style part of an open package, empty on the same
+// terms as style_map_or_empty.
+StyleFactsMap style_facts_or_empty(const Package& package);
 
 // The first w:style of "word/styles.xml" whose w:styleId is `sid`,
 // serialised alone: no XML declaration, the namespaces it uses declared on

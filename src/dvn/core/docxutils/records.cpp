@@ -1,5 +1,7 @@
 #include "dvn/core/docxutils/records.hpp"
 
+#include "dvn/core/docxutils/style_facts.hpp"
+
 #include <cstring>
 #include <stdexcept>
 
@@ -179,7 +181,25 @@ StyleEntry style_entry(pugi::xml_node style) {
   }
   e.rPr = rpr_to_dict(w_child(style, "w:rPr"));
   e.pPr = ppr_to_dict(w_child(style, "w:pPr"));
+  if (pugi::xml_node level = w_child(w_child(style, "w:pPr"), "w:outlineLvl")) {
+    e.outline_level = direct_outline_level(w_child(style, "w:pPr")).value_or(9);
+  }
   return e;
+}
+
+std::optional<int> style_outline_level(const StyleMap& styles, std::string_view sid) {
+  std::string_view at = sid;
+  for (std::size_t steps = 0; steps <= styles.size(); ++steps) {
+    const StyleEntry* entry = styles.find(at);
+    if (entry == nullptr) return std::nullopt;
+    if (entry->outline_level) {
+      if (*entry->outline_level > 8) return std::nullopt;
+      return entry->outline_level;
+    }
+    if (!entry->basedOn || entry->basedOn->empty()) return std::nullopt;
+    at = *entry->basedOn;
+  }
+  return std::nullopt;
 }
 
 StyleMap style_map_from(pugi::xml_node styles_root) {

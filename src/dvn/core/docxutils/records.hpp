@@ -75,6 +75,10 @@ struct StyleEntry {
   std::optional<std::string> basedOn;
   RunProps rPr;
   ParaProps pPr;
+  // The outline level that its own w:pPr states: 0 to 8, or 9 for body
+  // text (also for a value that is no level); nullopt without one. Not
+  // part of the record's JSON form.
+  std::optional<int> outline_level;
 
   friend bool operator==(const StyleEntry&, const StyleEntry&) = default;
 };
@@ -163,6 +167,12 @@ ParaProps ppr_to_dict(pugi::xml_node ppr);
 
 // The StyleEntry of one w:style element.
 StyleEntry style_entry(pugi::xml_node style);
+
+// The outline level (0 to 8) that a paragraph in style `sid` gets: the
+// style's own, else its base style's, up the chain; nullopt when none
+// states one, when the first stated is body text, and for a chain that
+// loops or reaches a style the map lacks.
+std::optional<int> style_outline_level(const StyleMap& styles, std::string_view sid);
 
 // The StyleMap of every direct w:style child of the root of a style part
 // (later duplicates replace the value, keeping the first position).

@@ -1,11 +1,9 @@
-// What a styles part says of each style beyond its formatting: its kind,
-// the style it is linked to, and the outline level its paragraphs get.
+// What a styles part says of each style beyond its formatting: its kind
+// and the style it is linked to.
 //
 // Word pairs every heading style with a character style of the same look
-// ("heading 1" with "标题 1 字符"), and many templates give their own title
-// styles an outline level: telling paragraph styles from character styles,
-// and a heading's outline level through the chain of base styles, needs
-// these facts, which the style map does not keep.
+// ("heading 1" with "标题 1 字符"): telling paragraph styles from
+// character styles needs these facts, which the style map does not keep.
 #pragma once
 
 #include <optional>
@@ -22,10 +20,8 @@ enum class StyleKind : unsigned char { paragraph, character, table, numbering };
 struct StyleFacts {
   // w:type; a style without one is a paragraph style.
   StyleKind kind = StyleKind::paragraph;
-  // The w:val of w:link, w:basedOn and w:pPr/w:outlineLvl, when present.
+  // The w:val of w:link, when present.
   std::optional<std::string> link;
-  std::optional<std::string> based_on;
-  std::optional<int> own_outline_level;
 };
 
 class StyleFactsMap {
@@ -42,12 +38,6 @@ class StyleFactsMap {
   // at all (a paragraph naming an undefined style is shown in it all the
   // same).
   bool is_paragraph_style(std::string_view id) const;
-
-  // The outline level (0 to 8) that a paragraph in style `id` gets: the
-  // style's own w:outlineLvl, else its base style's, up the chain; nullopt
-  // when none states one, when the first one stated is 9 (body text) or no
-  // level, and for a chain that loops.
-  std::optional<int> outline_level(std::string_view id) const;
 
   // The first paragraph style marked w:default, else "Normal": the style of
   // every paragraph without a w:pStyle.

@@ -180,7 +180,8 @@ ShownFormat shown_format(const std::vector<pugi::xml_node>& ps, const LevelSpec&
     std::vector<std::pair<Json, std::vector<std::size_t>>> tally;
     for (std::size_t i = 0; i < directs.size(); ++i) {
       Json v = kind_values(directs[i].spec, KINDS[k]);
-      auto it = std::find_if(tally.begin(), tally.end(), [&](const auto& e) { return e.first == v; });
+      auto it =
+          std::find_if(tally.begin(), tally.end(), [&](const auto& e) { return e.first == v; });
       if (it == tally.end()) {
         tally.push_back({std::move(v), {i}});
       } else {

@@ -1,5 +1,6 @@
 #include "dvn/core/format_profile/style_choice.hpp"
 
+#include <algorithm>
 #include <functional>
 
 #include "dvn/base/regex.hpp"
@@ -42,21 +43,31 @@ std::optional<std::string> most_used(const std::vector<std::string>& ids,
 std::optional<std::string> heading_record_style(int level, const docxutils::StyleMap& styles,
                                                 const docxutils::StyleFactsMap& facts,
                                                 const TemplateParagraphs& paragraphs) {
-  const auto heading_uses = [&](const std::string& sid) {
-    return paragraphs.use_of(sid).headings;
-  };
+  const auto heading_uses = [&](const std::string& sid) { return paragraphs.use_of(sid).headings; };
   std::vector<std::string> builtin;
   std::vector<std::string> named;
   std::vector<std::string> outlined;
   for (const auto& [key, entry] : styles) {
-    if (!key || key->empty() || !facts.is_paragraph_style(*key)) continue;
-    const std::string& sid = *key;
+    if (!key || key->empty()) continue;
     const std::string name = entry.name.value_or(std::string());
+    if (!facts.is_paragraph_style(*key)) {
+      // A character style named after a heading level stands for the
+      // paragraph style it is linked to.
+      const docxutils::StyleFacts* f = facts.find(*key);
+      if (f != nullptr && f->kind == docxutils::StyleKind::character && f->link &&
+          facts.is_paragraph_style(*f->link) && styles.contains(*f->link) &&
+          names_numbered_title(name) && style_level(*key, name) == level &&
+          std::find(named.begin(), named.end(), *f->link) == named.end()) {
+        named.push_back(*f->link);
+      }
+      continue;
+    }
+    const std::string& sid = *key;
     if (thesis::builtin_heading_level(sid, &entry) == level) {
       builtin.push_back(sid);
     } else if (names_numbered_title(name) && style_level(sid, name) == level) {
       named.push_back(sid);
-    } else if (facts.outline_level(sid) == level - 1) {
+    } else if (docxutils::style_outline_level(styles, sid) == level - 1) {
       const TemplateParagraphs::StyleUse& use = paragraphs.use_of(sid);
       if (use.headings > 0 && use.headings * 2 > use.with_text) outlined.push_back(sid);
     }

@@ -23,7 +23,8 @@ namespace dvn::format_profile {
 // styles part, in this order of kinds:
 //   1. named "heading N" (Word's built-in heading style, any id; or the
 //      ids Heading1 to Heading3);
-//   2. named after the pattern 标题 and a digit that gives this level;
+//   2. named after the pattern 标题 and a digit that gives this level, or
+//      linked to a character style so named;
 //   3. with outline level N-1 (its own, else through its base styles),
 //      when most of the template's paragraphs in it with text are headings
 //      by their role (a cover title or Word's Title style has outline level

@@ -39,12 +39,11 @@ const TemplateParagraphs::StyleUse& TemplateParagraphs::use_of(std::string_view 
 
 const std::string& TemplateParagraphs::style_of(std::size_t i) const { return styles_[i]; }
 
-bool TemplateParagraphs::has_text(std::size_t i) const {
-  return !own_text(scan_.facts[i]).empty();
-}
+bool TemplateParagraphs::has_text(std::size_t i) const { return !own_text(scan_.facts[i]).empty(); }
 
 bool TemplateParagraphs::is_prose(std::size_t i) const {
-  return thesis::is_prose(role(i).role) && base::cp_length(own_text(scan_.facts[i])) >= PROSE_MIN_CHARS;
+  return thesis::is_prose(role(i).role) &&
+         base::cp_length(own_text(scan_.facts[i])) >= PROSE_MIN_CHARS;
 }
 
 }  // namespace dvn::format_profile

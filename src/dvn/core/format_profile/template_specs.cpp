@@ -218,7 +218,8 @@ bool heading_like(pugi::xml_node p, const docxutils::ParagraphRecord& record,
   const std::string_view sid = record.style && !record.style->empty()
                                    ? std::string_view(*record.style)
                                    : std::string_view(facts.default_paragraph_style());
-  return thesis::is_heading_style(sid, styles, {}) || facts.outline_level(sid).has_value();
+  return thesis::is_heading_style(sid, styles, {}) ||
+         docxutils::style_outline_level(styles, sid).has_value();
 }
 
 // What the forward scans need to know about each paragraph, worked out

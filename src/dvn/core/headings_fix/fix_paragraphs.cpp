@@ -93,7 +93,7 @@ void fix_body(LoopContext& c, std::size_t i, pugi::xml_node p, std::string_view 
               const thesis::ParagraphRole& role) {
   FixState& s = c.s;
   if (!s.regions.in_body(i)) return;
-  if (role.restyle_as_body) set_style(p, NORMAL_STYLE_ID);
+  if (role.restyle_as_body) set_style(p, s.regions.default_style);
 
   if (role.role != thesis::Role::body) return;
   if (s.suspected_small.contains(p)) {

@@ -16,9 +16,6 @@
 
 namespace dvn::headings_fix {
 
-// The paragraph style that body prose in a heading style is given.
-inline constexpr std::string_view NORMAL_STYLE_ID = "Normal";
-
 // The note of the body record of such a paragraph.
 inline constexpr std::string_view DEMOTED_HEADING_NOTE = "原套标题样式，文本特征为正文，已降级";
 
@@ -50,10 +47,10 @@ inline constexpr std::string_view DEMOTED_HEADING_NOTE = "原套标题样式，�
 //     `new_name` the level's display name in disp, else the applied id;
 //  4. otherwise, in the body region (after first_chap, before ref_start):
 //     a paragraph in a heading style (is_heading_para) whose text reads as
-//     body text first gets NORMAL_STYLE_ID (also when it is then no body
-//     paragraph). p is a body paragraph unless t is a structural title, p
-//     is a caption target, its style is a contents style (is_toc_style,
-//     without heading_sids) or it holds a picture. A body paragraph in
+//     body text first gets the thesis's default paragraph style
+//     (Regions::default_style; also when it is then no body paragraph). p is a body paragraph
+//     unless t is a structural title, p is a caption target, its style is a contents style
+//     (is_toc_style, without heading_sids) or it holds a picture. A body paragraph in
 //     suspected_small keeps its format and gets a suspected_caption record
 //     (its size against body_spec's `sz`). Any other is formatted with
 //     body_spec, keeping its style, when it was so demoted or

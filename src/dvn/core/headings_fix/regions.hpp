@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -30,6 +31,12 @@ struct Regions {
   // list heading.
   std::optional<std::size_t> first_chap;
   std::optional<std::size_t> ref_start;
+  // The first chapter is the thesis's first long line, for want of a
+  // heading: body text itself, inside the body region.
+  bool first_chap_is_body = false;
+  // The thesis's default paragraph style (w:default), which a paragraph
+  // set back to body text gets.
+  std::string default_style = "Normal";
   // Every paragraph that lies anywhere inside a w:tbl (table_paragraphs).
   docxutils::NodeSet tbl_ps;
   // The caption and note paragraphs (caption_targets).
@@ -48,10 +55,12 @@ struct Regions {
   }
 
   // The body region of the passes over the body text: after first_chap
-  // and, when there is one, before ref_start; nothing without first_chap.
-  // The two headings themselves lie outside.
+  // (from it when first_chap_is_body) and, when there is one, before
+  // ref_start; nothing without first_chap. The two headings themselves lie
+  // outside.
   bool in_body(std::size_t index) const noexcept {
-    return first_chap && index > *first_chap && (!ref_start || index < *ref_start);
+    return first_chap && (index > *first_chap || (first_chap_is_body && index == *first_chap)) &&
+           (!ref_start || index < *ref_start);
   }
 };
 

@@ -51,6 +51,47 @@ std::optional<std::string_view> contents_entry_title(std::string_view text) {
   return t.substr(0, end);
 }
 
+bool is_page_number(std::string_view text) {
+  const std::string_view t = base::strip(text);
+  if (t.empty()) return false;
+  bool digits = true;
+  bool roman = true;
+  for (const char c : t) {
+    digits = digits && c >= '0' && c <= '9';
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    roman = roman && (lower == 'i' || lower == 'v' || lower == 'x' || lower == 'l' || lower == 'c');
+  }
+  return (digits && t.size() <= 3) || (roman && t.size() <= 8);
+}
+
+bool ends_in_leader_page_number(std::string_view text) {
+  const std::string_view t = base::strip(text);
+  // The page number: the letters and digits at the end.
+  std::size_t end = t.size();
+  while (end > 0) {
+    const char c = t[end - 1];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) break;
+    --end;
+  }
+  if (end == t.size() || !is_page_number(t.substr(end))) return false;
+  // The leaders before it, white space between them allowed.
+  std::size_t dots = 0;
+  bool ellipsis = false;
+  while (end > 0) {
+    std::size_t start = 0;
+    const char32_t cp = cp_before(t, end, start);
+    if (cp == U'…') {
+      ellipsis = true;
+    } else if (cp == U'.' || cp == U'·' || cp == U'．') {
+      ++dots;
+    } else if (!base::is_space(cp)) {
+      break;
+    }
+    end = start;
+  }
+  return end > 0 && (ellipsis || dots >= 3);
+}
+
 bool is_contents_style(std::string_view style_id, const docxutils::StyleMap& styles) {
   if (style_id.empty()) return false;
   const std::string id = base::lower(style_id);
@@ -64,7 +105,7 @@ bool is_contents_style(std::string_view style_id, const docxutils::StyleMap& sty
 
 bool is_contents_line(std::string_view text, std::optional<std::string_view> style_id,
                       const docxutils::StyleMap& styles) {
-  if (is_toc_residue(text)) return true;
+  if (is_toc_residue(text) || ends_in_leader_page_number(text)) return true;
   if (const std::optional<std::string_view> title = contents_entry_title(text)) {
     if (is_reference_heading(*title) || is_structural_title(*title)) return true;
   }

@@ -25,6 +25,15 @@ namespace dvn::thesis {
 // (four digits) gives nullopt. The result views `text`.
 std::optional<std::string_view> contents_entry_title(std::string_view text);
 
+// Whether `text`, white space around it aside, is a page number: one to
+// three arabic digits, or a roman numeral (i, v, x, l, c in either case) of
+// at most eight letters, as the front matter is numbered.
+bool is_page_number(std::string_view text);
+
+// Whether the stripped text ends in a page number after dot leaders: "…",
+// or at least three of ".", "·" and "．" ("绪论……1", "Abstract.....III").
+bool ends_in_leader_page_number(std::string_view text);
+
 // True when `style_id` names a table-of-contents style: its name in
 // `styles` (the empty text when the map lacks the id) contains "toc" after
 // lower-casing or contains "目录", or the id after lower-casing begins with
@@ -34,7 +43,9 @@ bool is_contents_style(std::string_view style_id, const docxutils::StyleMap& sty
 // True when a paragraph with this text and paragraph style is a contents
 // line: is_toc_residue holds for the text, or the text ends in a page
 // number and its title part (contents_entry_title) is still a reference
-// heading or a structural title, or the style is a table-of-contents style.
+// heading or a structural title, or it ends in a page number after dot
+// leaders (ends_in_leader_page_number), or the style is a
+// table-of-contents style.
 bool is_contents_line(std::string_view text, std::optional<std::string_view> style_id,
                       const docxutils::StyleMap& styles);
 bool is_contents_line(const docxutils::ParagraphRecord& paragraph,

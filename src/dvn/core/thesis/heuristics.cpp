@@ -241,6 +241,14 @@ bool is_toc_residue(std::string_view text) {
          plain_toc_line.match(t).has_value();
 }
 
+bool holds_sentence_mark(std::string_view text) {
+  static constexpr std::u32string_view kMarks = U"。！？；";
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (kMarks.find(base::decode_utf8(text, pos)) != std::u32string_view::npos) return true;
+  }
+  return false;
+}
+
 bool looks_like_body_despite_heading_style(std::string_view text) {
   static const Regex chapter_prefix("^第[" DVN_CN_ORD R"(\d]+[章篇编节]\s*)");
   static const Regex argument_phrase(
@@ -255,12 +263,16 @@ bool looks_like_body_despite_heading_style(std::string_view text) {
     // A 第N章/节 title stays a heading unless its tail argues.
     if (!argument_phrase.search(t.substr(m->end()))) return false;
   }
-  if (number_then_text.match(t)) return true;
   if (dotted_number.match(t)) return false;
   if (ordinal_start.match(t)) return false;
+  // What follows may say body only of prose: a long line, or one that
+  // holds a sentence mark ("1.神经网络" and "2.研究展望" stay headings).
+  const std::size_t length = base::cp_length(t);
+  if (length <= 40 && !holds_sentence_mark(t)) return false;
+  if (number_then_text.match(t)) return true;
   static constexpr std::u32string_view kSentenceEnds = U"。！？；.!?;";
   if (kSentenceEnds.find(last_cp(t)) != std::u32string_view::npos) return true;
-  return base::cp_length(t) > 30;
+  return length > 30;
 }
 
 std::int64_t cn2int(std::string_view s) {
@@ -305,7 +317,7 @@ bool is_reference_heading(std::string_view text) {
 
 bool is_structural_title(std::string_view text) {
   static const KeywordTable keys = keyword_table(STRUCTURAL_KEYWORDS);
-  return hit_normalised(text, keys);
+  return hit_normalised(text, keys) && !holds_sentence_mark(text);
 }
 
 bool is_body_style_name(std::string_view name) {
@@ -326,6 +338,8 @@ std::optional<std::string_view> classify_structural_title(std::string_view text,
       return std::nullopt;
     }
   }
+  // A sentence is no title ("摘要正文内容。").
+  if (holds_sentence_mark(text)) return std::nullopt;
   const std::string normal = normalise_keyword_text(text);
   const std::string_view t = base::strip_chars(normal, edge_marks);
   const std::size_t length = base::cp_length(t);

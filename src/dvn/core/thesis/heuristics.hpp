@@ -71,9 +71,15 @@ HeadingGuess detect_heading(std::string_view text);
 // copied as plain text with its page number at the end ("1.1 研究背景1").
 bool is_toc_residue(std::string_view text);
 
-// True when a paragraph recognised as a heading reads as body text (a
-// sentence, or a long line) and is to be treated as body text.
+// True when a paragraph recognised as a heading reads as body text and is
+// to be treated as body text: prose (more than 40 characters, or holding
+// one of 。！？；) that is a sentence or a long line. A 第N章/节 title stays
+// a heading unless its tail argues, and so does a dotted number ("3.2
+// 为什么选择LoRa？") or a Chinese ordinal with 、.
 bool looks_like_body_despite_heading_style(std::string_view text);
+
+// Whether `text` holds one of the sentence marks 。！？； anywhere.
+bool holds_sentence_mark(std::string_view text);
 
 // The value of a small numeral: decimal digits of any script ("１２" is 12),
 // or a Chinese numeral up to 九十九 (十五 15, 二十 20); 0 for anything else
@@ -97,6 +103,7 @@ std::string normalised_first(std::string_view s);
 bool kw_hit(std::string_view text, std::span<const std::string_view> keywords);
 
 bool is_reference_heading(std::string_view text);
+// A text that holds a sentence mark (holds_sentence_mark) is no title.
 bool is_structural_title(std::string_view text);
 bool is_body_style_name(std::string_view name);
 

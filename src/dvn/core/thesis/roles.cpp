@@ -82,6 +82,13 @@ bool is_equation_number(std::string_view t) {
   return re.match(t).has_value();
 }
 
+// A line of a table of contents by its tab: the text after the
+// paragraph's last tab is a page number, and some text comes before it.
+bool ends_in_tabbed_page_number(const ParagraphScan& f) {
+  return f.after_tab && is_page_number(*f.after_tab) &&
+         base::strip(f.text).size() > base::strip(*f.after_tab).size();
+}
+
 // The title of a table of contents.
 bool is_contents_title(std::string_view t) {
   const std::string n = normalise_keyword_text(t);
@@ -173,6 +180,52 @@ class Reader {
     return is_contents_line(lines_[i].t, lines_[i].f->style, styles_);
   }
   ParagraphRole& role(std::size_t i) { return out_.paragraphs[i]; }
+
+  // The heading level that a paragraph's style or own properties give it:
+  // a style named "heading N" (N from 1 to 3) gives N; else an outline
+  // level 0 to 2 of its own, or of its style through its base styles,
+  // gives that level plus one. `named` tells the first kind.
+  struct StyleHeading {
+    int level = 0;
+    bool named = false;
+  };
+  std::optional<StyleHeading> style_heading(std::size_t i) const {
+    const ParagraphScan& f = *lines_[i].f;
+    if (const std::optional<int> named = role_style_level(i); named && *named >= 1 && *named <= 3) {
+      return StyleHeading{*named, true};
+    }
+    std::optional<int> outline = f.outline_level;
+    if (!outline && f.style) outline = docxutils::style_outline_level(styles_, *f.style);
+    if (outline && *outline <= 2) return StyleHeading{*outline + 1, false};
+    return std::nullopt;
+  }
+  std::optional<int> role_style_level(std::size_t i) const {
+    return out_.paragraphs[i].style_level;
+  }
+
+  // A paragraph that is never a heading, whatever its style: a structural
+  // title (摘要, 致谢, 附录, ..., the contents title and 参考文献).
+  bool titled(std::size_t i) const {
+    const std::string_view t = lines_[i].t;
+    return classify_structural_title(t).has_value() || is_contents_title(t) ||
+           is_reference_heading(t);
+  }
+
+  // The heading level of paragraph `i` as the fix reads it, or nullopt: a
+  // style heading (style_heading) whose text is no prose, else a text
+  // number that is no prose. A style named "heading N" wins over the level
+  // of a text number; any other style's outline level gives way to it.
+  std::optional<std::pair<int, HeadingSource>> fix_heading_level(std::size_t i) const {
+    const Line& l = lines_[i];
+    if (l.t.empty() || titled(i) || body_like(i)) return std::nullopt;
+    if (const std::optional<StyleHeading> sh = style_heading(i)) {
+      if (!sh->named && l.guess.level) return std::pair{*l.guess.level, HeadingSource::text_number};
+      return std::pair{sh->level,
+                       sh->named ? HeadingSource::heading_style : HeadingSource::outline_level};
+    }
+    if (l.guess.level) return std::pair{*l.guess.level, HeadingSource::text_number};
+    return std::nullopt;
+  }
 
   void set(std::size_t i, Role r, Region region) {
     role(i).role = r;
@@ -429,11 +482,13 @@ class Reader {
   // heading, a title or a keywords line; no cover, text box or equation
   // roles.
   void fix() {
+    read_own_texts();
     const std::size_t n = size();
     std::vector<bool> residue(n, false);
     for (std::size_t i = 0; i < n; ++i) {
       const Line& l = lines_[i];
-      residue[i] = is_toc_paragraph(l.t, l.style(), l.f->toc_field, styles_, heading_sids_);
+      residue[i] = is_toc_paragraph(l.t, l.style(), l.f->toc_field, styles_, heading_sids_) ||
+                   ends_in_tabbed_page_number(*l.f);
     }
     fix_regions(residue);
     for (const auto& [index, category] : claim_captions(scan_))
@@ -443,18 +498,26 @@ class Reader {
 
     const auto in_heading_range = [&](std::size_t i) {
       return out_.first_chapter && i >= *out_.first_chapter &&
+             !(out_.first_chapter_is_body && i == *out_.first_chapter) &&
              (!out_.reference_heading || i < *out_.reference_heading);
     };
     for (std::size_t i = 0; i < n; ++i) {
       const Line& l = lines_[i];
       ParagraphRole& r = role(i);
+      std::optional<std::pair<int, HeadingSource>> heading_level;
+      if (!l.f->in_table && !residue[i] && !l.f->in_text_box && in_heading_range(i)) {
+        heading_level = fix_heading_level(i);
+      }
       if (l.f->in_table) {
         r.role = Role::table_cell;
       } else if (residue[i]) {
         r.role = Role::contents_line;
         r.residue = true;
-      } else if (l.guess.level && !clusters_[i] && in_heading_range(i) && !body_like(i)) {
-        text_heading(i);
+      } else if (l.f->in_text_box) {
+        // A text box's own paragraphs: neither headings nor body prose.
+        r.role = Role::text_box;
+      } else if (heading_level) {
+        heading(i, heading_level->first, heading_level->second);
       } else if (out_.in_body(i)) {
         r.restyle_as_body = is_heading_style(l.style(), styles_, heading_sids_) && body_like(i);
         if (is_structural_title(l.t)) {
@@ -478,15 +541,55 @@ class Reader {
     fix_structural_pages();
   }
 
+  // Where the body can begin: after the contents when the thesis has one
+  // (a contents field, contents lines or a contents title, with the lines
+  // that follow them at once), else after the first abstract title; the
+  // cover, the declarations and the task-book forms lie before it.
+  std::size_t body_search_start(const std::vector<bool>& residue) const {
+    const std::size_t n = size();
+    // A contents block: its title or its field, or three contents lines
+    // with nothing but blanks between them (one stray contents-styled line
+    // is no table of contents).
+    constexpr std::size_t kMinContentsLines = 3;
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool anchor = !lines_[i].f->in_table &&
+                          (is_contents_title(lines_[i].t) || lines_[i].f->toc_field);
+      if (!anchor && !residue[i]) continue;
+      std::size_t end = i;
+      std::size_t lines = residue[i] ? 1 : 0;
+      for (std::size_t j = i + 1; j < n; ++j) {
+        if (residue[j]) {
+          end = j;
+          ++lines;
+        } else if (!lines_[j].t.empty()) {
+          break;
+        }
+      }
+      if (anchor || lines >= kMinContentsLines) return end + 1;
+      i = end;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!lines_[i].f->in_table && classify_structural_title(lines_[i].t) == "abstract") {
+        return i + 1;
+      }
+    }
+    return 0;
+  }
+
   void fix_regions(const std::vector<bool>& residue) {
     const std::size_t n = size();
-    const auto passed_over = [&](std::size_t i) { return lines_[i].t.empty() || residue[i]; };
+    const auto passed_over = [&](std::size_t i) {
+      return lines_[i].t.empty() || residue[i] || lines_[i].f->in_text_box;
+    };
+    const std::size_t start = body_search_start(residue);
     for (std::size_t i = 0; i < n; ++i) {
       if (passed_over(i)) continue;
       const std::string_view t = lines_[i].t;
-      if (!out_.first_chapter && lines_[i].guess.level == 1 && chapter_start().match(t) &&
-          !body_like(i)) {
-        out_.first_chapter = i;
+      if (!out_.first_chapter && i >= start && !lines_[i].f->in_table && !titled(i)) {
+        const bool numbered =
+            lines_[i].guess.level == 1 && chapter_start().match(t) && !body_like(i);
+        const std::optional<std::pair<int, HeadingSource>> styled = fix_heading_level(i);
+        if (numbered || (styled && styled->first == 1 && style_heading(i))) out_.first_chapter = i;
       }
       if (!out_.reference_heading && is_reference_heading(t) && !body_like(i) &&
           !contents_line_stripped(i)) {
@@ -495,12 +598,17 @@ class Reader {
     }
     if (out_.first_chapter) return;
     constexpr std::size_t kFallbackMinChars = 20;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = start; i < n; ++i) {
       if (passed_over(i) || lines_[i].f->in_table) continue;
       const std::string_view t = lines_[i].t;
       if (is_structural_title(t)) continue;
-      if (lines_[i].guess.level || base::cp_length(t) >= kFallbackMinChars) {
+      if (lines_[i].guess.level) {
         out_.first_chapter = i;
+        return;
+      }
+      if (base::cp_length(t) >= kFallbackMinChars) {
+        out_.first_chapter = i;
+        out_.first_chapter_is_body = true;
         return;
       }
     }

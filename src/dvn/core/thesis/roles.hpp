@@ -109,16 +109,21 @@ struct ThesisRoles {
   // Where the body begins (its first chapter heading), the reference
   // heading, and the first paragraph after the reference list.
   std::optional<std::size_t> first_chapter;
+  // The first chapter was taken for want of a numbered or styled heading:
+  // the first long line, which is body text itself.
+  bool first_chapter_is_body = false;
   std::optional<std::size_t> reference_heading;
   std::optional<std::size_t> reference_end;
   // The paragraphs claimed as captions or notes, with their category, by
   // paragraph index, in the order of their first claim.
   std::vector<std::pair<std::size_t, std::string_view>> captions;
 
-  // The paragraphs after the first chapter heading and before the
-  // reference heading.
+  // The paragraphs after the first chapter heading (from it, when it is
+  // body text itself) and before the reference heading.
   bool in_body(std::size_t i) const noexcept {
-    return first_chapter && i > *first_chapter && (!reference_heading || i < *reference_heading);
+    return first_chapter &&
+           (i > *first_chapter || (first_chapter_is_body && i == *first_chapter)) &&
+           (!reference_heading || i < *reference_heading);
   }
 };
 
