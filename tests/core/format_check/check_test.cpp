@@ -160,6 +160,36 @@ TEST(FormatCheckHeadingStyles, ChineseWordStylesNamedHeadingAreHeadingStyles) {
       std::vector<std::string>{"高|标题层级|疑似一级标题未套标题样式：「第1章 绪论」|" + kFix1});
 }
 
+// An older profile took the template's font with its alternates
+// (「黑体;SimHei」): it asks for the first family; a heading whose run
+// names alternates differs from a font of one family.
+TEST(FormatCheckHeadingStyles, FontsWithAlternates) {
+  struct Case {
+    const char* name;
+    const char* profile_font;
+    const char* run_font;
+    std::vector<std::string> expected;
+  };
+  const std::string differs = "中|标题样式|一级标题「第1章 绪论」与模板不符：中文字体 ";
+  const std::string fix = "|按模板标题样式修正字体/字号";
+  const Case cases[] = {
+      {"requirement with alternates, run of its family", "黑体;SimHei", "黑体", {}},
+      {"requirement with full-width alternates", "黑体，SimHei", "黑体", {}},
+      {"requirement with alternates, run of another font",
+       "黑体;SimHei",
+       "楷体",
+       {differs + "楷体≠模板 黑体" + fix}},
+      {"run with alternates", "黑体", "黑体;SimHei", {differs + "黑体;SimHei≠模板 黑体" + fix}},
+      {"requirement without a family", ";SimHei", "楷体", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json profile = Json::object();
+    profile["headings"]["1"] = {{"styleId", "Heading1"}, {"font", c.profile_font}};
+    EXPECT_EQ(run({para("第1章 绪论", "Heading1", std::nullopt, c.run_font)}, profile), c.expected);
+  }
+}
+
 TEST(FormatCheckHeadingStyles, ContentsLinesAreNoHeadings) {
   // Entries of a contents list, by their contents style or by their page
   // number after a structural title, are not reported as unstyled headings.

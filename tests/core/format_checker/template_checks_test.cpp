@@ -487,6 +487,49 @@ TEST(TemplateChecksBody, FallsBackToCommentCategory) {
   EXPECT_EQ(run(paras, prof), Lines{"低|正文「正文。…」中文字体应为 宋体（模板），实为 黑体。"});
 }
 
+// A requirement with alternates (an older profile took the template's
+// 「宋体;SimSun」 whole) asks for its first family; a run with alternates
+// differs from a requirement of one family.
+TEST(TemplateChecksBody, FontsWithAlternates) {
+  struct Case {
+    const char* name;
+    const char* profile;
+    const char* heading_font;
+    const char* body_font;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"requirements with alternates, runs of their first family",
+       R"({"levels": {"1": {"zh_font": "黑体;SimHei"}, "body": {"zh_font": "宋体;SimSun"}}})",
+       "黑体",
+       "宋体",
+       {}},
+      {"requirements with alternates, runs of another font",
+       R"({"levels": {"1": {"zh_font": "黑体，SimHei"}, "body": {"zh_font": "宋体;SimSun"}}})",
+       "楷体",
+       "宋体;SimSun",
+       {"低|一级标题「第一章 绪论」中文字体应为 黑体（模板），实为 楷体。",
+        "低|正文「正文。…」中文字体应为 宋体（模板），实为 宋体;SimSun。"}},
+      {"runs with alternates against requirements of one family",
+       kFontProfile,
+       "黑体;SimHei",
+       "宋体;SimSun",
+       {"低|一级标题「第一章 绪论」中文字体应为 黑体（模板），实为 黑体;SimHei。",
+        "低|正文「正文。…」中文字体应为 宋体（模板），实为 宋体;SimSun。"}},
+      {"a requirement without a family asks for none",
+       R"({"levels": {"body": {"zh_font": ";SimSun"}}})",
+       "黑体",
+       "楷体",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run({with_font("第一章 绪论", c.heading_font), with_font("正文。", c.body_font)},
+                  c.profile),
+              c.expected);
+  }
+}
+
 TEST(TemplateChecksBody, HeadingLevelFourAndUnstatedValuesGiveNothing) {
   const char* prof = R"({"levels": {"body": {"zh_font": "宋体", "align": "both", "sz": 24,
                          "before_pt": 0}}})";

@@ -284,6 +284,53 @@ TEST_F(ExtractTest, ALatinAsciiFontIsNoChineseFontRequirement) {
   EXPECT_EQ(json_text(json["levels"]["1"]), R"({"zh_font": "宋体", "sz": 32})");
 }
 
+// A template converted from .doc by LibreOffice names each font with its
+// alternates; every requirement names the first family alone.
+TEST_F(ExtractTest, FontsWithAlternatesGiveTheirFirstFamily) {
+  const std::string styles =
+      style("Normal", "Normal",
+            "<w:rFonts w:ascii=\"Times New Roman;Times\" w:eastAsia=\"宋体;SimSun\" "
+            "w:hAnsi=\"Times New Roman;Times\"/><w:sz w:val=\"24\"/>") +
+      style("Heading1", "heading 1", "<w:rFonts w:eastAsia=\"黑体，SimHei\"/><w:sz w:val=\"32\"/>");
+  const FormatProfile profile = extract_from(
+      DocxBuilder().styles(styles).body(para("第1章 绪论", "Heading1") + para("正文")));
+  const Json& json = profile.json();
+  EXPECT_EQ(json_text(json["levels"]["body"]),
+            R"({"zh_font": "宋体", "en_font": "Times New Roman", "sz": 24})");
+  EXPECT_EQ(json["body"]["font"], "宋体");
+  EXPECT_EQ(json_text(json["levels"]["1"]), R"({"zh_font": "黑体", "sz": 32})");
+  EXPECT_EQ(json["headings"]["1"]["font"], "黑体");
+  EXPECT_EQ(json["headingStyles"]["1"]["font"], "黑体");
+}
+
+// The first family decides whether an ASCII-only font is a Chinese font.
+TEST_F(ExtractTest, AnAsciiFontWithAlternatesIsChineseOnlyWhenItsFirstFamilyIs) {
+  struct Case {
+    const char* fonts;  // the w:rFonts of Heading1
+    const char* font;   // its style record's and heading entry's font
+    const char* level;  // levels.1
+  };
+  const Case cases[] = {
+      {R"(<w:rFonts w:ascii="SimSun;宋体"/>)", "SimSun", R"({"zh_font": "SimSun", "sz": 32})"},
+      {R"(<w:rFonts w:ascii="Times New Roman;Times"/>)", "",
+       R"({"en_font": "Times New Roman", "sz": 32})"},
+      // A Chinese alternate behind a Latin family makes no Chinese font.
+      {R"(<w:rFonts w:ascii="Times New Roman;SimSun"/>)", "",
+       R"({"en_font": "Times New Roman", "sz": 32})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fonts);
+    const std::string styles =
+        style("Heading1", "heading 1", std::string(c.fonts) + "<w:sz w:val=\"32\"/>");
+    const FormatProfile profile = extract_from(
+        DocxBuilder().styles(styles).body(para("第1章 绪论", "Heading1") + para("正文")));
+    const Json& json = profile.json();
+    EXPECT_EQ(json["headings"]["1"]["font"], c.font);
+    EXPECT_EQ(json["headingStyles"]["1"]["font"], c.font);
+    EXPECT_EQ(json_text(json["levels"]["1"]), c.level);
+  }
+}
+
 TEST_F(ExtractTest, TheContentsPageGivesNoSamples) {
   // The contents page lists 参考文献 and 附录 with their page numbers; the
   // reference examples and the formats come from the pages themselves, the

@@ -133,6 +133,68 @@ TEST(Fix, WithoutCommentsTheSourcesCommentsAreCopiedAsTheyAre) {
   EXPECT_EQ(dx::ZipReader(out).read(dx::COMMENTS_PART), dx::ZipReader(src).read(dx::COMMENTS_PART));
 }
 
+// A body paragraph whose runs name their fonts with alternates, as a
+// thesis converted from .doc by LibreOffice does.
+std::string converted_body_para(std::string_view first, std::string_view second) {
+  const std::string rpr =
+      "<w:rPr><w:rFonts w:ascii=\"Times New Roman;Times\" w:eastAsia=\"宋体;SimSun\" "
+      "w:hAnsi=\"Times New Roman;Times\"/><w:sz w:val=\"24\"/></w:rPr>";
+  return "<w:p><w:r>" + rpr + "<w:t>" + std::string(first) + "</w:t></w:r><w:r>" + rpr + "<w:t>" +
+         std::string(second) + "</w:t></w:r></w:p>";
+}
+
+TEST(Fix, RunsNamingAlternatesGetTheFirstFamilyOfTheRequirement) {
+  struct Case {
+    const char* name;
+    const char* zh_font;
+    const char* en_font;
+  };
+  const Case cases[] = {
+      {"a requirement of one family", "宋体", "Times New Roman"},
+      // An older profile took the template's font values whole.
+      {"a requirement with alternates", "宋体;SimSun", "Times New Roman;Times"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path src =
+        DocxBuilder()
+            .body(para("第一章 绪论") +
+                  converted_body_para("本文研究毕业论文的格式问题，", "并给出自动修正的方法。") +
+                  converted_body_para("本章介绍所用的方法和数据来源，", "以及实验的设计。"))
+            .styles(fixture::kStyles)
+            .write(dir / "t.docx");
+    Json profile = Json::object();
+    profile["levels"]["body"] = {{"zh_font", c.zh_font}, {"en_font", c.en_font}, {"sz", 24}};
+    const fs::path once = dir / "once.docx";
+    std::ostringstream err;
+    const FixResult first = fix(src, once, &profile, false, std::nullopt, err, kNow);
+    EXPECT_FALSE(first.applied.empty());
+
+    const dx::XmlDocument document = read_part(once, dx::DOCUMENT_PART);
+    const std::vector<pugi::xml_node> paras = dx::descendants(document.root(), WR + "p");
+    ASSERT_EQ(paras.size(), 3u);
+    for (std::size_t i = 1; i < paras.size(); ++i) {
+      for (pugi::xml_node fonts : dx::descendants(paras[i], WR + "rFonts")) {
+        EXPECT_EQ(dx::attr(fonts, WR + "eastAsia"), "宋体");
+        EXPECT_EQ(dx::attr(fonts, WR + "ascii"), "Times New Roman");
+        EXPECT_EQ(dx::attr(fonts, WR + "hAnsi"), "Times New Roman");
+      }
+    }
+    for (const ChangeRecord& r : first.applied) {
+      EXPECT_EQ(r.new_text.find(';'), std::string::npos) << r.new_text;
+    }
+
+    // The corrected copy conforms: a second fix changes nothing.
+    const fs::path twice = dir / "twice.docx";
+    const FixResult second = fix(once, twice, &profile, false, std::nullopt, err, kNow);
+    EXPECT_TRUE(second.applied.empty());
+    EXPECT_EQ(dx::ZipReader(twice).read(dx::DOCUMENT_PART),
+              dx::ZipReader(once).read(dx::DOCUMENT_PART));
+    EXPECT_EQ(err.str(), "");
+  }
+}
+
 TEST(Fix, AnOutputThatIsTheSourceIsRefusedBeforeAnythingIsRead) {
   TempDir dir;
   const fs::path src = fixture::write_thesis(dir / "thesis.docx");

@@ -87,6 +87,20 @@ TEST(FormatRuns, WritesTheFourGovernedProperties) {
        "</w:rPr><w:t>1</w:t></w:r></w:fldSimple><w:ins w:id=\"2\"><w:r><w:rPr><w:rFonts "
        "w:eastAsia=\"宋体\" w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" "
        "w:cs=\"Times New Roman\"/></w:rPr><w:t>b</w:t></w:r></w:ins></w:p>"},
+      // A converted thesis names its fonts with alternates, and an older
+      // profile took the template's values whole: the first family is
+      // written.
+      {"fonts with alternates: the first family is written",
+       R"({"zh_font": "宋体;SimSun", "en_font": "Times New Roman;Times"})",
+       "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Times New Roman;Times\" "
+       "w:eastAsia=\"宋体;SimSun\" w:hAnsi=\"Times New Roman;Times\"/></w:rPr><w:t>x</w:t></w:r>"
+       "</w:p>",
+       "<w:p><w:r><w:rPr><w:rFonts w:eastAsia=\"宋体\" w:ascii=\"Times New Roman\" "
+       "w:hAnsi=\"Times New Roman\" w:cs=\"Times New Roman\"/></w:rPr><w:t>x</w:t></w:r></w:p>"},
+      {"a requirement of no family writes no East Asian font", R"({"zh_font": "；SimSun"})",
+       "<w:p><w:r><w:rPr><w:rFonts w:eastAsia=\"宋体;SimSun\"/></w:rPr><w:t>x</w:t></w:r></w:p>",
+       "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" "
+       "w:cs=\"Times New Roman\"/></w:rPr><w:t>x</w:t></w:r></w:p>"},
   };
   for (const Case& c : cases) expect_format_runs(c);
 }
@@ -205,6 +219,11 @@ TEST(EffEn, KeepsALatinFontAndReplacesTheRest) {
       {R"({"en_font": " Arial "})", " Arial "},  // not trimmed
       {R"({"en_font": "宋体"})", "Times New Roman"},
       {R"({"en_font": "SimSun"})", "Times New Roman"},
+      {R"({"en_font": "Arial;Helvetica"})", "Arial"},
+      {R"({"en_font": " Arial ,Helvetica"})", "Arial"},
+      {R"({"en_font": "SimSun;Arial"})", "Times New Roman"},
+      {R"({"en_font": "Arial;SimSun"})", "Arial"},
+      {R"({"en_font": ";Arial"})", "Times New Roman"},
       {R"({"en_font": ""})", "Times New Roman"},
       {R"({"en_font": null})", "Times New Roman"},
       {R"({"en_font": 3})", "Times New Roman"},

@@ -345,6 +345,45 @@ TEST(PrepareStyleDefs, PreparesTheValidDefinitionsAndNamesTheOthers) {
   EXPECT_TRUE(prepare_style_defs(FormatProfile(), err).empty());
 }
 
+TEST(PrepareStyleDefs, FontsWithAlternatesBecomeTheirFirstFamily) {
+  struct Case {
+    const char* name;
+    std::string inner;
+    std::string expected;  // the prepared inner content
+  };
+  const Case cases[] = {
+      {"every slot",
+       "<w:rPr><w:rFonts w:ascii=\"Times New Roman;Times\" w:eastAsia=\"黑体;SimHei\" "
+       "w:hAnsi=\"Times New Roman;Times\" w:cs=\"Arial,Helvetica\" w:hint=\"eastAsia\"/>"
+       "<w:sz w:val=\"32\"/></w:rPr>",
+       "<w:rPr><w:rFonts w:ascii=\"Times New Roman\" w:eastAsia=\"黑体\" "
+       "w:hAnsi=\"Times New Roman\" w:cs=\"Arial\" w:hint=\"eastAsia\"/>"
+       "<w:sz w:val=\"32\"/></w:rPr>"},
+      {"the paragraph mark's fonts too, full-width separators",
+       "<w:pPr><w:rPr><w:rFonts w:eastAsia=\"宋体，SimSun\"/></w:rPr></w:pPr>"
+       "<w:rPr><w:rFonts w:eastAsia=\"楷体；KaiTi\" w:asciiTheme=\"minorHAnsi\"/></w:rPr>",
+       "<w:pPr><w:rPr><w:rFonts w:eastAsia=\"宋体\"/></w:rPr></w:pPr>"
+       "<w:rPr><w:rFonts w:eastAsia=\"楷体\" w:asciiTheme=\"minorHAnsi\"/></w:rPr>"},
+      {"names without alternates stay as written",
+       "<w:rPr><w:rFonts w:ascii=\" Arial \" w:eastAsia=\"黑体\"/></w:rPr>",
+       "<w:rPr><w:rFonts w:ascii=\" Arial \" w:eastAsia=\"黑体\"/></w:rPr>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::Json json = base::Json::object();
+    json["headingStyles"]["1"] = {{"level", 1}, {"styleId", "H1"}, {"xml", style("H1", c.inner)}};
+    std::ostringstream err;
+    const StyleDefs defs = prepare_style_defs(FormatProfile(json), err);
+    EXPECT_EQ(err.str(), "");
+    ASSERT_EQ(defs.size(), 1u);
+    EXPECT_TRUE(parses_to(expected_style("H1", c.expected), defs[0].xml));
+    // A definition without alternates keeps its text as it is.
+    if (c.inner == c.expected) {
+      EXPECT_EQ(defs[0].xml, style("H1", c.inner));
+    }
+  }
+}
+
 TEST(StyleXmlToHspec, ReadsOnlyWhatTheDefinitionDeclares) {
   const struct {
     const char* what;

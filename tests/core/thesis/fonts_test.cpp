@@ -49,6 +49,36 @@ TEST(FontsTest, IsCjkFont) {
   }
 }
 
+TEST(FontsTest, FontValuesWithAlternatesCountAsTheirFirstFamily) {
+  struct Case {
+    const char* value;
+    const char* first;   // first_family
+    const char* family;  // font_family
+    bool alternates;
+  };
+  const Case cases[] = {
+      {"宋体;SimSun", "宋体", "宋体", true},
+      {"Times New Roman;Times", "Times New Roman", "Times New Roman", true},
+      {"黑体，SimHei", "黑体", "黑体", true},
+      {"楷体；KaiTi", "楷体", "楷体", true},
+      {"Arial,Helvetica", "Arial", "Arial", true},
+      {" 仿宋 ; FangSong", "仿宋", "仿宋", true},
+      {"\u3000黑体\u3000;SimHei", "黑体", "黑体", true},
+      {"SimSun;宋体,NSimSun", "SimSun", "SimSun", true},
+      {";SimSun", "", "", true},
+      {" 楷体 ", "楷体", " 楷体 ", false},
+      {"Times New Roman", "Times New Roman", "Times New Roman", false},
+      {"宋体", "宋体", "宋体", false},
+      {"", "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(first_family(c.value), c.first);
+    EXPECT_EQ(font_family(c.value), c.family);
+    EXPECT_EQ(has_alternates(c.value), c.alternates);
+  }
+}
+
 TEST(FontsTest, ChineseFontTakesTheAsciiFontOnlyWhenItIsCjk) {
   struct Case {
     const char* name;
@@ -63,6 +93,14 @@ TEST(FontsTest, ChineseFontTakesTheAsciiFontOnlyWhenItIsCjk) {
       {"CjkLatinName", std::string(""), std::string("SimSun"), "SimSun"},
       {"NullEastAsia", Slot<std::string>::null(), std::string("Arial"), std::nullopt},
       {"Nothing", {}, {}, std::nullopt},
+      {"EastAsiaWithAlternates", std::string("宋体;SimSun"), std::string("Times New Roman;Times"),
+       "宋体"},
+      {"CjkAsciiWithAlternates", {}, std::string("SimSun;宋体"), "SimSun"},
+      // The first family decides: a Latin font stays Latin whatever its
+      // alternates are.
+      {"LatinAsciiWithAlternates", {}, std::string("Times New Roman;Times"), std::nullopt},
+      {"LatinAsciiWithCjkAlternate", {}, std::string("Times New Roman;SimSun"), std::nullopt},
+      {"EastAsiaWithoutFamily", std::string(";SimSun"), std::string("黑体,SimHei"), "黑体"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -83,6 +121,13 @@ TEST(FontsTest, NormalizeEnFont) {
   EXPECT_EQ(normalize_en_font("Times New Roman"), std::optional<std::string>("Times New Roman"));
   // A blank-only name is no CJK font and comes back unchanged.
   EXPECT_EQ(normalize_en_font("  "), std::optional<std::string>("  "));
+  // A name with alternates is read as its first family.
+  EXPECT_EQ(normalize_en_font("Times New Roman;Times"),
+            std::optional<std::string>("Times New Roman"));
+  EXPECT_EQ(normalize_en_font("Times New Roman;SimSun"),
+            std::optional<std::string>("Times New Roman"));
+  EXPECT_EQ(normalize_en_font("SimSun;Times New Roman"), std::nullopt);
+  EXPECT_EQ(normalize_en_font(" ;Arial"), std::nullopt);
 }
 
 TEST(FontsTest, CjkNameTablesAreConsistent) {

@@ -15,6 +15,7 @@
 #include "dvn/core/profile/keys.hpp"
 #include "dvn/core/thesis/builtin_heading.hpp"
 #include "dvn/core/thesis/contents_line.hpp"
+#include "dvn/core/thesis/fonts.hpp"
 #include "dvn/core/thesis/heading_style.hpp"
 #include "dvn/core/thesis/heuristics.hpp"
 #include "dvn/core/thesis/roles.hpp"
@@ -64,6 +65,17 @@ bool is_body_style(const std::optional<std::string>& style) {
   return !style || style->empty() || *style == BODY_STYLE_ID;
 }
 
+// The font that a heading entry of the profile asks for: its `font` read
+// as its family (thesis::font_family), so that an older profile's
+// 「宋体;SimSun」 asks for 宋体; nullopt when it names none.
+std::optional<std::string> required_font(const Json& style_def) {
+  const std::optional<std::string> font = compared_text(style_def, profile::key::FONT);
+  if (!font) return std::nullopt;
+  const std::string_view family = thesis::font_family(*font);
+  if (family.empty()) return std::nullopt;
+  return std::string(family);
+}
+
 // --- 1. headings -------------------------------------------------------------
 
 void check_headings(const std::vector<ParagraphRecord>& paras, const docxutils::StyleMap& styles,
@@ -94,7 +106,7 @@ void check_headings(const std::vector<ParagraphRecord>& paras, const docxutils::
     // Styled: compare with the template's style of the detected level.
     const Json& style_def = member(headings, std::to_string(level));
     const std::optional<std::string> size = compared_text(style_def, profile::key::SIZE);
-    const std::optional<std::string> font = compared_text(style_def, profile::key::FONT);
+    const std::optional<std::string> font = required_font(style_def);
     std::vector<std::string> diffs;
     if (size && non_empty(para.rpr.sz) && *para.rpr.sz != *size) {
       diffs.push_back("字号 " + *para.rpr.sz + "≠模板 " + *size);

@@ -113,11 +113,17 @@ class ElementChecks {
                 std::vector<Issue>& out)
       : p_(p), cs_(cs), head_(std::move(head)), out_(out) {}
 
+  // The requirement counts as its family (thesis::font_family): an older
+  // profile's 「宋体;SimSun」 asks for 宋体, and a run that names
+  // alternates differs from it.
   void east_asian_font() {
-    const std::optional<std::string> want = wanted_text(cs_, profile::key::ZH_FONT);
+    const std::optional<std::string> text = wanted_text(cs_, profile::key::ZH_FONT);
+    if (!text) return;
+    const std::string_view want = thesis::font_family(*text);
     const std::string* have = stated(p_.rpr.eastAsia);
-    if (!want || have == nullptr || *want == *have) return;
-    add(out_, thesis::SEV_LOW, head_ + "中文字体应为 " + *want + "（模板），实为 " + *have + "。");
+    if (want.empty() || have == nullptr || want == *have) return;
+    add(out_, thesis::SEV_LOW,
+        head_ + "中文字体应为 " + std::string(want) + "（模板），实为 " + *have + "。");
   }
 
   void size() {

@@ -15,6 +15,7 @@
 #include "dvn/core/headings_fix/values.hpp"
 #include "dvn/core/profile/keys.hpp"
 #include "dvn/core/profile/units.hpp"
+#include "dvn/core/thesis/fonts.hpp"
 
 namespace dvn::headings_fix {
 namespace {
@@ -42,7 +43,15 @@ std::string para_excerpt(pugi::xml_node p, std::size_t n) { return excerpt(parag
 
 std::string fmt_summary(const profile::LevelSpec& spec) {
   std::vector<std::string> parts;
-  if (spec.is_set(key::ZH_FONT)) parts.push_back("字体" + shown(*spec.get(key::ZH_FONT)));
+  if (spec.is_set(key::ZH_FONT)) {
+    // The font that the run writer writes: the family of a name with
+    // alternates.
+    const Json& font = *spec.get(key::ZH_FONT);
+    parts.push_back("字体" +
+                    (font.is_string()
+                         ? std::string(thesis::font_family(font.get_ref<const std::string&>()))
+                         : shown(font)));
+  }
   if (spec.is_set(key::SIZE)) parts.push_back("字号" + shown(*spec.get(key::SIZE)));
   if (text_is(spec.get(key::INDENT_TYPE), "first")) {
     parts.push_back("首行缩进" + num_str(spec.get(key::INDENT_CHARS), "字符"));

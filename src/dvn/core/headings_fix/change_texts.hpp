@@ -32,7 +32,8 @@ std::string para_excerpt(pugi::xml_node p, std::size_t n);
 
 // The requirement as a record shows it: the parts that apply, in this
 // order, joined with " / ":
-//   "字体" + zh_font, when set;
+//   "字体" + zh_font, when set (text read as its family,
+//     thesis::font_family, as the run writer writes it);
 //   "字号" + size (the display size, such as 小四), when set;
 //   "首行缩进%s字符" with indent_chars in %g form (0 when missing or
 //     unreadable), when indent_type is "first";

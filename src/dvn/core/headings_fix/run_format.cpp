@@ -168,7 +168,10 @@ RunFormat run_format(const profile::LevelSpec& spec) {
   out.fonts_or_size = spec.is_set(key::ZH_FONT) || spec.is_set(key::EN_FONT) || out.size_set;
   out.rewrites = out.fonts_or_size || spec.is_set(key::BOLD);
   if (spec.is_set(key::ZH_FONT)) {
-    if (const std::string* zh = text_value(spec, key::ZH_FONT)) out.east_asia = *zh;
+    if (const std::string* zh = text_value(spec, key::ZH_FONT)) {
+      const std::string_view family = thesis::font_family(*zh);
+      if (!family.empty()) out.east_asia = std::string(family);
+    }
   }
   out.latin = eff_en(spec);
   out.bold = spec.is_set(key::BOLD);
@@ -178,8 +181,10 @@ RunFormat run_format(const profile::LevelSpec& spec) {
 
 std::string eff_en(const profile::LevelSpec& spec) {
   if (spec.is_set(key::EN_FONT)) {
-    const std::string* en = text_value(spec, key::EN_FONT);
-    if (en != nullptr && !thesis::is_cjk_font(*en)) return *en;
+    if (const std::string* en = text_value(spec, key::EN_FONT)) {
+      const std::string_view family = thesis::font_family(*en);
+      if (!family.empty() && !thesis::is_cjk_font(family)) return std::string(family);
+    }
   }
   return std::string(profile::DEFAULT_EN_FONT);
 }

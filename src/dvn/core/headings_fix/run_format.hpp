@@ -42,7 +42,10 @@ struct RunFormat {
   // fonts and size), and sz alone.
   bool fonts_or_size = false;
   bool size_set = false;
-  // w:eastAsia: zh_font unchanged, when it is set and is text.
+  // w:eastAsia: the family of zh_font (thesis::font_family: 「宋体」 for
+  // an older profile's 「宋体;SimSun」, a name without alternates
+  // unchanged), when zh_font is set and is text and that family is not
+  // empty.
   std::optional<std::string> east_asia;
   // w:ascii, w:hAnsi and w:cs: eff_en() of the requirement.
   std::string latin;
@@ -62,10 +65,13 @@ struct RunFormat {
 // formats many paragraphs with one requirement reads it once.
 RunFormat run_format(const profile::LevelSpec& spec);
 
-// The Latin font of a requirement: en_font unchanged (not trimmed) when it
-// is set, is text and names no CJK font (thesis::is_cjk_font);
-// otherwise profile::DEFAULT_EN_FONT, so that a Chinese name in the Latin
-// slot ("宋体", left by an older profile) is never written as a Latin font.
+// The Latin font of a requirement: the family of en_font
+// (thesis::font_family: "Times New Roman" for "Times New Roman;Times", a
+// name without alternates unchanged, not trimmed) when en_font is set and
+// is text and that family is not empty and names no CJK font
+// (thesis::is_cjk_font); otherwise profile::DEFAULT_EN_FONT, so that a
+// Chinese name in the Latin slot ("宋体", left by an older profile) is
+// never written as a Latin font.
 std::string eff_en(const profile::LevelSpec& spec);
 
 // Whether the run holds a picture: a w:drawing (DrawingML) or w:pict (VML)

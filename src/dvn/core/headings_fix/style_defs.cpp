@@ -82,6 +82,24 @@ void keep_thesis_numbering(pugi::xml_node copy, pugi::xml_node thesis_style) {
   dx::move_into(dx::import_element(ppr, numbering), ppr);
 }
 
+// The definition with every font of its w:rFonts elements that names
+// alternates (「宋体;SimSun」, as a template converted from .doc by
+// LibreOffice has them) set to its first family; `xml` unchanged when
+// none does. Throws docxutils::XmlError when `xml` does not parse.
+std::string fonts_as_families(std::string_view xml) {
+  dx::XmlDocument doc = dx::parse_xml(xml, "style definition");
+  bool changed = false;
+  for (pugi::xml_node fonts : dx::descendants(doc.root(), WR + "rFonts")) {
+    for (std::string_view slot : {"ascii", "hAnsi", "eastAsia", "cs"}) {
+      const std::optional<std::string_view> font = dx::attr(fonts, WR + slot);
+      if (!font || !thesis::has_alternates(*font)) continue;
+      dx::set_attr(fonts, WR + slot, std::string(thesis::first_family(*font)));
+      changed = true;
+    }
+  }
+  return changed ? dx::serialize(doc.root()) : std::string(xml);
+}
+
 // The definition of `entry` prepared for the profile's requirements, or
 // nullopt when it cannot be: not a single w:style of its id, or an outline
 // level beyond 0 to 9.
@@ -89,7 +107,7 @@ std::optional<std::string> prepared_text(const profile::FormatProfile& prof,
                                          const profile::HeadingStyleEntry& entry) {
   try {
     parse_style_def(entry.style_id, *entry.xml);
-    std::string text = *entry.xml;
+    std::string text = fonts_as_families(*entry.xml);
     if (entry.outline_level) text = inject_outline(text, *entry.outline_level);
     if (asks_no_indent(level_requirement(prof, entry.level))) {
       text = remove_indent_from_style_xml(text);

@@ -65,7 +65,10 @@ docxutils::XmlDocument parse_style_def(std::string_view style_id, std::string_vi
 
 // The definitions that the fix copies into the thesis, from the profile's
 // headingStyles entries, in order: an entry with a non-empty styleId and a
-// non-empty xml is checked (parse_style_def); with an outline_level (0
+// non-empty xml is checked (parse_style_def); a font of its w:rFonts that
+// names alternates becomes its first family (thesis::first_family:
+// 「宋体;SimSun」 gives 宋体; a definition without such a font keeps its
+// text); with an outline_level (0
 // included) the text becomes inject_outline's; when the profile's levels
 // entry of the entry's level (its decimal text, the empty key without a
 // level) has indent_type "none" or an indent_chars that reads 0, the text

@@ -1,5 +1,6 @@
 #include "dvn/core/thesis/fonts.hpp"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "dvn/base/text.hpp"
@@ -14,7 +15,31 @@ const std::unordered_set<std::string_view>& cjk_name_set() {
   return set;
 }
 
+// The separators between the family of a font value and its alternates.
+constexpr std::array<std::string_view, 4> FAMILY_SEPARATORS = {";", ",", "；", "，"};
+
+// The position of the first separator in `value`, or npos.
+std::size_t first_separator(std::string_view value) noexcept {
+  std::size_t first = std::string_view::npos;
+  for (std::string_view separator : FAMILY_SEPARATORS) {
+    first = std::min(first, value.find(separator));
+  }
+  return first;
+}
+
 }  // namespace
+
+std::string_view first_family(std::string_view value) noexcept {
+  return base::strip(value.substr(0, first_separator(value)));
+}
+
+bool has_alternates(std::string_view value) noexcept {
+  return first_separator(value) != std::string_view::npos;
+}
+
+std::string_view font_family(std::string_view value) noexcept {
+  return has_alternates(value) ? first_family(value) : value;
+}
 
 bool is_cjk_font(std::optional<std::string_view> name) {
   if (!name || name->empty()) return false;
@@ -29,14 +54,20 @@ bool is_cjk_font(std::optional<std::string_view> name) {
 }
 
 std::optional<std::string> normalize_en_font(std::optional<std::string_view> name) {
-  if (!name || name->empty() || is_cjk_font(name)) return std::nullopt;
-  return std::string(*name);
+  if (!name) return std::nullopt;
+  const std::string_view family = font_family(*name);
+  if (family.empty() || is_cjk_font(family)) return std::nullopt;
+  return std::string(family);
 }
 
 std::optional<std::string> chinese_font(const docxutils::RunProps& props) {
-  if (props.eastAsia.has_value() && !props.eastAsia.value().empty()) return props.eastAsia.value();
-  if (props.ascii.has_value() && !props.ascii.value().empty() && is_cjk_font(props.ascii.value())) {
-    return props.ascii.value();
+  if (props.eastAsia.has_value()) {
+    const std::string_view family = font_family(props.eastAsia.value());
+    if (!family.empty()) return std::string(family);
+  }
+  if (props.ascii.has_value()) {
+    const std::string_view family = font_family(props.ascii.value());
+    if (!family.empty() && is_cjk_font(family)) return std::string(family);
   }
   return std::nullopt;
 }

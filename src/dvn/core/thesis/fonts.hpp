@@ -84,16 +84,40 @@ inline constexpr std::array<std::string_view, 18> CJK_FONT_FRAGMENTS = {
 // CJK_FONT_FRAGMENTS.
 bool is_cjk_font(std::optional<std::string_view> name);
 
-// The content of a Western-font slot: nullopt for a null or empty name and
-// for a CJK font name; any other name unchanged (not trimmed).
+// A font value may name a family with alternates after it, as a document
+// converted from .doc by LibreOffice does in w:rFonts and in the font
+// table: 「宋体;SimSun」, "Times New Roman;Times". The family is what the
+// value asks for; the alternates only stand in when it is missing.
+
+// The first family of a font value: the text before the first ';' or ','
+// (also the full-width '；' and '，'), trimmed of white space (U+3000
+// included); a value without a separator, trimmed. The empty text for a
+// blank value and for one that starts with a separator (";SimSun").
+std::string_view first_family(std::string_view value) noexcept;
+
+// Whether a font value names alternates: it holds one of the separators
+// of first_family.
+bool has_alternates(std::string_view value) noexcept;
+
+// The one family that a font value counts as: first_family() of a value
+// with alternates, any other value unchanged (not trimmed), so that a
+// plain name reads exactly as it is written.
+std::string_view font_family(std::string_view value) noexcept;
+
+// The content of a Western-font slot, read as its family (font_family):
+// nullopt for a null name, and for a name whose family is empty or a CJK
+// font; otherwise that family ("Times New Roman;Times" gives "Times New
+// Roman", a name without alternates comes back unchanged, not trimmed).
 std::optional<std::string> normalize_en_font(std::optional<std::string_view> name);
 
-// The Chinese font that run properties (of a style or a paragraph) name:
-// `eastAsia` when it is a non-empty text, else `ascii` when that is a
-// non-empty text naming a CJK font (is_cjk_font), else nullopt. A style
-// that names only a Latin font such as "Times New Roman" takes its Chinese
-// font from elsewhere (the document defaults), so that Latin font is never
-// a requirement for Chinese text.
+// The Chinese font that run properties (of a style or a paragraph) name,
+// each slot read as its family (font_family): the family of `eastAsia`
+// when that is a non-empty text, else the family of `ascii` when that is
+// a non-empty text naming a CJK font (is_cjk_font), else nullopt. A style
+// that names only a Latin font such as "Times New Roman" (or "Times New
+// Roman;SimSun", whose family is Latin) takes its Chinese font from
+// elsewhere (the document defaults), so that Latin font is never a
+// requirement for Chinese text.
 std::optional<std::string> chinese_font(const docxutils::RunProps& props);
 
 // --- font sizes ----------------------------------------------------------
