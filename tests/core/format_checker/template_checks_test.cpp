@@ -143,7 +143,7 @@ TEST(TemplateChecksRegions, BodyBetweenFirstChapterAndReferences) {
       with_font("封面说明文字", "楷体"),  // before the first chapter
       with_font("第一章 绪论", "楷体"),   // the first chapter
       with_font("研究背景。", "楷体"),    // body
-      with_font("摘要", "楷体"),          // structural title
+      with_font("致谢", "楷体"),          // structural title
       with_font("表内文字", "楷体"),      // in a table (flag set below)
       with_font("参考文献", "楷体"),      // reference heading
       with_font("[1] 张三. 论文.", "楷体"),
@@ -164,7 +164,7 @@ TEST(TemplateChecksRegions, ContentsLineDoesNotEndTheBody) {
             (Lines{"低|正文「研究背景。…」中文字体应为 宋体（模板），实为 楷体。"}));
 }
 
-TEST(TemplateChecksRegions, ChapterClustersAndSentencesAreSkipped) {
+TEST(TemplateChecksRegions, CloseChapterLinesAreHeadingsAndSentencesAreSkipped) {
   const std::string sentence =
       "1 本章首先介绍研究背景与意义，随后概述国内外研究现状并给出论文的组织结构安排。";
   auto run_with_gap = [&](int gap) {
@@ -174,10 +174,14 @@ TEST(TemplateChecksRegions, ChapterClustersAndSentencesAreSkipped) {
     ps.push_back(with_font(sentence, "楷体"));
     return run(ps, kFontProfile);
   };
-  EXPECT_EQ(run_with_gap(3), Lines{});
-  EXPECT_EQ(run_with_gap(4),
-            (Lines{"低|一级标题「第一章 绪论」中文字体应为 黑体（模板），实为 楷体。",
-                   "低|一级标题「第二章 方法」中文字体应为 黑体（模板），实为 楷体。"}));
+  // However close, two chapter lines are two chapters, as the fix takes
+  // them; the sentence that begins with a number is no heading.
+  for (const int gap : {1, 3, 4}) {
+    SCOPED_TRACE(gap);
+    EXPECT_EQ(run_with_gap(gap),
+              (Lines{"低|一级标题「第一章 绪论」中文字体应为 黑体（模板），实为 楷体。",
+                     "低|一级标题「第二章 方法」中文字体应为 黑体（模板），实为 楷体。"}));
+  }
 }
 
 // --- headings ----------------------------------------------------------------

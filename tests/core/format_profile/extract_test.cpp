@@ -493,7 +493,8 @@ TEST(SourceName, FileNamePartOfEitherSeparator) {
 }
 
 TEST(IsHeadingStyleId, NameOrOneOfThreeIds) {
-  const docxutils::StyleEntry named{std::string("HEADING custom"), std::nullopt, {}, {}, std::nullopt};
+  const docxutils::StyleEntry named{
+      std::string("HEADING custom"), std::nullopt, {}, {}, std::nullopt};
   const docxutils::StyleEntry chinese{std::string("我的标题"), std::nullopt, {}, {}, std::nullopt};
   const docxutils::StyleEntry plain{std::string("Normal"), std::nullopt, {}, {}, std::nullopt};
   EXPECT_TRUE(is_heading_style_id("x", &named));

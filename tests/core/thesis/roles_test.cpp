@@ -57,7 +57,7 @@ std::vector<Row> thesis_rows() {
       {"cover field", para("XX大学本科毕业论文（设计）"), {CF, B, B, B, B}},
       {"form line of the task book",
        para("4、本设计（论文）各部分内容及时间分配：（共 17 周）"),
-       {CF, H, B, B, H}},
+       {CF, B, B, B, H}},
       {"abstract title", para("摘  要"), {ST, ST, ST, B, ST}},
       {"abstract text", para("本文研究了图像识别中的若干问题，并给出了实验。"), {B, B, B, B, B}},
       {"contents title", para("目录"), {ST, ST, B, B, B}},
@@ -71,7 +71,7 @@ std::vector<Row> thesis_rows() {
       {"heading by its text number", styled("1", "第一章 引言"), {H, H, H, B, H}},
       {"heading by its style only",
        para("研究背景", "<w:pStyle w:val=\"2\"/><w:numPr><w:ilvl w:val=\"1\"/></w:numPr>"),
-       {H, B, H, B, B}},
+       {H, H, H, B, B}},
       {"body prose", para("随着深度学习的发展，图像识别取得了很大进展。"), {B, B, B, B, B}},
       {"prose with an inline equation",
        std::string("<w:p><w:r><w:t>设</w:t></w:r><m:oMath ") + kMath +
@@ -196,9 +196,9 @@ TEST(ParagraphRoles, HeadingsTitlesAndRegionsCarryWhatTheyAre) {
   EXPECT_EQ(fix.captions.size(), 2U);
 }
 
-// A chapter line with its first section right after it: the fix takes
-// them for a chapter and its section; the other readings still take such
-// close lines for a list of chapters, no headings.
+// A chapter line with its first section right after it: the fix and the
+// diagnosis take them for a chapter and its section; the common reading
+// still takes such close lines for a list of chapters, no headings.
 TEST(ParagraphRoles, ChapterLinesCloseTogether) {
   const XmlDocument doc =
       parse_fragment("<w:document><w:body>" + para("第一章 绪论") + para("第一节 背景") +
@@ -211,13 +211,15 @@ TEST(ParagraphRoles, ChapterLinesCloseTogether) {
     const ThesisRoles roles = paragraph_roles(scan, styles, v);
     EXPECT_TRUE(roles.paragraphs[0].clustered);
     EXPECT_TRUE(roles.paragraphs[1].clustered);
-    EXPECT_EQ(roles.paragraphs[1].role == Role::heading, v == Variant::fix);
+    EXPECT_EQ(roles.paragraphs[1].role == Role::heading, v != Variant::common);
     EXPECT_FALSE(roles.paragraphs[5].clustered);
     EXPECT_EQ(roles.paragraphs[5].role, Role::heading);
   }
-  const ThesisRoles fix = paragraph_roles(scan, styles, Variant::fix);
-  EXPECT_EQ(fix.paragraphs[0].level, 1);
-  EXPECT_EQ(fix.paragraphs[1].level, 2);
+  for (const Variant v : {Variant::fix, Variant::check}) {
+    const ThesisRoles roles = paragraph_roles(scan, styles, v);
+    EXPECT_EQ(roles.paragraphs[0].level, 1);
+    EXPECT_EQ(roles.paragraphs[1].level, 2);
+  }
 }
 
 }  // namespace

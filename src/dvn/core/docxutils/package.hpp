@@ -25,7 +25,6 @@
 #include <pugixml.hpp>
 
 #include "dvn/core/docxutils/package_parts.hpp"
-#include "dvn/core/docxutils/style_facts.hpp"
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/style_facts.hpp"
 #include "dvn/core/docxutils/xml.hpp"

@@ -133,6 +133,9 @@ void fix_paragraphs(FixState& s) {
     }
     const pugi::xml_node p = s.paras_list[i];
     if (role.role == thesis::Role::heading) {
+      // A heading below level 3 that its style makes one keeps its look:
+      // the profile states none for it.
+      if (role.level > 3 && role.source != thesis::HeadingSource::text_number) continue;
       fix_heading(c, p, role.level, role.confidence);
     } else {
       fix_body(c, i, p, base::strip(s.facts[i].text), role);

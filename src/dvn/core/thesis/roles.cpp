@@ -182,21 +182,21 @@ class Reader {
   ParagraphRole& role(std::size_t i) { return out_.paragraphs[i]; }
 
   // The heading level that a paragraph's style or own properties give it:
-  // a style named "heading N" (N from 1 to 3) gives N; else an outline
-  // level 0 to 2 of its own, or of its style through its base styles,
-  // gives that level plus one. `named` tells the first kind.
+  // a style named "heading N" gives N; else an outline level of its own,
+  // or of its style through its base styles, gives that level plus one.
+  // `named` tells the first kind.
   struct StyleHeading {
     int level = 0;
     bool named = false;
   };
   std::optional<StyleHeading> style_heading(std::size_t i) const {
     const ParagraphScan& f = *lines_[i].f;
-    if (const std::optional<int> named = role_style_level(i); named && *named >= 1 && *named <= 3) {
+    if (const std::optional<int> named = role_style_level(i); named && *named >= 1) {
       return StyleHeading{*named, true};
     }
     std::optional<int> outline = f.outline_level;
     if (!outline && f.style) outline = docxutils::style_outline_level(styles_, *f.style);
-    if (outline && *outline <= 2) return StyleHeading{*outline + 1, false};
+    if (outline) return StyleHeading{*outline + 1, false};
     return std::nullopt;
   }
   std::optional<int> role_style_level(std::size_t i) const {
@@ -211,11 +211,12 @@ class Reader {
            is_reference_heading(t);
   }
 
-  // The heading level of paragraph `i` as the fix reads it, or nullopt: a
+  // The heading level of paragraph `i` as the fix and the diagnosis read
+  // it, or nullopt: a
   // style heading (style_heading) whose text is no prose, else a text
   // number that is no prose. A style named "heading N" wins over the level
   // of a text number; any other style's outline level gives way to it.
-  std::optional<std::pair<int, HeadingSource>> fix_heading_level(std::size_t i) const {
+  std::optional<std::pair<int, HeadingSource>> heading_level_here(std::size_t i) const {
     const Line& l = lines_[i];
     if (l.t.empty() || titled(i) || body_like(i)) return std::nullopt;
     if (const std::optional<StyleHeading> sh = style_heading(i)) {
@@ -401,19 +402,30 @@ class Reader {
   //
   // Departs from the common reading: a contents line is one by its text or
   // its style (no contents field, no residue test of its own); the body is
-  // checked from the first level-1 text number (in a table or not) up to
-  // the first reference title that is no contents line; tables, clustered
-  // chapter lines and sentences that begin with a number are neither
-  // headings nor checked body; headings are known by their text number
-  // only; a caption is known by its start alone; the reference list runs
-  // from its title up to the next chapter line, every paragraph with an
-  // "[n]" in it an entry; no cover, text box, picture or equation roles.
+  // checked from the first chapter that the fix takes (a level-1 text
+  // number or heading style after the contents, in a table or not) up to
+  // the first reference title that is no contents line; its headings are
+  // the fix's (heading_level_here: by a heading style, an outline level
+  // or a text number, prose excepted); tables are neither headings nor
+  // checked body; after the reference heading a text number that is no
+  // clustered chapter line is a heading; a caption is known by its start
+  // alone; the reference list runs from its title up to the next chapter
+  // line, every paragraph with an "[n]" in it an entry; no cover, text
+  // box, picture or equation roles.
   void check() {
     const std::size_t n = size();
     out_.reference_heading = first_reference_title();
-    for (std::size_t i = 0; i < n; ++i) {
-      if (lines_[i].t.empty() || contents_line(i)) continue;
-      if (lines_[i].guess.level == 1) {
+    std::vector<bool> residue(n, false);
+    for (std::size_t i = 0; i < n; ++i) residue[i] = !lines_[i].t.empty() && contents_line(i);
+    // The body begins, as the fix reads it, at the first chapter after the
+    // contents (or the abstract): a level-1 text number or a level-1
+    // heading style.
+    const std::size_t start = body_search_start(residue);
+    for (std::size_t i = start; i < n; ++i) {
+      if (lines_[i].t.empty() || residue[i]) continue;
+      const std::optional<std::pair<int, HeadingSource>> level = heading_level_here(i);
+      if ((lines_[i].guess.level == 1 && !body_like(i)) ||
+          (level && level->first == 1 && style_heading(i))) {
         out_.first_chapter = i;
         break;
       }
@@ -424,17 +436,13 @@ class Reader {
       ParagraphRole& r = role(i);
       if (l.t.empty()) {
         r.role = Role::empty;
-      } else if (contents_line(i)) {
+      } else if (residue[i]) {
         r.role = Role::contents_line;
       } else if (l.f->in_table) {
         r.role = Role::table_cell;
       } else if (out_.first_chapter && i >= *out_.first_chapter && i < end) {
-        if (clusters_[i]) {
-          r.role = Role::body;
-        } else if (l.guess.level && body_like(i)) {
-          r.role = Role::body;
-        } else if (l.guess.level) {
-          text_heading(i);
+        if (const auto level = heading_level_here(i)) {
+          heading(i, level->first, level->second);
         } else if (is_structural_title(l.t)) {
           r.role = Role::structural_title;
         } else if (is_caption_line(l.t)) {
@@ -442,7 +450,7 @@ class Reader {
         } else {
           r.role = Role::body;
         }
-      } else if (l.guess.level) {
+      } else if (i >= end && l.guess.level && !clusters_[i]) {
         text_heading(i);
       } else if (is_structural_title(l.t)) {
         r.role = Role::structural_title;
@@ -465,13 +473,19 @@ class Reader {
 
   // ---- the fix run -------------------------------------------------------
   //
-  // Departs from the common reading: contents residue by field, text or
-  // contents style is passed over everywhere (the reference list and the
-  // structural pages aside); the first chapter is the first level-1 text
-  // number that begins like a chapter and is no sentence, else the first
-  // numbered or long line outside tables and structural titles; headings
-  // are known by their text number only, from the first chapter up to the
-  // reference heading; every other paragraph of the body region is body
+  // Departs from the common reading: contents residue by field, text,
+  // contents style or a page number after the line's tab is passed over
+  // everywhere (the reference list and the structural pages aside); the
+  // body is looked for after the contents (or the first abstract title):
+  // its first chapter is the first level-1 text number that begins like a
+  // chapter and is no sentence, or the first level-1 heading style, else
+  // the first numbered line or the first long line (which is then body
+  // text itself) outside tables and structural titles; a paragraph is read
+  // by its own text (a text box's is the box's), and a text box's
+  // paragraphs are text_box; headings (heading_level_here: by a heading
+  // style, an outline level or a text number, a chapter line close to its
+  // first section included, prose excepted) lie from the first chapter up
+  // to the reference heading; every other paragraph of the body region is body
   // prose (empty ones included) unless it is a structural title, a caption,
   // in a contents style or holds a picture; the reference heading is the
   // first reference title that is no sentence and no contents line; the
@@ -479,8 +493,7 @@ class Reader {
   // REF_END, or 附录 with a letter; the structural pages are the titles
   // before the first chapter (the abstracts) or after the reference heading
   // (the others), with their content up to the next line that reads as a
-  // heading, a title or a keywords line; no cover, text box or equation
-  // roles.
+  // heading, a title or a keywords line; no cover or equation roles.
   void fix() {
     read_own_texts();
     const std::size_t n = size();
@@ -506,7 +519,7 @@ class Reader {
       ParagraphRole& r = role(i);
       std::optional<std::pair<int, HeadingSource>> heading_level;
       if (!l.f->in_table && !residue[i] && !l.f->in_text_box && in_heading_range(i)) {
-        heading_level = fix_heading_level(i);
+        heading_level = heading_level_here(i);
       }
       if (l.f->in_table) {
         r.role = Role::table_cell;
@@ -552,8 +565,8 @@ class Reader {
     // is no table of contents).
     constexpr std::size_t kMinContentsLines = 3;
     for (std::size_t i = 0; i < n; ++i) {
-      const bool anchor = !lines_[i].f->in_table &&
-                          (is_contents_title(lines_[i].t) || lines_[i].f->toc_field);
+      const bool anchor =
+          !lines_[i].f->in_table && (is_contents_title(lines_[i].t) || lines_[i].f->toc_field);
       if (!anchor && !residue[i]) continue;
       std::size_t end = i;
       std::size_t lines = residue[i] ? 1 : 0;
@@ -588,7 +601,7 @@ class Reader {
       if (!out_.first_chapter && i >= start && !lines_[i].f->in_table && !titled(i)) {
         const bool numbered =
             lines_[i].guess.level == 1 && chapter_start().match(t) && !body_like(i);
-        const std::optional<std::pair<int, HeadingSource>> styled = fix_heading_level(i);
+        const std::optional<std::pair<int, HeadingSource>> styled = heading_level_here(i);
         if (numbered || (styled && styled->first == 1 && style_heading(i))) out_.first_chapter = i;
       }
       if (!out_.reference_heading && is_reference_heading(t) && !body_like(i) &&
