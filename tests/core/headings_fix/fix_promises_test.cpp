@@ -486,5 +486,93 @@ TEST_F(FixPromises, ThesisOfChineseWord) {
       {"第1章 绪论", "茶叶是重要的经济作物，病害会降低产量；识别方法（如卷积网络）很多。"});
 }
 
+// Headings as real theses carry them: numbered by their style's list
+// without a typed number, written 「1.神经网络」, a section right after its
+// chapter; a task book's numbered form lines before the abstract, and
+// contents lines with a tab before their page number.
+TEST_F(FixPromises, ThesisWithTheHeadingsOfRealTheses) {
+  // Chapters in heading 1 with the style's list numbering of their own.
+  const auto numbered_chapter = [](const std::string& title) {
+    return "<w:p><w:pPr><w:pStyle w:val=\"1\"/><w:numPr><w:ilvl w:val=\"0\"/><w:numId "
+           "w:val=\"1\"/></w:numPr></w:pPr><w:r><w:t>" +
+           title + "</w:t></w:r></w:p>";
+  };
+  const auto contents = [](const std::string& title, const std::string& page) {
+    return "<w:p><w:pPr><w:pStyle w:val=\"11\"/></w:pPr><w:r><w:t>" + title +
+           "</w:t></w:r><w:r><w:tab/></w:r><w:r><w:t>" + page + "</w:t></w:r></w:p>";
+  };
+  const std::string prose = "茶叶是重要的经济作物，病害会降低产量，识别方法很多。";
+  const std::string body =
+      para("4、本设计（论文）各部分内容及时间分配：（共 17 周）") + para("摘要") + para(prose) +
+      para("目录") + contents("引言", "1") + contents("1.神经网络", "2") +
+      numbered_chapter("引言") + para(prose) + styled("2", "1.神经网络") + para(prose) +
+      numbered_chapter("方法") + styled("2", "第一节 数据") + para(prose) +
+      styled("2", "第二节 模型") + para(prose) + styled("1", "参考文献") +
+      para("[1] 张三. 茶叶病害识别研究[J]. 农业学报, 2020, 12(3): 1-10.") +
+      "<w:sectPr><w:pgMar w:top=\"1440\" w:right=\"1800\" w:bottom=\"1440\" w:left=\"1800\"/>"
+      "</w:sectPr>";
+  const fs::path src =
+      testing::DocxBuilder().body(body).styles(kChineseWordStyles).write(dir_ / "real.docx");
+  expect_promises_with_each_profile(src, "real");
+
+  // Every heading is still a heading of its level, in the thesis's own
+  // heading style or the school's; the form line is none.
+  const std::vector<std::pair<std::string, std::string>> headings = {{"引言", "1"},
+                                                                     {"1.神经网络", "2"},
+                                                                     {"方法", "1"},
+                                                                     {"第一节 数据", "2"},
+                                                                     {"第二节 模型", "2"}};
+  const dx::Package package(dir_ / "real-template-1.docx");
+  std::map<std::string, std::string> styles;
+  for (pugi::xml_node p : dx::descendants(package.document().root(), WR + "p")) {
+    styles.emplace(paragraph_text(p), cur_style_id(p).value_or(""));
+  }
+  for (const auto& [text, level] : headings) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(styles.contains(text));
+    EXPECT_TRUE(styles[text] == level || styles[text] == "Heading" + level) << styles[text];
+  }
+  for (const ChangeRecord& r : records_of(template_run_.first)) {
+    EXPECT_FALSE(r.kind == kind::HEADING && r.text.starts_with("4、")) << r.text;
+  }
+}
+
+// A text box in a body paragraph: the anchor is read by its own text, the
+// box's paragraph is no heading, and its mc:Fallback copy gets no record.
+TEST_F(FixPromises, ATextBoxIsNoHeadingAndItsFallbackIsLeftAlone) {
+  const std::string box_para = "<w:p><w:r><w:t>1.3 框中的标题，说明(见图1)</w:t></w:r></w:p>";
+  const std::string box =
+      "<w:p><w:r><w:t>正文段落，见下框。</w:t></w:r><w:r><mc:AlternateContent>"
+      "<mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><a:graphic><a:graphicData><wps:wsp>"
+      "<wps:txbx><w:txbxContent>" +
+      box_para +
+      "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor>"
+      "</w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent>" +
+      box_para +
+      "</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent>"
+      "</w:r></w:p>";
+  const fs::path src = testing::DocxBuilder()
+                           .body(para("摘要") + para("本文研究茶叶。") + styled("1", "第1章 绪论") +
+                                 box + para("茶叶是重要的经济作物。"))
+                           .styles(kChineseWordStyles)
+                           .write(dir_ / "box.docx");
+  const Corrected c = fix_twice(src, &template_profile_, dir_, "box");
+  std::size_t box_records = 0;
+  for (const ChangeRecord& r : records_of(c.first)) {
+    EXPECT_FALSE(r.kind == kind::HEADING && r.text.starts_with("1.3")) << r.text;
+    if (r.text.starts_with("1.3")) ++box_records;
+  }
+  // The punctuation of the box is converted once, in its mc:Choice.
+  EXPECT_LE(box_records, 1U);
+  const dx::Package package(c.once);
+  std::vector<std::string> box_texts;
+  for (pugi::xml_node p : dx::descendants(package.document().root(), WR + "p")) {
+    const std::string t = paragraph_text(p);
+    if (t.starts_with("1.3")) box_texts.push_back(t);
+  }
+  ASSERT_EQ(box_texts.size(), 2U);
+  expect_idempotent(c);
+}
+
 }  // namespace
 }  // namespace dvn::headings_fix

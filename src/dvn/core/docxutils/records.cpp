@@ -67,7 +67,7 @@ Json optional_text(const std::optional<std::string>& value) {
 }
 
 // What the paragraph walk needs to know about an element name.
-enum class Kind : unsigned char { other, p, r, t, tbl, picture };
+enum class Kind : unsigned char { other, p, r, t, tab, tbl, picture };
 
 Kind classify(const char* name) noexcept {
   if (name[0] != 'w' || name[1] != ':') return Kind::other;
@@ -82,6 +82,7 @@ Kind classify(const char* name) noexcept {
     case 't':
       if (local[1] == '\0') return Kind::t;
       if (std::strcmp(local, "tbl") == 0) return Kind::tbl;
+      if (std::strcmp(local, "tab") == 0) return Kind::tab;
       return Kind::other;
     case 'd':
       return std::strcmp(local, "drawing") == 0 ? Kind::picture : Kind::other;
@@ -240,6 +241,8 @@ std::vector<ParagraphRecord> paragraphs(pugi::xml_node root, std::size_t max_tex
     std::size_t run_begin;
     std::size_t run_end;
     bool in_table;
+    // Where in all_text the paragraph's last tab character stands.
+    std::size_t last_tab = std::string::npos;
   };
   std::vector<Span> spans;
   std::string all_text;
@@ -263,6 +266,12 @@ std::vector<ParagraphRecord> paragraphs(pugi::xml_node root, std::size_t max_tex
         break;
       case Kind::t:
         append_leading_text(el, all_text);
+        break;
+      case Kind::tab:
+        // A tab character in a run (a w:tab of w:tabs is a tab stop).
+        if (!open_paras.empty() && classify(el.parent().name()) == Kind::r) {
+          spans[open_paras.back()].last_tab = all_text.size();
+        }
         break;
       case Kind::tbl:
         ++table_depth;
@@ -343,6 +352,9 @@ std::vector<ParagraphRecord> paragraphs(pugi::xml_node root, std::size_t max_tex
     const std::size_t idx = next_plain[span.run_begin];
     if (idx < span.run_end) rec.rpr = rpr_to_dict(w_child(runs[idx], "w:rPr"));
     rec.in_table = span.in_table;
+    if (span.last_tab != std::string::npos) {
+      rec.after_tab = all_text.substr(span.last_tab, span.text_end - span.last_tab);
+    }
   }
   return records;
 }

@@ -118,6 +118,9 @@ struct ParagraphRecord {
   RunProps rpr;                      // of the first run without a picture
   ParaProps pPr;                     // of the paragraph's own w:pPr
   bool in_table = false;             // below some w:tbl at any depth
+  // The text after the paragraph's last tab character (none: nullopt),
+  // where a contents line has its page number.
+  std::optional<std::string> after_tab;
 
   friend bool operator==(const ParagraphRecord&, const ParagraphRecord&) = default;
 };

@@ -77,8 +77,9 @@ DiagnosisStats collect_stats(const docxutils::OpenPackage& z, pugi::xml_node roo
     const bool numbered = role.number_level.has_value();
     const bool builtin = role.style_level.has_value();
     const bool in_ref = ref_start && idx >= *ref_start;
-    // A contents entry repeats a heading's text; only the heading counts.
-    if (numbered && role.role != thesis::Role::contents_line) {
+    // Only headings count: not a contents entry that repeats a heading's
+    // text, nor a numbered line of a form or a sentence.
+    if (role.role == thesis::Role::heading) {
       ++(builtin ? stats.heading_builtin : stats.heading_custom);
     }
     if (!numbered && !builtin && !in_ref && !p.in_table) {

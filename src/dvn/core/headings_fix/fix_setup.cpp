@@ -74,6 +74,9 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
   for (const auto& [index, category] : s.roles.captions) {
     s.regions.cap_targets.claim(scan.paras[index], caption_target(category));
   }
+  for (std::size_t i = 0; i < scan.paras.size(); ++i) {
+    if (scan.facts[i].in_fallback) s.regions.fallback_ps.insert(scan.paras[i]);
+  }
   s.paras_list = std::move(scan.paras);
   s.facts = std::move(scan.facts);
   // Room for a formatting record and a punctuation or numbering record per

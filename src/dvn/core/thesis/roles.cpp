@@ -416,7 +416,10 @@ class Reader {
     const std::size_t n = size();
     out_.reference_heading = first_reference_title();
     std::vector<bool> residue(n, false);
-    for (std::size_t i = 0; i < n; ++i) residue[i] = !lines_[i].t.empty() && contents_line(i);
+    for (std::size_t i = 0; i < n; ++i) {
+      residue[i] =
+          !lines_[i].t.empty() && (contents_line(i) || ends_in_tabbed_page_number(*lines_[i].f));
+    }
     // The body begins, as the fix reads it, at the first chapter after the
     // contents (or the abstract): a level-1 text number or a level-1
     // heading style.
@@ -801,6 +804,7 @@ ThesisRoles paragraph_roles(const std::vector<docxutils::ParagraphRecord>& recor
     f.text = r.text;
     f.style = r.style;
     f.in_table = r.in_table;
+    f.after_tab = r.after_tab;
   }
   return Reader(scan, styles, {}).run(variant);
 }

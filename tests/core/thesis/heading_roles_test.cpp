@@ -1,0 +1,170 @@
+// Headings as real theses carry them, read alike by the fix and the
+// diagnosis: numbered by their style's list numbering without a typed
+// number, written 「1.神经网络」, a chapter right before its first section,
+// a task book's numbered form lines before the abstract, text boxes in
+// body paragraphs, contents lines with a tab before their page number.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dvn/core/docxutils/document_scan.hpp"
+#include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/thesis/roles.hpp"
+#include "support/xml_compare.hpp"
+
+namespace dvn::thesis {
+namespace {
+
+using docxutils::XmlDocument;
+using dvn::testing::parse_fragment;
+
+std::string para(const std::string& text, const std::string& ppr = "") {
+  return "<w:p>" + (ppr.empty() ? "" : "<w:pPr>" + ppr + "</w:pPr>") + "<w:r><w:t>" + text +
+         "</w:t></w:r></w:p>";
+}
+std::string styled(const std::string& style, const std::string& text,
+                   const std::string& more = "") {
+  return para(text, "<w:pStyle w:val=\"" + style + "\"/>" + more);
+}
+// A contents line as Word writes it: title, tab, page number.
+std::string contents(const std::string& title, const std::string& page) {
+  return "<w:p><w:r><w:t>" + title + "</w:t></w:r><w:r><w:tab/></w:r><w:r><w:t>" + page +
+         "</w:t></w:r></w:p>";
+}
+
+// Chinese Word's styles: "a" the default, digit ids for the headings, the
+// level-2 style based on the level-1 one; a school style with an outline
+// level; a level-4 heading.
+const char* kStyles =
+    "<w:styles><w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name "
+    "w:val=\"Normal\"/></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"1\"><w:name w:val=\"heading 1\"/>"
+    "<w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"2\"><w:name w:val=\"heading 2\"/>"
+    "<w:basedOn w:val=\"1\"/><w:pPr><w:outlineLvl w:val=\"1\"/></w:pPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"4\"><w:name w:val=\"heading 4\"/></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"L2\"><w:name w:val=\"论文二级\"/>"
+    "<w:pPr><w:outlineLvl w:val=\"1\"/></w:pPr></w:style>"
+    "</w:styles>";
+
+const std::string kProse = "随着深度学习的发展，图像识别取得了很大进展。";
+const std::string kNumbered = "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>";
+
+struct Expect {
+  std::size_t index;
+  Role role;
+  int level;
+};
+
+struct Case {
+  const char* name;
+  std::string body;
+  std::vector<Expect> expect;
+  std::optional<std::size_t> first_chapter;
+};
+
+std::vector<Case> cases() {
+  const std::string front = para("摘要") + para(kProse) + para("目录") +
+                            contents("1 引言", "1") + contents("1.1 研究背景", "2") +
+                            contents("参考文献", "30");
+  const std::string box =
+      "<w:p><w:r><w:t>正文段落，见下框。</w:t></w:r><w:r><mc:AlternateContent>"
+      "<mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><a:graphic><a:graphicData><wps:wsp>"
+      "<wps:txbx><w:txbxContent>" +
+      para("1.3 框中的标题") +
+      "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor>"
+      "</w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent>" +
+      para("1.3 框中的标题") +
+      "</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent>"
+      "</w:r></w:p>";
+  // 0..5 are the front matter and its contents lines.
+  return {
+      {"headings numbered by their style's list",
+       front + styled("1", "引言", kNumbered) + para(kProse) + styled("2", "研究背景", kNumbered) +
+           para(kProse) + styled("4", "研究细节") + para(kProse),
+       {{3, Role::contents_line, 0},
+        {4, Role::contents_line, 0},
+        {6, Role::heading, 1},
+        {7, Role::body, 0},
+        {8, Role::heading, 2},
+        {10, Role::heading, 4}},
+       6},
+      {"a number and a full stop before a short title",
+       front + styled("1", "1.绪论") + para(kProse) + styled("2", "1.神经网络") + para(kProse) +
+           styled("2", "2.本节介绍神经网络的基本原理与训练方法。"),
+       // The style's level wins; the sentence in a heading style is body.
+       {{6, Role::heading, 1}, {8, Role::heading, 2}, {10, Role::body, 0}},
+       6},
+      {"a chapter right before its first section",
+       front + para("第一章 绪论") + para("第一节 背景") + para(kProse) + para("第二节 意义") +
+           para(kProse) + para("第二章 方法"),
+       {{6, Role::heading, 1}, {7, Role::heading, 2}, {9, Role::heading, 2}, {11, Role::heading, 1}},
+       6},
+      {"an outline level of a school's style, the text number deciding the level",
+       front + para("1 绪论") + styled("L2", "研究现状") + styled("L2", "1.1.1 国外现状"),
+       {{6, Role::heading, 1}, {7, Role::heading, 2}, {8, Role::heading, 3}},
+       6},
+      {"the task book's numbered form lines before the abstract and contents",
+       para("4、本设计（论文）各部分内容及时间分配：（共 17 周）") + para("1.调研") + front +
+           para("第1章 绪论") + para(kProse),
+       {{0, Role::body, 0}, {1, Role::body, 0}, {8, Role::heading, 1}},
+       8},
+      {"a text box in a body paragraph",
+       front + para("第1章 绪论") + box + para(kProse),
+       // The anchor holds a drawing; the box's paragraphs, in the choice
+       // and in the fallback, are its own.
+       {{6, Role::heading, 1}, {7, Role::picture, 0}, {8, Role::text_box, 0},
+        {9, Role::text_box, 0}},
+       6},
+      {"a contents line in the body by its tab and page number",
+       front + para("第1章 绪论") + contents("1.1 背景", "3") + contents("附图", "iv") +
+           para(kProse),
+       {{7, Role::contents_line, 0}, {8, Role::contents_line, 0}, {9, Role::body, 0}},
+       6},
+  };
+}
+
+TEST(HeadingRoles, TheFixAndTheDiagnosisReadRealThesesAlike) {
+  const XmlDocument styles_doc = parse_fragment(kStyles);
+  const docxutils::StyleMap styles = docxutils::style_map_from(styles_doc.root());
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.name);
+    const XmlDocument doc =
+        parse_fragment("<w:document><w:body>" + c.body + "</w:body></w:document>");
+    const docxutils::DocumentScan scan = docxutils::scan_document(doc.root());
+    const ThesisRoles fix = paragraph_roles(scan, styles, Variant::fix);
+    const ThesisRoles check =
+        paragraph_roles(docxutils::paragraphs(doc.root()), styles, Variant::check);
+    EXPECT_EQ(fix.first_chapter, c.first_chapter);
+    EXPECT_EQ(check.first_chapter, c.first_chapter);
+    for (const Expect& e : c.expect) {
+      SCOPED_TRACE(e.index);
+      ASSERT_LT(e.index, fix.paragraphs.size());
+      EXPECT_EQ(fix.paragraphs[e.index].role, e.role);
+      EXPECT_EQ(fix.paragraphs[e.index].level, e.level);
+      // The diagnosis reads records: no text box, picture or field.
+      if (e.role != Role::picture && e.role != Role::text_box) {
+        EXPECT_EQ(check.paragraphs[e.index].role, e.role);
+        EXPECT_EQ(check.paragraphs[e.index].level, e.level);
+      }
+    }
+  }
+}
+
+TEST(HeadingRoles, WithoutAnyHeadingTheFirstLongLineIsBodyText) {
+  const XmlDocument doc = parse_fragment("<w:document><w:body>" + para("题目") + para(kProse) +
+                                         para(kProse) + "</w:body></w:document>");
+  const ThesisRoles fix =
+      paragraph_roles(docxutils::scan_document(doc.root()), docxutils::StyleMap(), Variant::fix);
+  ASSERT_EQ(fix.first_chapter, 1U);
+  EXPECT_TRUE(fix.first_chapter_is_body);
+  EXPECT_TRUE(fix.in_body(1));
+  EXPECT_EQ(fix.paragraphs[1].role, Role::body);
+  EXPECT_EQ(fix.paragraphs[2].role, Role::body);
+}
+
+}  // namespace
+}  // namespace dvn::thesis
