@@ -101,7 +101,7 @@ TEST(CollectStats, FirstLineIndentsAndBodyParagraphs) {
 TEST(CollectStats, HeadingsByStyle) {
   TempDir dir;
   const std::string body = styled("Heading1", "第1章 绪论") + styled("1", "第2章 方法") +
-                           para("第3章 结论") + styled("Heading2", "这是正文而已") +
+                           para("第3章 结论") + styled("Heading2", "这是正文而已。") +
                            "<w:tbl><w:tr><w:tc>" + para("单元格") + "</w:tc></w:tr></w:tbl>";
   const Diagnosed d = diagnose(dir, DocxBuilder().body(body));
   EXPECT_EQ(d.stats.heading_builtin, 1);
