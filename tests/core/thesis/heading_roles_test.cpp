@@ -67,9 +67,8 @@ struct Case {
 };
 
 std::vector<Case> cases() {
-  const std::string front = para("摘要") + para(kProse) + para("目录") +
-                            contents("1 引言", "1") + contents("1.1 研究背景", "2") +
-                            contents("参考文献", "30");
+  const std::string front = para("摘要") + para(kProse) + para("目录") + contents("1 引言", "1") +
+                            contents("1.1 研究背景", "2") + contents("参考文献", "30");
   const std::string box =
       "<w:p><w:r><w:t>正文段落，见下框。</w:t></w:r><w:r><mc:AlternateContent>"
       "<mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><a:graphic><a:graphicData><wps:wsp>"
@@ -101,7 +100,10 @@ std::vector<Case> cases() {
       {"a chapter right before its first section",
        front + para("第一章 绪论") + para("第一节 背景") + para(kProse) + para("第二节 意义") +
            para(kProse) + para("第二章 方法"),
-       {{6, Role::heading, 1}, {7, Role::heading, 2}, {9, Role::heading, 2}, {11, Role::heading, 1}},
+       {{6, Role::heading, 1},
+        {7, Role::heading, 2},
+        {9, Role::heading, 2},
+        {11, Role::heading, 1}},
        6},
       {"an outline level of a school's style, the text number deciding the level",
        front + para("1 绪论") + styled("L2", "研究现状") + styled("L2", "1.1.1 国外现状"),
@@ -116,7 +118,9 @@ std::vector<Case> cases() {
        front + para("第1章 绪论") + box + para(kProse),
        // The anchor holds a drawing; the box's paragraphs, in the choice
        // and in the fallback, are its own.
-       {{6, Role::heading, 1}, {7, Role::picture, 0}, {8, Role::text_box, 0},
+       {{6, Role::heading, 1},
+        {7, Role::picture, 0},
+        {8, Role::text_box, 0},
         {9, Role::text_box, 0}},
        6},
       {"a contents line in the body by its tab and page number",

@@ -8,6 +8,7 @@
 #include "dvn/core/docxutils/zip.hpp"
 #include "dvn/core/headings_fix/builtin_heading_defs.hpp"
 #include "dvn/core/headings_fix/comments.hpp"
+#include "dvn/core/headings_fix/font_table.hpp"
 #include "dvn/core/headings_fix/outline_levels.hpp"
 
 namespace dvn::headings_fix {
@@ -83,6 +84,7 @@ FixResult finish_fix(FixState& s, std::ostream& err, std::time_t now) {
     }
   }
 
+  add_first_family_fonts(s.package);
   s.package.save(s.dst, now);
 
   if (comment_count > 0 && !output_has_comments(s.dst)) {

@@ -26,10 +26,12 @@ inline constexpr std::string_view DEMOTED_HEADING_NOTE = "原套标题样式，�
 //     field, residue text or a contents style, school heading styles
 //     excepted), anywhere in the thesis: skipped_residue grows by 1, p is
 //     left as it is;
-//  3. a heading when its role says so: detect_heading(t) gives a level,
-//     it is no clustered chapter line, i lies in the heading range
-//     (first_chap up to ref_start, first_chap itself included) and t does
-//     not read as body text (looks_like_body_despite_heading_style). Its style is the
+//  3. a heading when its role says so (thesis::paragraph_roles): in the
+//     heading range (first_chap up to ref_start, first_chap itself
+//     included unless it is body text), by its heading style, its outline
+//     level or its text number, its text no prose
+//     (looks_like_body_despite_heading_style); a heading below level 3 that
+//     its style or outline level makes one is left as it is. Its style is the
 //     style_for entry of its level (of level 3 for a level 4), resolved
 //     against the thesis's styles and the definitions about to be added
 //     (resolve_heading_style, injected_ids); its requirement the profile's

@@ -1,0 +1,24 @@
+// The font table of the corrected copy names the families the fix writes.
+//
+// A thesis converted from .doc names its fonts with alternates
+// ("宋体;SimSun"), in its runs and in word/fontTable.xml; the fix writes
+// the first family into the runs it formats, and Word looks a run's font
+// up in the table by its name. So each entry whose name carries alternates
+// gets a copy under its first family, where the table has none: the entry
+// itself stays, since the runs the fix does not format still name it.
+#pragma once
+
+#include "dvn/core/docxutils/package.hpp"
+
+namespace dvn::headings_fix {
+
+inline constexpr std::string_view FONT_TABLE_PART = "word/fontTable.xml";
+
+// Adds to the font table of `package` the first-family entries it lacks;
+// a package without a font table, or whose table names no font with
+// alternates or already holds each first family, is left as it is (the
+// part is then not written anew). A font table that cannot be read is
+// left as it is too.
+void add_first_family_fonts(docxutils::Package& package);
+
+}  // namespace dvn::headings_fix
