@@ -25,7 +25,8 @@ using dx::WR;
 std::string font_table(const std::vector<std::string>& names) {
   std::string xml = std::string("<w:fonts ") + std::string(dvn::testing::DOCX_NAMESPACES) + ">";
   for (const std::string& n : names) {
-    xml += "<w:font w:name=\"" + n + "\"><w:charset w:val=\"86\"/><w:family w:val=\"auto\"/></w:font>";
+    xml +=
+        "<w:font w:name=\"" + n + "\"><w:charset w:val=\"86\"/><w:family w:val=\"auto\"/></w:font>";
   }
   return xml + "</w:fonts>";
 }
@@ -48,10 +49,13 @@ TEST(FontTable, EachFamilyThatTheFixWritesHasItsEntry) {
     std::vector<std::string> after;
   };
   const Case cases[] = {
-      {"a converted .doc's names", {"宋体;SimSun", "Times New Roman", "黑体;SimHei"},
+      {"a converted .doc's names",
+       {"宋体;SimSun", "Times New Roman", "黑体;SimHei"},
        {"宋体;SimSun", "Times New Roman", "黑体;SimHei", "宋体", "黑体"}},
       {"the first family already there", {"宋体", "宋体;SimSun"}, {"宋体", "宋体;SimSun"}},
-      {"two entries of one family", {"宋体;SimSun", "宋体,SimSun"}, {"宋体;SimSun", "宋体,SimSun", "宋体"}},
+      {"two entries of one family",
+       {"宋体;SimSun", "宋体,SimSun"},
+       {"宋体;SimSun", "宋体,SimSun", "宋体"}},
       {"no alternates", {"宋体", "Arial"}, {"宋体", "Arial"}},
   };
   for (const Case& c : cases) {

@@ -15,7 +15,8 @@ using dx::WR;
 namespace {
 
 // The w:font entries of a font table, and the names they hold.
-std::vector<pugi::xml_node> fonts_of(pugi::xml_node root, std::set<std::string, std::less<>>& names) {
+std::vector<pugi::xml_node> fonts_of(pugi::xml_node root,
+                                     std::set<std::string, std::less<>>& names) {
   std::vector<pugi::xml_node> out = dx::children(root, WR + "font");
   for (pugi::xml_node font : out) {
     if (const auto name = dx::attr(font, WR + "name")) names.emplace(*name);
