@@ -81,7 +81,7 @@ std::vector<Row> thesis_rows() {
        std::string("<w:p><m:oMathPara ") + kMath +
            "><m:oMath><m:r><m:t>y=x</m:t></m:r></m:oMath></m:oMathPara><w:r><w:t>（2-1）</w:t>"
            "</w:r></w:p>",
-       {EQ, B, B, B, B}},
+       {EQ, B, EQ, B, B}},
       {"table caption", para("表1-1 实验数据"), {CA, CA, CA, B, B}},
       {"table-cell text",
        "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>准确率</w:t></w:r></w:p></w:tc></w:tr></w:tbl>",

@@ -29,9 +29,16 @@ std::vector<FlowEntry> body_flow(pugi::xml_node root);
 // True when the paragraph holds a picture: a w:drawing or w:pict anywhere
 // below it, or an element in some namespace whose local name is imagedata
 // or shape (VML's v:imagedata and v:shape, and their kind in any
-// namespace); an element in no namespace does not count. False for a null
+// namespace); an element in no namespace does not count, and neither does
+// the image of an equation object (is_equation_object). False for a null
 // node.
 bool has_image(pugi::xml_node p);
+
+// Whether `el` is a w:object that embeds an equation: an OLE object (of any
+// namespace, local name OLEObject) among its children whose ProgID begins
+// with "Equation." (Equation.3, Equation.DSMT4 of MathType ...). Its VML
+// image shows the equation, no picture.
+bool is_equation_object(pugi::xml_node el);
 
 // True when the element makes a paragraph above it hold a picture, as
 // has_image counts it.

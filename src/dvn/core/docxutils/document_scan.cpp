@@ -165,10 +165,17 @@ class Scanner final : public pugi::xml_tree_walker {
     } else if (is(name, "sectPrChange") || is(name, "pPrChange")) {
       open_.push_back({d, Open::revision});
       ++revisions_open_;
+    } else if (is(name, "object")) {
+      // An embedded equation: an equation of the paragraph, no picture.
+      if (is_equation_object(node)) {
+        for (const std::size_t i : paras_open_) {
+          if (out_.facts[i].math == MathKind::none) out_.facts[i].math = MathKind::inline_math;
+        }
+      }
     } else if (is(name, "drawing") || is(name, "pict") || is(name, "imagedata") ||
                is(name, "shape")) {
       // The names of W that is_picture_element takes.
-      picture();
+      if (is_picture_element(node)) picture();
     }
   }
 

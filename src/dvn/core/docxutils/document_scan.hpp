@@ -19,7 +19,8 @@
 namespace dvn::docxutils {
 
 // The equations of a paragraph: none, inline ones only (m:oMath in the
-// run of the text), or a display equation (m:oMathPara).
+// run of the text, or an embedded equation object, is_equation_object), or
+// a display equation (m:oMathPara).
 enum class MathKind : unsigned char { none, inline_math, display };
 
 // What the walk found below one w:p (at any depth unless said otherwise).

@@ -76,6 +76,9 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
   }
   for (std::size_t i = 0; i < scan.paras.size(); ++i) {
     if (scan.facts[i].in_fallback) s.regions.fallback_ps.insert(scan.paras[i]);
+    if (s.roles.paragraphs[i].role == thesis::Role::equation_line) {
+      s.regions.equation_ps.insert(scan.paras[i]);
+    }
   }
   s.paras_list = std::move(scan.paras);
   s.facts = std::move(scan.facts);

@@ -42,6 +42,9 @@ struct Regions {
   // The paragraphs below an mc:Fallback: stand-ins for their mc:Choice,
   // which the passes never touch (the choice is what Word shows).
   docxutils::NodeSet fallback_ps;
+  // The display equation lines (equations alone, with their number at
+  // most), which no pass over the body text changes.
+  docxutils::NodeSet equation_ps;
   // The caption and note paragraphs (caption_targets).
   CaptionTargets cap_targets;
   // The thesis's styles, and the style ids the profile names as heading
@@ -80,8 +83,8 @@ struct IndexedParagraph {
 // The paragraphs of `root` that the passes over the body text look at
 // further, in document order: in the body region (in_body), not inside a
 // table (tbl_ps), no caption or note (cap_targets), not below an
-// mc:Fallback (fallback_ps), holding no picture (holds_image). Empty
-// without first_chap.
+// mc:Fallback (fallback_ps), no display equation line (equation_ps),
+// holding no picture (holds_image). Empty without first_chap.
 std::vector<IndexedParagraph> body_text_paragraphs(pugi::xml_node root, const Regions& regions);
 // The same among `paras`, every w:p of the tree in document order
 // (document_paragraphs), as the fix run has found them.

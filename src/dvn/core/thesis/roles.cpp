@@ -496,7 +496,9 @@ class Reader {
   // REF_END, or 附录 with a letter; the structural pages are the titles
   // before the first chapter (the abstracts) or after the reference heading
   // (the others), with their content up to the next line that reads as a
-  // heading, a title or a keywords line; no cover or equation roles.
+  // heading, a title or a keywords line; in the body a paragraph of
+  // equations alone (with its number at most) is an equation line; no
+  // cover role.
   void fix() {
     read_own_texts();
     const std::size_t n = size();
@@ -543,6 +545,10 @@ class Reader {
           r.category = captions[i];
         } else if (is_toc_style(l.style(), styles_)) {
           r.role = Role::contents_line;
+        } else if (l.f->math != docxutils::MathKind::none &&
+                   (l.t.empty() || is_equation_number(l.t))) {
+          // Equations alone, with their number at most: no prose.
+          r.role = Role::equation_line;
         } else if (l.f->picture) {
           r.role = Role::picture;
         } else {
