@@ -34,10 +34,10 @@ TEST(EquationObjects, AreNoPicturesAndTheirLinesAreLeftAlone) {
   const std::string prose_with_equation = "<w:p><w:r><w:t>设输入为</w:t></w:r>" +
                                           ole_run("Equation.DSMT4") +
                                           "<w:r><w:t>,输出为y.</w:t></w:r></w:p>";
-  const std::string equation_line = "<w:p>" + ole_run("Equation.3") +
-                                    "<w:r><w:tab/></w:r><w:r><w:t>(2-1)</w:t></w:r></w:p>";
-  const std::string picture_object = "<w:p><w:r><w:t>见图。</w:t></w:r>" +
-                                     ole_run("Visio.Drawing.15") + "</w:p>";
+  const std::string equation_line =
+      "<w:p>" + ole_run("Equation.3") + "<w:r><w:tab/></w:r><w:r><w:t>(2-1)</w:t></w:r></w:p>";
+  const std::string picture_object =
+      "<w:p><w:r><w:t>见图。</w:t></w:r>" + ole_run("Visio.Drawing.15") + "</w:p>";
   TempDir dir;
   const auto src = DocxBuilder()
                        .body(fixture::para("第1章 绪论") + prose_with_equation + equation_line +
@@ -45,8 +45,7 @@ TEST(EquationObjects, AreNoPicturesAndTheirLinesAreLeftAlone) {
                        .write(dir / "t.docx");
   {
     const dx::Package package(src);
-    const std::vector<pugi::xml_node> ps =
-        dx::descendants(package.document().root(), dx::WR + "p");
+    const std::vector<pugi::xml_node> ps = dx::descendants(package.document().root(), dx::WR + "p");
     EXPECT_FALSE(dx::has_image(ps[1]));
     EXPECT_FALSE(dx::has_image(ps[2]));
     EXPECT_TRUE(dx::has_image(ps[3]));  // an object of another kind stays a picture

@@ -402,8 +402,8 @@ class Reader {
   //
   // Departs from the common reading: a contents line is one by its text or
   // its style (no contents field, no residue test of its own); the body is
-  // checked from the first chapter that the fix takes (a level-1 text
-  // number or heading style after the contents, in a table or not) up to
+  // checked from the first chapter that the fix takes (opens_body, after
+  // the contents) up to
   // the first reference title that is no contents line; its headings are
   // the fix's (heading_level_here: by a heading style, an outline level
   // or a text number, prose excepted); tables are neither headings nor
@@ -426,9 +426,7 @@ class Reader {
     const std::size_t start = body_search_start(residue);
     for (std::size_t i = start; i < n; ++i) {
       if (lines_[i].t.empty() || residue[i]) continue;
-      const std::optional<std::pair<int, HeadingSource>> level = heading_level_here(i);
-      if ((lines_[i].guess.level == 1 && !body_like(i)) ||
-          (level && level->first == 1 && style_heading(i))) {
+      if (opens_body(i)) {
         out_.first_chapter = i;
         break;
       }
@@ -563,6 +561,18 @@ class Reader {
     fix_structural_pages();
   }
 
+  // Whether paragraph `i` (found after body_search_start) is the first
+  // chapter: outside tables and structural titles, a level-1 text number
+  // that begins like a chapter and is no prose, or a level-1 heading style.
+  bool opens_body(std::size_t i) const {
+    if (lines_[i].f->in_table || titled(i)) return false;
+    if (lines_[i].guess.level == 1 && chapter_start().match(lines_[i].t) && !body_like(i)) {
+      return true;
+    }
+    const std::optional<std::pair<int, HeadingSource>> styled = heading_level_here(i);
+    return styled && styled->first == 1 && style_heading(i).has_value();
+  }
+
   // Where the body can begin: after the contents when the thesis has one
   // (a contents field, contents lines or a contents title, with the lines
   // that follow them at once), else after the first abstract title; the
@@ -607,12 +617,7 @@ class Reader {
     for (std::size_t i = 0; i < n; ++i) {
       if (passed_over(i)) continue;
       const std::string_view t = lines_[i].t;
-      if (!out_.first_chapter && i >= start && !lines_[i].f->in_table && !titled(i)) {
-        const bool numbered =
-            lines_[i].guess.level == 1 && chapter_start().match(t) && !body_like(i);
-        const std::optional<std::pair<int, HeadingSource>> styled = heading_level_here(i);
-        if (numbered || (styled && styled->first == 1 && style_heading(i))) out_.first_chapter = i;
-      }
+      if (!out_.first_chapter && i >= start && opens_body(i)) out_.first_chapter = i;
       if (!out_.reference_heading && is_reference_heading(t) && !body_like(i) &&
           !contents_line_stripped(i)) {
         out_.reference_heading = i;
