@@ -402,8 +402,6 @@ TEST(NormalizeImages, EachPictureParagraphOnceWithItsSteps) {
     std::string steps;
   };
   const Expected expected[] = {
-      {1, "图1为系统的总体结构示意图，其中左侧为数据采集模块，右侧为分析模块，中间以消息队",
-       "浮动→内嵌"},
       {2, "（图片段落）", "浮动→内嵌 / 浮动→内嵌 / 超宽缩放 / 段落格式归一化"},
       {3, "（图片段落）", "段落格式归一化"},
       {4, "（图片段落）", "超宽缩放 / 段落格式归一化"},
@@ -427,9 +425,10 @@ TEST(NormalizeImages, EachPictureParagraphOnceWithItsSteps) {
 
   // The cover's picture is left as it was.
   EXPECT_EQ(dx::serialize(paras[0]), cover);
-  // A paragraph with text keeps its format; its picture goes inline.
+  // A paragraph with text keeps its format, and its picture floats beside
+  // the text: made inline in a line of exact spacing it would be clipped.
   EXPECT_XML_EQ("<w:p><w:pPr><w:ind w:firstLineChars=\"200\"/><w:jc w:val=\"left\"/></w:pPr>" +
-                    run(inlined(2, 5000000, 1000000, picture(5000000, 1000000))) +
+                    run(anchor(2, 5000000, 1000000, picture(5000000, 1000000))) +
                     run("<w:t>" + kLongText + "</w:t>") + "</w:p>",
                 paras[1]);
   EXPECT_XML_EQ(

@@ -206,9 +206,13 @@ void normalize_within(pugi::xml_node root, pugi::xml_node scope,
   for (; p; p = next_named(p, scope, WR + "p")) {
     if (!is_target(p, skip, image_paras)) continue;
     std::vector<std::string> labels;
+    // A picture floats beside the text of its paragraph: made inline it
+    // would stand in the line, and an exact line spacing would clip it.
+    // Only a picture alone in its paragraph is made inline.
+    const bool alone = base::strip(paragraph_text(p)).empty();
     for (pugi::xml_node d = next_named(p, p, WR + "drawing"); d;
          d = next_named(d, p, WR + "drawing")) {
-      if (convert_anchor_to_inline(d)) labels.emplace_back(IMAGE_INLINED);
+      if (alone && convert_anchor_to_inline(d)) labels.emplace_back(IMAGE_INLINED);
       if (scale_oversized_drawing(d, max_width)) labels.emplace_back(IMAGE_SCALED);
     }
     if (normalize_image_para_format(p)) labels.emplace_back(IMAGE_PARA_NORMALISED);
