@@ -104,9 +104,15 @@ TEST(CaptionText, TableAndFigureWordings) {
       {"TABLE 3", true, false},
       {"Tab.3", true, false},
       {"tab 3", true, false},
-      {"（表１）", true, false},  // full-width digit
-      {"见下(表2)", true, false},
-      {"数据 表2", true, false},  // after a blank, anywhere
+      {"表１ 样本", true, false},  // full-width digit
+      {"\u3000续表2", true, false},
+      // Only the start of the text counts: a mention in prose is none.
+      {"（表１）", false, false},
+      {"见下(表2)", false, false},
+      {"数据 表2", false, false},
+      {"…见 表1-1 ，可以看出…", false, false},
+      {"结果如 Table 2 所示", false, false},
+      {"由 图2-1 可见", false, false},
       {"如表3-1所示，……", false, false},
       {"Table3", false, false},
       {"表格", false, false},
@@ -188,6 +194,9 @@ TEST(CaptionTargetsSearch, TablesClaimTheCaptionBeforeAndTheLineAfter) {
        para("表3-1 样本") + table() + para("表3-2 资料来源统计") + table(),
        {{"表3-1 样本", "table"}, {"表3-2 资料来源统计", "table"}}},
       {"prose before a table", para("如表3-1所示，……") + table(), {}},
+      {"prose mentioning a table after a blank",
+       para("结果见 表1-1 ，可以看出差异明显。") + table() + para("正文继续。"),
+       {}},
       {"a caption in a table cell is not claimed",
        table(para("表1 内部") + kPicture + para("图1 内部")) + para("正文。"),
        {}},
@@ -231,6 +240,9 @@ TEST(CaptionTargetsSearch, PicturesClaimTheirCaptionBelowAndTheLineAfterIt) {
       {"several pictures find one caption",
        kPicture + kPicture + para("图4 组图") + para("注：左为前，右为后"),
        {{"图4 组图", "figure"}, {"注：左为前，右为后", "figure_note"}}},
+      {"prose mentioning a figure after a blank claims nothing",
+       kPicture + para("由 图2-1 可见，结构清晰。") + para("注：示意"),
+       {}},
       {"prose after the caption stays",
        kPicture + para("图5 结果") + para("由图5可见，……"),
        {{"图5 结果", "figure"}}},

@@ -97,9 +97,10 @@ TEST(FixReferences, EntriesTakeTheTierOfTheirNumberAndKeepItPastStopWordsInTheir
 
   // The heading, every entry up to the heading-styled 攻读 line, then the
   // clean-up from that line on; a table paragraph keeps its indent.
+  // The zero hanging indent of [1] is none and stays.
   const std::vector<std::pair<std::string, std::size_t>> expected = {
       {"reference_heading", 2}, {"reference", 3}, {"reference", 4}, {"reference", 5},
-      {"reference", 6},         {"reference", 7}, {"reference", 8}, {"reference", 9}};
+      {"reference", 6},         {"reference", 7}, {"reference", 8}};
   ASSERT_EQ(s.changes.size(), expected.size()) << ::testing::PrintToString(kinds(s.changes));
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
@@ -111,7 +112,7 @@ TEST(FixReferences, EntriesTakeTheTierOfTheirNumberAndKeepItPastStopWordsInTheir
   EXPECT_EQ(s.changes[1].conf, 0.95);
   EXPECT_EQ(s.changes[6].old_text, "悬挂缩进（v1.3.4遗留）");
   EXPECT_EQ(s.changes[6].text, "攻读学位期间取得的研究成果");
-  EXPECT_EQ(s.changes[7].conf, 0.9);
+  EXPECT_EQ(s.changes[6].conf, 0.9);
 
   // [9], [10], [100] take the rows of 1, 2 and 3 digits, [1000] the last
   // row, a line without a number the first.
@@ -127,10 +128,10 @@ TEST(FixReferences, EntriesTakeTheTierOfTheirNumberAndKeepItPastStopWordsInTheir
       "w:hAnsi=\"Times New Roman\" w:cs=\"Times New Roman\"/><w:sz w:val=\"21\"/>"
       "<w:szCs w:val=\"21\"/></w:rPr>",
       dx::first_descendant(s.paras_list[5], WR + "rPr"));
-  for (std::size_t index : {8u, 9u}) {
-    EXPECT_FALSE(dx::child(dx::child(s.paras_list[index], WR + "pPr"), WR + "ind")) << index;
+  EXPECT_FALSE(dx::child(dx::child(s.paras_list[8], WR + "pPr"), WR + "ind"));
+  for (std::size_t index : {9u, 10u}) {
+    EXPECT_TRUE(dx::child(dx::child(s.paras_list[index], WR + "pPr"), WR + "ind")) << index;
   }
-  EXPECT_TRUE(dx::child(dx::child(s.paras_list[10], WR + "pPr"), WR + "ind"));
   EXPECT_EQ(err.str(), "");
 }
 
@@ -140,7 +141,7 @@ TEST(FixReferences, ASecondFixFindsTheListInOrder) {
   const Json profile = reference_profile();
   std::ostringstream err;
   const FixResult first = fix(src, dir / "once.docx", &profile, true, std::nullopt, err);
-  EXPECT_EQ(reference_records(first).size(), 8u);
+  EXPECT_EQ(reference_records(first).size(), 7u);
   const FixResult second =
       fix(dir / "once.docx", dir / "twice.docx", &profile, true, std::nullopt, err);
   EXPECT_EQ(reference_records(second), (std::vector<std::pair<std::string, std::string>>{}));
@@ -184,6 +185,65 @@ TEST(FixReferences, WhichStepsRun) {
     std::ostringstream err;
     const FixState s = run_stage(src, c.profile, err);
     EXPECT_EQ(kinds(s.changes), c.kinds);
+    EXPECT_EQ(err.str(), "");
+  }
+}
+
+TEST(FixReferences, TheHangingCleanUpTakesNonZeroHangingIndentsOutsideTheAppendix) {
+  const std::string list = para("第一章 绪论") + para("本文研究格式,并给出方法.") +
+                           para("参考文献") + para("[1] 张三. 研究[J]. 2020.");
+  const auto ind = [](const std::string& text, const std::string& attrs) {
+    return para(text, "<w:ind " + attrs + "/>");
+  };
+  struct Case {
+    const char* name;
+    std::string after_list;
+    std::vector<std::string> cleaned;  // the texts whose w:ind goes, in order
+  };
+  const Case cases[] = {
+      {"hanging indents in twips and in characters go; zeros stay",
+       para("致谢") + ind("甲", "w:left=\"420\" w:hanging=\"420\"") +
+           ind("乙", "w:hangingChars=\"200\"") + ind("丙", "w:left=\"0\" w:hanging=\"0\"") +
+           ind("丁", "w:hangingChars=\"0\" w:hanging=\"0\"") +
+           ind("戊", "w:firstLine=\"0\" w:hanging=\"0\""),
+       {"甲", "乙"}},
+      {"a LibreOffice-saved appendix keeps its code lines' indents",
+       para("附录") + ind("int main() {", "w:left=\"0\" w:right=\"0\" w:hanging=\"0\"") +
+           ind("  return 0;", "w:left=\"420\" w:hanging=\"420\"") + para("致谢") +
+           ind("感谢导师", "w:hanging=\"420\""),
+       {"感谢导师"}},
+      {"an appendix opened by a long lettered title",
+       para("附录A 实验程序的完整代码清单与说明") + ind("x = 1", "w:hanging=\"420\""),
+       {}},
+      {"after the acknowledgements, the appendix",
+       para("致谢") + ind("感谢导师", "w:hanging=\"420\"") + para("附录") +
+           ind("y = 2", "w:hanging=\"420\""),
+       {"感谢导师"}},
+  };
+  const Json entry_only = base::parse_json(R"({"levels": {"reference": {"zh_font": "宋体"}}})");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path src =
+        DocxBuilder().body(list + c.after_list + fixture::kSection).write(dir / "thesis.docx");
+    std::ostringstream err;
+    const FixState s = run_stage(src, &entry_only, err);
+    std::vector<std::string> cleaned;
+    for (const ChangeRecord& r : s.changes) {
+      if (r.old_text == "悬挂缩进（v1.3.4遗留）") cleaned.push_back(paragraph_text(r.para));
+    }
+    EXPECT_EQ(cleaned, c.cleaned);
+    // Every other indent after the list stays.
+    std::size_t indents_given = 0;
+    for (std::size_t at = c.after_list.find("<w:ind "); at != std::string::npos;
+         at = c.after_list.find("<w:ind ", at + 1)) {
+      ++indents_given;
+    }
+    std::size_t indents_left = 0;
+    for (std::size_t j = 4; j < s.paras_list.size(); ++j) {
+      if (dx::child(dx::child(s.paras_list[j], WR + "pPr"), WR + "ind")) ++indents_left;
+    }
+    EXPECT_EQ(indents_left + c.cleaned.size(), indents_given);
     EXPECT_EQ(err.str(), "");
   }
 }

@@ -125,6 +125,84 @@ TEST(FixSectMargins, OldDisplays) {
   }
 }
 
+// The sections `sect_prs` (the content of each w:sectPr, the last the
+// body's final one) as a document.
+std::string sections_document(const std::vector<std::string>& sect_prs) {
+  std::string body;
+  for (std::size_t i = 0; i + 1 < sect_prs.size(); ++i) body += section_break(sect_prs[i]);
+  return document(body + "<w:sectPr>" + sect_prs.back() + "</w:sectPr>");
+}
+
+TEST(FixSectMargins, ACreatedPgMarTakesHeaderFooterAndGutterFromItsNeighbours) {
+  const std::string none = "<w:pgSz w:w=\"11906\" w:h=\"16838\"/>";
+  const std::string a = R"(<w:pgMar w:top="1701" w:header="720" w:footer="600" w:gutter="100"/>)";
+  const std::string b = R"(<w:pgMar w:top="1701" w:header="567" w:footer="500"/>)";
+  struct Case {
+    const char* name;
+    std::vector<std::string> sects;
+    std::size_t created;  // the section without w:pgMar looked at
+    const char* header;
+    const char* footer;
+    const char* gutter;
+  };
+  const Case cases[] = {
+      {"from the section before", {a, none}, 1, "720", "600", "100"},
+      {"from the section after, when none before has one", {none, none, a}, 0, "720", "600", "100"},
+      {"the nearest before wins over the one after", {a, b, none, a}, 2, "567", "500", "0"},
+      {"a side the neighbour does not state takes the default", {b, none}, 1, "567", "500", "0"},
+      {"no neighbour: a new document's values", {none}, 0, "851", "992", "0"},
+  };
+  const FormatProfile prof = page(R"({"top_cm": 3})");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    XmlDocument doc = parse_fragment(sections_document(c.sects));
+    ASSERT_TRUE(fix_sect_margins(doc.root(), prof).changed());
+    const std::vector<pugi::xml_node> sects =
+        docxutils::descendants(doc.root(), docxutils::WR + "sectPr");
+    ASSERT_EQ(sects.size(), c.sects.size());
+    const pugi::xml_node pg_mar = docxutils::child(sects[c.created], docxutils::WR + "pgMar");
+    ASSERT_TRUE(pg_mar);
+    const auto value = [&](const char* name) {
+      return std::string(docxutils::attr(pg_mar, docxutils::WR + name).value_or("-"));
+    };
+    EXPECT_EQ(value("top"), "1701");
+    EXPECT_EQ(value("header"), c.header);
+    EXPECT_EQ(value("footer"), c.footer);
+    EXPECT_EQ(value("gutter"), c.gutter);
+    // The neighbours keep theirs, and a second correction changes nothing.
+    const std::string once = docxutils::serialize(doc.root());
+    EXPECT_FALSE(fix_sect_margins(doc.root(), prof).changed());
+    EXPECT_EQ(docxutils::serialize(doc.root()), once);
+  }
+}
+
+TEST(FixSectMargins, TheOldValueIsTheFirstStatedOne) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> sects;
+    Entries expected;
+  };
+  const Case cases[] = {
+      {"a cover without margins before body sections that state them",
+       {"", R"(<w:pgMar w:top="1800"/>)", R"(<w:pgMar w:top="1440"/>)"},
+       {{"上", "3.17cm", "3.00cm"}}},
+      {"only the section without margins changes",
+       {"", R"(<w:pgMar w:top="1701"/>)"},
+       {{"上", "3.00cm", "3.00cm"}}},
+      {"the first changed section that states the side",
+       {R"(<w:pgMar w:top="1701"/>)", "", R"(<w:pgMar w:top="1440"/>)"},
+       {{"上", "2.54cm", "3.00cm"}}},
+      {"no section states the side",
+       {"", R"(<w:pgMar w:left="1800"/>)"},
+       {{"上", "（默认）", "3.00cm"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    XmlDocument doc = parse_fragment(sections_document(c.sects));
+    EXPECT_EQ(fix_sect_margins(doc.root(), page(R"({"top_cm": 3})")).entries, c.expected);
+  }
+}
+
 TEST(FixSectMargins, AnUnreadableValueStopsBeforeAnythingIsWritten) {
   // The first section would change; the second holds a margin that is no
   // whole number.

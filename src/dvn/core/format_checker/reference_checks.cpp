@@ -24,8 +24,12 @@ const Regex& year() {
   return re;
 }
 
+// A table caption numbered by chapter, at the start of the stripped text as
+// every caption wording is (an optional 续 first): a mention of a table in
+// running text is no caption.
 const Regex& table_caption() {
-  static const Regex re(R"(表\s*[0-9一二三四五六七八九十]+\s*[-\.]\s*[0-9一二三四五六七八九十]+)");
+  static const Regex re(
+      R"(^(?:续\s*)?表\s*[0-9一二三四五六七八九十]+\s*[-\.]\s*[0-9一二三四五六七八九十]+)");
   return re;
 }
 
@@ -96,7 +100,7 @@ std::vector<Issue> check_captions(const std::vector<docxutils::ParagraphRecord>&
   if (tables.empty()) return out;
   std::size_t captions = 0;
   for (const docxutils::ParagraphRecord& p : paras) {
-    if (table_caption().search(p.text)) ++captions;
+    if (table_caption().match(base::strip(p.text))) ++captions;
   }
   if (captions < tables.size()) {
     out.push_back(

@@ -33,8 +33,9 @@ std::vector<Issue> check_references(const std::vector<docxutils::ParagraphRecord
 std::vector<Issue> check_references(const std::vector<docxutils::ParagraphRecord>& paras,
                                     const thesis::ThesisRoles& roles);
 
-// A "低" finding when fewer paragraphs carry a 表X-X caption (or mention
-// one in running text) than the document has tables.
+// A "低" finding when fewer paragraphs begin with a 表X-X caption (an
+// optional 续 first; a mention in running text is none) than the document
+// has tables.
 std::vector<Issue> check_captions(const std::vector<docxutils::ParagraphRecord>& paras,
                                   const docxutils::TableBorders& tables);
 

@@ -1,6 +1,7 @@
 #include "dvn/core/headings_fix/fix_references.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
+#include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/body_flow.hpp"
 #include "dvn/core/docxutils/xml.hpp"
@@ -27,6 +29,8 @@
 #include "dvn/core/profile/categories.hpp"
 #include "dvn/core/profile/keys.hpp"
 #include "dvn/core/thesis/heuristics.hpp"
+#include "dvn/core/thesis/page_lines.hpp"
+#include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::headings_fix {
 namespace {
@@ -65,14 +69,43 @@ void format_reference_list(FixState& s, std::size_t ref_start) {
   }
 }
 
+// Whether `ind` (a w:ind) indents hanging: its w:hanging or w:hangingChars
+// is stated and not zero (a value that is no whole number counts as one). LibreOffice writes
+// w:hanging="0" for every explicit zero indent, which is none.
+bool is_hanging_indent(pugi::xml_node ind) {
+  for (const std::string_view name : {"hanging", "hangingChars"}) {
+    const std::optional<std::string_view> value = dx::attr(ind, WR + name);
+    if (value && base::py_int(*value) != std::optional<std::int64_t>(0)) return true;
+  }
+  return false;
+}
+
+// The first paragraph of an appendix: a structural title that the roles
+// give to the appendix, or a line that begins with 附录 and a Latin letter
+// or digit (as the reference list ends at one).
+bool opens_appendix(const FixState& s, std::size_t j) {
+  const thesis::ParagraphRole& role = s.roles.paragraphs[j];
+  if (role.role == thesis::Role::structural_title) return role.category == "appendix";
+  return thesis::is_lettered_appendix(base::strip(s.facts[j].text));
+}
+
 // Removes the hanging indents of the paragraphs outside tables from
-// `from` to the end.
+// `from` to the end, the appendix left as it is: from a paragraph that
+// opens one up to the next structural title of another page.
 void clean_up_hanging_indents(FixState& s, std::size_t from) {
+  bool in_appendix = false;
   for (std::size_t j = from; j < s.paras_list.size(); ++j) {
     const pugi::xml_node p = s.paras_list[j];
     if (s.regions.tbl_ps.contains(p)) continue;
+    const thesis::ParagraphRole& role = s.roles.paragraphs[j];
+    if (opens_appendix(s, j)) {
+      in_appendix = true;
+    } else if (role.role == thesis::Role::structural_title) {
+      in_appendix = false;
+    }
+    if (in_appendix) continue;
     const pugi::xml_node ind = dx::child(dx::child(p, WR + "pPr"), WR + "ind");
-    if (!ind || !dx::attr(ind, WR + "hanging")) continue;
+    if (!ind || !is_hanging_indent(ind)) continue;
     dx::remove(ind);
     s.changes.push_back(hanging_cleanup_record(p));
   }

@@ -32,10 +32,15 @@ inline constexpr std::string_view MARGINS_SKIPPED = "[页边距处理跳过] ";
 //     spec.cats;
 //  2. under the same condition, when the list ended before the end of the
 //     document: every paragraph outside tables from the end of the list on
-//     (that paragraph included) whose own w:pPr/w:ind has a w:hanging loses
-//     that w:ind and gets a clean-up record (hanging_cleanup_record). No
-//     paragraph of the list is touched, so an entry whose text holds 声明
-//     or 攻读 keeps the indent that step 1 gives it;
+//     (that paragraph included) whose own w:pPr/w:ind has a w:hanging or a
+//     w:hangingChars that is not zero loses that w:ind and gets a clean-up
+//     record (hanging_cleanup_record); a zero (w:hanging="0", as
+//     LibreOffice writes every explicit zero indent) is no hanging indent.
+//     The appendix is never touched: from a structural title of the
+//     appendix, or a line that begins with 附录 and a Latin letter or digit,
+//     up to the next structural title of another page. No paragraph of the
+//     list is touched, so an entry whose text holds 声明 or 攻读 keeps the
+//     indent that step 1 gives it;
 //  3. with a profile, the margins of every section (fix_sect_margins), one
 //     margin record per side changed. When that throws, MARGINS_SKIPPED,
 //     the error's message and a line end go to `err`, no margin record is

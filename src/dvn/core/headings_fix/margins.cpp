@@ -32,7 +32,8 @@ constexpr std::array<Side, 4> kSides = {{
 }};
 
 // The attributes of a new w:pgMar, in the order Word writes them, with the
-// margins of a new Word document.
+// margins of a new Word document (header, footer and gutter are taken
+// from a neighbouring section where one states them).
 constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kNewPgMar = {{
     {"top", "1440"},
     {"right", "1800"},
@@ -87,7 +88,26 @@ MarginFix fix_sect_margins(pugi::xml_node root, const profile::FormatProfile& pr
     }
   }
 
-  std::vector<std::optional<MarginChange>> changes(wants.size());
+  // The w:pgMar each section had before any was created: the one a new
+  // w:pgMar takes its header, footer and gutter from is the nearest before
+  // it, else the nearest after it.
+  std::vector<pugi::xml_node> given(sects.size());
+  for (std::size_t s = 0; s < sects.size(); ++s) given[s] = dx::child(sects[s], WR + "pgMar");
+  const auto neighbour = [&](std::size_t s) -> pugi::xml_node {
+    for (std::size_t k = s; k-- > 0;) {
+      if (given[k]) return given[k];
+    }
+    for (std::size_t k = s + 1; k < sects.size(); ++k) {
+      if (given[k]) return given[k];
+    }
+    return {};
+  };
+
+  // Per side: whether some section changed, and the old value shown, that
+  // of the first changed section whose w:pgMar states the side, else of the
+  // first section that states it, else none (the default).
+  std::vector<bool> changed(wants.size(), false);
+  std::vector<std::optional<std::int64_t>> old_value(wants.size());
   for (std::size_t s = 0; s < sects.size(); ++s) {
     pugi::xml_node pgmar = dx::child(sects[s], WR + "pgMar");
     for (std::size_t w = 0; w < wants.size(); ++w) {
@@ -95,22 +115,30 @@ MarginFix fix_sect_margins(pugi::xml_node root, const profile::FormatProfile& pr
       const std::optional<std::int64_t>& cur = current[s][w];
       if (cur && *cur == want.twips) continue;
       if (!pgmar) {
+        const pugi::xml_node from = neighbour(s);
         pgmar = dx::get_or_add(sects[s], WR + "pgMar");
-        for (const auto& [name, value] : kNewPgMar) dx::set_attr(pgmar, WR + name, value);
+        for (const auto& [name, value] : kNewPgMar) {
+          const bool inherited = name == "header" || name == "footer" || name == "gutter";
+          const std::optional<std::string_view> theirs =
+              inherited ? dx::attr(from, WR + name) : std::nullopt;
+          dx::set_attr(pgmar, WR + name, theirs.value_or(value));
+        }
       }
       dx::set_attr(pgmar, WR + want.side->attr, std::to_string(want.twips));
-      if (!changes[w]) {
-        changes[w] = MarginChange{
-            std::string(want.side->label),
-            cur ? cm_display(profile::twips_to_cm(static_cast<double>(*cur))) : "（默认）",
-            want.display};
-      }
+      if (cur && !old_value[w]) old_value[w] = cur;
+      changed[w] = true;
     }
   }
 
   MarginFix out;
-  for (std::optional<MarginChange>& change : changes) {
-    if (change) out.entries.push_back(std::move(*change));
+  for (std::size_t w = 0; w < wants.size(); ++w) {
+    if (!changed[w]) continue;
+    std::optional<std::int64_t> old = old_value[w];
+    for (std::size_t s = 0; !old && s < sects.size(); ++s) old = current[s][w];
+    out.entries.push_back(
+        {std::string(wants[w].side->label),
+         old ? cm_display(profile::twips_to_cm(static_cast<double>(*old))) : "（默认）",
+         wants[w].display});
   }
   return out;
 }

@@ -18,8 +18,8 @@
 namespace dvn::headings_fix {
 
 // One side whose margin changed: its label ("上", "下", "左", "右"), the
-// old margin ("（默认）" when the section stated none, else the twips in
-// centimetres as "%.2fcm", twips / 1440 * 2.54, so 1800 shows 3.17cm) and
+// old margin (the twips in centimetres as "%.2fcm", twips / 1440 * 2.54,
+// so 1800 shows 3.17cm, or "（默认）" when no section states the side) and
 // the new one (the profile's centimetres as "%.2fcm").
 struct MarginChange {
   std::string label;
@@ -32,7 +32,8 @@ struct MarginChange {
 struct MarginFix {
   // One entry per side, in the order top, bottom, left, right, for each
   // side that changed in some section; the old value shown is that of the
-  // first section, in document order, whose side changed.
+  // first section, in document order, whose side changed and whose w:pgMar
+  // states it, else that of the first section whose w:pgMar states it.
   std::vector<MarginChange> entries;
 
   bool changed() const noexcept { return !entries.empty(); }
@@ -50,9 +51,11 @@ struct MarginFix {
 // from that value in twips; the attribute is then set to it. There is no
 // tolerance (1439 becomes 1440). A section without w:pgMar gets one at its
 // place among the section properties, holding every margin WordprocessingML
-// requires: the sides corrected, and for the others the defaults of a new
-// Word document (top and bottom 1440, left and right 1800, header 851,
-// footer 992, gutter 0), so that no side reads as zero.
+// requires: the sides corrected; header, footer and gutter as the nearest
+// preceding section with a w:pgMar states them, else the nearest
+// following one; and for the rest the defaults of a new Word document (top
+// and bottom 1440, left and right 1800, header 851, footer 992, gutter 0),
+// so that no side reads as zero.
 //
 // Nothing changes, and no entry is made, without a profile, without a
 // non-empty spec.page, or without a w:sectPr. Throws std::runtime_error,

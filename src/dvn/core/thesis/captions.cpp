@@ -23,7 +23,7 @@ const Patterns& patterns() {
 
 bool caption_text(std::string_view text, const base::Regex& re) {
   const std::string_view t = base::strip(text);
-  return !t.empty() && re.search(t).has_value();
+  return !t.empty() && re.match(t).has_value();
 }
 
 bool starts_with(std::string_view s, std::string_view prefix) {

@@ -31,15 +31,13 @@ inline constexpr std::string_view FIGURE_NOTE = "figure_note";
 }  // namespace caption_category
 
 // The caption wordings, over Unicode text (\d any decimal digit, \s any
-// white space), ignoring case. A table or figure number at the start of
-// the text, or after white space or an opening bracket "（" or "(": an
+// white space), ignoring case, anchored at the start of the text: an
 // optional 续, then 表 and a digit, "Table", blanks and a digit, or "Tab",
-// an optional "." and a digit ("如表3-1所示" and "Table3" do not match,
-// "Tab.3" does); the same with 图, "Figure" and "Fig", without 续.
-inline constexpr std::string_view CAP_TABLE_RE =
-    R"((?:^|[\s（(])(?:续\s*)?(?:表\s*\d|Table\s+\d|Tab\.?\s*\d))";
-inline constexpr std::string_view CAP_FIGURE_RE =
-    R"((?:^|[\s（(])(?:图\s*\d|Figure\s+\d|Fig\.?\s*\d))";
+// an optional "." and a digit ("Table3" does not match, "Tab.3" does); the
+// same with 图, "Figure" and "Fig", without 续. Prose that mentions a table
+// or figure ("如表3-1所示", "…见 表1-1 ，可以看出…") never matches.
+inline constexpr std::string_view CAP_TABLE_RE = R"(^(?:续\s*)?(?:表\s*\d|Table\s+\d|Tab\.?\s*\d))";
+inline constexpr std::string_view CAP_FIGURE_RE = R"(^(?:图\s*\d|Figure\s+\d|Fig\.?\s*\d))";
 // An English second caption: the word Tab, Tab., Table, Fig, Fig. or
 // Figure at the start ("Tablet" and "Tabs" do not match).
 inline constexpr std::string_view EN_TBL_START_RE = R"(^\s*(?:Tab\.?|Table)\b)";
@@ -51,8 +49,9 @@ inline constexpr std::array<std::string_view, 14> NOTE_KEYWORDS = {
     "资料来源", "数据来源", "来源：",  "来源:",  "注：",  "注:",    "Source：",
     "Source:",  "source：", "source:", "Note：", "Note:", "note：", "note:"};
 
-// True when the text, stripped, is not empty and CAP_TABLE_RE (or
-// CAP_FIGURE_RE) finds a match anywhere in it.
+// True when the text, stripped, begins with a table caption's wording
+// (CAP_TABLE_RE), or with a figure caption's (CAP_FIGURE_RE). The one test
+// of a caption's wording: the claims below and the roles ask it alike.
 bool is_table_caption_text(std::string_view text);
 bool is_figure_caption_text(std::string_view text);
 

@@ -54,13 +54,10 @@ const base::Regex& entry_mark() {
   return re;
 }
 
-// The caption start of the diagnosis ("表3-1", "续表3-1", "图2-1", "Table 1",
-// "Fig. 2").
+// A caption line of the diagnosis ("表3-1", "续表3-1", "图2-1", "Table 1",
+// "Fig. 2"), by the captions' own wordings.
 bool is_caption_line(std::string_view t) {
-  static const base::Regex caption{
-      R"(^(?:(?:续\s*)?表\s*\d|Table\s+\d|Tab\.?\s*\d|图\s*\d|Figure\s+\d|Fig\.?\s*\d))",
-      {.ignore_case = true}};
-  return base::is_valid_utf8(t) && caption.match(t).has_value();
+  return base::is_valid_utf8(t) && (is_table_caption_text(t) || is_figure_caption_text(t));
 }
 
 // The title of a section that follows a reference list, as the reference
