@@ -41,7 +41,9 @@ std::optional<bool> ind_indents(pugi::xml_node ind) {
 
 namespace {
 
-std::optional<bool> indents_of(pugi::xml_node ppr) { return ind_indents(dx::child(ppr, WR + "ind")); }
+std::optional<bool> indents_of(pugi::xml_node ppr) {
+  return ind_indents(dx::child(ppr, WR + "ind"));
+}
 
 }  // namespace
 
@@ -54,7 +56,8 @@ StyleChain::StyleChain(pugi::xml_node styles_root) {
     const std::optional<std::string_view> id = dx::attr(s, WR + "styleId");
     if (!id) continue;
     Style style;
-    if (const std::optional<std::string_view> based = dx::attr(dx::child(s, WR + "basedOn"), WR + "val")) {
+    if (const std::optional<std::string_view> based =
+            dx::attr(dx::child(s, WR + "basedOn"), WR + "val")) {
       style.based_on.emplace(*based);
     }
     style.bold = bold_of(dx::child(s, WR + "rPr"));
@@ -75,7 +78,7 @@ const StyleChain& StyleChain::none() noexcept {
 }
 
 std::optional<bool> StyleChain::along(std::string_view id,
-                                      std::optional<bool> Style::* field) const {
+                                      std::optional<bool> Style::*field) const {
   std::string current(id);
   for (int depth = 0; depth < kMaxDepth; ++depth) {
     const auto it = styles_.find(current);

@@ -58,7 +58,7 @@ class StyleChain {
     std::optional<bool> indents;
   };
   // The first value `field` holds along the chain of `id`, if any.
-  std::optional<bool> along(std::string_view id, std::optional<bool> Style::* field) const;
+  std::optional<bool> along(std::string_view id, std::optional<bool> Style::*field) const;
 
   std::unordered_map<std::string, Style> styles_;
   std::string default_paragraph_ = "Normal";
