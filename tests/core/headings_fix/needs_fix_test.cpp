@@ -5,6 +5,8 @@
 #include <string>
 
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/headings_fix/style_chain.hpp"
 #include "support/level_spec.hpp"
 #include "support/xml_compare.hpp"
 
@@ -100,11 +102,23 @@ TEST(ParaNeedsFix, ParagraphProperties) {
       {"first line in twips only", R"({"indent_chars": 2})",
        para("<w:ind w:firstLine=\"480\"/>", "-"), true},
       {"first line and no paragraph properties", R"({"indent_chars": 2})", para("", "-"), true},
-      {"type none and an empty w:ind", R"({"indent_type": "none"})", para("<w:ind/>", "-"), true},
+      {"type none and an empty w:ind", R"({"indent_type": "none"})", para("<w:ind/>", "-"), false},
+      {"type none and a first-line indent", R"({"indent_type": "none"})",
+       para("<w:ind w:firstLine=\"480\"/>", "-"), true},
+      {"type none and a hanging indent", R"({"indent_type": "none"})",
+       para("<w:ind w:left=\"420\" w:hanging=\"420\"/>", "-"), true},
+      {"type none and a zero hanging indent", R"({"indent_type": "none"})",
+       para("<w:ind w:left=\"0\" w:hanging=\"0\"/>", "-"), false},
+      {"type none: the characters win over the twips", R"({"indent_type": "none"})",
+       para("<w:ind w:firstLineChars=\"0\" w:firstLine=\"480\"/>", "-"), false},
+      {"type none and the explicit zero", R"({"indent_type": "none"})",
+       para("<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/>", "-"), false},
       {"type none and no w:ind", R"({"indent_type": "none"})", para("<w:jc w:val=\"left\"/>", "-"),
        false},
-      {"the number 0 and a w:ind", R"({"indent_chars": 0})", para("<w:ind w:left=\"0\"/>", "-"),
-       true},
+      {"the number 0 and a left indent only", R"({"indent_chars": 0})",
+       para("<w:ind w:left=\"0\"/>", "-"), false},
+      {"the number 0 and a first-line indent", R"({"indent_chars": 0})",
+       para("<w:ind w:firstLineChars=\"200\"/>", "-"), true},
       {"the text 0 asks for 0", R"({"indent_type": "first", "indent_chars": "0"})",
        para("<w:ind w:firstLineChars=\"0\"/>", "-"), false},
       {"hanging decides alone: hanging there",
@@ -176,6 +190,108 @@ TEST(ParaNeedsFix, Bold) {
     SCOPED_TRACE(c.name);
     const XmlDocument doc = parse_fragment(c.xml);
     EXPECT_EQ(para_needs_fix(doc.root(), level_spec(c.spec)), c.expected);
+  }
+}
+
+// Styles as a Chinese thesis has them: Normal (the default) indents the
+// first line by 2 characters, the built-in heading styles are bold, a
+// character style is bold, a list style hangs.
+const char* const kThesisStyles =
+    "<w:styles><w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"21\"/></w:rPr>"
+    "</w:rPrDefault></w:docDefaults>"
+    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:pPr>"
+    "<w:ind w:firstLineChars=\"200\" w:firstLine=\"420\"/></w:pPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"1\"><w:basedOn w:val=\"a\"/>"
+    "<w:rPr><w:b/></w:rPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Flat\"><w:basedOn w:val=\"a\"/><w:pPr>"
+    "<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/></w:pPr><w:rPr><w:b w:val=\"0\"/>"
+    "</w:rPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"List\"><w:pPr>"
+    "<w:ind w:left=\"420\" w:hanging=\"420\"/></w:pPr></w:style>"
+    "<w:style w:type=\"character\" w:styleId=\"Strong\"><w:rPr><w:b/></w:rPr></w:style>"
+    "</w:styles>";
+
+// What the styles show counts: a paragraph that inherits an indent or
+// bold where the requirement says none needs the explicit zero or
+// w:b w:val="0"; one whose styles show neither conforms without them.
+TEST(NeedsFix, WhatTheStylesShow) {
+  const XmlDocument styles = parse_fragment(kThesisStyles);
+  const StyleChain chain(styles.root());
+  const std::string rpr = "<w:rFonts " + kTnr + "/>";
+  const std::string none = R"({"indent_type": "none"})";
+  const std::string not_bold = R"({"en_font": "Times New Roman", "bold": false})";
+  struct StyledCase {
+    const char* name;
+    std::string spec;
+    std::string xml;
+    bool body;     // para_needs_fix
+    bool heading;  // heading_needs_fix with the paragraph's own style
+  };
+  const StyledCase cases[] = {
+      {"no indent, Normal indents", none, para("", "-"), true, true},
+      {"no indent, Normal named", none, para("<w:pStyle w:val=\"a\"/>", "-"), true, true},
+      {"no indent, a heading based on Normal", none, para("<w:pStyle w:val=\"1\"/>", "-"), true,
+       true},
+      {"no indent, the explicit zero", none,
+       para("<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/>", "-"), false, false},
+      {"no indent, a style with its own zero", none, para("<w:pStyle w:val=\"Flat\"/>", "-"), false,
+       false},
+      {"no indent, a hanging style", none, para("<w:pStyle w:val=\"List\"/>", "-"), true, true},
+      {"the number 0, Normal indents", R"({"indent_chars": 0})", para("", "-"), true, true},
+      {"an unknown style inherits nothing", none, para("<w:pStyle w:val=\"Nowhere\"/>", "-"), false,
+       false},
+      {"not bold, bold from the paragraph style", not_bold, para("<w:pStyle w:val=\"1\"/>", rpr),
+       true, true},
+      {"not bold, w:b 0 over the style", not_bold,
+       para("<w:pStyle w:val=\"1\"/>", rpr + "<w:b w:val=\"0\"/>"), false, false},
+      {"not bold, a direct w:b", not_bold, para("", rpr + "<w:b/>"), true, true},
+      {"not bold, bold from the character style", not_bold,
+       para("", "<w:rStyle w:val=\"Strong\"/>" + rpr), true, true},
+      {"not bold, the character style turned off", not_bold,
+       para("", "<w:rStyle w:val=\"Strong\"/>" + rpr + "<w:b w:val=\"false\"/>"), false, false},
+      {"not bold, nothing bold", not_bold, para("", rpr), false, false},
+      {"not bold, a style not bold over a bold base", not_bold,
+       para("<w:pStyle w:val=\"Flat\"/>", rpr), false, false},
+  };
+  for (const StyledCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const XmlDocument doc = parse_fragment(c.xml);
+    EXPECT_EQ(para_needs_fix(doc.root(), level_spec(c.spec), chain), c.body);
+    const std::string target = cur_style_id(doc.root()).value_or("");
+    if (!target.empty()) {
+      EXPECT_EQ(heading_needs_fix(doc.root(), level_spec(c.spec), target, chain), c.heading);
+    }
+    // Without the styles nothing is inherited.
+    const bool direct = c.xml.find("<w:b/>") != std::string::npos;
+    EXPECT_EQ(para_needs_fix(doc.root(), level_spec(c.spec)), direct);
+  }
+}
+
+// A theme attribute wins over the named font of its slot: Word shows the
+// theme's font, so the run does not conform, on the body and heading path.
+TEST(NeedsFix, ThemeFontsDoNotConform) {
+  const std::string style = "<w:pStyle w:val=\"Heading1\"/>";
+  const std::string spec = R"({"zh_font": "宋体", "en_font": "Times New Roman"})";
+  struct ThemeCase {
+    const char* name;
+    std::string fonts;
+    bool expected;
+  };
+  const ThemeCase cases[] = {
+      {"the names alone", "w:eastAsia=\"宋体\" " + kTnr, false},
+      {"an East Asian theme", "w:eastAsia=\"宋体\" w:eastAsiaTheme=\"minorEastAsia\" " + kTnr,
+       true},
+      {"an ASCII theme", "w:eastAsia=\"宋体\" w:asciiTheme=\"minorHAnsi\" " + kTnr, true},
+      {"a high ANSI theme", "w:eastAsia=\"宋体\" w:hAnsiTheme=\"minorHAnsi\" " + kTnr, true},
+      {"a hint is no theme", "w:eastAsia=\"宋体\" w:hint=\"eastAsia\" " + kTnr, false},
+  };
+  for (const ThemeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string rpr = "<w:rFonts " + c.fonts + "/>";
+    const XmlDocument body = parse_fragment(para("", rpr));
+    EXPECT_EQ(para_needs_fix(body.root(), level_spec(spec)), c.expected);
+    const XmlDocument heading = parse_fragment(para(style, rpr));
+    EXPECT_EQ(heading_needs_fix(heading.root(), level_spec(spec), "Heading1"), c.expected);
   }
 }
 

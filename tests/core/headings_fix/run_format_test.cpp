@@ -39,16 +39,26 @@ TEST(FormatRuns, WritesTheFourGovernedProperties) {
        "<w:p><w:r><w:rPr><w:rFonts w:eastAsia=\"黑体\" w:ascii=\"Arial\" w:hAnsi=\"Arial\" "
        "w:cs=\"Arial\"/><w:b/><w:sz w:val=\"32\"/><w:szCs w:val=\"32\"/></w:rPr>"
        "<w:t>绪论</w:t></w:r></w:p>"},
-      {"size alone: the old fonts and bold go, the style governs them", R"({"sz": 24})",
+      {"size alone: the old fonts and bold go, the style governs them, the hint stays",
+       R"({"sz": 24})",
        "<w:p><w:r><w:rPr><w:rFonts w:eastAsia=\"宋体\" w:hint=\"eastAsia\"/><w:b/></w:rPr>"
        "<w:t>正文</w:t></w:r></w:p>",
        "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" "
-       "w:cs=\"Times New Roman\"/><w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/></w:rPr>"
+       "w:cs=\"Times New Roman\" w:hint=\"eastAsia\"/><w:sz w:val=\"24\"/><w:szCs "
+       "w:val=\"24\"/></w:rPr>"
        "<w:t>正文</w:t></w:r></w:p>"},
       {"bold false with a font: a bold run loses its w:b", R"({"zh_font": "宋体", "bold": false})",
        "<w:p><w:r><w:rPr><w:b/><w:sz w:val=\"28\"/></w:rPr><w:t>x</w:t></w:r></w:p>",
        "<w:p><w:r><w:rPr><w:rFonts w:eastAsia=\"宋体\" w:ascii=\"Times New Roman\" "
        "w:hAnsi=\"Times New Roman\" w:cs=\"Times New Roman\"/></w:rPr><w:t>x</w:t></w:r></w:p>"},
+      {"theme fonts go with the slots written, the hint stays",
+       R"({"zh_font": "宋体", "en_font": "Times New Roman"})",
+       "<w:p><w:r><w:rPr><w:rFonts w:hint=\"eastAsia\" w:asciiTheme=\"minorHAnsi\" "
+       "w:eastAsiaTheme=\"minorEastAsia\" w:hAnsiTheme=\"minorHAnsi\" w:cstheme=\"minorBidi\" "
+       "w:ascii=\"Calibri\" w:eastAsia=\"宋体\"/></w:rPr><w:t>“引文”</w:t></w:r></w:p>",
+       "<w:p><w:r><w:rPr><w:rFonts w:eastAsia=\"宋体\" w:ascii=\"Times New Roman\" "
+       "w:hAnsi=\"Times New Roman\" w:cs=\"Times New Roman\" w:hint=\"eastAsia\"/></w:rPr>"
+       "<w:t>“引文”</w:t></w:r></w:p>"},
       {"a Chinese Latin font is written as the default", R"({"en_font": "宋体"})",
        "<w:p><w:r><w:t>x</w:t></w:r></w:p>",
        "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" "

@@ -34,6 +34,16 @@ bool within(std::optional<std::int64_t> actual, std::int64_t expected, std::int6
   return diff >= -tolerance && diff <= tolerance;
 }
 
+// A theme attribute of a slot wins over the slot's named font: Word shows
+// the theme's font there, whatever the name says.
+bool east_asian_themed(pugi::xml_node fonts) {
+  return dx::attr(fonts, WR + "eastAsiaTheme").has_value();
+}
+
+bool latin_themed(pugi::xml_node fonts) {
+  return dx::attr(fonts, WR + "asciiTheme") || dx::attr(fonts, WR + "hAnsiTheme");
+}
+
 std::optional<std::string_view> east_asian_font(pugi::xml_node fonts) {
   return dx::attr(fonts, WR + "eastAsia");
 }
@@ -80,15 +90,27 @@ struct RunScan {
   bool failed = false;
   bool any_text = false;
   bool any_bold = false;
+  // A text run that shows bold, by its own w:b or its style chain.
+  bool any_shown_bold = false;
 };
+
+// The run shows bold: its own w:b says so, or, without one, its chain.
+bool shows_bold(const RunProps& props, pugi::xml_node rpr,
+                const std::optional<std::string>& para_style, const StyleChain& chain) {
+  if (props.b) return is_bold(props);
+  return chain.bold(para_style, dx::attr(dx::child(rpr, WR + "rStyle"), WR + "val"));
+}
 
 // Walks the runs that the run writer rewrites and that hold text (the
 // text runs), in document order, until `fails(rpr, props)` holds (only
 // when `check` is set) or nothing more is to be learnt.
 template <class Fails>
-RunScan scan_text_runs(pugi::xml_node p, const RunFormat& runs, bool check, Fails&& fails) {
+RunScan scan_text_runs(pugi::xml_node p, const RunFormat& runs, const StyleChain& chain, bool check,
+                       Fails&& fails) {
   RunScan scan;
-  if (!check && !runs.bold) return scan;
+  if (!check && !runs.bold && !runs.not_bold) return scan;
+  const std::optional<std::string> para_style =
+      runs.not_bold ? cur_style_id(p) : std::optional<std::string>();
   dx::walk_pruned(p, [&](pugi::xml_node el) {
     if (!dx::is(el, WR + "r")) return dx::Walk::into;
     const RunParts parts = read_run(el);
@@ -97,11 +119,15 @@ RunScan scan_text_runs(pugi::xml_node p, const RunFormat& runs, bool check, Fail
     scan.any_text = true;
     const RunProps props = run_props(parts.rpr);
     if (runs.bold && !scan.any_bold) scan.any_bold = is_bold(props);
+    if (runs.not_bold && shows_bold(props, parts.rpr, para_style, chain)) {
+      scan.any_shown_bold = true;
+      return dx::Walk::stop;
+    }
     if (check && fails(parts.rpr, props)) {
       scan.failed = true;
       return dx::Walk::stop;
     }
-    return check || !scan.any_bold ? past : dx::Walk::stop;
+    return check || runs.not_bold || !scan.any_bold ? past : dx::Walk::stop;
   });
   return scan;
 }
@@ -111,6 +137,12 @@ RunScan scan_text_runs(pugi::xml_node p, const RunFormat& runs, bool check, Fail
 // there, and failing it would reformat it on every fix.
 bool bold_missing(const RunFormat& runs, const RunScan& scan) {
   return runs.bold && scan.any_text && !scan.any_bold;
+}
+
+// The not-bold check of both tests: not bold asked for, and a text run
+// shows bold.
+bool bold_wrong(const RunFormat& runs, const RunScan& scan) {
+  return bold_missing(runs, scan) || (runs.not_bold && scan.any_shown_bold);
 }
 
 // The line spacing of w:spacing differs from the one asked for (a missing
@@ -124,11 +156,22 @@ bool line_differs(pugi::xml_node spacing, const LineSpacing& want) {
 
 bool has_line(const ParaFormat& format) { return format.line.rule && format.line.line; }
 
+// No indent is asked for, and the paragraph shows one: its own w:ind
+// states an indent other than 0, or states none while the style chain of
+// `style` indents.
+bool zero_indent_missing(pugi::xml_node ind, const std::optional<std::string>& style,
+                         const StyleChain& chain) {
+  const std::optional<bool> own = ind_indents(ind);
+  return own ? *own : chain.indents(style);
+}
+
 bool body_run_differs(pugi::xml_node rpr, const RunProps& props, const RunFormat& want) {
   if (!rpr) return true;
   const pugi::xml_node fonts = props.fonts;
-  if (want.east_asia && east_asian_font(fonts) != *want.east_asia) return true;
-  if (latin_font(fonts) != want.latin) return true;
+  if (want.east_asia && (east_asian_themed(fonts) || east_asian_font(fonts) != *want.east_asia)) {
+    return true;
+  }
+  if (latin_themed(fonts) || latin_font(fonts) != want.latin) return true;
   if (const std::optional<std::int64_t> size = want.written_size()) {
     if (int_attr(props.sz, "val") != *size) return true;
   }
@@ -140,8 +183,9 @@ bool heading_run_conflicts(pugi::xml_node rpr, const RunProps& props, const RunF
   const pugi::xml_node fonts = props.fonts;
   if (want.east_asia) {
     const std::optional<std::string_view> zh = east_asian_font(fonts);
-    if (zh && *zh != *want.east_asia) return true;
+    if (east_asian_themed(fonts) || (zh && *zh != *want.east_asia)) return true;
   }
+  if (latin_themed(fonts)) return true;
   const std::optional<std::string_view> latin = latin_font(fonts);
   if (latin && *latin != want.latin) return true;
   if (want.size_set) {
@@ -157,20 +201,22 @@ FormatRequirement format_requirement(const profile::LevelSpec& spec) {
   return {run_format(spec), para_format(spec)};
 }
 
-bool para_needs_fix(pugi::xml_node p, const profile::LevelSpec& spec) {
-  return para_needs_fix(p, format_requirement(spec));
+bool para_needs_fix(pugi::xml_node p, const profile::LevelSpec& spec, const StyleChain& chain) {
+  return para_needs_fix(p, format_requirement(spec), chain);
 }
 
-bool para_needs_fix(pugi::xml_node p, const FormatRequirement& req) {
+bool para_needs_fix(pugi::xml_node p, const FormatRequirement& req, const StyleChain& chain) {
   const RunFormat& runs = req.runs;
   const ParaFormat& para = req.para;
   // The paragraph's own properties first: they are cheaper to read than
   // its runs.
   const pugi::xml_node ppr = dx::child(p, WR + "pPr");
   const pugi::xml_node ind = dx::child(ppr, WR + "ind");
-  const bool hanging = para.hanging_twips || para.hanging_chars;
-  if (para.first_line && int_attr(ind, "firstLineChars") != para.first_line->chars) return true;
-  if (!hanging && para.no_indent_forced && ind) return true;
+  if (para.zero_first_line()) {
+    if (zero_indent_missing(ind, cur_style_id(p), chain)) return true;
+  } else if (para.first_line && int_attr(ind, "firstLineChars") != para.first_line->chars) {
+    return true;
+  }
 
   if (para.jc && dx::attr(dx::child(ppr, WR + "jc"), WR + "val") != *para.jc) return true;
 
@@ -196,18 +242,21 @@ bool para_needs_fix(pugi::xml_node p, const FormatRequirement& req) {
     return true;
   }
   const RunScan scan =
-      scan_text_runs(p, runs, runs.rewrites, [&](pugi::xml_node rpr, const RunProps& props) {
+      scan_text_runs(p, runs, chain, runs.rewrites, [&](pugi::xml_node rpr, const RunProps& props) {
         return body_run_differs(rpr, props, runs);
       });
-  return scan.failed || bold_missing(runs, scan);
+  return scan.failed || bold_wrong(runs, scan);
 }
 
-bool heading_needs_fix(pugi::xml_node p, const profile::LevelSpec& hspec, std::string_view target) {
-  return heading_needs_fix(p, format_requirement(hspec), target);
+bool heading_needs_fix(pugi::xml_node p, const profile::LevelSpec& hspec, std::string_view target,
+                       const StyleChain& chain) {
+  return heading_needs_fix(p, format_requirement(hspec), target, chain);
 }
 
-bool heading_needs_fix(pugi::xml_node p, const FormatRequirement& req, std::string_view target) {
-  if (cur_style_id(p) != target) return true;
+bool heading_needs_fix(pugi::xml_node p, const FormatRequirement& req, std::string_view target,
+                       const StyleChain& chain) {
+  const std::optional<std::string> style = cur_style_id(p);
+  if (style != target) return true;
 
   const RunFormat& runs = req.runs;
   const ParaFormat& para = req.para;
@@ -215,6 +264,9 @@ bool heading_needs_fix(pugi::xml_node p, const FormatRequirement& req, std::stri
   if (para.jc) {
     const std::optional<std::string_view> jc = dx::attr(dx::child(ppr, WR + "jc"), WR + "val");
     if (jc && *jc != *para.jc) return true;
+  }
+  if (para.zero_first_line() && zero_indent_missing(dx::child(ppr, WR + "ind"), style, chain)) {
+    return true;
   }
   const pugi::xml_node spacing = dx::child(ppr, WR + "spacing");
   if (para.before_twips && dx::attr(spacing, WR + "before") &&
@@ -226,11 +278,11 @@ bool heading_needs_fix(pugi::xml_node p, const FormatRequirement& req, std::stri
     return true;
   }
   if (has_line(para) && line_differs(spacing, para.line)) return true;
-  const RunScan scan =
-      scan_text_runs(p, runs, runs.fonts_or_size, [&](pugi::xml_node rpr, const RunProps& props) {
-        return heading_run_conflicts(rpr, props, runs);
-      });
-  return scan.failed || bold_missing(runs, scan);
+  const RunScan scan = scan_text_runs(p, runs, chain, runs.fonts_or_size,
+                                      [&](pugi::xml_node rpr, const RunProps& props) {
+                                        return heading_run_conflicts(rpr, props, runs);
+                                      });
+  return scan.failed || bold_wrong(runs, scan);
 }
 
 }  // namespace dvn::headings_fix

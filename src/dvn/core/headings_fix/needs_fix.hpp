@@ -45,12 +45,17 @@ FormatRequirement format_requirement(const profile::LevelSpec& spec);
 // in any tested property:
 //   - runs, only when the run writer rewrites them (zh_font, en_font, bold
 //     or sz set): a text run without w:rPr; a w:eastAsia other than the
-//     requested zh_font; a Latin font (w:ascii, or w:hAnsi when w:ascii is
-//     missing or empty) other than eff_en(); with a written size, a w:sz
+//     requested zh_font or a w:eastAsiaTheme (the theme's font shows, not
+//     the named one); a Latin font (w:ascii, or w:hAnsi when w:ascii is
+//     missing or empty) other than eff_en(), or a w:asciiTheme or
+//     w:hAnsiTheme; with a written size, a w:sz
 //     missing or of another value;
-//   - without a hanging key: a first-line indent asked for and w:ind
-//     w:firstLineChars missing or other (w:firstLine is not compared); no
-//     indent forced and any w:ind at all;
+//   - without a hanging key: a first-line indent other than zero asked
+//     for and w:ind w:firstLineChars missing or other (w:firstLine is not
+//     compared); no indent asked for (ParaFormat::zero_first_line) and
+//     the paragraph showing one: its w:ind states a first-line or hanging
+//     indent other than 0 (ind_indents), or states none and `chain`
+//     indents the paragraph's style;
 //   - an alignment asked for and w:jc missing or other;
 //   - w:before, w:after asked for and missing or more than 20 twips off;
 //   - a line spacing asked for and w:line missing or other, or w:lineRule
@@ -58,26 +63,36 @@ FormatRequirement format_requirement(const profile::LevelSpec& spec);
 //   - a hanging indent asked for (in cm, in characters) and w:hanging and
 //     w:left (w:hangingChars and w:leftChars) missing or more than 10 off;
 //   - bold asked for and no text run with a w:b that is on (no w:val, or
-//     one other than "false", "0" and "off"), unless there is no text run.
+//     one other than "false", "0" and "off"), unless there is no text run;
+//   - not bold asked for (RunFormat::not_bold) and a text run that shows
+//     bold: its w:b is on, or it has none and `chain` makes it bold.
 // Only reads `p`.
-bool para_needs_fix(pugi::xml_node p, const profile::LevelSpec& spec);
-bool para_needs_fix(pugi::xml_node p, const FormatRequirement& req);
+bool para_needs_fix(pugi::xml_node p, const profile::LevelSpec& spec,
+                    const StyleChain& chain = StyleChain::none());
+bool para_needs_fix(pugi::xml_node p, const FormatRequirement& req,
+                    const StyleChain& chain = StyleChain::none());
 
 // True when the heading `p` does not carry the style `target` (a missing
 // style differs) or an explicit property conflicts with `hspec`:
 //   - runs, only when zh_font, en_font or sz is set, text runs with a
-//     w:rPr only: a w:eastAsia present and other than zh_font; a Latin font
-//     present and other than eff_en(); a w:sz value present and other than
+//     w:rPr only: a w:eastAsia present and other than zh_font, or a
+//     w:eastAsiaTheme (with zh_font asked for); a Latin font present and
+//     other than eff_en(), or a w:asciiTheme or w:hAnsiTheme; a w:sz value
+//     present and other than
 //     sz read with num() and truncated;
+//   - no indent asked for and the heading showing one, as for the body;
 //   - a w:jc present and other than the requested alignment;
 //   - w:before, w:after present and more than 20 twips off;
 //   - a line spacing asked for and w:line missing or other, or w:lineRule
 //     other;
 //   - bold asked for and no text run with a w:b that is on, unless there
 //     is no text run (a heading whose bold comes only from its style needs
-//     the fix).
+//     the fix); not bold asked for and a text run that shows bold, as for
+//     the body.
 // Only reads `p`.
-bool heading_needs_fix(pugi::xml_node p, const profile::LevelSpec& hspec, std::string_view target);
-bool heading_needs_fix(pugi::xml_node p, const FormatRequirement& req, std::string_view target);
+bool heading_needs_fix(pugi::xml_node p, const profile::LevelSpec& hspec, std::string_view target,
+                       const StyleChain& chain = StyleChain::none());
+bool heading_needs_fix(pugi::xml_node p, const FormatRequirement& req, std::string_view target,
+                       const StyleChain& chain = StyleChain::none());
 
 }  // namespace dvn::headings_fix

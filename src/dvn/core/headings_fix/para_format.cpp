@@ -80,8 +80,11 @@ ParaFormat para_format(const profile::LevelSpec& spec) {
     out.first_line = FirstLineIndent{scaled_truncated(chars, profile::HUNDREDTHS_PER_CHAR),
                                      scaled_truncated(chars, profile::TWIPS_PER_CHAR)};
   }
-  out.indent_requested = hanging || out.first_line;
   out.no_indent_forced = type_none || is_number_zero(spec.get(key::INDENT_CHARS));
+  // No indent is written as an explicit zero: it also cancels what the
+  // style chain would indent, a hanging indent included.
+  if (!hanging && out.no_indent_forced) out.first_line = FirstLineIndent{};
+  out.indent_requested = hanging || out.first_line;
   out.line = line(spec);
   if (spec.present(key::BEFORE_PT))
     out.before_twips = points_to_twips(number_or_zero(spec, key::BEFORE_PT));

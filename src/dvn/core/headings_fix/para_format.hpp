@@ -6,7 +6,9 @@
 // removes them and writes back only what the requirement states, so that
 // the style governs the rest. Indentation is handled more carefully:
 //   1. the requirement says indent type "none" or a first-line indent of
-//      the number 0: the direct w:ind goes, even a hanging one;
+//      0: the direct w:ind is replaced by an explicit zero
+//      (w:firstLineChars="0" w:firstLine="0"), which also cancels a
+//      first-line or hanging indent that the style chain would give;
 //   2. a style is applied: the direct w:ind goes, so that the style's
 //      definition takes effect;
 //   3. the requirement states a first-line or hanging indent: the old
@@ -52,11 +54,17 @@ struct ParaFormat {
   std::optional<std::int64_t> hanging_chars;
   // `indent_chars` times 100 and times 240, each truncated toward zero,
   // when no hanging key is present, `indent_chars` is set and
-  // `indent_type` is not "none".
+  // `indent_type` is not "none"; zero when no hanging key is present and
+  // no indent is forced.
   std::optional<FirstLineIndent> first_line;
   // A hanging key is present, or a first-line indent is asked for: a new
   // w:ind is built.
   bool indent_requested = false;
+
+  // A first-line indent of zero is asked for.
+  bool zero_first_line() const noexcept {
+    return first_line && first_line->chars == 0 && first_line->twips == 0;
+  }
   // `indent_type` is the text "none", or `indent_chars` is the number 0
   // (the text "0" is not).
   bool no_indent_forced = false;
@@ -78,8 +86,9 @@ ParaFormat para_format(const profile::LevelSpec& spec);
 //     the paragraph style is set (set_style());
 //   - every w:jc and w:spacing of w:pPr is removed, whatever the
 //     requirement holds, with all their attributes;
-//   - every w:ind is removed when a new one is built, a style is applied or
-//     no indent is forced; otherwise the paragraph's own w:ind stays;
+//   - every w:ind is removed when a new one is built (no indent forced
+//     builds a zero one) or a style is applied; otherwise the paragraph's
+//     own w:ind stays;
 //   - added, each at its place in w:pPr: w:jc; w:ind with w:left and
 //     w:hanging and/or w:leftChars and w:hangingChars (both pairs when both
 //     hanging keys are present), else with w:firstLineChars and

@@ -7,6 +7,7 @@
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/xml_rewrite.hpp"
+#include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/values.hpp"
 #include "dvn/core/profile/keys.hpp"
 #include "dvn/core/thesis/fonts.hpp"
@@ -98,15 +99,22 @@ void note_below(pugi::xml_node el, RunNode kind, RunParts& parts) {
 // a bare w:b, w:sz and w:szCs. Its spans point into itself: it is built
 // where it is used.
 struct RunChildren {
-  explicit RunChildren(const RunFormat& format)
+  explicit RunChildren(const RunFormat& format, std::optional<std::string_view> hint = {},
+                       bool unbold = false)
       : size(format.written_size()), size_text(size.value_or(0)) {
     if (format.east_asia) fonts[font_count++] = {WR + "eastAsia", *format.east_asia};
     for (std::string_view slot : {"ascii", "hAnsi", "cs"}) {
       fonts[font_count++] = {WR + slot, format.latin};
     }
+    if (hint) fonts[font_count++] = {WR + "hint", *hint};
     size_val[0] = {WR + "val", size_text.view()};
     written[count++] = {WR + "rFonts", std::span(fonts, font_count)};
-    if (format.bold) written[count++] = {WR + "b", {}};
+    off[0] = {WR + "val", "0"};
+    if (format.bold) {
+      written[count++] = {WR + "b", {}};
+    } else if (unbold) {
+      written[count++] = {WR + "b", off};
+    }
     if (size) {
       written[count++] = {WR + "sz", size_val};
       written[count++] = {WR + "szCs", size_val};
@@ -117,24 +125,46 @@ struct RunChildren {
 
   std::span<const dx::WrittenChild> list() const noexcept { return std::span(written, count); }
 
-  dx::Attribute fonts[4];
+  dx::Attribute fonts[5];
   std::size_t font_count = 0;
   std::optional<std::int64_t> size;
   NumberText size_text;
   dx::Attribute size_val[1];
+  dx::Attribute off[1];
   dx::WrittenChild written[4];
   std::size_t count = 0;
 };
 
-// Writes the run whose parts `parts` has read (not left alone), with the
-// added children copied from `stamps` when given (made from `format`).
+// The paragraph style of the w:p that holds `run` (nullopt: none).
+std::optional<std::string> para_style_of(pugi::xml_node run) {
+  for (pugi::xml_node n = run.parent(); n; n = n.parent()) {
+    if (dx::is(n, WR + "p")) return cur_style_id(n);
+  }
+  return std::nullopt;
+}
+
+// Writes the run whose parts `parts` has read (not left alone), in a
+// paragraph of the style `para_style`, with the added children copied
+// from `stamps` when given (made from `format`).
 void write_run(pugi::xml_node run, pugi::xml_node rpr, const RunFormat& format,
+               const std::optional<std::string>& para_style, const StyleChain& chain,
                const dx::WrittenStamps* stamps) {
-  const RunChildren children(format);
+  // The run's w:hint (which font Word gives the marks that both scripts
+  // share, such as “ ” and …) is the run's own: it stays as it was, so
+  // such a run is written without the stamps.
+  std::optional<std::string> hint;
+  if (const std::optional<std::string_view> h =
+          dx::attr(dx::child(rpr, WR + "rFonts"), WR + "hint")) {
+    hint.emplace(*h);
+  }
+  // Not bold is written only where the styles would make the run bold.
+  const bool unbold = format.not_bold &&
+                      chain.bold(para_style, dx::attr(dx::child(rpr, WR + "rStyle"), WR + "val"));
+  const RunChildren children(format, hint, unbold);
   // Most runs keep their w:rFonts and w:sz and get new values only; a run
   // written before does not change at all.
   if (!rpr) rpr = dx::get_or_add(run, WR + "rPr");
-  if (stamps != nullptr) {
+  if (stamps != nullptr && !hint && !unbold) {
     dx::rewrite_children(rpr, kGoverned, children.list(), *stamps);
   } else {
     dx::rewrite_children(rpr, kGoverned, children.list());
@@ -142,15 +172,17 @@ void write_run(pugi::xml_node run, pugi::xml_node rpr, const RunFormat& format,
 }
 
 // format_runs() with the stamps `stamps` (made from `format`) or none.
-void write_runs(pugi::xml_node p, const RunFormat& format, const dx::WrittenStamps* stamps) {
+void write_runs(pugi::xml_node p, const RunFormat& format, const StyleChain& chain,
+                const dx::WrittenStamps* stamps) {
   require_element(p, WR + "p", "format_runs");
   if (!format.rewrites) return;
+  const std::optional<std::string> para_style = cur_style_id(p);
   // Writing a run changes only the run's own subtree, which the walk may;
   // it goes into a run only for the runs below it.
   dx::walk_pruned(p, [&](pugi::xml_node el) {
     if (!dx::is(el, WR + "r")) return dx::Walk::into;
     const RunParts parts = read_run(el);
-    if (!parts.left_alone()) write_run(el, parts.rpr, format, stamps);
+    if (!parts.left_alone()) write_run(el, parts.rpr, format, para_style, chain, stamps);
     return parts.inner_runs ? dx::Walk::into : dx::Walk::over;
   });
 }
@@ -175,6 +207,10 @@ RunFormat run_format(const profile::LevelSpec& spec) {
   }
   out.latin = eff_en(spec);
   out.bold = spec.is_set(key::BOLD);
+  if (const base::Json* bold = spec.get(key::BOLD)) {
+    out.not_bold = (bold->is_boolean() && !bold->get<bool>()) ||
+                   (bold->is_number() && bold->get<double>() == 0.0);
+  }
   if (out.size_set) out.sz = num(spec.get(key::SZ), Number::integer(0)).truncated();
   return out;
 }
@@ -218,24 +254,27 @@ bool run_has_reference(pugi::xml_node run) { return dx::child_of(run, kReference
 
 bool run_left_alone(pugi::xml_node run) { return run_has_reference(run) || run_has_image(run); }
 
-void set_run_rpr(pugi::xml_node run, const profile::LevelSpec& spec) {
-  set_run_rpr(run, run_format(spec));
+void set_run_rpr(pugi::xml_node run, const profile::LevelSpec& spec, const StyleChain& chain) {
+  set_run_rpr(run, run_format(spec), chain);
 }
 
-void set_run_rpr(pugi::xml_node run, const RunFormat& format) {
+void set_run_rpr(pugi::xml_node run, const RunFormat& format, const StyleChain& chain) {
   require_element(run, WR + "r", "set_run_rpr");
   if (!format.rewrites || run_has_image(run)) return;
-  write_run(run, dx::child(run, WR + "rPr"), format, nullptr);
+  write_run(run, dx::child(run, WR + "rPr"), format, para_style_of(run), chain, nullptr);
 }
 
-void format_runs(pugi::xml_node p, const profile::LevelSpec& spec) {
+void format_runs(pugi::xml_node p, const profile::LevelSpec& spec, const StyleChain& chain) {
   require_element(p, WR + "p", "format_runs");
-  format_runs(p, run_format(spec));
+  format_runs(p, run_format(spec), chain);
 }
 
-void format_runs(pugi::xml_node p, const RunFormat& format) { write_runs(p, format, nullptr); }
+void format_runs(pugi::xml_node p, const RunFormat& format, const StyleChain& chain) {
+  write_runs(p, format, chain, nullptr);
+}
 
-RunWriter::RunWriter(pugi::xml_node tree_node, const RunFormat& format) : format_(format) {
+RunWriter::RunWriter(pugi::xml_node tree_node, const RunFormat& format, const StyleChain& chain)
+    : format_(format), chain_(&chain) {
   if (!format_.rewrites) return;
   const RunChildren children(format_);
   stamps_.emplace(tree_node, children.list());
@@ -244,7 +283,7 @@ RunWriter::RunWriter(pugi::xml_node tree_node, const RunFormat& format) : format
 RunWriter::~RunWriter() = default;
 
 void RunWriter::format_runs(pugi::xml_node p) const {
-  write_runs(p, format_, stamps_ ? &*stamps_ : nullptr);
+  write_runs(p, format_, *chain_, stamps_ ? &*stamps_ : nullptr);
 }
 
 }  // namespace dvn::headings_fix

@@ -4,7 +4,8 @@
 // Direct formatting wins over the style, so the writer states exactly what
 // the requirement asks for in the four properties it governs, w:rFonts,
 // w:b, w:sz and w:szCs: it removes them, whatever the requirement holds,
-// and writes back what is asked, each at its place in the run properties.
+// and writes back what is asked, each at its place in the run properties
+// (not bold as w:b w:val="0" where the styles would make the run bold).
 // Every other property of a run stays where it is: a character style,
 // superscript and subscript (citation marks), hidden text, italic,
 // underline, colour, complex-script bold and the rest.
@@ -27,6 +28,7 @@
 #include <pugixml.hpp>
 
 #include "dvn/core/docxutils/xml_rewrite.hpp"
+#include "dvn/core/headings_fix/style_chain.hpp"
 #include "dvn/core/profile/profile.hpp"
 
 namespace dvn::headings_fix {
@@ -51,6 +53,9 @@ struct RunFormat {
   std::string latin;
   // A bare w:b.
   bool bold = false;
+  // bold is false or the number 0: a w:b w:val="0" where the run's style
+  // chain (StyleChain::bold) would make the run bold.
+  bool not_bold = false;
   // sz when it is set: read with num() (0 when it reads no number) and
   // truncated toward zero; nullopt when sz is not set or the value does
   // not fit in 64 bits.
@@ -109,19 +114,28 @@ RunParts read_run(pugi::xml_node run);
 // every w:rFonts, w:b, w:sz and w:szCs of its w:rPr are removed and a new
 // w:rFonts (w:eastAsia when asked, then w:ascii, w:hAnsi and w:cs), a bare
 // w:b when bold is set, and w:sz and w:szCs with the written size are
-// added at their places, a missing w:rPr first in the run. Throws
-// docxutils::XmlError, changing nothing, when `run` is no w:r of a tree.
-void set_run_rpr(pugi::xml_node run, const profile::LevelSpec& spec);
-void set_run_rpr(pugi::xml_node run, const RunFormat& format);
+// added at their places, a missing w:rPr first in the run; for not_bold a
+// w:b w:val="0" instead when `chain` makes the run (its w:rStyle, the
+// style of the paragraph that holds it) bold. The w:hint of the old
+// w:rFonts is kept in the new one. Throws docxutils::XmlError, changing
+// nothing, when `run` is no w:r of a tree.
+void set_run_rpr(pugi::xml_node run, const profile::LevelSpec& spec,
+                 const StyleChain& chain = StyleChain::none());
+void set_run_rpr(pugi::xml_node run, const RunFormat& format,
+                 const StyleChain& chain = StyleChain::none());
 
 // Applies set_run_rpr() to every w:r below the w:p element `p`, at any
 // depth and in document order (runs inside hyperlinks, fields, tracked
 // changes, content controls, smart tags and text boxes included), except
-// the runs for which run_left_alone() holds. Works alike on paragraphs of
-// the main part and of the footnotes part. Throws docxutils::XmlError,
-// changing nothing, when `p` is no w:p of a tree.
-void format_runs(pugi::xml_node p, const profile::LevelSpec& spec);
-void format_runs(pugi::xml_node p, const RunFormat& format);
+// the runs for which run_left_alone() holds. The paragraph's style is
+// read as it stands: a caller that restyles the paragraph does so first.
+// Works alike on paragraphs of the main part and of the footnotes part.
+// Throws docxutils::XmlError, changing nothing, when `p` is no w:p of a
+// tree.
+void format_runs(pugi::xml_node p, const profile::LevelSpec& spec,
+                 const StyleChain& chain = StyleChain::none());
+void format_runs(pugi::xml_node p, const RunFormat& format,
+                 const StyleChain& chain = StyleChain::none());
 
 // format_runs() for one requirement in one tree, for a caller that formats
 // many paragraphs of the tree alike: the properties it adds whole are
@@ -133,8 +147,9 @@ class RunWriter {
  public:
   // A writer of `format` for the tree that holds `tree_node`. Throws
   // docxutils::XmlError when `tree_node` is no node of a tree with a
-  // document element.
-  RunWriter(pugi::xml_node tree_node, const RunFormat& format);
+  // document element. `chain` must outlive the writer.
+  RunWriter(pugi::xml_node tree_node, const RunFormat& format,
+            const StyleChain& chain = StyleChain::none());
   ~RunWriter();
   RunWriter(const RunWriter&) = delete;
   RunWriter& operator=(const RunWriter&) = delete;
@@ -145,6 +160,7 @@ class RunWriter {
 
  private:
   RunFormat format_;
+  const StyleChain* chain_;
   std::optional<docxutils::WrittenStamps> stamps_;
 };
 
