@@ -188,16 +188,13 @@ class Reader {
   };
   std::optional<StyleHeading> style_heading(std::size_t i) const {
     const ParagraphScan& f = *lines_[i].f;
-    if (const std::optional<int> named = role_style_level(i); named && *named >= 1) {
+    if (const std::optional<int> named = out_.paragraphs[i].style_level; named && *named >= 1) {
       return StyleHeading{*named, true};
     }
     std::optional<int> outline = f.outline_level;
     if (!outline && f.style) outline = docxutils::style_outline_level(styles_, *f.style);
     if (outline) return StyleHeading{*outline + 1, false};
     return std::nullopt;
-  }
-  std::optional<int> role_style_level(std::size_t i) const {
-    return out_.paragraphs[i].style_level;
   }
 
   // A paragraph that is never a heading, whatever its style: a structural
@@ -209,10 +206,10 @@ class Reader {
   }
 
   // The heading level of paragraph `i` as the fix and the diagnosis read
-  // it, or nullopt: a
-  // style heading (style_heading) whose text is no prose, else a text
-  // number that is no prose. A style named "heading N" wins over the level
-  // of a text number; any other style's outline level gives way to it.
+  // it, or nullopt: a style heading (style_heading) whose text is no
+  // prose, else a text number that is no prose. A style named "heading N"
+  // wins over the level of a text number; any other style's outline level
+  // gives way to it.
   std::optional<std::pair<int, HeadingSource>> heading_level_here(std::size_t i) const {
     const Line& l = lines_[i];
     if (l.t.empty() || titled(i) || body_like(i)) return std::nullopt;
@@ -400,15 +397,14 @@ class Reader {
   // Departs from the common reading: a contents line is one by its text or
   // its style (no contents field, no residue test of its own); the body is
   // checked from the first chapter that the fix takes (opens_body, after
-  // the contents) up to
-  // the first reference title that is no contents line; its headings are
-  // the fix's (heading_level_here: by a heading style, an outline level
-  // or a text number, prose excepted); tables are neither headings nor
-  // checked body; after the reference heading a text number that is no
-  // clustered chapter line is a heading; a caption is known by its start
-  // alone; the reference list runs from its title up to the next chapter
-  // line, every paragraph with an "[n]" in it an entry; no cover, text
-  // box, picture or equation roles.
+  // the contents) up to the first reference title that is no contents
+  // line; its headings are the fix's (heading_level_here: by a heading
+  // style, an outline level or a text number, prose excepted); tables are
+  // neither headings nor checked body; after the reference heading a text
+  // number that is no clustered chapter line is a heading; a caption is
+  // known by its start alone; the reference list runs from its title up to
+  // the next chapter line, every paragraph with an "[n]" in it an entry; no
+  // cover, text box, picture or equation roles.
   void check() {
     const std::size_t n = size();
     out_.reference_heading = first_reference_title();
@@ -483,11 +479,11 @@ class Reader {
   // paragraphs are text_box; headings (heading_level_here: by a heading
   // style, an outline level or a text number, a chapter line close to its
   // first section included, prose excepted) lie from the first chapter up
-  // to the reference heading; every other paragraph of the body region is body
-  // prose (empty ones included) unless it is a structural title, a caption,
-  // in a contents style or holds a picture; the reference heading is the
-  // first reference title that is no sentence and no contents line; the
-  // list ends at a structural title, a heading style holding one of
+  // to the reference heading; every other paragraph of the body region is
+  // body prose (empty ones included) unless it is a structural title, a
+  // caption, in a contents style or holds a picture; the reference heading
+  // is the first reference title that is no sentence and no contents line;
+  // the list ends at a structural title, a heading style holding one of
   // REF_END, or 附录 with a letter; the structural pages are the titles
   // before the first chapter (the abstracts) or after the reference heading
   // (the others), with their content up to the next line that reads as a
