@@ -1,10 +1,10 @@
 #include "dvn/core/docxutils/records.hpp"
 
-#include "dvn/core/docxutils/style_facts.hpp"
-
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
+#include "dvn/core/docxutils/style_facts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 
 namespace dvn::docxutils {
@@ -188,17 +188,22 @@ StyleEntry style_entry(pugi::xml_node style) {
   return e;
 }
 
+std::vector<const StyleEntry*> based_on_chain(const StyleMap& styles, std::string_view sid) {
+  std::vector<const StyleEntry*> out;
+  for (const StyleEntry* entry = styles.find(sid); entry != nullptr;) {
+    if (std::find(out.begin(), out.end(), entry) != out.end()) break;
+    out.push_back(entry);
+    if (!entry->basedOn || entry->basedOn->empty()) break;
+    entry = styles.find(*entry->basedOn);
+  }
+  return out;
+}
+
 std::optional<int> style_outline_level(const StyleMap& styles, std::string_view sid) {
-  std::string_view at = sid;
-  for (std::size_t steps = 0; steps <= styles.size(); ++steps) {
-    const StyleEntry* entry = styles.find(at);
-    if (entry == nullptr) return std::nullopt;
-    if (entry->outline_level) {
-      if (*entry->outline_level > 8) return std::nullopt;
-      return entry->outline_level;
-    }
-    if (!entry->basedOn || entry->basedOn->empty()) return std::nullopt;
-    at = *entry->basedOn;
+  for (const StyleEntry* entry : based_on_chain(styles, sid)) {
+    if (!entry->outline_level) continue;
+    if (*entry->outline_level > 8) return std::nullopt;
+    return entry->outline_level;
   }
   return std::nullopt;
 }

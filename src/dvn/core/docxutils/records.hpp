@@ -171,6 +171,12 @@ ParaProps ppr_to_dict(pugi::xml_node ppr);
 // The StyleEntry of one w:style element.
 StyleEntry style_entry(pugi::xml_node style);
 
+// The styles along the based-on chain of `sid`: the style itself first,
+// then its base style, and so on, up to a style without one, a style the
+// map lacks (not listed) or one met before (a loop). Empty when the map
+// lacks `sid`.
+std::vector<const StyleEntry*> based_on_chain(const StyleMap& styles, std::string_view sid);
+
 // The outline level (0 to 8) that a paragraph in style `sid` gets: the
 // style's own, else its base style's, up the chain; nullopt when none
 // states one, when the first stated is body text, and for a chain that

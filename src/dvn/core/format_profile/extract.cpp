@@ -101,13 +101,9 @@ TemplateStyles read_template_styles(const docxutils::Package& package) {
 LevelSpec inherited_style_spec(const StyleMap& styles, const docxutils::Package& package,
                                const std::string& sid) {
   LevelSpec out = style_spec(styles.find(sid));
-  std::vector<std::string> seen{sid};
-  const StyleEntry* entry = styles.find(sid);
-  while (entry != nullptr && entry->basedOn && !entry->basedOn->empty() &&
-         std::find(seen.begin(), seen.end(), *entry->basedOn) == seen.end()) {
-    seen.push_back(*entry->basedOn);
-    entry = styles.find(*entry->basedOn);
-    if (entry != nullptr) out = with_missing_kinds(out, style_spec(entry));
+  const std::vector<const StyleEntry*> chain = docxutils::based_on_chain(styles, sid);
+  for (std::size_t i = 1; i < chain.size(); ++i) {
+    out = with_missing_kinds(out, style_spec(chain[i]));
   }
   if (const docxutils::XmlDocument* part = package.styles()) {
     const pugi::xml_node defaults = part->root().child("w:docDefaults");
@@ -212,12 +208,17 @@ namespace detail {
 
 HeadingStyleMap heading_style_map(const docxutils::Package& package, const StyleMap& styles,
                                   const std::vector<ParagraphRecord>& records) {
+  return heading_style_map(package, styles, records,
+                           thesis::paragraph_roles(records, styles, thesis::Variant::profile));
+}
+
+HeadingStyleMap heading_style_map(const docxutils::Package& package, const StyleMap& styles,
+                                  const std::vector<ParagraphRecord>& records,
+                                  const thesis::ThesisRoles& roles) {
   // Paragraphs per style id, in the order in which ids were first counted.
-  std::array<base::OrderedCounter<std::string>, 3> counters;
   // A contents entry repeats a heading's text in a contents style: its role
   // is no heading.
-  const thesis::ThesisRoles roles =
-      thesis::paragraph_roles(records, styles, thesis::Variant::profile);
+  std::array<base::OrderedCounter<std::string>, 3> counters;
   for (std::size_t i = 0; i < records.size(); ++i) {
     const ParagraphRecord& record = records[i];
     const thesis::ParagraphRole& role = roles.paragraphs[i];
@@ -240,10 +241,14 @@ HeadingStyleMap heading_style_map(const docxutils::Package& package, const Style
 
 std::vector<std::string> ref_examples(const std::vector<ParagraphRecord>& records,
                                       const StyleMap& styles) {
+  return ref_examples(records, thesis::paragraph_roles(records, styles, thesis::Variant::profile));
+}
+
+std::vector<std::string> ref_examples(const std::vector<ParagraphRecord>& records,
+                                      const thesis::ThesisRoles& roles) {
   static const base::Regex entry_number(R"(\[\d++\])");
   std::vector<std::string> out;
-  const std::optional<std::size_t> found =
-      thesis::paragraph_roles(records, styles, thesis::Variant::profile).reference_heading;
+  const std::optional<std::size_t> found = roles.reference_heading;
   if (!found) return out;
   const std::size_t start = *found;
 
@@ -294,6 +299,11 @@ FormatProfile extract(const docxutils::Package& package) {
   // every step.
   const pugi::xml_node root = package.document().root();
   const std::vector<ParagraphRecord> records = docxutils::paragraphs(root);
+  // The profile's reading of the records serves the sample headings, the
+  // reference examples and the structural pages; the common reading of the
+  // template's paragraphs, the choice of its styles.
+  const thesis::ThesisRoles profile_roles =
+      thesis::paragraph_roles(records, styles, thesis::Variant::profile);
   const TemplateParagraphs paragraphs(root, styles, template_styles.facts);
 
   // 1. Style records: the heading style of each level and the body style,
@@ -328,14 +338,15 @@ FormatProfile extract(const docxutils::Package& package) {
   Json tables = detail::tables_verdict(docxutils::tables(root));
 
   // 4. Sample reference entries.
-  std::vector<std::string> ref_example = detail::ref_examples(records, styles);
+  std::vector<std::string> ref_example = detail::ref_examples(records, profile_roles);
 
   // 5. and 6. The comments' requirements, completed from the structural
   // sample pages where the comments left a category open.
   thesis::CommentSpecs comment_specs = thesis::extract_comment_specs(docxutils::comments(package));
   if (!comment_specs.cats.is_object()) comment_specs.cats = Json::object();
   const bool from_comments = gives_requirements(comment_specs);
-  extract_structural_dual_specs(root, comment_specs.cats, &styles, &template_styles.facts);
+  detail::extract_structural_dual_specs(root, records, profile_roles, comment_specs.cats, &styles,
+                                        &template_styles.facts);
 
   // 7. The comment section.
   Json spec = build_spec(comment_specs, from_comments);
@@ -344,7 +355,7 @@ FormatProfile extract(const docxutils::Package& package) {
   // 8. The heading style of each level: the one the template's numbered
   // sample headings use, else the level's heading record; with what the
   // level's headings show over it and the level comment laid over that.
-  HeadingStyleMap hs = detail::heading_style_map(package, styles, records);
+  HeadingStyleMap hs = detail::heading_style_map(package, styles, records, profile_roles);
   for (std::size_t i = 0; i < LEVEL_KEYS.size(); ++i) {
     const auto it = hs.find(LEVEL_KEYS[i]);
     if (it != hs.end() && !template_styles.facts.is_paragraph_style(it->second.style_id)) {

@@ -35,6 +35,7 @@
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/profile/profile.hpp"
 #include "dvn/core/thesis/comment_specs.hpp"
+#include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_profile {
 
@@ -92,6 +93,12 @@ namespace detail {
 HeadingStyleMap heading_style_map(const docxutils::Package& package,
                                   const docxutils::StyleMap& styles,
                                   const std::vector<docxutils::ParagraphRecord>& records);
+// The same with the records' profile reading (thesis::Variant::profile)
+// already made.
+HeadingStyleMap heading_style_map(const docxutils::Package& package,
+                                  const docxutils::StyleMap& styles,
+                                  const std::vector<docxutils::ParagraphRecord>& records,
+                                  const thesis::ThesisRoles& roles);
 
 // The sample reference entries among paragraph texts: from the reference
 // heading (thesis::find_ref_start, so a contents line "参考文献……45" does
@@ -101,6 +108,9 @@ HeadingStyleMap heading_style_map(const docxutils::Package& package,
 // the template's style map, for the contents-style test.
 std::vector<std::string> ref_examples(const std::vector<docxutils::ParagraphRecord>& records,
                                       const docxutils::StyleMap& styles);
+// The same with the records' profile reading already made.
+std::vector<std::string> ref_examples(const std::vector<docxutils::ParagraphRecord>& records,
+                                      const thesis::ThesisRoles& roles);
 
 // The `tables` verdict on the first of `tables` (none: no table).
 base::Json tables_verdict(const docxutils::TableBorders& tables);

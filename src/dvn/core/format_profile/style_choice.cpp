@@ -3,24 +3,14 @@
 #include <algorithm>
 #include <functional>
 
-#include "dvn/base/regex.hpp"
 #include "dvn/core/format_profile/template_specs.hpp"
 #include "dvn/core/thesis/builtin_heading.hpp"
+#include "dvn/core/thesis/heading_style.hpp"
 #include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::format_profile {
 
 namespace {
-
-bool names_numbered_title(std::string_view name) {
-  static const base::Regex numbered(R"(标题\s*+\d)");
-  if (name.empty()) return false;
-  try {
-    return numbered.search(name).has_value();
-  } catch (const base::RegexError&) {
-    return false;
-  }
-}
 
 // Of `ids`, the one with the highest `uses` (the first on a tie).
 std::optional<std::string> most_used(const std::vector<std::string>& ids,
@@ -56,7 +46,7 @@ std::optional<std::string> heading_record_style(int level, const docxutils::Styl
       const docxutils::StyleFacts* f = facts.find(*key);
       if (f != nullptr && f->kind == docxutils::StyleKind::character && f->link &&
           facts.is_paragraph_style(*f->link) && styles.contains(*f->link) &&
-          names_numbered_title(name) && style_level(*key, name) == level &&
+          thesis::has_heading_style_pattern(name) && style_level(*key, name) == level &&
           std::find(named.begin(), named.end(), *f->link) == named.end()) {
         named.push_back(*f->link);
       }
@@ -65,7 +55,7 @@ std::optional<std::string> heading_record_style(int level, const docxutils::Styl
     const std::string& sid = *key;
     if (thesis::builtin_heading_level(sid, &entry) == level) {
       builtin.push_back(sid);
-    } else if (names_numbered_title(name) && style_level(sid, name) == level) {
+    } else if (thesis::has_heading_style_pattern(name) && style_level(sid, name) == level) {
       named.push_back(sid);
     } else if (docxutils::style_outline_level(styles, sid) == level - 1) {
       const TemplateParagraphs::StyleUse& use = paragraphs.use_of(sid);

@@ -229,15 +229,16 @@ class ParagraphIndex {
  public:
   static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
 
-  ParagraphIndex(pugi::xml_node root, const docxutils::StyleMap& styles,
+  ParagraphIndex(pugi::xml_node root, const std::vector<docxutils::ParagraphRecord>& records,
+                 const thesis::ThesisRoles& roles, const docxutils::StyleMap& styles,
                  const docxutils::StyleFactsMap& facts)
-      : nodes_(docxutils::descendants(root, WR + "p")) {
-    std::vector<docxutils::ParagraphRecord> records = docxutils::paragraphs(root);
-    if (records.size() != nodes_.size()) throw std::logic_error("paragraph walks disagree");
-    roles_ = thesis::paragraph_roles(records, styles, thesis::Variant::profile);
+      : nodes_(docxutils::descendants(root, WR + "p")), roles_(roles) {
+    if (records.size() != nodes_.size() || roles.paragraphs.size() != nodes_.size()) {
+      throw std::logic_error("paragraph walks disagree");
+    }
     const std::size_t n = nodes_.size();
     texts_.reserve(n);
-    for (docxutils::ParagraphRecord& r : records) texts_.emplace_back(base::strip(r.text));
+    for (const docxutils::ParagraphRecord& r : records) texts_.emplace_back(base::strip(r.text));
     const std::vector<char> hint = hint_flags(root, n);
 
     next_body_.assign(n + 1, NONE);
@@ -282,7 +283,7 @@ class ParagraphIndex {
  private:
   std::vector<pugi::xml_node> nodes_;
   std::vector<std::string> texts_;
-  thesis::ThesisRoles roles_;
+  const thesis::ThesisRoles& roles_;
   std::vector<std::size_t> next_body_;
   std::vector<std::size_t> next_ref_stop_;
 };
@@ -431,6 +432,20 @@ LevelSpec para_xml_spec(pugi::xml_node p, const docxutils::StyleMap* styles) {
 void extract_structural_dual_specs(pugi::xml_node root, base::Json& cats,
                                    const docxutils::StyleMap* styles,
                                    const docxutils::StyleFactsMap* facts) {
+  static const docxutils::StyleMap no_styles;
+  const std::vector<docxutils::ParagraphRecord> records = docxutils::paragraphs(root);
+  detail::extract_structural_dual_specs(
+      root, records,
+      thesis::paragraph_roles(records, styles != nullptr ? *styles : no_styles,
+                              thesis::Variant::profile),
+      cats, styles, facts);
+}
+
+void detail::extract_structural_dual_specs(pugi::xml_node root,
+                                           const std::vector<docxutils::ParagraphRecord>& records,
+                                           const thesis::ThesisRoles& roles, base::Json& cats,
+                                           const docxutils::StyleMap* styles,
+                                           const docxutils::StyleFactsMap* facts) {
   if (cats.is_null()) cats = base::Json::object();
   if (!cats.is_object()) {
     throw std::invalid_argument("the categories map of a template is not a JSON object");
@@ -439,7 +454,7 @@ void extract_structural_dual_specs(pugi::xml_node root, base::Json& cats,
 
   static const docxutils::StyleMap no_styles;
   static const docxutils::StyleFactsMap no_facts;
-  const ParagraphIndex index(root, styles != nullptr ? *styles : no_styles,
+  const ParagraphIndex index(root, records, roles, styles != nullptr ? *styles : no_styles,
                              facts != nullptr ? *facts : no_facts);
   for (std::size_t i = 0; i < index.size(); ++i) {
     const thesis::ParagraphRole& role = index.role(i);

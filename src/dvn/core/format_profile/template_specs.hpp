@@ -22,6 +22,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -29,6 +30,7 @@
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/style_facts.hpp"
 #include "dvn/core/profile/profile.hpp"
+#include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_profile {
 
@@ -110,5 +112,18 @@ profile::LevelSpec para_xml_spec(pugi::xml_node p, const docxutils::StyleMap* st
 void extract_structural_dual_specs(pugi::xml_node root, base::Json& cats,
                                    const docxutils::StyleMap* styles = nullptr,
                                    const docxutils::StyleFactsMap* facts = nullptr);
+
+namespace detail {
+
+// extract_structural_dual_specs over the paragraph records of `root`
+// (docxutils::paragraphs) and their profile reading (thesis::Variant::profile)
+// that the caller has already made.
+void extract_structural_dual_specs(pugi::xml_node root,
+                                   const std::vector<docxutils::ParagraphRecord>& records,
+                                   const thesis::ThesisRoles& roles, base::Json& cats,
+                                   const docxutils::StyleMap* styles,
+                                   const docxutils::StyleFactsMap* facts);
+
+}  // namespace detail
 
 }  // namespace dvn::format_profile
