@@ -187,7 +187,7 @@ TEST(FixSetUp, ProfilesChooseTheHeadingStylesAndTheBodyRequirement) {
   }
 }
 
-TEST(FixSetUp, TheTemplateDefinitionLosesTheIndentThatItsLevelForbids) {
+TEST(FixSetUp, TheTemplateDefinitionStatesTheZeroIndentThatItsLevelAsks) {
   TempDir dir;
   const fs::path src = DocxBuilder().body(para("第一章 绪论")).write(dir / "t.docx");
   const Json profile = base::parse_json(
@@ -198,7 +198,11 @@ TEST(FixSetUp, TheTemplateDefinitionLosesTheIndentThatItsLevelForbids) {
   std::ostringstream err;
   const FixState s = set_up(src, &profile, err);
   ASSERT_EQ(s.need_defs.size(), 1u);
-  EXPECT_EQ(s.need_defs[0].xml.find("w:ind"), std::string::npos) << s.need_defs[0].xml;
+  EXPECT_NE(s.need_defs[0].xml.find("<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/>"),
+            std::string::npos)
+      << s.need_defs[0].xml;
+  // What the writers read of the corrected copy's styles: no indent.
+  EXPECT_FALSE(s.chain.indents("TH1"));
   EXPECT_NE(s.need_defs[0].xml.find("<w:outlineLvl w:val=\"0\"/>"), std::string::npos)
       << s.need_defs[0].xml;
   EXPECT_EQ(s.injected_ids(), (thesis::StyleIds{"TH1"}));

@@ -3,7 +3,10 @@
 // body path and on the heading path: once written, a paragraph conforms,
 // a second write changes nothing, its text is what it was, the properties
 // stand in their declared order, and every property that the writers do
-// not govern is still there.
+// not govern is still there. Each runs without styles and over the styles
+// of a usual Chinese thesis, whose Normal indents 2 characters and whose
+// headings and emphasis are bold: there "no indent" and "not bold" must be
+// written, not left out.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -18,6 +21,7 @@
 #include "dvn/core/headings_fix/para_format.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/run_format.hpp"
+#include "dvn/core/headings_fix/style_chain.hpp"
 #include "support/level_spec.hpp"
 #include "support/xml_compare.hpp"
 
@@ -164,6 +168,33 @@ const Requirement kRequirements[] = {
      "Heading2"},
     {"heading: no indent, Latin font", R"({"en_font": "Arial", "sz": 30, "indent_type": "none"})",
      "Heading1"},
+    {"heading: not bold, no indent",
+     R"({"zh_font": "黑体", "sz": 28, "bold": false, "indent_type": "none", "align": "left"})",
+     "Heading2"},
+    {"body: not bold, no indent", R"({"zh_font": "宋体", "bold": false, "indent_chars": 0})",
+     std::nullopt},
+};
+
+struct Styles {
+  const char* name;
+  const char* xml;  // a w:styles element, or empty: no styles part
+};
+
+const Styles kStyles[] = {
+    {"no styles", ""},
+    {"a thesis's styles",
+     "<w:styles><w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"21\"/></w:rPr>"
+     "</w:rPrDefault></w:docDefaults>"
+     "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/>"
+     "<w:pPr><w:ind w:firstLineChars=\"200\" w:firstLine=\"480\"/></w:pPr></w:style>"
+     "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:basedOn w:val=\"a\"/>"
+     "<w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr><w:rPr><w:b/></w:rPr></w:style>"
+     "<w:style w:type=\"paragraph\" w:styleId=\"Heading2\"><w:basedOn w:val=\"Heading1\"/>"
+     "<w:pPr><w:outlineLvl w:val=\"1\"/></w:pPr></w:style>"
+     "<w:style w:type=\"paragraph\" w:styleId=\"ListParagraph\"><w:basedOn w:val=\"a\"/>"
+     "<w:pPr><w:ind w:left=\"420\" w:hangingChars=\"200\"/></w:pPr></w:style>"
+     "<w:style w:type=\"character\" w:styleId=\"Emph\"><w:rPr><w:b/></w:rPr></w:style>"
+     "</w:styles>"},
 };
 
 // The place of `el` in `order` (slots marked `mixed` share one), or
@@ -255,49 +286,57 @@ std::vector<QName> governed_rpr(pugi::xml_node run, const RunFormat& format) {
   return {WR + "rFonts", WR + "b", WR + "sz", WR + "szCs"};
 }
 
-void write(pugi::xml_node p, const LevelSpec& spec, std::optional<std::string_view> target) {
-  format_runs(p, spec);
+// The paragraph writer first, as the fix writes a heading: the run writer
+// reads what the paragraph's (new) style makes bold.
+void write(pugi::xml_node p, const LevelSpec& spec, std::optional<std::string_view> target,
+           const StyleChain& chain) {
   set_para_format(p, spec, target);
+  format_runs(p, spec, chain);
 }
 
 TEST(FormatIdempotence, WrittenParagraphsConformAndStayAsWritten) {
-  for (const Snippet& snippet : kSnippets) {
-    for (const Requirement& req : kRequirements) {
-      for (const char* prefix : W_PREFIXES) {
-        SCOPED_TRACE(std::string(snippet.name) + " × " + req.name + " / " + prefix);
-        const LevelSpec spec = level_spec(req.spec);
-        const XmlDocument original = parse_fragment(snippet.xml, prefix);
-        XmlDocument once = parse_fragment(snippet.xml, prefix);
-        write(once.root(), spec, req.target);
+  for (const Styles& styles : kStyles) {
+    const XmlDocument styles_doc = parse_fragment(*styles.xml ? styles.xml : "<w:styles/>");
+    const StyleChain chain(*styles.xml ? styles_doc.root() : pugi::xml_node());
+    for (const Snippet& snippet : kSnippets) {
+      for (const Requirement& req : kRequirements) {
+        for (const char* prefix : W_PREFIXES) {
+          SCOPED_TRACE(std::string(snippet.name) + " × " + req.name + " / " + prefix + " / " +
+                       styles.name);
+          const LevelSpec spec = level_spec(req.spec);
+          const XmlDocument original = parse_fragment(snippet.xml, prefix);
+          XmlDocument once = parse_fragment(snippet.xml, prefix);
+          write(once.root(), spec, req.target, chain);
 
-        if (req.target) {
-          EXPECT_FALSE(heading_needs_fix(once.root(), spec, *req.target));
-        } else {
-          EXPECT_FALSE(para_needs_fix(once.root(), spec));
-        }
+          if (req.target) {
+            EXPECT_FALSE(heading_needs_fix(once.root(), spec, *req.target, chain));
+          } else {
+            EXPECT_FALSE(para_needs_fix(once.root(), spec, chain));
+          }
 
-        XmlDocument twice = parse_fragment(snippet.xml, prefix);
-        write(twice.root(), spec, req.target);
-        write(twice.root(), spec, req.target);
-        EXPECT_TRUE(xml_equal(once.root(), twice.root()));
+          XmlDocument twice = parse_fragment(snippet.xml, prefix);
+          write(twice.root(), spec, req.target, chain);
+          write(twice.root(), spec, req.target, chain);
+          EXPECT_TRUE(xml_equal(once.root(), twice.root()));
 
-        EXPECT_EQ(paragraph_text(once.root()), paragraph_text(original.root()));
-        EXPECT_TRUE(in_schema_order(once.root()));
+          EXPECT_EQ(paragraph_text(once.root()), paragraph_text(original.root()));
+          EXPECT_TRUE(in_schema_order(once.root()));
 
-        EXPECT_TRUE(same_kept(dx::child(original.root(), WR + "pPr"),
-                              dx::child(once.root(), WR + "pPr"),
-                              governed_ppr(para_format(spec), req.target.has_value()), "w:pPr"));
-        const RunFormat runs = run_format(spec);
-        const std::vector<pugi::xml_node> before = dx::descendants(original.root(), WR + "r");
-        const std::vector<pugi::xml_node> after = dx::descendants(once.root(), WR + "r");
-        ASSERT_EQ(before.size(), after.size());
-        for (std::size_t i = 0; i < before.size(); ++i) {
-          EXPECT_TRUE(same_kept(dx::child(before[i], WR + "rPr"), dx::child(after[i], WR + "rPr"),
-                                governed_rpr(before[i], runs), "w:rPr"));
-          // Nothing but the properties changes in a run (a run that holds
-          // runs, in a text box, changes in those).
-          if (!dx::first_descendant(before[i], WR + "r")) {
-            EXPECT_TRUE(same_kept(before[i], after[i], {WR + "rPr"}, "w:r"));
+          EXPECT_TRUE(same_kept(dx::child(original.root(), WR + "pPr"),
+                                dx::child(once.root(), WR + "pPr"),
+                                governed_ppr(para_format(spec), req.target.has_value()), "w:pPr"));
+          const RunFormat runs = run_format(spec);
+          const std::vector<pugi::xml_node> before = dx::descendants(original.root(), WR + "r");
+          const std::vector<pugi::xml_node> after = dx::descendants(once.root(), WR + "r");
+          ASSERT_EQ(before.size(), after.size());
+          for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_TRUE(same_kept(dx::child(before[i], WR + "rPr"), dx::child(after[i], WR + "rPr"),
+                                  governed_rpr(before[i], runs), "w:rPr"));
+            // Nothing but the properties changes in a run (a run that holds
+            // runs, in a text box, changes in those).
+            if (!dx::first_descendant(before[i], WR + "r")) {
+              EXPECT_TRUE(same_kept(before[i], after[i], {WR + "rPr"}, "w:r"));
+            }
           }
         }
       }

@@ -311,30 +311,41 @@ TEST(NormalizeImageParaFormat, APicturesOwnParagraph) {
     bool changed;
   };
   const std::string centred = "<w:jc w:val=\"center\"/>";
+  // No indent is an explicit zero: the style chain may indent (Normal's 2
+  // characters), and the centred picture would stand off-centre.
+  const std::string zero = "<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/>";
   const Case cases[] = {
-      {"no properties", "", "<w:pPr>" + centred + "</w:pPr>", true},
+      {"no properties", "", "<w:pPr>" + zero + centred + "</w:pPr>", true},
       {"exact spacing",
        "<w:pPr><w:spacing w:before=\"120\" w:line=\"400\" w:lineRule=\"exact\"/></w:pPr>",
-       "<w:pPr><w:spacing w:before=\"120\" w:line=\"240\" w:lineRule=\"auto\"/>" + centred +
+       "<w:pPr><w:spacing w:before=\"120\" w:line=\"240\" w:lineRule=\"auto\"/>" + zero + centred +
            "</w:pPr>",
        true},
       {"first line and left indent",
        "<w:pPr><w:ind w:firstLine=\"420\" w:left=\"420\"/>" + centred + "</w:pPr>",
-       "<w:pPr><w:ind w:left=\"420\"/>" + centred + "</w:pPr>", true},
+       "<w:pPr><w:ind w:left=\"420\" w:firstLineChars=\"0\" w:firstLine=\"0\"/>" + centred +
+           "</w:pPr>",
+       true},
+      {"a hanging indent", "<w:pPr><w:ind w:left=\"420\" w:hangingChars=\"200\"/></w:pPr>",
+       "<w:pPr><w:ind w:left=\"420\" w:firstLineChars=\"0\" w:firstLine=\"0\"/>" + centred +
+           "</w:pPr>",
+       true},
       {"first-line characters alone",
        "<w:pPr><w:ind w:firstLineChars=\"200\"/>" + centred + "</w:pPr>",
-       "<w:pPr>" + centred + "</w:pPr>", true},
+       "<w:pPr>" + zero + centred + "</w:pPr>", true},
       {"an empty indent", "<w:pPr><w:ind/>" + centred + "</w:pPr>",
-       "<w:pPr>" + centred + "</w:pPr>", true},
+       "<w:pPr>" + zero + centred + "</w:pPr>", true},
       {"only a mark's run properties", "<w:pPr><w:rPr><w:b/></w:rPr></w:pPr>",
-       "<w:pPr>" + centred + "<w:rPr><w:b/></w:rPr></w:pPr>", true},
-      {"right-aligned", "<w:pPr><w:jc w:val=\"right\"/></w:pPr>", "<w:pPr>" + centred + "</w:pPr>",
-       true},
-      {"already normal",
-       "<w:pPr><w:spacing w:line=\"360\" w:lineRule=\"auto\"/><w:ind w:left=\"0\"/>" + centred +
-           "</w:pPr>",
-       "<w:pPr><w:spacing w:line=\"360\" w:lineRule=\"auto\"/><w:ind w:left=\"0\"/>" + centred +
-           "</w:pPr>",
+       "<w:pPr>" + zero + centred + "<w:rPr><w:b/></w:rPr></w:pPr>", true},
+      {"right-aligned", "<w:pPr><w:jc w:val=\"right\"/></w:pPr>",
+       "<w:pPr>" + zero + centred + "</w:pPr>", true},
+      {"already normal, a zero as LibreOffice writes it",
+       "<w:pPr><w:spacing w:line=\"360\" w:lineRule=\"auto\"/><w:ind w:left=\"0\" "
+       "w:hanging=\"0\"/>" +
+           centred + "</w:pPr>",
+       "<w:pPr><w:spacing w:line=\"360\" w:lineRule=\"auto\"/><w:ind w:left=\"0\" "
+       "w:hanging=\"0\"/>" +
+           centred + "</w:pPr>",
        false},
   };
   for (const Case& c : cases) {
@@ -405,7 +416,7 @@ TEST(NormalizeImages, EachPictureParagraphOnceWithItsSteps) {
       {2, "（图片段落）", "浮动→内嵌 / 浮动→内嵌 / 超宽缩放 / 段落格式归一化"},
       {3, "（图片段落）", "段落格式归一化"},
       {4, "（图片段落）", "超宽缩放 / 段落格式归一化"},
-      {5, "（图片段落）", "超宽缩放"},
+      {5, "（图片段落）", "超宽缩放 / 段落格式归一化"},
   };
   ASSERT_EQ(records.size(), std::size(expected));
   for (std::size_t i = 0; i < records.size(); ++i) {
@@ -433,7 +444,7 @@ TEST(NormalizeImages, EachPictureParagraphOnceWithItsSteps) {
                 paras[1]);
   EXPECT_XML_EQ(
       "<w:p><w:pPr><w:spacing w:line=\"240\" w:lineRule=\"auto\"/>"
-      "<w:jc w:val=\"center\"/></w:pPr>" +
+      "<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/><w:jc w:val=\"center\"/></w:pPr>" +
           run(inlined(3, 1000000, 1000000, picture(1000000, 1000000))) +
           run(inlined(4, kA4NoMargins, 3955732, picture(kA4NoMargins, 3955732),
                       "l=\"0\" t=\"0\" r=\"0\" b=\"0\"")) +
@@ -464,7 +475,8 @@ TEST(NormalizeImages, WhatAnAnchorDropsIsNotVisited) {
   const std::vector<ChangeRecord> records = normalize_images(doc.root(), FormatProfile());
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].new_text, "浮动→内嵌 / 段落格式归一化");
-  EXPECT_XML_EQ(document("<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>" +
+  EXPECT_XML_EQ(document("<w:p><w:pPr><w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/>"
+                         "<w:jc w:val=\"center\"/></w:pPr>" +
                          run(inlined(1, 100, 100, picture(100, 100))) + "</w:p>" + kA4),
                 doc.root());
 }

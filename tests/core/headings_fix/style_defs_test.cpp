@@ -142,21 +142,37 @@ TEST(InjectOutline, KeepsWord2010Markup) {
       doc.root()));
 }
 
-TEST(RemoveIndentFromStyleXml, DropsOnlyTheFirstIndent) {
-  for (const char* prefix : kPrefixes) {
-    SCOPED_TRACE(prefix);
-    EXPECT_TRUE(parses_to(
-        expected_style("H1",
-                       "<w:pPr><w:spacing w:line=\"400\"/><w:ind w:left=\"2\"/>"
-                       "<w:jc w:val=\"left\"/></w:pPr>"),
-        remove_indent_from_style_xml(style("H1",
-                                           "<w:pPr><w:spacing w:line=\"400\"/>"
-                                           "<w:ind w:firstLineChars=\"200\"/><w:ind w:left=\"2\"/>"
-                                           "<w:jc w:val=\"left\"/></w:pPr>",
-                                           prefix))));
-    EXPECT_TRUE(
-        parses_to(expected_style("H1", "<w:rPr><w:b/></w:rPr>"),
-                  remove_indent_from_style_xml(style("H1", "<w:rPr><w:b/></w:rPr>", prefix))));
+TEST(ZeroIndentInStyleXml, WritesAnExplicitZeroAndKeepsTheTemplatesOwn) {
+  struct ZeroCase {
+    const char* name;
+    const char* before;
+    const char* after;
+  };
+  const ZeroCase cases[] = {
+      {"a first-line indent becomes zero, the other w:ind and properties stay",
+       "<w:pPr><w:spacing w:line=\"400\"/><w:ind w:firstLineChars=\"200\"/>"
+       "<w:ind w:left=\"2\"/><w:jc w:val=\"left\"/></w:pPr>",
+       "<w:pPr><w:spacing w:line=\"400\"/><w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/>"
+       "<w:ind w:left=\"2\"/><w:jc w:val=\"left\"/></w:pPr>"},
+      {"a hanging indent becomes zero, its left indent stays",
+       "<w:pPr><w:ind w:left=\"420\" w:hanging=\"420\"/></w:pPr>",
+       "<w:pPr><w:ind w:left=\"420\" w:firstLineChars=\"0\" w:firstLine=\"0\"/></w:pPr>"},
+      {"no w:ind: one is added at its place", "<w:pPr><w:jc w:val=\"center\"/></w:pPr>",
+       "<w:pPr><w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/><w:jc w:val=\"center\"/>"
+       "</w:pPr>"},
+      {"no w:pPr: one is added", "<w:rPr><w:b/></w:rPr>",
+       "<w:pPr><w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/></w:pPr><w:rPr><w:b/></w:rPr>"},
+      {"the template's own zero is kept as written",
+       "<w:pPr><w:ind w:firstLine=\"0\" w:firstLineChars=\"0\" w:left=\"0\"/></w:pPr>",
+       "<w:pPr><w:ind w:firstLine=\"0\" w:firstLineChars=\"0\" w:left=\"0\"/></w:pPr>"},
+  };
+  for (const ZeroCase& c : cases) {
+    for (const char* prefix : kPrefixes) {
+      SCOPED_TRACE(std::string(c.name) + " / " + prefix);
+      const std::string once = zero_indent_in_style_xml(style("H1", c.before, prefix));
+      EXPECT_TRUE(parses_to(expected_style("H1", c.after), once));
+      EXPECT_EQ(zero_indent_in_style_xml(once), once);
+    }
   }
 }
 
@@ -325,8 +341,9 @@ TEST(PrepareStyleDefs, PreparesTheValidDefinitionsAndNamesTheOthers) {
             "[样式定义注入跳过] H5\n[样式定义注入跳过] H8\n");
   ASSERT_EQ(defs.size(), 2u);
   EXPECT_EQ(defs[0].style_id, "H1");
-  EXPECT_TRUE(
-      parses_to(expected_style("H1", "<w:pPr><w:jc w:val=\"center\"/></w:pPr>"), defs[0].xml));
+  const std::string zero = "<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/>";
+  EXPECT_TRUE(parses_to(expected_style("H1", "<w:pPr>" + zero + "<w:jc w:val=\"center\"/></w:pPr>"),
+                        defs[0].xml));
   EXPECT_EQ(defs[1].style_id, "H7");
   EXPECT_TRUE(
       parses_to(expected_style("H7",
@@ -340,7 +357,8 @@ TEST(PrepareStyleDefs, PreparesTheValidDefinitionsAndNamesTheOthers) {
   hs = base::Json::object();
   hs["1"] = {{"level", 1}, {"styleId", "H1"}, {"xml", style("H1", ind)}, {"outline_level", "1"}};
   EXPECT_TRUE(parses_to(
-      expected_style("H1", "<w:pPr><w:jc w:val=\"center\"/><w:outlineLvl w:val=\"0\"/></w:pPr>"),
+      expected_style(
+          "H1", "<w:pPr>" + zero + "<w:jc w:val=\"center\"/><w:outlineLvl w:val=\"0\"/></w:pPr>"),
       prepare_style_defs(FormatProfile(json), err).at(0).xml));
   EXPECT_TRUE(prepare_style_defs(FormatProfile(), err).empty());
 }

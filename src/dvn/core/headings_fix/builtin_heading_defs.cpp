@@ -42,7 +42,7 @@ std::string builtin_heading_def(std::int64_t level, const std::optional<std::str
 }
 
 StyleDefs builtin_heading_defs(std::span<const ChangeRecord> changes, const dx::StyleMap& styles,
-                               pugi::xml_node styles_root) {
+                               pugi::xml_node styles_root, const profile::FormatProfile& prof) {
   std::set<std::int64_t> levels;
   for (const ChangeRecord& c : changes) {
     if (c.kind != kind::HEADING) continue;
@@ -58,8 +58,11 @@ StyleDefs builtin_heading_defs(std::span<const ChangeRecord> changes, const dx::
   if (levels.empty()) return defs;
   const std::optional<std::string> based_on = default_paragraph_style(styles_root);
   for (std::int64_t level : levels) {
-    defs.push_back(
-        StyleDef{std::string(*builtin_heading_style(level)), builtin_heading_def(level, based_on)});
+    std::string xml = builtin_heading_def(level, based_on);
+    if (asks_no_indent(prof.heading_requirement(static_cast<int>(level)))) {
+      xml = zero_indent_in_style_xml(xml);
+    }
+    defs.push_back(StyleDef{std::string(*builtin_heading_style(level)), std::move(xml)});
   }
   return defs;
 }

@@ -17,6 +17,7 @@
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/headings_fix/change_record.hpp"
 #include "dvn/core/headings_fix/style_defs.hpp"
+#include "dvn/core/profile/profile.hpp"
 
 namespace dvn::headings_fix {
 
@@ -36,8 +37,12 @@ std::string builtin_heading_def(std::int64_t level, const std::optional<std::str
 // heading id that `styles` (the thesis's) neither holds nor can stand for
 // by name (resolve_heading_style finds no "heading N", "标题 N", ... style);
 // one per id, in the order of levels, based on default_paragraph_style of
-// `styles_root`. Empty when every applied style is defined.
+// `styles_root`, with an explicit zero indent (zero_indent_in_style_xml)
+// where the profile's heading requirement of the level asks for no indent,
+// so that the heading does not take the indent of its base style. Empty
+// when every applied style is defined.
 StyleDefs builtin_heading_defs(std::span<const ChangeRecord> changes,
-                               const docxutils::StyleMap& styles, pugi::xml_node styles_root);
+                               const docxutils::StyleMap& styles, pugi::xml_node styles_root,
+                               const profile::FormatProfile& prof);
 
 }  // namespace dvn::headings_fix

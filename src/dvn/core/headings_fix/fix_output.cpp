@@ -26,8 +26,9 @@ StyleDefs definitions_for_styles_part(const FixState& s) {
   } catch (const std::exception&) {
     // A damaged styles part reads as none here; the injection reports it.
   }
-  for (StyleDef& d : builtin_heading_defs(s.changes, s.regions.styles_map,
-                                          styles != nullptr ? styles->root() : pugi::xml_node())) {
+  for (StyleDef& d :
+       builtin_heading_defs(s.changes, s.regions.styles_map,
+                            styles != nullptr ? styles->root() : pugi::xml_node(), s.profile)) {
     if (find_style_def(defs, d.style_id) == nullptr) defs.push_back(std::move(d));
   }
   return defs;

@@ -68,12 +68,14 @@ void fix_heading(LoopContext& c, pugi::xml_node p, int level, double conf) {
 
   if (hspec && !hspec->empty()) {
     const FormatRequirement req = format_requirement(*hspec);
-    if (!heading_needs_fix(p, req, target)) {
+    if (!heading_needs_fix(p, req, target, s.chain)) {
       ++s.already_ok;
       return;
     }
-    format_runs(p, req.runs);
+    // The style first: the run writer reads what the paragraph's style
+    // makes bold.
     set_para_format(p, req.para, target);
+    format_runs(p, req.runs, s.chain);
   } else {
     if (cur == target) {
       ++s.already_ok;
@@ -100,10 +102,10 @@ void fix_body(LoopContext& c, std::size_t i, pugi::xml_node p, std::string_view 
     s.changes.push_back(suspected_caption_record(p, para_font_size_half_pt(p), c.body_sz));
     return;
   }
-  if (!role.restyle_as_body && !para_needs_fix(p, c.body)) return;
+  if (!role.restyle_as_body && !para_needs_fix(p, c.body, s.chain)) return;
   std::string old_fmt = current_fmt(p);
   if (!c.body_runs) {
-    c.body_runs.emplace(p, c.body.runs);
+    c.body_runs.emplace(p, c.body.runs, s.chain);
     c.body_para.emplace(p, c.body.para);
   }
   c.body_runs->format_runs(p);

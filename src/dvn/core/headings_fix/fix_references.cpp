@@ -61,9 +61,9 @@ void format_reference_list(FixState& s, std::size_t ref_start) {
       continue;
     }
     const FormatRequirement req = format_requirement(spec);
-    if (!para_needs_fix(p, req)) continue;
+    if (!para_needs_fix(p, req, s.chain)) continue;
     std::string old_fmt = current_fmt(p);
-    format_runs(p, req.runs);
+    format_runs(p, req.runs, s.chain);
     set_para_format(p, req.para);
     s.changes.push_back(format_record(kind, p, std::move(old_fmt), spec));
   }

@@ -26,6 +26,25 @@ thesis::StyleIds FixState::injected_ids() const {
 
 namespace {
 
+// The styles part of the thesis as the corrected copy will have it.
+StyleChain output_style_chain(const FixState& s) {
+  StyleChain chain;
+  try {
+    if (const dx::XmlDocument* styles = s.package.styles()) chain = StyleChain(styles->root());
+  } catch (const std::exception&) {
+    // A damaged styles part gives nothing to inherit; the injection says so.
+  }
+  for (const StyleDef& d : s.need_defs) {
+    try {
+      const dx::XmlDocument def = parse_style_def(d.style_id, d.xml);
+      chain.define(def.root());
+    } catch (const std::exception&) {
+      // prepare_style_defs checked each; one that fails is not injected.
+    }
+  }
+  return chain;
+}
+
 // The image pass, failing softly.
 void normalise_images(FixState& s, const docxutils::DocumentScan& scan, std::ostream& err) {
   std::set<pugi::xml_node> cover;
@@ -63,6 +82,7 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
   s.headings = plan_heading_styles(s.profile);
   s.regions.heading_sids = s.headings.heading_sids;
   s.need_defs = prepare_style_defs(s.profile, err);
+  s.chain = output_style_chain(s);
 
   dx::DocumentScan scan = dx::scan_document(s.root);
   s.roles = thesis::paragraph_roles(scan, s.regions.styles_map, thesis::Variant::fix,

@@ -20,6 +20,7 @@
 #include "dvn/core/headings_fix/change_record.hpp"
 #include "dvn/core/headings_fix/heading_plan.hpp"
 #include "dvn/core/headings_fix/regions.hpp"
+#include "dvn/core/headings_fix/style_chain.hpp"
 #include "dvn/core/headings_fix/style_defs.hpp"
 #include "dvn/core/profile/profile.hpp"
 #include "dvn/core/thesis/heading_style.hpp"
@@ -49,6 +50,11 @@ struct FixState {
   // The template's heading style definitions for the styles part, in the
   // order of headingStyles; empty in generic mode.
   StyleDefs need_defs{};
+  // What the styles of the corrected copy give a paragraph and its runs:
+  // the thesis's styles part with need_defs in place of its own (the empty
+  // chain when the part is damaged). The writers and their needs-fix tests
+  // read it.
+  StyleChain chain{};
 
   // Every change made, in the order made.
   std::vector<ChangeRecord> changes{};

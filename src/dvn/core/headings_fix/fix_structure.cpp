@@ -41,7 +41,7 @@ void format_captions_and_notes(FixState& s) {
       continue;
     }
     if (r.holds_image(p)) continue;
-    format_if_needed(s.changes, p, target->kind, spec);
+    format_if_needed(s.changes, p, target->kind, spec, s.chain);
   }
 }
 
@@ -52,7 +52,7 @@ void format_footnotes(FixState& s) {
   try {
     const std::optional<std::string> bytes = s.package.bytes(dx::FOOTNOTES_PART);
     if (!bytes) return;
-    if (std::optional<std::string> part = formatted_footnotes(*bytes, spec)) {
+    if (std::optional<std::string> part = formatted_footnotes(*bytes, spec, s.chain)) {
       s.package.put(dx::FOOTNOTES_PART, std::move(*part));
     }
   } catch (const std::exception&) {

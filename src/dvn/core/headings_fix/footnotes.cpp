@@ -41,13 +41,14 @@ bool is_separator(pugi::xml_node p) {
 }  // namespace
 
 std::optional<std::string> formatted_footnotes(std::string_view part,
-                                               const profile::LevelSpec& spec) {
+                                               const profile::LevelSpec& spec,
+                                               const StyleChain& chain) {
   dx::XmlDocument doc = dx::parse_xml(part, dx::FOOTNOTES_PART);
   const FormatRequirement req = format_requirement(spec);
   std::size_t changed = 0;
   for (pugi::xml_node p : dx::descendants(doc.root(), WR + "p")) {
-    if (is_separator(p) || docxutils::has_image(p) || !para_needs_fix(p, req)) continue;
-    format_runs(p, req.runs);
+    if (is_separator(p) || docxutils::has_image(p) || !para_needs_fix(p, req, chain)) continue;
+    format_runs(p, req.runs, chain);
     set_para_format(p, req.para);
     ++changed;
   }

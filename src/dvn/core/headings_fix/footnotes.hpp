@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "dvn/core/headings_fix/style_chain.hpp"
 #include "dvn/core/profile/profile.hpp"
 
 namespace dvn::headings_fix {
@@ -25,13 +26,14 @@ inline constexpr std::string_view FOOTNOTE_SEPARATOR_TYPES[] = {
 // paragraphs of a separator footnote (a w:footnote ancestor of a type in
 // FOOTNOTE_SEPARATOR_TYPES), the paragraphs styled as a separator
 // (FOOTNOTE_SEPARATOR_STYLES) and the paragraphs that hold a picture; of
-// the others, those for which para_needs_fix holds get format_runs and then
-// set_para_format. The footnote numbers (runs with a w:footnoteRef) keep
-// their properties, superscript included, as format_runs leaves them.
-// Returns the new text of the part (to_doc_xml) when at least one paragraph
-// changed, nullopt when all conform. Throws docxutils::XmlError when `part`
-// is no well-formed XML, and what the writers throw.
+// the others, those for which para_needs_fix holds (over `chain`, what the
+// styles give) get format_runs and then set_para_format. The footnote numbers (runs with a
+// w:footnoteRef) keep their properties, superscript included, as format_runs leaves them. Returns
+// the new text of the part (to_doc_xml) when at least one paragraph changed, nullopt when all
+// conform. Throws docxutils::XmlError when `part` is no well-formed XML, and what the writers
+// throw.
 std::optional<std::string> formatted_footnotes(std::string_view part,
-                                               const profile::LevelSpec& spec);
+                                               const profile::LevelSpec& spec,
+                                               const StyleChain& chain);
 
 }  // namespace dvn::headings_fix

@@ -18,6 +18,7 @@
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/sections.hpp"
+#include "dvn/core/headings_fix/style_chain.hpp"
 #include "dvn/core/profile/units.hpp"
 
 namespace dvn::headings_fix {
@@ -333,22 +334,18 @@ bool normalize_image_para_format(pugi::xml_node p) {
     changed = true;
   }
 
-  if (const pugi::xml_node ind = dx::child(ppr, WR + "ind")) {
-    for (std::string_view name : {"firstLine", "firstLineChars"}) {
-      if (dx::attr(ind, WR + name)) {
-        dx::remove_attr(ind, WR + name);
-        changed = true;
-      }
+  // A centred picture stands at no indent: an explicit zero, which also
+  // cancels what the style chain would indent (Normal's 2 characters, a
+  // hanging indent). A w:ind that states a zero already stays.
+  pugi::xml_node ind = dx::child(ppr, WR + "ind");
+  if (!ind || ind_indents(ind) != false) {
+    if (!ind) ind = dx::insert_ordered(ppr, WR + "ind");
+    for (std::string_view name : {"firstLineChars", "firstLine", "hangingChars", "hanging"}) {
+      dx::remove_attr(ind, WR + name);
     }
-    const std::string w_prefix = std::string(dx::fixed_prefix(dx::W)) + ":";
-    const std::vector<pugi::xml_attribute> left_over = dx::attributes(ind);
-    const bool any_w = std::any_of(left_over.begin(), left_over.end(), [&](pugi::xml_attribute a) {
-      return std::string_view(a.name()).starts_with(w_prefix);
-    });
-    if (!any_w) {
-      dx::remove(ind);
-      changed = true;
-    }
+    dx::set_attr(ind, WR + "firstLineChars", "0");
+    dx::set_attr(ind, WR + "firstLine", "0");
+    changed = true;
   }
   return changed;
 }

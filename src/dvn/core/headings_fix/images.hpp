@@ -87,9 +87,11 @@ bool scale_oversized_drawing(pugi::xml_node drawing, std::int64_t max_width_emu)
 // Normalises the format of the paragraph `p` when its stripped text
 // (paragraph_text) is empty: w:jc "center" (added at its place when
 // missing), an exact line spacing made single (w:lineRule "auto", w:line
-// "240", the space before and after kept), w:firstLine and
-// w:firstLineChars removed from w:ind, and a w:ind without any w:
-// attribute left removed. A paragraph without w:pPr gets one. Returns
+// "240", the space before and after kept), and an explicit zero indent:
+// w:ind (added at its place when missing) without w:firstLine,
+// w:firstLineChars, w:hanging and w:hangingChars and with
+// w:firstLineChars="0" w:firstLine="0", unless it states a zero indent
+// already (ind_indents). A paragraph without w:pPr gets one. Returns
 // whether anything changed; a paragraph with text is left alone (false).
 // Throws docxutils::XmlError only for `p` that is no w:p of a tree.
 bool normalize_image_para_format(pugi::xml_node p);

@@ -40,7 +40,8 @@ void format_content(FixState& s, std::size_t title, std::size_t end) {
     const std::string_view page = s.roles.paragraphs[j].page;
     if (page.empty()) continue;
     const profile::LevelSpec spec = s.profile.levels_requirement(page);
-    if (!spec.empty()) format_if_needed(s.changes, s.paras_list[j], kind::STRUCTURAL, spec);
+    if (!spec.empty())
+      format_if_needed(s.changes, s.paras_list[j], kind::STRUCTURAL, spec, s.chain);
   }
 }
 
@@ -70,7 +71,8 @@ void format_structural_pages(FixState& s) {
     const pugi::xml_node p = s.paras_list[index];
     const profile::LevelSpec title_spec =
         s.profile.levels_requirement(std::string(category) + std::string(TITLE_SUFFIX));
-    if (!title_spec.empty()) format_if_needed(s.changes, p, kind::STRUCTURAL_TITLE, title_spec);
+    if (!title_spec.empty())
+      format_if_needed(s.changes, p, kind::STRUCTURAL_TITLE, title_spec, s.chain);
     if (category == "appendix") {
       s.changes.push_back(note_record(kind::APPENDIX_NOTE, p));
       continue;

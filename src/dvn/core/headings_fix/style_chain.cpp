@@ -53,23 +53,28 @@ StyleChain::StyleChain(pugi::xml_node styles_root) {
   default_indents_ = indents_of(dx::child(dx::child(defaults, WR + "pPrDefault"), WR + "pPr"));
   bool default_found = false;
   for (pugi::xml_node s : dx::children(styles_root, WR + "style")) {
-    const std::optional<std::string_view> id = dx::attr(s, WR + "styleId");
-    if (!id) continue;
-    Style style;
-    if (const std::optional<std::string_view> based =
-            dx::attr(dx::child(s, WR + "basedOn"), WR + "val")) {
-      style.based_on.emplace(*based);
-    }
-    style.bold = bold_of(dx::child(s, WR + "rPr"));
-    style.indents = indents_of(dx::child(s, WR + "pPr"));
-    styles_[std::string(*id)] = std::move(style);
+    define(s);
     const std::optional<std::string_view> def = dx::attr(s, WR + "default");
-    if (!default_found && dx::attr(s, WR + "type").value_or("paragraph") == "paragraph" &&
+    if (!default_found && dx::attr(s, WR + "styleId") &&
+        dx::attr(s, WR + "type").value_or("paragraph") == "paragraph" &&
         (def == "1" || def == "true" || def == "on")) {
-      default_paragraph_ = std::string(*id);
+      default_paragraph_ = std::string(*dx::attr(s, WR + "styleId"));
       default_found = true;
     }
   }
+}
+
+void StyleChain::define(pugi::xml_node s) {
+  const std::optional<std::string_view> id = dx::attr(s, WR + "styleId");
+  if (!id) return;
+  Style style;
+  if (const std::optional<std::string_view> based =
+          dx::attr(dx::child(s, WR + "basedOn"), WR + "val")) {
+    style.based_on.emplace(*based);
+  }
+  style.bold = bold_of(dx::child(s, WR + "rPr"));
+  style.indents = indents_of(dx::child(s, WR + "pPr"));
+  styles_[std::string(*id)] = std::move(style);
 }
 
 const StyleChain& StyleChain::none() noexcept {
@@ -77,11 +82,12 @@ const StyleChain& StyleChain::none() noexcept {
   return empty;
 }
 
-std::optional<bool> StyleChain::along(std::string_view id,
-                                      std::optional<bool> Style::*field) const {
+std::optional<bool> StyleChain::along(std::string_view id, std::optional<bool> Style::*field,
+                                      bool paragraph) const {
   std::string current(id);
   for (int depth = 0; depth < kMaxDepth; ++depth) {
-    const auto it = styles_.find(current);
+    auto it = styles_.find(current);
+    if (it == styles_.end() && depth == 0 && paragraph) it = styles_.find(default_paragraph_);
     if (it == styles_.end()) return std::nullopt;
     if (const std::optional<bool>& value = it->second.*field) return value;
     if (!it->second.based_on) return std::nullopt;
@@ -91,16 +97,18 @@ std::optional<bool> StyleChain::along(std::string_view id,
 }
 
 bool StyleChain::indents(std::optional<std::string_view> style_id) const {
-  const std::optional<bool> own = along(style_id.value_or(default_paragraph_), &Style::indents);
+  const std::optional<bool> own =
+      along(style_id.value_or(default_paragraph_), &Style::indents, true);
   return own.value_or(default_indents_.value_or(false));
 }
 
 bool StyleChain::bold(std::optional<std::string_view> para_style,
                       std::optional<std::string_view> run_style) const {
   if (run_style) {
-    if (const std::optional<bool> value = along(*run_style, &Style::bold)) return *value;
+    if (const std::optional<bool> value = along(*run_style, &Style::bold, false)) return *value;
   }
-  const std::optional<bool> value = along(para_style.value_or(default_paragraph_), &Style::bold);
+  const std::optional<bool> value =
+      along(para_style.value_or(default_paragraph_), &Style::bold, true);
   return value.value_or(default_bold_.value_or(false));
 }
 

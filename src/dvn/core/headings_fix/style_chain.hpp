@@ -34,9 +34,17 @@ class StyleChain {
   // the empty chain); a repeated id keeps its last definition.
   explicit StyleChain(pugi::xml_node styles_root);
 
+  // Puts the w:style element `style` in place of the chain's own of its
+  // id (or adds it): a definition that the run writes into the styles
+  // part. One without w:styleId is ignored.
+  void define(pugi::xml_node style);
+
   // The empty chain, for callers without a styles part.
   static const StyleChain& none() noexcept;
 
+  // A style id that the chain does not hold stands, as in Word, for the
+  // default paragraph style.
+  //
   // Whether a paragraph of the style `style_id` (nullopt: the default
   // paragraph style) gets a first-line or hanging indent other than 0
   // from its chain. A w:ind states the indent when it has any of
@@ -57,8 +65,11 @@ class StyleChain {
     std::optional<bool> bold;
     std::optional<bool> indents;
   };
-  // The first value `field` holds along the chain of `id`, if any.
-  std::optional<bool> along(std::string_view id, std::optional<bool> Style::*field) const;
+  // The first value `field` holds along the chain of `id`, if any; a
+  // paragraph style id (`paragraph`) that the chain lacks reads as the
+  // default paragraph style.
+  std::optional<bool> along(std::string_view id, std::optional<bool> Style::*field,
+                            bool paragraph) const;
 
   std::unordered_map<std::string, Style> styles_;
   std::string default_paragraph_ = "Normal";

@@ -10,6 +10,7 @@
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
+#include "dvn/core/headings_fix/style_chain.hpp"
 #include "dvn/core/headings_fix/values.hpp"
 #include "dvn/core/thesis/fonts.hpp"
 
@@ -46,11 +47,6 @@ profile::LevelSpec level_requirement(const profile::FormatProfile& prof,
   if (levels == nullptr) return {};
   const Json* spec = base::json_get(*levels, level ? std::to_string(*level) : std::string());
   return spec == nullptr ? profile::LevelSpec() : profile::LevelSpec(*spec);
-}
-
-// The profile's requirement asks the level for no indent.
-bool asks_no_indent(const profile::LevelSpec& spec) {
-  return spec.indent_type() == "none" || spec.indent_chars() == 0.0;
 }
 
 // `defs` with `id` set to `xml`: an id already there keeps its place.
@@ -110,7 +106,7 @@ std::optional<std::string> prepared_text(const profile::FormatProfile& prof,
     std::string text = fonts_as_families(*entry.xml);
     if (entry.outline_level) text = inject_outline(text, *entry.outline_level);
     if (asks_no_indent(level_requirement(prof, entry.level))) {
-      text = remove_indent_from_style_xml(text);
+      text = zero_indent_in_style_xml(text);
     }
     return text;
   } catch (const std::runtime_error&) {
@@ -120,6 +116,10 @@ std::optional<std::string> prepared_text(const profile::FormatProfile& prof,
 }
 
 }  // namespace
+
+bool asks_no_indent(const profile::LevelSpec& spec) {
+  return spec.indent_type() == "none" || spec.indent_chars() == 0.0;
+}
 
 const std::string* find_style_def(const StyleDefs& defs, std::string_view style_id) noexcept {
   for (const StyleDef& d : defs) {
@@ -188,11 +188,18 @@ std::string inject_outline(std::string_view xml, std::int64_t level) {
   return dx::serialize(doc.root());
 }
 
-std::string remove_indent_from_style_xml(std::string_view xml) {
+std::string zero_indent_in_style_xml(std::string_view xml) {
   dx::XmlDocument doc = dx::parse_xml(xml, "style definition");
-  if (pugi::xml_node ind = dx::child(dx::child(doc.root(), WR + "pPr"), WR + "ind")) {
-    dx::remove(ind);
+  const pugi::xml_node ppr = dx::get_or_add(doc.root(), WR + "pPr");
+  pugi::xml_node ind = dx::child(ppr, WR + "ind");
+  // The template's own zero stays as the template wrote it.
+  if (ind && ind_indents(ind) == false) return dx::serialize(doc.root());
+  if (!ind) ind = dx::insert_ordered(ppr, WR + "ind");
+  for (std::string_view name : {"firstLineChars", "firstLine", "hangingChars", "hanging"}) {
+    dx::remove_attr(ind, WR + name);
   }
+  dx::set_attr(ind, WR + "firstLineChars", "0");
+  dx::set_attr(ind, WR + "firstLine", "0");
   return dx::serialize(doc.root());
 }
 

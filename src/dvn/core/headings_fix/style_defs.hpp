@@ -72,7 +72,7 @@ docxutils::XmlDocument parse_style_def(std::string_view style_id, std::string_vi
 // included) the text becomes inject_outline's; when the profile's levels
 // entry of the entry's level (its decimal text, the empty key without a
 // level) has indent_type "none" or an indent_chars that reads 0, the text
-// then loses its indent (remove_indent_from_style_xml). A later entry of
+// then gets an explicit zero indent (zero_indent_in_style_xml). A later entry of
 // the same id replaces the earlier text in its place.
 //
 // An entry whose definition fails the check, or whose outline level is no
@@ -91,10 +91,19 @@ StyleDefs prepare_style_defs(const profile::FormatProfile& profile, std::ostream
 // comment states.
 std::string inject_outline(std::string_view xml, std::int64_t level);
 
-// The definition without the first w:ind of its w:pPr, serialised again
-// also when there is none; its other paragraph properties stay. Throws
+// Whether the requirement `spec` asks for no indent: indent_type "none" or
+// an indent_chars that reads 0.
+bool asks_no_indent(const profile::LevelSpec& spec);
+
+// The definition with an explicit zero indent, serialised again: the
+// first w:ind of its w:pPr (added at its place, with a missing w:pPr, when
+// there is none) loses w:firstLine, w:firstLineChars, w:hanging and
+// w:hangingChars and gets w:firstLineChars="0" w:firstLine="0", which
+// cancel an indent that the based-on styles give (Normal's 2 characters).
+// A w:ind that states a zero indent already (ind_indents) stays as it is;
+// the other paragraph properties and indent attributes stay. Throws
 // docxutils::XmlError when `xml` does not parse.
-std::string remove_indent_from_style_xml(std::string_view xml);
+std::string zero_indent_in_style_xml(std::string_view xml);
 
 // The complete text (to_doc_xml) of the thesis's styles part, read afresh
 // from the source of `package`, with the definitions of `defs` in it: each
