@@ -100,8 +100,9 @@ DocxBuilder with_picture_bytes(DocxBuilder builder) {
       "relationships/image\" Target=\"media/image1.png\"/>"
       "<Relationship Id=\"rIdStyles\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
       "2006/relationships/styles\" Target=\"styles.xml\"/></Relationships>";
-  builder.entry("word/media/image1.png",
-                dvn::testing::read_bytes(fs::path(DVN_SOURCE_DIR) / "src/dvn/gui/assets/icon.png"))
+  builder
+      .entry("word/media/image1.png",
+             dvn::testing::read_bytes(fs::path(DVN_SOURCE_DIR) / "src/dvn/gui/assets/icon.png"))
       .entry("word/_rels/document.xml.rels", rels);
   return builder;
 }
@@ -164,9 +165,9 @@ std::optional<std::string> odf_shown(pugi::xml_node odt, std::optional<std::stri
 // The first-line indent LibreOffice shows for the paragraph `p`, in the
 // number of its text (0 for "0cm", "0in" or none at all).
 double first_line_indent(pugi::xml_node odt, pugi::xml_node p) {
-  const std::optional<std::string> v = odf_shown(odt, dx::attr(p, ODF_TEXT + "style-name"),
-                                                 "paragraph", "paragraph-properties",
-                                                 "text-indent");
+  const std::optional<std::string> v =
+      odf_shown(odt, dx::attr(p, ODF_TEXT + "style-name"), "paragraph", "paragraph-properties",
+                "text-indent");
   return v ? std::strtod(v->c_str(), nullptr) : 0.0;
 }
 
@@ -181,9 +182,8 @@ bool shows_bold(pugi::xml_node odt, pugi::xml_node p) {
   for (pugi::xml_node span : dx::descendants(p, ODF_TEXT + "span")) {
     if (dvn::testing::all_text(span).empty()) continue;
     any_span = true;
-    std::optional<std::string> w =
-        odf_shown(odt, dx::attr(span, ODF_TEXT + "style-name"), "text", "text-properties",
-                  "font-weight");
+    std::optional<std::string> w = odf_shown(odt, dx::attr(span, ODF_TEXT + "style-name"), "text",
+                                             "text-properties", "font-weight");
     if (!w) w = para_weight();
     if (w == "bold") return true;
   }
