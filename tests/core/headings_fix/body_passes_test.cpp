@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/list_labels.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/captions.hpp"
 #include "dvn/core/headings_fix/heading_para.hpp"
@@ -37,13 +38,15 @@ std::string num(const char* id) {
 // style (a w:pPr, possibly empty, whenever they are given), and one run per
 // text.
 std::string para(const std::vector<std::string>& runs, const std::string& style = "",
-                 const std::optional<std::string>& ppr = std::nullopt) {
+                 const std::optional<std::string>& ppr = std::nullopt,
+                 const std::string& lead = "") {
   std::string out = "<w:p>";
   if (!style.empty() || ppr) {
     out += "<w:pPr>";
     if (!style.empty()) out += "<w:pStyle w:val=\"" + style + "\"/>";
     out += ppr.value_or("") + "</w:pPr>";
   }
+  out += lead;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     out += "<w:r>";
     if (i % 2 == 1) out += "<w:rPr><w:b/></w:rPr>";
@@ -54,17 +57,43 @@ std::string para(const std::vector<std::string>& runs, const std::string& style 
 
 const std::string kPicture = "<w:r><w:drawing/></w:r>";
 
+// The numbering part of the thesis below: list N (1 to 8) of its own
+// definition, decimal 「N.」 with a tab after it.
+std::string numbering_part() {
+  std::string abstracts;
+  std::string nums;
+  for (int i = 1; i <= 8; ++i) {
+    const std::string id = std::to_string(i);
+    abstracts += "<w:abstractNum w:abstractNumId=\"" + id +
+                 "\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/>"
+                 "<w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum>";
+    nums += "<w:num w:numId=\"" + id + "\"><w:abstractNumId w:val=\"" + id + "\"/></w:num>";
+  }
+  return "<w:numbering>" + abstracts + nums + "</w:numbering>";
+}
+
+docxutils::ListLabels labels_of(const XmlDocument& doc) {
+  const XmlDocument numbering = parse_fragment(numbering_part());
+  const XmlDocument styles = parse_fragment(kStyles);
+  return docxutils::ListLabels(numbering.root(), styles.root(), document_paragraphs(doc.root()));
+}
+
 // The thesis, with the paragraph index of each line: `replaced` gives the
-// body's prose its full-width marks, `numbering_removed` drops the
-// numbering that the numbering pass removes (leaving the w:pPr).
+// body's prose its full-width marks, `numbering_removed` writes the label
+// of the numbering that the numbering pass removes as text and drops the
+// numbering (leaving the w:pPr).
 std::string thesis(bool replaced, bool numbering_removed) {
   auto m = [&](const char* half, const char* full) { return replaced ? full : half; };
   auto n = [&](const char* id) { return numbering_removed ? std::string() : num(id); };
+  auto label = [&](const char* text) {
+    return numbering_removed ? std::string("<w:r><w:t>") + text + "</w:t><w:tab/></w:r>"
+                             : std::string();
+  };
   const std::string c = ",";  // outside the body nothing changes
   return "<w:document><w:body>" + para({"学位论文" + c + "封面"}, "", num("1")) +  // 0
          para({"第1章 绪论" + c + "背景"}, "Heading1", num("2")) +                 // 1 first_chap
          para({std::string("研究方法") + m(",", "，") + "主要包括" + m(":", "：") + "调查"}, "",
-              n("3")) +                                   // 2
+              n("3"), label("1.")) +                      // 2
          para({"表1 数据" + c + "说明"}, "", num("3")) +  // 3 caption
          "<w:tbl><w:tr><w:tc>" +
          para({"表内" + c + "文字"}, "", num("3")) +  // 4
@@ -74,7 +103,7 @@ std::string thesis(bool replaced, bool numbering_removed) {
          para({"致谢" + c + "感谢"}, "", num("3")) +                  // 7
          "<w:p><w:pPr>" + num("3") + "</w:pPr>" + kPicture + "<w:r><w:t>如图" + c +
          "所示</w:t></w:r></w:p>" +                                                // 8
-         para({}, "", n("3")) +                                                    // 9 empty
+         para({}, "", n("3"), label("7.")) +                                       // 9 empty
          para({std::string("说明") + m(",", "，") + "如下"}, "", num("0")) +       // 10 numId 0
          para({std::string("要点") + m(",", "，") + "一"}, "MyTitle", num("5")) +  // 11
          para({std::string("第二部分") + m(",", "，") + "概述"}, "00001d", num("5")) +  // 12
@@ -188,8 +217,9 @@ TEST(NumberingPass, BodyParagraphsThatAreNoHeadingsLoseTheirNumbering) {
     SCOPED_TRACE(prefix);
     XmlDocument doc = parse_fragment(thesis(false, false), prefix);
     const Regions regions = regions_of(doc);
+    const docxutils::ListLabels labels = labels_of(doc);
 
-    const std::vector<ChangeRecord> records = remove_numbering_pass(doc.root(), regions);
+    const std::vector<ChangeRecord> records = remove_numbering_pass(doc.root(), regions, labels);
     EXPECT_XML_EQ(thesis(false, true), doc.root());
     EXPECT_EQ(indexes(records), (std::vector<std::size_t>{2, 9}));
     ASSERT_EQ(records.size(), 2U);
@@ -198,11 +228,11 @@ TEST(NumberingPass, BodyParagraphsThatAreNoHeadingsLoseTheirNumbering) {
     EXPECT_EQ(base::dump_json(to_json(records[1]), -1),
               base::dump_json(base::parse_json(
                                   R"j({"kind": "numbering", "text": "（空段）", "level": 0,
-                  "old": "自动编号(numPr)", "new": "自动编号已转为正文",
-                  "new_name": "自动编号已转为正文", "conf": 0.95})j"),
+                  "old": "自动编号(numPr)", "new": "自动编号「7.」已转为正文文字",
+                  "new_name": "自动编号「7.」已转为正文文字", "conf": 0.95})j"),
                               -1));
 
-    EXPECT_TRUE(remove_numbering_pass(doc.root(), regions).empty());
+    EXPECT_TRUE(remove_numbering_pass(doc.root(), regions, labels).empty());
     EXPECT_XML_EQ(thesis(false, true), doc.root());
   }
 }
@@ -210,8 +240,9 @@ TEST(NumberingPass, BodyParagraphsThatAreNoHeadingsLoseTheirNumbering) {
 TEST(BodyPasses, OneAfterTheOtherAsTheFixRunsThem) {
   XmlDocument doc = parse_fragment(thesis(false, false));
   const Regions regions = regions_of(doc);
+  const docxutils::ListLabels labels = labels_of(doc);
   EXPECT_EQ(punctuation_pass(doc.root(), regions).size(), 5U);
-  EXPECT_EQ(remove_numbering_pass(doc.root(), regions).size(), 2U);
+  EXPECT_EQ(remove_numbering_pass(doc.root(), regions, labels).size(), 2U);
   EXPECT_XML_EQ(thesis(true, true), doc.root());
 }
 
@@ -220,8 +251,9 @@ TEST(BodyPasses, WithoutAFirstChapterNothingIsTheBody) {
        {std::optional<std::size_t>(14), std::optional<std::size_t>()}) {
     XmlDocument doc = parse_fragment(thesis(false, false));
     const Regions regions = regions_of(doc, std::nullopt, ref_start);
+    const docxutils::ListLabels labels = labels_of(doc);
     EXPECT_TRUE(punctuation_pass(doc.root(), regions).empty());
-    EXPECT_TRUE(remove_numbering_pass(doc.root(), regions).empty());
+    EXPECT_TRUE(remove_numbering_pass(doc.root(), regions, labels).empty());
     EXPECT_XML_EQ(thesis(false, false), doc.root());
   }
 }
@@ -229,10 +261,11 @@ TEST(BodyPasses, WithoutAFirstChapterNothingIsTheBody) {
 TEST(BodyPasses, WithoutReferencesTheBodyRunsToTheEnd) {
   XmlDocument doc = parse_fragment(thesis(false, false));
   const Regions regions = regions_of(doc, 1, std::nullopt);
+  const docxutils::ListLabels labels = labels_of(doc);
   // The reference heading is a structural title; its entry is body now.
   const std::vector<ChangeRecord> punct = punctuation_pass(doc.root(), regions);
   EXPECT_EQ(indexes(punct), (std::vector<std::size_t>{2, 10, 11, 12, 13, 15}));
-  const std::vector<ChangeRecord> numbering = remove_numbering_pass(doc.root(), regions);
+  const std::vector<ChangeRecord> numbering = remove_numbering_pass(doc.root(), regions, labels);
   EXPECT_EQ(indexes(numbering), (std::vector<std::size_t>{2, 9, 15}));
 }
 

@@ -82,8 +82,8 @@ TEST(ChangeMakers, EachKindCarriesTheValuesOfItsProducer) {
       {punctuation_record(p, 7, counts), "punctuation", 40, 0, "半角标点",
        "半角逗号→全角逗号 ×2；半角冒号→全角冒号 ×1", "半角逗号→全角逗号 ×2；半角冒号→全角冒号 ×1",
        0.9},
-      {numbering_record(p), "numbering", 40, 0, "自动编号(numPr)", "自动编号已转为正文",
-       "自动编号已转为正文", 0.95},
+      {numbering_record(p, "（1）"), "numbering", 40, 0, "自动编号(numPr)",
+       "自动编号「（1）」已转为正文文字", "自动编号「（1）」已转为正文文字", 0.95},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -104,7 +104,7 @@ TEST(ChangeMakers, EachKindCarriesTheValuesOfItsProducer) {
 TEST(ChangeMakers, LabelsStandInForMissingTextAndStyles) {
   const XmlDocument empty = parse_fragment("<w:p><w:r><w:drawing/></w:r></w:p>");
   EXPECT_EQ(image_record(empty.root(), {"居中"}).text, "（图片段落）");
-  EXPECT_EQ(numbering_record(empty.root()).text, "（空段）");
+  EXPECT_EQ(numbering_record(empty.root(), "1.").text, "（空段）");
   EXPECT_EQ(format_record(kind::BODY, empty.root(), "无缩进", LevelSpec()).text, "");
 
   const XmlDocument doc = paragraph("第一章 绪论");

@@ -24,6 +24,7 @@ inline constexpr std::string_view STYLES_PART = "word/styles.xml";
 // The entry that holds a package's comments (read by this exact name).
 inline constexpr std::string_view COMMENTS_PART = "word/comments.xml";
 inline constexpr std::string_view FOOTNOTES_PART = "word/footnotes.xml";
+inline constexpr std::string_view NUMBERING_PART = "word/numbering.xml";
 inline constexpr std::string_view CONTENT_TYPES_PART = "[Content_Types].xml";
 inline constexpr std::string_view DOC_RELS_PART = "word/_rels/document.xml.rels";
 

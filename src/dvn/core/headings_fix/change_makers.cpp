@@ -137,10 +137,11 @@ ChangeRecord punctuation_record(pugi::xml_node p, std::size_t para_index,
   return r;
 }
 
-ChangeRecord numbering_record(pugi::xml_node p) {
+ChangeRecord numbering_record(pugi::xml_node p, std::string_view label) {
   std::string text = para_excerpt(p, PASS_EXCERPT);
   if (text.empty()) text = "（空段）";
-  return make(kind::NUMBERING, std::move(text), "自动编号(numPr)", "自动编号已转为正文", 0.95, p);
+  return make(kind::NUMBERING, std::move(text), "自动编号(numPr)",
+              "自动编号「" + std::string(label) + "」已转为正文文字", 0.95, p);
 }
 
 }  // namespace dvn::headings_fix

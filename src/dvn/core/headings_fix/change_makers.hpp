@@ -92,9 +92,10 @@ ChangeRecord punctuation_record(pugi::xml_node p, std::size_t para_index,
 ChangeRecord punctuation_record(pugi::xml_node p, std::size_t para_index,
                                 thesis::PunctCounts counts, std::string_view text_after);
 
-// List numbering removed from a body paragraph: the excerpt of 40
-// characters or "（空段）" without text, `old` "自动编号(numPr)", `new` and
-// `new_name` "自动编号已转为正文", confidence 0.95.
-ChangeRecord numbering_record(pugi::xml_node p);
+// List numbering of a body paragraph turned into text, its label `label`
+// written before the text: the excerpt of 40 characters of the text
+// without the label, or "（空段）" without text, `old` "自动编号(numPr)",
+// `new` and `new_name` 「自动编号「LABEL」已转为正文文字」, confidence 0.95.
+ChangeRecord numbering_record(pugi::xml_node p, std::string_view label);
 
 }  // namespace dvn::headings_fix

@@ -48,7 +48,10 @@ std::string comment_text_for_change(const ChangeRecord& c) {
   if (k == kind::IMAGE) return "图片处理：" + or_else(c.new_name, c.new_text);
   if (k == kind::REFERENCE) return "参考文献条目：" + or_else(c.new_name, c.new_text);
   if (k == kind::REFERENCE_HEADING) return "参考文献标题：" + or_else(c.new_name, c.new_text);
-  if (k == kind::NUMBERING) return "自动编号已转为正文（移除 numPr，保留文字）";
+  if (k == kind::NUMBERING) {
+    const std::string& written = or_else(c.new_name, c.new_text);
+    return written.empty() ? "自动编号已转为正文文字" : written;
+  }
   if (k == kind::PUNCTUATION) {
     return "标点修正：半角→全角（" + std::to_string(c.count.value_or(0)) + "处）";
   }

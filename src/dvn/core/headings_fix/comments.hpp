@@ -35,7 +35,8 @@ namespace dvn::headings_fix {
 //   body: "正文格式：按模板统一字体/字号/缩进/行距";
 //   image, reference, reference_heading: "图片处理：", "参考文献条目：",
 //     "参考文献标题：" followed by new_name, or the new text when empty;
-//   numbering: "自动编号已转为正文（移除 numPr，保留文字）";
+//   numbering: new_name, else the new text, which name the label written
+//     (「自动编号「（1）」已转为正文文字」), else "自动编号已转为正文文字";
 //   punctuation: "标点修正：半角→全角（N处）", N the count (0 when unset);
 //   table_caption, figure_caption, table_note, figure_note: "题注格式：按模板修正";
 //   suspected_caption: its note when that holds a non-empty text, else

@@ -136,7 +136,7 @@ void fix_references_margins_and_passes(FixState& s, std::ostream& err) {
   // Neither pass adds or removes a paragraph: they share one list.
   const std::vector<IndexedParagraph> body = body_text_paragraphs(s.paras_list, s.regions);
   punctuation_pass(body, s.regions, s.changes);
-  remove_numbering_pass(body, s.regions, s.changes);
+  remove_numbering_pass(body, s.regions, s.list_labels, s.changes);
 }
 
 }  // namespace dvn::headings_fix

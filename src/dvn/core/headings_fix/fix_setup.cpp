@@ -101,6 +101,7 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
     }
   }
   s.paras_list = std::move(scan.paras);
+  s.list_labels = dx::ListLabels(s.package, s.paras_list);
   s.facts = std::move(scan.facts);
   // Room for a formatting record and a punctuation or numbering record per
   // paragraph: a list that outgrows its storage moves every record made so

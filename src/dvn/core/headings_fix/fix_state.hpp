@@ -15,6 +15,7 @@
 
 #include <pugixml.hpp>
 
+#include "dvn/core/docxutils/list_labels.hpp"
 #include "dvn/core/docxutils/node_set.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/headings_fix/change_record.hpp"
@@ -74,6 +75,9 @@ struct FixState {
   // the tree.
   std::vector<docxutils::ParagraphScan> facts{};
   thesis::ThesisRoles roles{};
+  // The list label of each of paras_list, as Word showed them before any
+  // stage changed the document.
+  docxutils::ListLabels list_labels{};
   Regions regions{};
   // The body requirement; never empty.
   profile::LevelSpec body_spec{};

@@ -9,6 +9,7 @@
 #include "dvn/base/json.hpp"
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/list_labels.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/headings_fix/style_chain.hpp"
 #include "dvn/core/headings_fix/values.hpp"
@@ -68,14 +69,16 @@ pugi::xml_node first_style(pugi::xml_node styles_root, std::string_view id) {
   return {};
 }
 
-// The copy of a definition in the thesis's styles part gets the thesis
-// style's numbering, or none.
-void keep_thesis_numbering(pugi::xml_node copy, pugi::xml_node thesis_style) {
+// The copy of a definition in the thesis's styles part gets the numbering
+// of the thesis style, own or inherited, or none.
+void keep_thesis_numbering(pugi::xml_node copy, const dx::StyleNumbering& numbering) {
   if (pugi::xml_node ppr = dx::child(copy, WR + "pPr")) dx::remove_children(ppr, WR + "numPr");
-  const pugi::xml_node numbering = dx::child(dx::child(thesis_style, WR + "pPr"), WR + "numPr");
-  if (!numbering) return;
-  const pugi::xml_node ppr = dx::get_or_add(copy, WR + "pPr");
-  dx::move_into(dx::import_element(ppr, numbering), ppr);
+  if (!numbering.num_id) return;
+  const pugi::xml_node num_pr = dx::get_or_add(dx::get_or_add(copy, WR + "pPr"), WR + "numPr");
+  if (numbering.ilvl) {
+    dx::set_attr(dx::get_or_add(num_pr, WR + "ilvl"), WR + "val", std::to_string(*numbering.ilvl));
+  }
+  dx::set_attr(dx::get_or_add(num_pr, WR + "numId"), WR + "val", *numbering.num_id);
 }
 
 // The definition with every font of its w:rFonts elements that names
@@ -213,19 +216,23 @@ std::string inject_style_defs(const dx::Package& package, const StyleDefs& defs)
   // The thesis's styles that the definitions replace, found before any
   // definition is added (a second definition of one id would find a style
   // already removed).
+  // Their numbering too, read through their base styles while those are
+  // still the thesis's.
   std::vector<pugi::xml_node> replaced;
+  std::vector<dx::StyleNumbering> numbering;
   for (const StyleDef& d : defs) {
     if (find_style_def(defs, d.style_id) != &d.xml) {
       throw std::invalid_argument("the template's style " + shown(d.style_id) +
                                   " is defined twice");
     }
     replaced.push_back(first_style(root, d.style_id));
+    numbering.push_back(dx::style_numbering(root, replaced.back()));
   }
 
   for (std::size_t i = 0; i < defs.size(); ++i) {
     const dx::XmlDocument def = parse_style_def(defs[i].style_id, defs[i].xml);
     const pugi::xml_node copy = dx::move_into(dx::import_element(root, def.root()), root);
-    keep_thesis_numbering(copy, replaced[i]);
+    keep_thesis_numbering(copy, numbering[i]);
     if (replaced[i]) dx::remove(replaced[i]);
   }
   return dx::to_doc_xml(root);

@@ -116,10 +116,13 @@ std::string zero_indent_in_style_xml(std::string_view xml);
 //
 // A template's w:pPr/w:numPr is left out: its numbering ids name nothing,
 // or another list, in the thesis, and would give the headings wrong
-// numbers. When the thesis's style that a definition replaces has a
-// w:pPr/w:numPr of its own (the thesis's chapter numbering), that one
-// takes its place, so the headings keep their numbers. Ids inside a
-// definition (based-on, next, linked style) are not adjusted.
+// numbers. When the thesis's style that a definition replaces carries
+// numbering (the thesis's chapter numbering), its own or through the
+// thesis's base styles (docxutils::style_numbering: a level-2 style based
+// on level 1 that states only its w:ilvl), a w:numPr with that w:ilvl and
+// w:numId takes its place, so the headings keep their numbers and their
+// list. Ids inside a definition (based-on, next, linked style) are not
+// adjusted.
 //
 // Throws docxutils::ZipError when the package has no "word/styles.xml" or
 // the entry is damaged, docxutils::XmlError when that part or a definition
