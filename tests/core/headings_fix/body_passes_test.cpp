@@ -17,6 +17,8 @@
 namespace dvn::headings_fix {
 namespace {
 
+namespace dx = docxutils;
+using docxutils::WR;
 using docxutils::XmlDocument;
 using dvn::testing::parse_fragment;
 
@@ -58,7 +60,7 @@ std::string para(const std::vector<std::string>& runs, const std::string& style 
 const std::string kPicture = "<w:r><w:drawing/></w:r>";
 
 // The numbering part of the thesis below: list N (1 to 8) of its own
-// definition, decimal 「N.」 with a tab after it.
+// definition, decimal 「N.」 with a tab after it, list 3 「（N）」.
 std::string numbering_part() {
   std::string abstracts;
   std::string nums;
@@ -66,7 +68,9 @@ std::string numbering_part() {
     const std::string id = std::to_string(i);
     abstracts += "<w:abstractNum w:abstractNumId=\"" + id +
                  "\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/>"
-                 "<w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum>";
+                 "<w:lvlText w:val=\"" +
+                 (i == 3 ? std::string("（%1）") : std::string("%1.")) +
+                 "\"/></w:lvl></w:abstractNum>";
     nums += "<w:num w:numId=\"" + id + "\"><w:abstractNumId w:val=\"" + id + "\"/></w:num>";
   }
   return "<w:numbering>" + abstracts + nums + "</w:numbering>";
@@ -93,7 +97,7 @@ std::string thesis(bool replaced, bool numbering_removed) {
   return "<w:document><w:body>" + para({"学位论文" + c + "封面"}, "", num("1")) +  // 0
          para({"第1章 绪论" + c + "背景"}, "Heading1", num("2")) +                 // 1 first_chap
          para({std::string("研究方法") + m(",", "，") + "主要包括" + m(":", "：") + "调查"}, "",
-              n("3"), label("1.")) +                      // 2
+              n("3"), label("（1）")) +                   // 2
          para({"表1 数据" + c + "说明"}, "", num("3")) +  // 3 caption
          "<w:tbl><w:tr><w:tc>" +
          para({"表内" + c + "文字"}, "", num("3")) +  // 4
@@ -103,7 +107,7 @@ std::string thesis(bool replaced, bool numbering_removed) {
          para({"致谢" + c + "感谢"}, "", num("3")) +                  // 7
          "<w:p><w:pPr>" + num("3") + "</w:pPr>" + kPicture + "<w:r><w:t>如图" + c +
          "所示</w:t></w:r></w:p>" +                                                // 8
-         para({}, "", n("3"), label("7.")) +                                       // 9 empty
+         para({}, "", n("3"), label("（7）")) +                                    // 9 empty
          para({std::string("说明") + m(",", "，") + "如下"}, "", num("0")) +       // 10 numId 0
          para({std::string("要点") + m(",", "，") + "一"}, "MyTitle", num("5")) +  // 11
          para({std::string("第二部分") + m(",", "，") + "概述"}, "00001d", num("5")) +  // 12
@@ -228,12 +232,48 @@ TEST(NumberingPass, BodyParagraphsThatAreNoHeadingsLoseTheirNumbering) {
     EXPECT_EQ(base::dump_json(to_json(records[1]), -1),
               base::dump_json(base::parse_json(
                                   R"j({"kind": "numbering", "text": "（空段）", "level": 0,
-                  "old": "自动编号(numPr)", "new": "自动编号「7.」已转为正文文字",
-                  "new_name": "自动编号「7.」已转为正文文字", "conf": 0.95})j"),
+                  "old": "自动编号(numPr)", "new": "自动编号「（7）」已转为正文文字",
+                  "new_name": "自动编号「（7）」已转为正文文字", "conf": 0.95})j"),
                               -1));
 
     EXPECT_TRUE(remove_numbering_pass(doc.root(), regions, labels).empty());
     EXPECT_XML_EQ(thesis(false, true), doc.root());
+  }
+}
+
+// An item that its label, written as text, would make a numbered heading
+// keeps its list: the next fix and the check would read 「1.数据处理量大」
+// as a chapter. Prose and a label of another form are written.
+TEST(NumberingPass, AnItemThatItsLabelWouldMakeAHeadingKeepsItsList) {
+  struct Case {
+    const char* list;  // the numbering definition's level text
+    const char* text;
+    bool written;
+  };
+  const Case cases[] = {
+      {"%1.", "数据处理量大", false},
+      {"%1、", "可查询性强", false},
+      {"%1.", "系统的数据处理量大，查询响应必须及时。", true},
+      {"（%1）", "上车站点推算方法", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.list) + " " + c.text);
+    XmlDocument doc = parse_fragment("<w:document><w:body>" + para({"第1章 绪论"}, "Heading1") +
+                                     para({c.text}, "", num("1")) + "</w:body></w:document>");
+    const XmlDocument numbering = parse_fragment(
+        std::string("<w:numbering><w:abstractNum w:abstractNumId=\"1\"><w:lvl w:ilvl=\"0\">"
+                    "<w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"") +
+        c.list +
+        "\"/></w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"1\"/>"
+        "</w:num></w:numbering>");
+    const XmlDocument styles = parse_fragment(kStyles);
+    const docxutils::ListLabels labels(numbering.root(), styles.root(),
+                                       document_paragraphs(doc.root()));
+    const std::vector<ChangeRecord> records =
+        remove_numbering_pass(doc.root(), regions_of(doc, 0, std::nullopt), labels);
+    EXPECT_EQ(records.size(), c.written ? 1U : 0U);
+    const pugi::xml_node p = document_paragraphs(doc.root())[1];
+    EXPECT_EQ(static_cast<bool>(dx::child(dx::child(p, WR + "pPr"), WR + "numPr")), !c.written);
   }
 }
 
@@ -266,7 +306,8 @@ TEST(BodyPasses, WithoutReferencesTheBodyRunsToTheEnd) {
   const std::vector<ChangeRecord> punct = punctuation_pass(doc.root(), regions);
   EXPECT_EQ(indexes(punct), (std::vector<std::size_t>{2, 10, 11, 12, 13, 15}));
   const std::vector<ChangeRecord> numbering = remove_numbering_pass(doc.root(), regions, labels);
-  EXPECT_EQ(indexes(numbering), (std::vector<std::size_t>{2, 9, 15}));
+  // The entry 「1.[1] 张三,论文」 would read as a chapter: it keeps its list.
+  EXPECT_EQ(indexes(numbering), (std::vector<std::size_t>{2, 9}));
 }
 
 TEST(IsHeadingPara, ByTheParagraphsStyleAlone) {

@@ -13,9 +13,11 @@
 
 #include "core/docxutils/list_label_cases.hpp"
 #include "dvn/base/json.hpp"
+#include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/fix.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
 #include "support/docx_builder.hpp"
 #include "support/libreoffice.hpp"
 #include "support/process.hpp"
@@ -80,8 +82,15 @@ Thesis thesis() {
     nums += c.nums;
     t.styles += c.styles;
     for (std::size_t i = 0; i < c.pprs.size(); ++i) {
-      Item item{std::string("条目") + group + std::to_string(i) + "的内容说明",
+      // Prose: an item that its label would make a heading keeps its list.
+      Item item{std::string("条目") + group + std::to_string(i) + "的内容说明，详见下文的分析。",
                 c.from_style ? lc::NONE : c.labels[i], c.name};
+      // A label that would make the item a numbered heading (「1.2」)
+      // stays a list's.
+      if (item.written != lc::NONE &&
+          thesis::reads_as_numbered_heading(base::strip(item.written + item.text))) {
+        item.written = lc::NONE;
+      }
       t.body += "<w:p><w:pPr>" + c.pprs[i] + "</w:pPr><w:r><w:rPr><w:i/></w:rPr><w:t>" + item.text +
                 "</w:t></w:r></w:p>";
       t.items.push_back(std::move(item));

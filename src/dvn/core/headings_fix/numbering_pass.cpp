@@ -108,6 +108,12 @@ void remove_numbering_pass(const std::vector<IndexedParagraph>& body, const Regi
     }
     const std::optional<dx::ListLabel> label = labels.label(p);
     if (!label || labels.numbering_from_style(p)) continue;
+    // An item that its label, as text, would make a numbered heading (「1.
+    // 数据处理量大」) keeps its numbering: the next fix and the check
+    // would take it for a chapter.
+    if (thesis::reads_as_numbered_heading(base::strip(label->text + label->suffix + text))) {
+      continue;
+    }
     ChangeRecord record = numbering_record(p, label->text);
     write_label(p, *label);
     dx::remove(num_pr);

@@ -249,6 +249,11 @@ bool holds_sentence_mark(std::string_view text) {
   return false;
 }
 
+bool reads_as_numbered_heading(std::string_view t) {
+  return !t.empty() && detect_heading(t).level.has_value() &&
+         !looks_like_body_despite_heading_style(t);
+}
+
 bool looks_like_body_despite_heading_style(std::string_view text) {
   static const Regex chapter_prefix("^第[" DVN_CN_ORD R"(\d]+[章篇编节]\s*)");
   static const Regex argument_phrase(

@@ -78,6 +78,12 @@ bool is_toc_residue(std::string_view text);
 // 为什么选择LoRa？") or a Chinese ordinal with 、.
 bool looks_like_body_despite_heading_style(std::string_view text);
 
+// Whether the stripped text `t` reads as a heading by its number alone, as
+// the fix and the diagnosis read a paragraph without a heading style: a
+// number that detect_heading takes, and no prose
+// (looks_like_body_despite_heading_style).
+bool reads_as_numbered_heading(std::string_view t);
+
 // Whether `text` holds one of the sentence marks 。！？； anywhere.
 bool holds_sentence_mark(std::string_view text);
 
