@@ -76,7 +76,8 @@ const std::vector<Commenter>& commenters() {
 // of the thesis holds, also when the thesis holds the highest of them or
 // ids beyond any machine integer; those keep their ids as they were.
 TEST(HostileDocuments, NewCommentIdsStayInWordsRange) {
-  for (const std::string large : {"2147483647", "9223372036854775807", "100000000000000000000000"}) {
+  for (const std::string large :
+       {"2147483647", "9223372036854775807", "100000000000000000000000"}) {
     for (const Commenter& engine : commenters()) {
       SCOPED_TRACE(large + " " + engine.name);
       TempDir dir;
@@ -84,14 +85,14 @@ TEST(HostileDocuments, NewCommentIdsStayInWordsRange) {
           headings_fix::fixture::kComments + "<w:comment w:id=\"" + large +
           "\" w:author=\"李老师\" w:initials=\"L\"><w:p><w:r><w:t>大号批注</w:t></w:r></w:p>"
           "</w:comment>";
-      const fs::path in = DocxBuilder()
-                              .body(headings_fix::fixture::body("") +
-                                    headings_fix::fixture::para(
-                                        "[2] 王五 , 李四. 题名[J].学报,2019.") +
-                                    headings_fix::fixture::kSection)
-                              .styles(headings_fix::fixture::kStyles)
-                              .comments(comments)
-                              .write(dir / "thesis.docx");
+      const fs::path in =
+          DocxBuilder()
+              .body(headings_fix::fixture::body("") +
+                    headings_fix::fixture::para("[2] 王五 , 李四. 题名[J].学报,2019.") +
+                    headings_fix::fixture::kSection)
+              .styles(headings_fix::fixture::kStyles)
+              .comments(comments)
+              .write(dir / "thesis.docx");
       const fs::path out = dir / "out.docx";
       const base::EngineRun r = engine.run(in, out);
       ASSERT_EQ(r.status, 0) << r.err;

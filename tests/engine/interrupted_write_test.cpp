@@ -93,8 +93,8 @@ TEST(InterruptedWrite, SigtermWhileWritingLeavesNoTemporaryFile) {
   ASSERT_TRUE(seen) << "no temporary file appeared while the copy was written";
   EXPECT_TRUE(WIFSIGNALED(status));
   if (WIFSIGNALED(status)) {
-      EXPECT_EQ(WTERMSIG(status), SIGTERM);
-    }
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  }
   EXPECT_EQ(temporaries_in(out.path()), std::vector<std::string>{});
 }
 

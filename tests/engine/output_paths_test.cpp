@@ -61,9 +61,10 @@ const std::vector<Writer>& writers() {
        }},
       {"change report",
        [](const fs::path& thesis, const fs::path& out, const fs::path& aside) {
-         return of_engine(run_engine(headings_fix::main, "headings-fix",
-                                     {base::path_utf8(thesis), base::path_utf8(aside / "fixed.docx"),
-                                      "--report", base::path_utf8(out)}));
+         return of_engine(
+             run_engine(headings_fix::main, "headings-fix",
+                        {base::path_utf8(thesis), base::path_utf8(aside / "fixed.docx"), "--report",
+                         base::path_utf8(out)}));
        }},
       {"ref-reformat -o",
        [](const fs::path& thesis, const fs::path& out, const fs::path&) {
@@ -259,8 +260,9 @@ TEST(OutputPaths, TheThesisThroughALinkIsStillRefused) {
   const fs::path thesis = headings_fix::fixture::write_thesis(dir / "thesis.docx");
   fs::create_symlink("thesis.docx", dir / "link.docx");
   const std::string before = read_bytes(thesis);
-  const base::EngineRun r = run_engine(headings_fix::main, "headings-fix",
-                                       {base::path_utf8(thesis), base::path_utf8(dir / "link.docx")});
+  const base::EngineRun r =
+      run_engine(headings_fix::main, "headings-fix",
+                 {base::path_utf8(thesis), base::path_utf8(dir / "link.docx")});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(read_bytes(thesis), before);
   EXPECT_TRUE(fs::is_symlink(dir / "link.docx"));

@@ -266,7 +266,8 @@ fs::path output_target(const fs::path& path) {
   for (int links = 0;; ++links) {
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0) {
-      if (errno != ENOENT) fail_errno("cannot write", path);
+      // Nothing there, or no folder to hold it: the writer names the folder.
+      if (errno != ENOENT && errno != ENOTDIR) fail_errno("cannot write", path);
       require_writable_folder(target, path);
       return target;
     }

@@ -26,8 +26,7 @@ std::string exception_class(const std::exception& e) {
 
 bool input_failure(const std::exception& e, std::ostream& err, std::string_view step) {
   if (dynamic_cast<const InputError*>(&e) != nullptr) return true;
-  err << step << INTERNAL_ERROR_SKIPPED << exception_class(e) << ": " << one_line(e.what())
-      << '\n';
+  err << step << INTERNAL_ERROR_SKIPPED << exception_class(e) << ": " << one_line(e.what()) << '\n';
 #ifdef DVN_FUZZ_SOFT_FAIL_ABORTS
   err.flush();
   std::abort();

@@ -131,9 +131,9 @@ void register_temporary(const fs::path& path) {
     s.state.store(REGISTERED, std::memory_order_release);
     return;
   }
-  throw std::runtime_error("cannot register the temporary file: " +
-                           std::to_string(MAX_REGISTERED_TEMPORARIES) +
-                           " temporary files are open already");
+  throw std::runtime_error(
+      "cannot register the temporary file: " + std::to_string(MAX_REGISTERED_TEMPORARIES) +
+      " temporary files are open already");
 }
 
 void unregister_temporary(const fs::path& path) noexcept {
