@@ -40,13 +40,12 @@ inline std::vector<std::pair<std::string, std::string_view>> fix_thesis_parts() 
   namespace fx = headings_fix::fixture;
   static const std::string document =
       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:document " +
-      std::string(FIX_NAMESPACES) + "><w:body>" +
-      fx::para("1.1 研究背景") + fx::styled("Heading2", "1.2 研究意义") +
+      std::string(FIX_NAMESPACES) + "><w:body>" + fx::para("1.1 研究背景") +
+      fx::styled("Heading2", "1.2 研究意义") +
       "<w:p><w:r><w:t>正文带脚注</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r></w:p>" +
       fx::body() + "</w:body></w:document>";
   static const std::string styles = "<?xml version=\"1.0\"?><w:styles " +
-                                    std::string(FIX_NAMESPACES) + ">" + fx::kStyles +
-                                    "</w:styles>";
+                                    std::string(FIX_NAMESPACES) + ">" + fx::kStyles + "</w:styles>";
   static const std::string comments = "<?xml version=\"1.0\"?><w:comments " +
                                       std::string(FIX_NAMESPACES) + ">" + fx::kComments +
                                       "</w:comments>";

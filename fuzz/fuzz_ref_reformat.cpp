@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int status = 0;
   bool input_error = false;
   try {
-    status = dvn::ref_reformat::run({"ref-reformat", package.string(), "-o", written.string()}, out);
+    status =
+        dvn::ref_reformat::run({"ref-reformat", package.string(), "-o", written.string()}, out);
   } catch (const dvn::base::InputError& e) {
     if (std::string_view(e.what()).empty()) fault("ref-reformat: an input error without a message");
     input_error = true;
