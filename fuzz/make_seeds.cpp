@@ -9,7 +9,8 @@
 //   make_seeds SOURCE_DIR OUT_DIR
 //
 // OUT_DIR receives one folder per target (package, parts, xml,
-// comment_spec, page_spec, engines); each seed is a file named by a hash of its
+// comment_spec, page_spec, engines, fix_document, fix_profile,
+// ref_reformat); each seed is a file named by a hash of its
 // bytes, so equal seeds are written once.
 #include <algorithm>
 #include <cctype>
@@ -44,6 +45,10 @@ using dvn::testing::styles_xml;
 // Bounds that keep the corpora small and quick to load.
 constexpr std::size_t MAX_SEEDS_PER_CORPUS = 1500;
 constexpr std::size_t MAX_PACKAGE_SEEDS = 300;
+// The fix run takes longest of all over one input (a fifth of a second
+// under the sanitizers): fewer seeds for it, so that a short run gets past
+// them.
+constexpr std::size_t MAX_FIX_SEEDS = 120;
 constexpr std::size_t MAX_TEXT_SEED = 2000;       // bytes of one requirement text
 constexpr std::uintmax_t MAX_EXAMPLE = 4u << 20;  // bytes of one sample package
 constexpr std::uint64_t MAX_EXAMPLE_PART = 2u << 20;
@@ -93,6 +98,9 @@ struct Corpora {
   Corpus comment_spec;
   Corpus page_spec;
   Corpus engines;
+  Corpus fix_document;
+  Corpus fix_profile;
+  Corpus ref_reformat;
   std::size_t package_parts = 0;  // part sets also written as packages
 
   explicit Corpora(const fs::path& out)
@@ -101,13 +109,18 @@ struct Corpora {
         xml(out / "xml", MAX_SEEDS_PER_CORPUS),
         comment_spec(out / "comment_spec", MAX_SEEDS_PER_CORPUS),
         page_spec(out / "page_spec", MAX_SEEDS_PER_CORPUS),
-        engines(out / "engines", MAX_SEEDS_PER_CORPUS) {}
+        engines(out / "engines", MAX_SEEDS_PER_CORPUS),
+        fix_document(out / "fix_document", MAX_FIX_SEEDS),
+        fix_profile(out / "fix_profile", MAX_FIX_SEEDS),
+        ref_reformat(out / "ref_reformat", MAX_SEEDS_PER_CORPUS) {}
 
   // One set of part texts: document, styles, comments (empty: left out).
   void add_parts(const std::string& document, const std::string& styles,
                  const std::string& comments) {
     parts.add(dvn::fuzz::join_parts({document, styles, comments}));
     engines.add(dvn::fuzz::join_parts({document, styles, comments}));
+    fix_document.add(dvn::fuzz::join_parts({document, styles, comments}));
+    ref_reformat.add(dvn::fuzz::join_parts({document, styles, comments}));
     for (const std::string* p : {&document, &styles, &comments}) {
       if (!p->empty()) xml.add(*p);
     }
@@ -274,7 +287,13 @@ bool whole_part(std::string_view s) {
          s.find("<w:comments") != std::string_view::npos;
 }
 
+// A literal that reads as a JSON object: a profile, or a piece of one.
+bool looks_like_json_object(std::string_view s) {
+  return s.size() >= 2 && s.front() == '{' && s.back() == '}';
+}
+
 void add_literal(Corpora& c, const std::string& lit) {
+  if (looks_like_json_object(lit)) c.fix_profile.add(lit);
   if (looks_like_xml(lit)) {
     if (whole_part(lit)) {
       c.xml.add(lit);
@@ -395,6 +414,7 @@ void harvest_profiles(Corpora& c, const fs::path& data) {
   for (const fs::path& f : files) {
     c.engines.add(dvn::fuzz::join_parts({document_xml(THESIS_BODY), styles_xml(THESIS_STYLES),
                                          comments_xml(TEMPLATE_COMMENTS), read_file(f)}));
+    c.fix_profile.add(read_file(f));
   }
 }
 
@@ -454,14 +474,15 @@ int main(int argc, char** argv) {
     fs::remove_all(out);
     Corpora c(out);
     add_fixtures(c);
+    // The profiles before the literals, which would fill the profile corpus.
+    harvest_profiles(c, source / "tests" / "data");
     harvest_tests(c, source / "tests");
     harvest_examples(c, source / "examples");
-    harvest_profiles(c, source / "tests" / "data");
     std::printf(
         "make_seeds: package %zu, parts %zu, xml %zu, comment_spec %zu, page_spec %zu, "
-        "engines %zu\n",
+        "engines %zu, fix_document %zu, fix_profile %zu, ref_reformat %zu\n",
         c.package.size(), c.parts.size(), c.xml.size(), c.comment_spec.size(), c.page_spec.size(),
-        c.engines.size());
+        c.engines.size(), c.fix_document.size(), c.fix_profile.size(), c.ref_reformat.size());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_seeds: %s\n", e.what());
     return 1;

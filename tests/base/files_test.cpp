@@ -136,6 +136,9 @@ TEST(MakeTempBeside, CreatesAnEmptyPrivateFileInTheSameFolder) {
 #endif
   EXPECT_FALSE(fs::exists(dir / "report.docx"));
   EXPECT_THROW(make_temp_beside(dir / "missing" / "x"), std::runtime_error);
+  discard_temp_file(a);
+  discard_temp_file(b);
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{});
 }
 
 TEST(PrivateTempDir, CreatesAPrivateFolderOnce) {
@@ -182,6 +185,54 @@ TEST(PrivateTempDir, RefusesUnsafeFolders) {
   write_file_atomic(p, "not a folder");
   EXPECT_NE(message_of([] { private_temp_dir(); }).find("not a folder"), std::string::npos);
   EXPECT_THROW(make_private_temp_subdir("x"), std::runtime_error);
+#endif
+}
+
+TEST(ReservedDeviceNames, AreKnownWithAnyCaseAndExtension) {
+  struct Case {
+    const char* name;
+    bool reserved;
+  };
+  const std::vector<Case> cases = {
+      {"NUL", true},         {"nul", true},   {"Con.docx", true},      {"aux.tar.gz", true},
+      {"PRN ", true},        {"COM1", true},  {"lpt9.md", true},       {"CONIN$", true},
+      {"conout$.txt", true}, {"NUL.", true},  {"COM0", false},         {"LPT10", false},
+      {"nul1", false},       {"null", false}, {"console.docx", false}, {"论文.docx", false},
+      {"", false},           {".nul", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(is_reserved_device_name(c.name), c.reserved);
+  }
+}
+
+// Outputs in the program's own temporary folder never follow a link, as the
+// user's outputs do.
+TEST(OutputTarget, FollowsLinksButNotInThePrivateFolder) {
+#ifdef _WIN32
+  GTEST_SKIP() << POSIX_ONLY;
+#else
+  dvn::testing::TempDir dir;
+  const ScopedTmpdir env(dir.path());
+  write_file_atomic(dir / "target.md", "old");
+  fs::create_symlink("target.md", dir / "link.md");
+  EXPECT_EQ(output_target(dir / "link.md"), dir / "target.md");
+  write_output_file(dir / "link.md", "new");
+  EXPECT_EQ(read_file(dir / "target.md"), "new");
+  EXPECT_TRUE(fs::is_symlink(dir / "link.md"));
+
+  const fs::path own = private_temp_dir();
+  const fs::path work = make_private_temp_subdir("dvn_fix_");
+  for (const fs::path& folder : {own, work}) {
+    SCOPED_TRACE(path_utf8(folder));
+    fs::create_symlink(dir / "target.md", folder / "profile.json");
+    EXPECT_NE(message_of([&] {
+                write_output_file(folder / "profile.json", "x");
+              }).find("symbolic link in the program's temporary folder"),
+              std::string::npos);
+    EXPECT_EQ(read_file(dir / "target.md"), "new");
+  }
+  EXPECT_EQ(output_target(own / "new.json"), own / "new.json");
 #endif
 }
 

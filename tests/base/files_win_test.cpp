@@ -127,7 +127,8 @@ TEST(WindowsFiles, TemporaryFilesAreNewEachTimeAndCommittedInOneStep) {
   commit_temp_file(a, target);
   EXPECT_EQ(read_file(target), "new");
   EXPECT_FALSE(fs::exists(a));
-  fs::remove(b);
+  discard_temp_file(b);
+  EXPECT_FALSE(fs::exists(b));
 }
 
 TEST(WindowsFiles, PrivateTempDirIsDorvaneTmpInTheLocalApplicationData) {

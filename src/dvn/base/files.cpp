@@ -6,8 +6,10 @@
 #include <string>
 #include <system_error>
 
+#include "dvn/base/errors.hpp"
 #include "dvn/base/files_detail.hpp"
 #include "dvn/base/paths.hpp"
+#include "dvn/base/temporaries.hpp"
 
 namespace dvn::base {
 
@@ -55,7 +57,54 @@ fs::path temp_name_beside(const fs::path& path, std::string_view unique) {
   return folder_of(path) / utf8_path("." + name + ".tmp-" + std::string(unique));
 }
 
+bool in_private_temp_dir(const fs::path& path) {
+  std::error_code ec;
+  const fs::path own = private_temp_location();
+  if (!fs::is_directory(own, ec)) return false;
+  fs::path dir = fs::weakly_canonical(fs::absolute(folder_of(path), ec), ec);
+  if (ec) return false;
+  for (;;) {
+    if (same_file(dir, own)) return true;
+    const fs::path up = dir.parent_path();
+    if (up.empty() || up == dir) return false;
+    dir = up;
+  }
+}
+
+void refuse_unwritable(const fs::path& path) {
+  throw ArgumentError("没有写入「" + path_utf8(path) + "」的权限");
+}
+
+void refuse_not_a_file(const fs::path& path, std::string_view what) {
+  throw ArgumentError("cannot write " + quote_path(path) + ": it is " + std::string(what) +
+                      ", not a file");
+}
+
 }  // namespace detail
+
+bool is_reserved_device_name(std::string_view file_name) {
+  std::string stem(file_name.substr(0, file_name.find('.')));
+  while (!stem.empty() && (stem.back() == ' ' || stem.back() == '.')) stem.pop_back();
+  for (char& c : stem) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL" || stem == "CONIN$" ||
+      stem == "CONOUT$") {
+    return true;
+  }
+  return stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) &&
+         stem[3] >= '1' && stem[3] <= '9';
+}
+
+void write_output_file(const fs::path& path, std::string_view data) {
+  write_file_atomic(output_target(path), data);
+}
+
+void discard_temp_file(const fs::path& temp) noexcept {
+  std::error_code ec;
+  fs::remove(temp, ec);
+  unregister_temporary(temp);
+}
 
 void remove_tree_quietly(const fs::path& path) noexcept {
   try {

@@ -25,10 +25,14 @@ void write_file_atomic(const std::filesystem::path& path, std::string_view data,
                        std::optional<unsigned> mode = std::nullopt);
 
 // A temporary file name in the folder of `path`, unique (random, not to be
-// guessed) and created empty and exclusively, with mode 0600 on POSIX (the
-// caller writes it and places it with commit_temp_file, or removes it).
-// Used by writers that stream their output.
+// guessed) and created empty and exclusively, with mode 0600 on POSIX, and
+// registered (base/temporaries.hpp) until commit_temp_file places it or
+// discard_temp_file removes it. Used by writers that stream their output.
 std::filesystem::path make_temp_beside(const std::filesystem::path& path);
+
+// Removes the temporary file `temp` from make_temp_beside and forgets it.
+// Never throws.
+void discard_temp_file(const std::filesystem::path& temp) noexcept;
 
 // Places the finished temporary file `temp` (from make_temp_beside(path))
 // at `path` as write_file_atomic places its own: flushed to disk, with the
@@ -36,6 +40,33 @@ std::filesystem::path make_temp_beside(const std::filesystem::path& path);
 // one step. On failure `temp` is removed, `path` is left as it was, and
 // std::runtime_error is thrown.
 void commit_temp_file(const std::filesystem::path& temp, const std::filesystem::path& path);
+
+// The file that an output named by the user is written to, looked at before
+// anything is written:
+//  * nothing there: `path` itself, a new file;
+//  * a regular file: `path`;
+//  * a symbolic link: followed to its end, and the file it leads to (also a
+//    missing one) is the output, so that the link stays a link; a link in
+//    the program's private temporary folder is refused instead;
+//  * a folder, a device, a FIFO or a socket (on Windows also a reserved
+//    device name such as NUL or CON, with any extension): refused.
+// An existing file, or the folder of a new one, that the user may not write
+// (no write permission for its owner when it is the user's, else by
+// access(); on Windows the read-only attribute) is refused with
+// 「没有写入「<path>」的权限」. Every refusal is an ArgumentError that names
+// the path; a missing folder is left to the writer, which names it.
+std::filesystem::path output_target(const std::filesystem::path& path);
+
+// write_file_atomic(output_target(path), data): the way every output that
+// the user names is written (the new file takes the permission bits of the
+// file it replaces).
+void write_output_file(const std::filesystem::path& path, std::string_view data);
+
+// Whether `file_name` (a last path component) is one of the names that
+// Windows reserves for devices in every folder: CON, PRN, AUX, NUL, COM1 to
+// COM9, LPT1 to LPT9, CONIN$, CONOUT$, in any case, with or without an
+// extension and trailing blanks or dots.
+bool is_reserved_device_name(std::string_view file_name);
 
 // The program's private temporary folder, created when missing.
 // POSIX: $TMPDIR (or /tmp) / "dvn-<uid>", created with mode 0700; refused

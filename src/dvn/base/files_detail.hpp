@@ -28,4 +28,18 @@ void require_folder(const std::filesystem::path& path);
 // within the file name limit) + ".tmp-" + `unique`.
 std::filesystem::path temp_name_beside(const std::filesystem::path& path, std::string_view unique);
 
+// Where private_temp_dir() lies, whether or not it exists (nothing is
+// created).
+std::filesystem::path private_temp_location();
+
+// Whether `path` lies in private_temp_dir() or in a folder below it.
+bool in_private_temp_dir(const std::filesystem::path& path);
+
+// The refusal of an output that the user may not write.
+[[noreturn]] void refuse_unwritable(const std::filesystem::path& path);
+
+// The refusal of an output that is no file: "cannot write <path>: it is
+// <what>, not a file".
+[[noreturn]] void refuse_not_a_file(const std::filesystem::path& path, std::string_view what);
+
 }  // namespace dvn::base::detail

@@ -9,11 +9,13 @@
 
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string>
 
 #include "dvn/base/files.hpp"
 #include "dvn/base/files_detail.hpp"
+#include "dvn/base/temporaries.hpp"
 
 namespace dvn::base {
 
@@ -51,15 +53,43 @@ class Fd {
   int fd_;
 };
 
-// Creates a new empty file with mode 0600 beside `path` and returns its
-// descriptor and name.
+// `n` random letters and digits from the system's random source, so that
+// the names of temporary files cannot be guessed.
+std::string random_text(std::size_t n) {
+  static constexpr std::string_view CHARS =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device source;
+  std::uniform_int_distribution<std::size_t> pick(0, CHARS.size() - 1);
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += CHARS[pick(source)];
+  return out;
+}
+
+// How often a new random name is tried when one is taken.
+constexpr int NAME_TRIES = 100;
+
+// Creates a new empty file with mode 0600 beside `path`, exclusively, and
+// returns its descriptor and name. The name is registered before the file
+// is created (and forgotten again when it cannot be), so that a signal
+// never finds a temporary file of ours that it does not know.
 int create_temp(const fs::path& path, fs::path& temp) {
   detail::require_folder(path);
-  std::string pattern = detail::temp_name_beside(path, "XXXXXX");
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) fail_errno("cannot create a temporary file beside", path);
-  temp = pattern;
-  return fd;
+  for (int i = 0; i < NAME_TRIES; ++i) {
+    temp = detail::temp_name_beside(path, random_text(6));
+    register_temporary(temp);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    const int err = errno;
+    unregister_temporary(temp);
+    if (err != EEXIST) fail("cannot create a temporary file beside", path, std::strerror(err));
+  }
+  fail("cannot create a temporary file beside", path, "every name tried was taken");
+}
+
+// Removes the temporary file and forgets it.
+void drop_temp(const fs::path& temp) noexcept {
+  ::unlink(temp.c_str());
+  unregister_temporary(temp);
 }
 
 // The permission bits that a newly created file gets: 0666 less the umask.
@@ -80,7 +110,7 @@ mode_t new_file_mode() {
 }
 
 // The mode of the file that replaces `path`: `wanted`, else that of the
-// file it replaces, else the usual mode of a new file (mkstemp alone would
+// file it replaces, else the usual mode of a new file (create_temp alone would
 // leave 0600).
 mode_t replacement_mode(const fs::path& path, std::optional<unsigned> wanted) {
   if (wanted) return static_cast<mode_t>(*wanted & 07777);
@@ -122,8 +152,9 @@ void finish_temp(Fd& fd, const fs::path& temp, const fs::path& path,
     if (::fsync(fd.get()) != 0) fail_errno("cannot flush", temp);
     if (const int err = fd.close(); err != 0) fail("cannot close", temp, std::strerror(err));
     if (::rename(temp.c_str(), path.c_str()) != 0) fail_errno("cannot replace", path);
+    unregister_temporary(temp);
   } catch (...) {
-    ::unlink(temp.c_str());
+    drop_temp(temp);
     throw;
   }
   sync_folder(folder_of(path));
@@ -178,7 +209,7 @@ fs::path make_temp_beside(const fs::path& path) {
   fs::path temp;
   Fd fd(create_temp(path, temp));
   if (const int err = fd.close(); err != 0) {
-    ::unlink(temp.c_str());
+    drop_temp(temp);
     fail("cannot close", temp, std::strerror(err));
   }
   return temp;
@@ -188,17 +219,82 @@ void commit_temp_file(const fs::path& temp, const fs::path& path) {
   const int raw = ::open(temp.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (raw < 0) {
     const int err = errno;
-    ::unlink(temp.c_str());
+    drop_temp(temp);
     fail("cannot open", temp, std::strerror(err));
   }
   Fd fd(raw);
   finish_temp(fd, temp, path, std::nullopt, {});
 }
 
-fs::path private_temp_dir() {
+namespace detail {
+
+fs::path private_temp_location() {
   const char* env = std::getenv("TMPDIR");
   const fs::path base = env != nullptr && *env != '\0' ? fs::path(env) : fs::path("/tmp");
-  const fs::path dir = base / ("dvn-" + std::to_string(::geteuid()));
+  return base / ("dvn-" + std::to_string(::geteuid()));
+}
+
+}  // namespace detail
+
+namespace {
+
+// Whether this user may write the file or folder of `st` at `p`: its
+// owner's write permission when it is ours (so that a read-only file of
+// the user's is refused even to the superuser), else what access() says.
+bool may_write(const fs::path& p, const struct stat& st) {
+  if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) != 0;
+  return ::access(p.c_str(), W_OK) == 0 || (errno != EACCES && errno != EROFS);
+}
+
+// Refuses a new or replaced file in the folder of `target` that the user
+// may not write; a missing folder is left to the writer.
+void require_writable_folder(const fs::path& target, const fs::path& named) {
+  const fs::path dir = folder_of(target);
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  if (!may_write(dir, st)) detail::refuse_unwritable(named);
+}
+
+// The number of links followed at most, as the kernel's limit.
+constexpr int MAX_LINKS = 40;
+
+}  // namespace
+
+fs::path output_target(const fs::path& path) {
+  using detail::refuse_not_a_file;
+  fs::path target = path;
+  for (int links = 0;; ++links) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) {
+      // Nothing there, or no folder to hold it: the writer names the folder.
+      if (errno != ENOENT && errno != ENOTDIR) fail_errno("cannot write", path);
+      require_writable_folder(target, path);
+      return target;
+    }
+    if (S_ISLNK(st.st_mode)) {
+      if (detail::in_private_temp_dir(path)) {
+        refuse_not_a_file(path, "a symbolic link in the program's temporary folder");
+      }
+      if (links >= MAX_LINKS) refuse_not_a_file(path, "a chain of too many symbolic links");
+      std::error_code ec;
+      const fs::path to = fs::read_symlink(target, ec);
+      if (ec) fail("cannot write", path, ec.message());
+      target = to.is_absolute() ? to : folder_of(target) / to;
+      continue;
+    }
+    if (S_ISDIR(st.st_mode)) refuse_not_a_file(path, "a folder");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) refuse_not_a_file(path, "a device");
+    if (S_ISFIFO(st.st_mode)) refuse_not_a_file(path, "a FIFO (named pipe)");
+    if (S_ISSOCK(st.st_mode)) refuse_not_a_file(path, "a socket");
+    if (!S_ISREG(st.st_mode)) refuse_not_a_file(path, "no regular file");
+    if (!may_write(target, st)) detail::refuse_unwritable(path);
+    require_writable_folder(target, path);
+    return target;
+  }
+}
+
+fs::path private_temp_dir() {
+  const fs::path dir = detail::private_temp_location();
   if (::mkdir(dir.c_str(), 0700) == 0) {
     // The umask may have taken bits away; the folder must be usable by us.
     if (::chmod(dir.c_str(), 0700) != 0) fail_errno("cannot set the mode of", dir);

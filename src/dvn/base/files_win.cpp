@@ -12,6 +12,7 @@
 #include "dvn/base/files.hpp"
 #include "dvn/base/files_detail.hpp"
 #include "dvn/base/paths.hpp"
+#include "dvn/base/temporaries.hpp"
 #include "dvn/base/win32.hpp"
 
 namespace dvn::base {
@@ -51,10 +52,14 @@ Handle create_temp(const fs::path& path, fs::path& temp) {
   detail::require_folder(path);
   for (int i = 0; i < NAME_TRIES; ++i) {
     temp = detail::temp_name_beside(path, random_text(10));
+    // Registered first, so that Ctrl-C never finds a file it does not know.
+    register_temporary(temp);
     Handle h(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr));
     if (h.valid()) return h;
-    if (!name_taken(::GetLastError())) fail_last("cannot create a temporary file beside", path);
+    const DWORD err = ::GetLastError();
+    unregister_temporary(temp);
+    if (!name_taken(err)) fail("cannot create a temporary file beside", path, system_message(err));
   }
   fail("cannot create a temporary file beside", path, "every name tried was taken");
 }
@@ -85,9 +90,11 @@ void finish_temp(Handle& h, const fs::path& temp, const fs::path& path, std::str
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
       fail_last("cannot replace", path);
     }
+    unregister_temporary(temp);
   } catch (...) {
     h.reset();
     ::DeleteFileW(temp.c_str());
+    unregister_temporary(temp);
     throw;
   }
 }
@@ -163,6 +170,7 @@ fs::path make_temp_beside(const fs::path& path) {
   if (!h.close()) {
     const DWORD err = ::GetLastError();
     ::DeleteFileW(temp.c_str());
+    unregister_temporary(temp);
     fail("cannot close", temp, system_message(err));
   }
   return temp;
@@ -174,9 +182,56 @@ void commit_temp_file(const fs::path& temp, const fs::path& path) {
   if (!h.valid()) {
     const DWORD err = ::GetLastError();
     ::DeleteFileW(temp.c_str());
+    unregister_temporary(temp);
     fail("cannot open", temp, system_message(err));
   }
   finish_temp(h, temp, path, {});
+}
+
+namespace detail {
+
+fs::path private_temp_location() { return local_app_data() / "Dorvane" / "tmp"; }
+
+}  // namespace detail
+
+namespace {
+
+// The number of links followed at most.
+constexpr int MAX_LINKS = 40;
+
+bool missing(DWORD err) { return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND; }
+
+}  // namespace
+
+fs::path output_target(const fs::path& path) {
+  using detail::refuse_not_a_file;
+  fs::path target = path;
+  for (int links = 0;; ++links) {
+    if (is_reserved_device_name(path_utf8(target.filename()))) {
+      refuse_not_a_file(path, "a device name that Windows reserves");
+    }
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      const DWORD err = ::GetLastError();
+      if (!missing(err)) fail("cannot write", path, system_message(err));
+      return target;
+    }
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      if (detail::in_private_temp_dir(path)) {
+        refuse_not_a_file(path, "a link in the program's temporary folder");
+      }
+      if (links >= MAX_LINKS) refuse_not_a_file(path, "a chain of too many links");
+      std::error_code ec;
+      const fs::path to = fs::read_symlink(target, ec);
+      if (ec) refuse_not_a_file(path, "a junction or reparse point");
+      target = to.is_absolute() ? to : detail::folder_of(target) / to;
+      continue;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) refuse_not_a_file(path, "a folder");
+    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) refuse_not_a_file(path, "a device");
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) detail::refuse_unwritable(path);
+    return target;
+  }
 }
 
 fs::path private_temp_dir() {

@@ -22,7 +22,7 @@ std::string arg(const fs::path& path) {
 }
 
 void write_text(const fs::path& path, const std::string& text) {
-  base::write_file_atomic(path, base::text_mode(text));
+  base::write_output_file(path, base::text_mode(text));
 }
 
 }  // namespace

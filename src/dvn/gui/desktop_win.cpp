@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "dvn/base/files.hpp"
+#include "dvn/base/temporaries.hpp"
 #include "dvn/base/win32.hpp"
 #include "dvn/gui/assets.hpp"
 #include "dvn/gui/executable.hpp"
@@ -119,9 +120,9 @@ void write_shell_link(const fs::path& path, const ShellLinkValues& values) {
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       check(HRESULT_FROM_WIN32(GetLastError()), "将快捷方式移入位置", path);
     }
+    base::unregister_temporary(temp);
   } catch (...) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
+    base::discard_temp_file(temp);
     throw;
   }
 }

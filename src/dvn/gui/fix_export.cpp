@@ -29,7 +29,7 @@ bool exists(const std::string& path) {
 
 // A copy that replaces a file of the same name only once it is complete.
 void copy_into_place(const std::string& from, const std::string& to) {
-  base::write_file_atomic(to, base::read_file(from));
+  base::write_output_file(to, base::read_file(from));
 }
 
 }  // namespace

@@ -253,6 +253,39 @@ TEST(MaxCommentId, TakesTheLargestIntegerId) {
   }
 }
 
+// New ids follow the highest id that Word can read (0 to 2^31 - 1), and
+// wrap to the lowest free ones when that is the last; ids out of range, of
+// any size, neither count nor are given.
+TEST(NewCommentIds, StayBetweenZeroAndTwoToTheThirtyFirstLessOne) {
+  struct Case {
+    std::optional<std::string> comments;  // inside w:comments; nullopt: no part
+    std::vector<std::int64_t> expected;   // the first ids given
+  };
+  const std::vector<Case> cases = {
+      {std::nullopt, {0, 1, 2}},
+      {comment("0") + comment("7") + comment("3"), {8, 9}},
+      {comment("5") + comment("x") + comment("-4") + comment(""), {6, 7}},
+      {comment("2147483646"), {2147483647, 0, 1}},
+      {comment("2147483647") + comment("0") + comment("2"), {1, 3, 4}},
+      {comment("2147483648") + comment("4"), {5, 6}},
+      {comment("9223372036854775807") + comment("1"), {2, 3}},
+      {comment("100000000000000000000000") + comment("0"), {1, 2}},
+      {comment("0000012"), {13}},
+      {"<w:p><w:comment w:id=\"9\"/></w:p>" + comment("2"), {3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.comments.value_or("(no part)"));
+    TempDir dir;
+    DocxBuilder b;
+    if (c.comments) b.comments(*c.comments);
+    const Package package(b.write(dir / "t.docx"));
+    NewCommentIds ids(package.comments());
+    std::vector<std::int64_t> given;
+    for (std::size_t i = 0; i < c.expected.size(); ++i) given.push_back(ids.next());
+    EXPECT_EQ(given, c.expected);
+  }
+}
+
 TEST(EnsureDocRelsComments, ChoosesTheSmallestFreeId) {
   struct Case {
     std::vector<std::string> ids;

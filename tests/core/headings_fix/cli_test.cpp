@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/headings_fix/fix_thesis_fixture.hpp"
+#include "dvn/base/errors.hpp"
 #include "dvn/base/paths.hpp"
 #include "dvn/core/profile/summary.hpp"
 #include "support/docx_builder.hpp"
@@ -112,7 +113,17 @@ TEST_F(FixCli, ManualItemsEndTheListAndAFailingCollectionDropsThem) {
                 }),
             0);
   EXPECT_EQ(out2.str().find(kManualSection), std::string::npos) << out2.str();
-  EXPECT_EQ(err2.str(), "");
+  // A failure that is no input error is said as the program's own.
+  EXPECT_EQ(err2.str(), "内部错误（已跳过此步）std::runtime_error: diagnosis failed\n");
+
+  std::ostringstream out3, err3;
+  ASSERT_EQ(run(args, out3, err3,
+                [](const fs::path&, const base::Json&) -> std::vector<Issue> {
+                  throw base::InputError("the copy does not read");
+                }),
+            0);
+  EXPECT_EQ(out3.str().find(kManualSection), std::string::npos) << out3.str();
+  EXPECT_EQ(err3.str(), "");
 }
 
 // Failures found before the fix runs write nothing; each is one error line.

@@ -13,6 +13,7 @@
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/zip.hpp"
+#include "dvn/core/profile/profile_file.hpp"
 #include "support/docx_builder.hpp"
 #include "support/libreoffice.hpp"
 #include "support/temp_dir.hpp"
@@ -117,8 +118,8 @@ TEST(InjectOutline, AddsAParagraphPropertiesElementAtItsPlace) {
 }
 
 TEST(InjectOutline, RefusesWhatItCannotWrite) {
-  EXPECT_THROW(inject_outline(style("H1", ""), 10), std::invalid_argument);
-  EXPECT_THROW(inject_outline(style("H1", ""), -1), std::invalid_argument);
+  EXPECT_THROW(inject_outline(style("H1", ""), 10), profile::ProfileError);
+  EXPECT_THROW(inject_outline(style("H1", ""), -1), profile::ProfileError);
   EXPECT_THROW(inject_outline("<w:style", 1), dx::XmlError);
 }
 
@@ -289,9 +290,9 @@ TEST(InjectStyleDefs, FailsWithoutAStylesPartOrOnABadDefinition) {
   const fs::path src = DocxBuilder().styles("").write(dir / "src.docx");
   const dx::Package package(src);
   EXPECT_THROW(inject_style_defs(package, {{"H1", "<w:style"}}), dx::XmlError);
-  EXPECT_THROW(inject_style_defs(package, {{"H1", style("H2", "")}}), std::runtime_error);
+  EXPECT_THROW(inject_style_defs(package, {{"H1", style("H2", "")}}), profile::ProfileError);
   EXPECT_THROW(inject_style_defs(package, {{"H1", style("H1", "")}, {"H1", style("H1", "")}}),
-               std::invalid_argument);
+               profile::ProfileError);
 }
 
 TEST(ParseStyleDef, AcceptsOneWordStyleOfItsIdOnly) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dvn/base/errors.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/zip.hpp"
 #include "support/libreoffice.hpp"
@@ -209,10 +210,10 @@ TEST(ChangeReportDocx, AFailedWriteLeavesTheFileBeforeUntouched) {
   // A folder in the way of the folder to be made.
   EXPECT_THROW(write_change_report(path / "sub" / "x.docx", "t", {}, kColumns, {}),
                fs::filesystem_error);
-  // A destination that is a folder: nothing is renamed over it, and no
-  // temporary file stays behind.
+  // A destination that is a folder is refused before anything is written,
+  // and no temporary file stays behind.
   fs::create_directory(dir / "d.docx");
-  EXPECT_THROW(write_change_report(dir / "d.docx", "t", {}, kColumns, {}), dx::ZipError);
+  EXPECT_THROW(write_change_report(dir / "d.docx", "t", {}, kColumns, {}), base::ArgumentError);
   std::ifstream in(path);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "before");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);

@@ -29,6 +29,23 @@ ZipError no_main_part(const std::filesystem::path& path) {
                   "\", so it is no Word document");
 }
 
+// Refuses a main part that is no WordprocessingML document: its root must be
+// w:document and hold a w:body. Every engine reads the main part through
+// load() or Package, so none takes such a package for a thesis.
+void require_word_document(const XmlDocument& tree, const std::filesystem::path& path) {
+  const pugi::xml_node root = tree.root();
+  std::string what;
+  if (!is(root, WR + "document")) {
+    what = "its root element is not w:document";
+  } else if (!child(root, WR + "body")) {
+    what = "its w:document holds no w:body";
+  } else {
+    return;
+  }
+  throw ZipError("ZIP archive " + quoted(path) + ": the part \"" + std::string(DOCUMENT_PART) +
+                 "\" is no Word document body (" + what + "), so it is no Word document");
+}
+
 }  // namespace
 
 // --- Package -----------------------------------------------------------------
@@ -70,6 +87,7 @@ const XmlDocument* Package::part(std::string_view name) const {
   } else {
     std::optional<XmlDocument> read = read_part_xml(archive_, name);
     if (!read) return nullptr;
+    if (name == DOCUMENT_PART) require_word_document(*read, path());
     tree = std::move(*read);
   }
   Slot& kept = s != nullptr ? *s : new_slot(name);
@@ -227,6 +245,7 @@ LoadedDocx load(const std::filesystem::path& path) {
   OpenPackage package = open_package(path);
   std::optional<XmlDocument> document = read_part_xml(package, DOCUMENT_PART);
   if (!document) throw no_main_part(path);
+  require_word_document(*document, path);
   return LoadedDocx{std::move(package), std::move(*document)};
 }
 

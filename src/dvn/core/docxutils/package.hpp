@@ -7,7 +7,9 @@
 // names the file:
 //  * ZipError: the file is missing, unreadable, no ZIP archive, damaged,
 //    holds two entries of one name (readers disagree on which one counts,
-//    so such a package is refused), or lacks "word/document.xml";
+//    so such a package is refused), or lacks "word/document.xml", or its
+//    "word/document.xml" is no w:document with a w:body (read when the main
+//    part is first asked for);
 //  * XmlError: a part is not valid UTF-8 or not well-formed XML (or names
 //    an undeclared prefix); the message names the file and the part.
 // Both derive from std::runtime_error.

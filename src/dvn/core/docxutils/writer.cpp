@@ -1,5 +1,6 @@
 #include "dvn/core/docxutils/writer.hpp"
 
+#include <stdexcept>
 #include <string>
 
 #include "dvn/base/calendar.hpp"
@@ -78,6 +79,33 @@ std::int64_t max_comment_id(const ZipReader& z) {
 
 std::int64_t max_comment_id(const Package& package) {
   return max_comment_id_of(package.comments());
+}
+
+NewCommentIds::NewCommentIds(const XmlDocument* comments) {
+  std::int64_t highest = -1;
+  if (comments != nullptr) {
+    for (pugi::xml_node c : children(comments->root(), WR + "comment")) {
+      const std::optional<std::string_view> id = attr(c, WR + "id");
+      if (!id) continue;
+      const std::optional<std::int64_t> v = base::py_int(*id);
+      if (!v || *v < 0 || *v > MAX_ID) continue;
+      used_.insert(*v);
+      if (*v > highest) highest = *v;
+    }
+  }
+  cursor_ = highest + 1;
+}
+
+std::int64_t NewCommentIds::next() {
+  for (;;) {
+    if (cursor_ > MAX_ID) {
+      if (wrapped_) throw std::length_error("every comment id from 0 to 2^31 - 1 is taken");
+      wrapped_ = true;
+      cursor_ = 0;
+    }
+    const std::int64_t id = cursor_++;
+    if (!used_.contains(id)) return id;
+  }
 }
 
 XmlDocument ensure_comments_xml(const ZipReader& z) {

@@ -8,10 +8,10 @@
 // Adding comments to one output package through a Package:
 //   Package package(source_path);
 //   pugi::xml_node document_root = package.edit(DOCUMENT_PART)->root();
-//   std::int64_t id = max_comment_id(package) + 1;
+//   NewCommentIds ids(package.comments());
 //   XmlDocument& comments = package.add_part(COMMENTS_KIND);
-//   for (each paragraph p) add_comment_marker(p, id++, text, comments.root(), author, initials);
-//   package.save(destination_path);
+//   for (each paragraph p) add_comment_marker(p, ids.next(), text, comments.root(), author,
+//   initials); package.save(destination_path);
 //
 // The same through a Replacements map:
 //   Replacements parts;
@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -112,6 +113,31 @@ std::int64_t max_comment_id(const ZipReader& z);
 // The same for the comments part of `package` as it stands (edits made to
 // its tree count).
 std::int64_t max_comment_id(const Package& package);
+
+// The ids of the comments that a writer adds. Word reads a comment id as a
+// 32-bit signed number, so new ids lie in 0 to 2^31 - 1: the ids after the
+// highest id of that range that the comments part holds, and, when none is
+// left above it, the lowest ids from 0 that it does not hold. An id is read
+// as a decimal of any size (py_int's form); one outside the range, and one
+// that is no number, is never given again nor changed, and does not move
+// the start.
+class NewCommentIds {
+ public:
+  static constexpr std::int64_t MAX_ID = 2147483647;  // 2^31 - 1
+
+  // The ids in use: those of the w:comment children of `comments` (null:
+  // none).
+  explicit NewCommentIds(const XmlDocument* comments);
+
+  // The next free id. Throws std::length_error when every id of the range
+  // is taken.
+  std::int64_t next();
+
+ private:
+  std::set<std::int64_t> used_;
+  std::int64_t cursor_ = 0;
+  bool wrapped_ = false;
+};
 
 // The parsed "word/comments.xml" of `z`, or a new empty `w:comments`.
 XmlDocument ensure_comments_xml(const ZipReader& z);

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <exception>
 #include <fstream>
+#include <ostream>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -103,13 +104,10 @@ zip_t* compress_in_memory(std::string_view name, const std::vector<std::string>&
 using base::quoted;
 
 // The end-of-central-directory record of an archive without entries
-// (libzip removes the file instead of writing one).
-void write_empty_archive(const fs::path& p) {
+// (libzip writes nothing for one).
+std::string_view empty_archive() {
   static constexpr std::array<char, 22> eocd = {'P', 'K', 5, 6};
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(eocd.data(), eocd.size());
-  out.close();
-  if (!out) throw ZipError("cannot write " + quoted(p));
+  return {eocd.data(), eocd.size()};
 }
 
 }  // namespace
@@ -147,39 +145,33 @@ NewEntryData::~NewEntryData() {
 
 // --- ZipWriter -------------------------------------------------------------------
 
-ZipWriter::ZipWriter(const fs::path& dst) : dst_(dst) {
-  fs::path folder = dst_.parent_path();
+ZipWriter::ZipWriter(const fs::path& dst) : dst_(dst), target_(base::output_target(dst)) {
+  fs::path folder = target_.parent_path();
   if (folder.empty()) folder = ".";
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
     throw ZipError("cannot write " + quoted(dst_) + ": the folder " + quoted(folder) +
                    " does not exist");
   }
-  try {
-    tmp_ = base::make_temp_beside(dst_);
-  } catch (const std::exception& e) {
-    throw ZipError("cannot write " + quoted(dst_) + ": " + e.what());
-  }
-  int err = 0;
-  // libzip takes the name as UTF-8 on every system.
-  zip_t* a = zip_open(base::path_utf8(tmp_).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &err);
+  if (buffer == nullptr) throw ZipError("cannot write " + quoted(dst_) + ": " + error_text(&err));
+  // The buffer outlives the archive that writes it, for commit() to read.
+  zip_source_keep(buffer);
+  zip_t* a = zip_open_from_source(buffer, ZIP_TRUNCATE, &err);
   if (a == nullptr) {
-    zip_error_t ze;
-    zip_error_init_with_code(&ze, err);
-    std::string msg = zip_error_strerror(&ze);
-    zip_error_fini(&ze);
-    fs::remove(tmp_, ec);
-    throw ZipError("cannot write " + quoted(dst_) + ": " + msg);
+    zip_source_free(buffer);
+    zip_source_free(buffer);
+    throw ZipError("cannot write " + quoted(dst_) + ": " + error_text(&err));
   }
+  buffer_ = buffer;
   archive_ = a;
 }
 
 ZipWriter::~ZipWriter() {
   if (archive_ != nullptr) zip_discard(za(archive_));
-  if (!done_ && !tmp_.empty()) {
-    std::error_code ec;
-    fs::remove(tmp_, ec);
-  }
+  if (buffer_ != nullptr) zip_source_free(static_cast<zip_source_t*>(buffer_));
 }
 
 void ZipWriter::fail(std::string_view what) {
@@ -319,24 +311,65 @@ void ZipWriter::commit() {
   if (count_ == 0) {
     zip_discard(a);
     archive_ = nullptr;
-    write_empty_archive(tmp_);
-  } else {
-    if (zip_close(a) != 0) {
-      std::string msg = zip_strerror(a);
-      zip_discard(a);
-      archive_ = nullptr;
-      fail(msg);
-    }
-    archive_ = nullptr;
+    write_to_target(empty_archive());
+    return;
   }
+  if (zip_close(a) != 0) {
+    std::string msg = zip_strerror(a);
+    zip_discard(a);
+    archive_ = nullptr;
+    fail(msg);
+  }
+  archive_ = nullptr;
   buffers_.clear();
   new_data_.clear();
+  write_to_target({});
+}
+
+void ZipWriter::write_to_target(std::string_view empty) {
+  fs::path temp;
   try {
-    base::commit_temp_file(tmp_, dst_);
+    temp = base::make_temp_beside(target_);
   } catch (const std::exception& e) {
     fail(e.what());
   }
-  done_ = true;
+  try {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) throw ZipError("cannot open " + quoted(temp));
+    if (!empty.empty()) {
+      out.write(empty.data(), static_cast<std::streamsize>(empty.size()));
+    } else {
+      stream_buffer(out);
+    }
+    out.close();
+    if (!out) throw ZipError("cannot write " + quoted(temp));
+  } catch (const std::exception& e) {
+    base::discard_temp_file(temp);
+    fail(e.what());
+  }
+  try {
+    base::commit_temp_file(temp, target_);
+  } catch (const std::exception& e) {
+    fail(e.what());
+  }
+}
+
+void ZipWriter::stream_buffer(std::ostream& out) {
+  zip_source_t* buffer = static_cast<zip_source_t*>(buffer_);
+  if (zip_source_open(buffer) != 0) throw ZipError(zip_error_strerror(zip_source_error(buffer)));
+  std::array<char, 256 * 1024> chunk;
+  for (;;) {
+    const zip_int64_t n = zip_source_read(buffer, chunk.data(), chunk.size());
+    if (n < 0) {
+      std::string msg = zip_error_strerror(zip_source_error(buffer));
+      zip_source_close(buffer);
+      throw ZipError(msg);
+    }
+    if (n == 0) break;
+    out.write(chunk.data(), static_cast<std::streamsize>(n));
+    if (!out) break;
+  }
+  zip_source_close(buffer);
 }
 
 }  // namespace dvn::docxutils

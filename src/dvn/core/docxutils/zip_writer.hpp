@@ -1,15 +1,20 @@
 // Writing ZIP archives (new .docx packages) through libzip.
 //
-// A ZipWriter builds a new archive in a temporary file beside its
-// destination and renames it into place only in commit(), so that a failure
-// at any point leaves no file at the destination and an existing file there
-// untouched.
+// A ZipWriter builds a new archive in memory; commit() writes it to a
+// temporary file of its own beside the destination (registered, see
+// base/temporaries.hpp, so that an interrupted run leaves none behind) and
+// renames that into place, so that a failure at any point leaves no file
+// at the destination and an existing file there untouched. The destination
+// is looked at first (base::output_target): a symbolic link is written
+// through, a folder, device, FIFO or socket, or a file the user may not
+// write, is refused.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,8 +55,8 @@ class NewEntryData {
 class ZipWriter {
  public:
   // Starts a new, empty archive that commit() will place at `dst`. Throws
-  // ZipError when the destination's folder does not exist or the temporary
-  // file cannot be created there.
+  // ZipError when the destination's folder does not exist, ArgumentError
+  // when output_target refuses the destination.
   explicit ZipWriter(const std::filesystem::path& dst);
   ZipWriter(const ZipWriter&) = delete;
   ZipWriter& operator=(const ZipWriter&) = delete;
@@ -59,6 +64,9 @@ class ZipWriter {
   ~ZipWriter();
 
   const std::filesystem::path& destination() const noexcept { return dst_; }
+
+  // The file written: the destination, or the end of the link it names.
+  const std::filesystem::path& target() const noexcept { return target_; }
 
   // Copies `entry` of `src` with its record: name, timestamp, compression
   // method and external attributes. The compressed bytes are copied as they
@@ -101,14 +109,19 @@ class ZipWriter {
   void set_method(std::uint64_t index, std::string_view name, std::int32_t method,
                   std::uint32_t level);
   [[noreturn]] void fail(std::string_view what);
+  // Writes the archive (or, when given, the bytes `empty` of an archive
+  // without entries) to a temporary file beside the target and renames it
+  // into place.
+  void write_to_target(std::string_view empty);
+  void stream_buffer(std::ostream& out);
 
   std::filesystem::path dst_;
-  std::filesystem::path tmp_;
+  std::filesystem::path target_;
+  void* buffer_ = nullptr;                             // zip_source_t*: the archive's bytes
   void* archive_ = nullptr;                            // zip_t*
   std::vector<std::unique_ptr<std::string>> buffers_;  // entry data, kept until close
   std::vector<NewEntryData> new_data_;                 // the same
   std::uint64_t count_ = 0;
-  bool done_ = false;
 };
 
 }  // namespace dvn::docxutils

@@ -55,7 +55,7 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
   const std::string report = render(check(thesis, profile), parsed.thesis);
   out << report << "\n";
   if (write_report) {
-    base::write_file_atomic(report_path, base::text_mode(report));
+    base::write_output_file(report_path, base::text_mode(report));
     out << "\n已写出报告 -> " << *parsed.report << "\n";
   }
   return 0;

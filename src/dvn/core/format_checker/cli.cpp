@@ -95,7 +95,7 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
       base::refuse_input_as_output(output, "output file", base::utf8_path(*parsed.profile),
                                    "profile");
     }
-    base::write_file_atomic(output, base::text_mode(report));
+    base::write_output_file(output, base::text_mode(report));
     out << "已写入 " << *parsed.output << "\n";
   } else {
     out << report << "\n";

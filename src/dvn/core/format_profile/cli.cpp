@@ -22,7 +22,7 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
   }
   const std::string text = extract(parsed->input).dump();
   if (!parsed->output.empty()) {
-    base::write_file_atomic(base::utf8_path(parsed->output), base::text_mode(text));
+    base::write_output_file(base::utf8_path(parsed->output), base::text_mode(text));
     out << WRITTEN_PREFIX << parsed->output << "\n";
   } else {
     out << text << "\n";

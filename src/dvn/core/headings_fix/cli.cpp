@@ -10,6 +10,7 @@
 #include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
 #include "dvn/base/paths.hpp"
+#include "dvn/base/soft_fail.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/format_checker/diagnose.hpp"
 #include "dvn/core/headings_fix/change_list.hpp"
@@ -53,12 +54,16 @@ void refuse_report_at(const fs::path& report, const fs::path& other, std::string
   }
 }
 
+// The manual items of the written copy; none when they cannot be read (an
+// internal error is said on `err`).
 std::vector<format_checker::Issue> manual_items_or_none(const ManualItemsFn& collect,
                                                         const fs::path& dst,
-                                                        const base::Json& profile) {
+                                                        const base::Json& profile,
+                                                        std::ostream& err) {
   try {
     return collect(dst, profile);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    (void)base::input_failure(e, err);
     return {};
   }
 }
@@ -91,10 +96,15 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     refuse_report_at(*report_path, dst, "corrected copy");
     if (profile_path) refuse_report_at(*report_path, *profile_path, "profile");
   }
+  // Both outputs are looked at before anything is written, so that a
+  // refused report leaves no corrected copy either.
+  (void)base::output_target(dst);
+  if (report_path) (void)base::output_target(*report_path);
 
   const FixResult result =
       fix(src, dst, profile_path ? &profile : nullptr, add_comments, std::nullopt, err);
-  const std::vector<format_checker::Issue> items = manual_items_or_none(manual_items, dst, profile);
+  const std::vector<format_checker::Issue> items =
+      manual_items_or_none(manual_items, dst, profile, err);
 
   std::string report = render_change_list(result, dst, items);
   if (profile.is_object() && !profile.empty()) {

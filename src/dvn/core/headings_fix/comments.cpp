@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "dvn/base/errors.hpp"
 #include "dvn/core/docxutils/comment_markers.hpp"
 #include "dvn/core/docxutils/comments.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
@@ -85,7 +86,7 @@ std::size_t strip_our_comments(dx::Package& package, pugi::xml_node root, std::s
   const dx::XmlDocument* comments = nullptr;
   try {
     comments = package.comments();
-  } catch (const std::runtime_error&) {
+  } catch (const base::InputError&) {
     // A comments part that cannot be read holds nothing we could strip.
     return 0;
   }
@@ -135,7 +136,11 @@ std::size_t apply_comments(dx::Package& package, std::span<const ChangeRecord> c
   }
   if (anchored.empty()) return 0;
 
-  std::int64_t next_id = dx::max_comment_id(package.archive()) + 1;
+  // The ids of the source's comments, ours stripped before included, as
+  // max_comment_id counts them.
+  const std::optional<dx::XmlDocument> source_comments =
+      dx::read_part_xml(package.archive(), dx::COMMENTS_PART);
+  dx::NewCommentIds ids(source_comments ? &*source_comments : nullptr);
   const pugi::xml_node comments_root = package.add_part(dx::COMMENTS_KIND).root();
   // The comments already there: the source's, less those just stripped.
   const dx::CommentTexts existing = dx::comment_texts(comments_root);
@@ -146,11 +151,11 @@ std::size_t apply_comments(dx::Package& package, std::span<const ChangeRecord> c
     const std::string text = comment_text_for_change(*c);
     if (c->is_hint()) {
       if (dx::has_anchored_comment(c->para, existing, text)) continue;
-      markers.add(c->para, next_id, text, dx::HINT_COMMENT_AUTHOR, dx::HINT_COMMENT_INITIALS);
+      markers.add(c->para, ids.next(), text, dx::HINT_COMMENT_AUTHOR, dx::HINT_COMMENT_INITIALS);
     } else {
-      markers.add(c->para, next_id, text, dx::DEFAULT_COMMENT_AUTHOR, dx::DEFAULT_COMMENT_INITIALS);
+      markers.add(c->para, ids.next(), text, dx::DEFAULT_COMMENT_AUTHOR,
+                  dx::DEFAULT_COMMENT_INITIALS);
     }
-    ++next_id;
     ++added;
   }
   return added;

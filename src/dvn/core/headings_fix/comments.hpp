@@ -77,10 +77,10 @@ std::size_t strip_our_comments(docxutils::Package& package, pugi::xml_node root,
 // anchored in its paragraph (in the comments part as it stands before this
 // call) is passed over; change comments are never compared.
 //
-// Ids count up from the largest comment id of the source package plus one
-// (max_comment_id of package.archive()), so no comment of the source, one
-// just stripped included, has its id reused; a record passed over takes
-// none.
+// Ids are docxutils::NewCommentIds over the source package's comments part,
+// so no comment of the source, one just stripped included, has its id
+// reused, and every id stays within 0 to 2^31 - 1; a record passed over
+// takes none.
 //
 // Without any record that names a paragraph it returns 0 and leaves the
 // package as it is. Otherwise the package gets its comments part,

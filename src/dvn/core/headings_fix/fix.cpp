@@ -15,7 +15,7 @@ FixResult fix(const std::filesystem::path& src, const std::filesystem::path& dst
   base::refuse_input_as_output(dst, "the output", src, "thesis");
   FixState s = set_up_fix(src, dst, profile, add_comments, author, err);
   fix_paragraphs(s);
-  fix_captions_notes_and_structure(s);
+  fix_captions_notes_and_structure(s, err);
   fix_references_margins_and_passes(s, err);
   return finish_fix(s, err, now);
 }

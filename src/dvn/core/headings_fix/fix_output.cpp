@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "dvn/base/soft_fail.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/zip.hpp"
 #include "dvn/core/headings_fix/builtin_heading_defs.hpp"
@@ -18,13 +19,14 @@ namespace dx = docxutils;
 namespace {
 
 // The template definitions and the missing built-in heading styles.
-StyleDefs definitions_for_styles_part(const FixState& s) {
+StyleDefs definitions_for_styles_part(const FixState& s, std::ostream& err) {
   StyleDefs defs = s.need_defs;
   const dx::XmlDocument* styles = nullptr;
   try {
     styles = s.package.styles();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // A damaged styles part reads as none here; the injection reports it.
+    (void)base::input_failure(e, err);
   }
   for (StyleDef& d :
        builtin_heading_defs(s.changes, s.regions.styles_map,
@@ -36,15 +38,17 @@ StyleDefs definitions_for_styles_part(const FixState& s) {
 
 // Whether the package at `path` lists a comments part; true when it
 // cannot be read, since the check must never fail the run.
-bool output_has_comments(const std::filesystem::path& path) {
+bool output_has_comments(const std::filesystem::path& path, std::ostream& err) {
   try {
     return dx::ZipReader(path).has(dx::COMMENTS_PART);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    (void)base::input_failure(e, err);
     return true;
   }
 }
 
-StyleInfo style_info(const FixState& s, std::int64_t comment_count, bool injection_failed) {
+StyleInfo style_info(const FixState& s, std::int64_t comment_count, bool injection_failed,
+                     std::ostream& err) {
   StyleInfo info;
   for (const StyleDef& d : s.need_defs) info.used_styles.push_back(d.style_id);
   std::sort(info.used_styles.begin(), info.used_styles.end());
@@ -57,7 +61,7 @@ StyleInfo style_info(const FixState& s, std::int64_t comment_count, bool injecti
                                        [](const StyleDef& d) {
                                          return d.xml.find("outlineLvl") != std::string::npos;
                                        })
-                         : generic_styles_have_outline(s);
+                         : generic_styles_have_outline(s, err);
   info.tmpl_name = s.headings.tmpl_name;
   info.already_ok = s.already_ok;
   info.comment_count = comment_count;
@@ -75,12 +79,13 @@ FixResult finish_fix(FixState& s, std::ostream& err, std::time_t now) {
   }
 
   bool injection_failed = false;
-  const StyleDefs defs = definitions_for_styles_part(s);
+  const StyleDefs defs = definitions_for_styles_part(s, err);
   if (!defs.empty()) {
     try {
       s.package.put(dx::STYLES_PART, inject_style_defs(s.package, defs));
     } catch (const std::exception& e) {
-      err << STYLE_DEFS_SKIPPED << e.what() << '\n';
+      if (base::input_failure(e, err, STYLE_DEFS_SKIPPED))
+        err << STYLE_DEFS_SKIPPED << e.what() << '\n';
       injection_failed = true;
     }
   }
@@ -88,13 +93,13 @@ FixResult finish_fix(FixState& s, std::ostream& err, std::time_t now) {
   add_first_family_fonts(s.package);
   s.package.save(s.dst, now);
 
-  if (comment_count > 0 && !output_has_comments(s.dst)) {
+  if (comment_count > 0 && !output_has_comments(s.dst, err)) {
     err << COMMENTS_LOST_PREFIX << comment_count << COMMENTS_LOST_SUFFIX << '\n';
   }
 
   FixResult result;
   result.skipped_residue = s.skipped_residue;
-  result.style_info = style_info(s, comment_count, injection_failed);
+  result.style_info = style_info(s, comment_count, injection_failed, err);
   // The records move into the result, the applied ones kept in place and
   // in order; none may point into the tree, which goes with the run.
   result.applied = std::move(s.changes);

@@ -10,6 +10,7 @@
 
 #include "dvn/base/json.hpp"
 #include "dvn/base/pynum.hpp"
+#include "dvn/base/soft_fail.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/body_flow.hpp"
 #include "dvn/core/docxutils/xml.hpp"
@@ -118,7 +119,7 @@ void fix_margins(FixState& s, std::ostream& err) {
       records.push_back(margin_record(change));
     }
   } catch (const std::exception& e) {
-    err << MARGINS_SKIPPED << e.what() << '\n';
+    if (base::input_failure(e, err, MARGINS_SKIPPED)) err << MARGINS_SKIPPED << e.what() << '\n';
     return;
   }
   for (ChangeRecord& r : records) s.changes.push_back(std::move(r));

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "dvn/base/soft_fail.hpp"
 #include "dvn/core/docxutils/document_scan.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/headings_fix/captions.hpp"
@@ -57,7 +58,7 @@ void normalise_images(FixState& s, const docxutils::DocumentScan& scan, std::ost
     std::vector<ChangeRecord> records = normalize_images(s.root, s.profile, cover, &known);
     for (ChangeRecord& r : records) s.changes.push_back(std::move(r));
   } catch (const std::exception& e) {
-    err << IMAGES_SKIPPED << e.what() << '\n';
+    if (base::input_failure(e, err, IMAGES_SKIPPED)) err << IMAGES_SKIPPED << e.what() << '\n';
   }
 }
 

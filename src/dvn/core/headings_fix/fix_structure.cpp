@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "dvn/base/soft_fail.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/body_flow.hpp"
@@ -45,7 +46,7 @@ void format_captions_and_notes(FixState& s) {
   }
 }
 
-void format_footnotes(FixState& s) {
+void format_footnotes(FixState& s, std::ostream& err) {
   if (!has_requirements(s.profile)) return;
   const profile::LevelSpec spec = s.profile.levels_requirement("footnote");
   if (spec.empty() || !s.package.archive().has(dx::FOOTNOTES_PART)) return;
@@ -55,14 +56,15 @@ void format_footnotes(FixState& s) {
     if (std::optional<std::string> part = formatted_footnotes(*bytes, spec, s.chain)) {
       s.package.put(dx::FOOTNOTES_PART, std::move(*part));
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // A footnotes part that cannot be read or formatted is copied as it is.
+    (void)base::input_failure(e, err);
   }
 }
 
-void fix_captions_notes_and_structure(FixState& s) {
+void fix_captions_notes_and_structure(FixState& s, std::ostream& err) {
   format_captions_and_notes(s);
-  format_footnotes(s);
+  format_footnotes(s, err);
   format_structural_pages(s);
 }
 

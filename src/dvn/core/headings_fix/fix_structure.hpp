@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ostream>
 
 #include "dvn/core/headings_fix/fix_state.hpp"
 
@@ -28,15 +29,16 @@ void format_captions_and_notes(FixState& s);
 // which writes it with the output; only when the part changed. Nothing
 // without a profile, a footnote requirement or a footnotes part. Any error
 // while reading, parsing, formatting or writing the part is swallowed: the
-// part then goes to the output as the thesis has it and the run goes on.
+// part then goes to the output as the thesis has it and the run goes on
+// (one that is no input error is said on `err`, base/soft_fail.hpp).
 // Makes no change record.
-void format_footnotes(FixState& s);
+void format_footnotes(FixState& s, std::ostream& err);
 
 // The stage: format_captions_and_notes, format_footnotes and
 // format_structural_pages (structural_pages.hpp), in this order. Rewritten
 // parts other than the main part (the footnotes) go into s.package with
 // put(); the output stage writes them. Throws what the caption and
 // structural steps throw.
-void fix_captions_notes_and_structure(FixState& s);
+void fix_captions_notes_and_structure(FixState& s, std::ostream& err);
 
 }  // namespace dvn::headings_fix

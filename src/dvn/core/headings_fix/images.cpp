@@ -57,9 +57,9 @@ std::optional<std::int64_t> section_emu(pugi::xml_node el, std::string_view attr
   std::optional<std::int64_t> emu;
   if (twips) emu = profile::twips_to_emu(*twips);
   if (!emu) {
-    throw std::runtime_error("section " + std::to_string(section) + ": w:" +
-                             std::string(dx::local_name(el)) + "/@w:" + std::string(attr_name) +
-                             " is not a usable whole number of twips: " + quoted(*text));
+    throw dx::XmlError("section " + std::to_string(section) +
+                       ": w:" + std::string(dx::local_name(el)) + "/@w:" + std::string(attr_name) +
+                       " is not a usable whole number of twips: " + quoted(*text));
   }
   return emu;
 }
@@ -112,8 +112,8 @@ std::optional<Size> extent_size(pugi::xml_node holder) {
   const auto read = [&](std::string_view name, std::string_view text) {
     const std::optional<std::int64_t> value = base::py_int(text);
     if (!value) {
-      throw std::runtime_error(drawing_name(holder) + ": wp:extent/@" + std::string(name) +
-                               " is not a whole number of EMU: " + quoted(text));
+      throw dx::XmlError(drawing_name(holder) + ": wp:extent/@" + std::string(name) +
+                         " is not a whole number of EMU: " + quoted(text));
     }
     return *value;
   };

@@ -52,7 +52,7 @@ inline constexpr std::string_view IMAGE_PARA_NORMALISED = "段落格式归一化
 //
 // A profile margin that reads as no number ("2.5cm") counts as unstated,
 // as the margin pass leaves that side as the document has it. Throws
-// std::runtime_error, naming the section and the attribute, for a section
+// docxutils::XmlError, naming the section and the attribute, for a section
 // value that is no whole number of twips (or whose EMU would not fit in 64
 // bits).
 std::int64_t text_area_width_emu(pugi::xml_node root, const profile::FormatProfile& profile);
@@ -80,7 +80,7 @@ bool convert_anchor_to_inline(pugi::xml_node drawing);
 // values go into a:graphic/a:graphicData/pic:pic/pic:spPr/a:xfrm/a:ext
 // (direct children at each step, so a chart or a shape changes only its
 // outer extent), and a wp:effectExtent gets "0" on all four sides. Returns
-// whether it scaled. Throws std::runtime_error, changing nothing, when cx or
+// whether it scaled. Throws docxutils::XmlError, changing nothing, when cx or
 // cy is no whole number.
 bool scale_oversized_drawing(pugi::xml_node drawing, std::int64_t max_width_emu);
 
@@ -121,7 +121,7 @@ struct KnownPictures {
 // of the steps that ran joined with " / " (IMAGE_INLINED and IMAGE_SCALED
 // per drawing, IMAGE_PARA_NORMALISED once), conf 0.9, the paragraph.
 //
-// Throws std::runtime_error, before anything is changed, for what
+// Throws docxutils::XmlError, before anything is changed, for what
 // text_area_width_emu refuses and for a drawing of a visited paragraph
 // whose extent holds a cx or cy that is no whole number (see
 // scale_oversized_drawing): the caller then goes on without this pass, with

@@ -79,7 +79,7 @@ MarginFix fix_sect_margins(pugi::xml_node root, const profile::FormatProfile& pr
       if (text) {
         twips = base::py_int(*text);
         if (!twips) {
-          throw std::runtime_error(
+          throw dx::XmlError(
               "section " + std::to_string(s + 1) + ": the " + std::string(want.side->attr) +
               " page margin is not a whole number of twips: \"" + std::string(*text) + "\"");
         }

@@ -58,7 +58,7 @@ struct MarginFix {
 // so that no side reads as zero.
 //
 // Nothing changes, and no entry is made, without a profile, without a
-// non-empty spec.page, or without a w:sectPr. Throws std::runtime_error,
+// non-empty spec.page, or without a w:sectPr. Throws docxutils::XmlError,
 // before it changes anything, when an attribute it must compare is no
 // whole-number text (such as "1800.5"), naming the section and the side.
 MarginFix fix_sect_margins(pugi::xml_node root, const profile::FormatProfile& profile);

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "dvn/base/soft_fail.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/thesis/heading_style.hpp"
@@ -38,13 +39,14 @@ bool style_has_outline(pugi::xml_node styles_root, std::string_view sid) {
   return false;
 }
 
-bool generic_styles_have_outline(const FixState& s) {
+bool generic_styles_have_outline(const FixState& s, std::ostream& err) {
   pugi::xml_node styles_root;
   try {
     const dx::XmlDocument* styles = s.package.styles();
     if (styles == nullptr) return false;
     styles_root = styles->root();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    (void)base::input_failure(e, err);
     return false;
   }
   std::set<std::string, std::less<>> applied;

@@ -3,6 +3,7 @@
 // contents from them.
 #pragma once
 
+#include <ostream>
 #include <string_view>
 
 #include <pugixml.hpp>
@@ -25,6 +26,6 @@ bool style_has_outline(pugi::xml_node styles_root, std::string_view sid);
 // in order already), the styles of levels 1 to 3 as the thesis resolves
 // them, as far as the output defines them. False when there are none, or
 // when the styles part cannot be read.
-bool generic_styles_have_outline(const FixState& s);
+bool generic_styles_have_outline(const FixState& s, std::ostream& err);
 
 }  // namespace dvn::headings_fix

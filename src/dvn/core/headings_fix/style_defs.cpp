@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "dvn/base/cli.hpp"
+#include "dvn/base/errors.hpp"
 #include "dvn/base/json.hpp"
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/utf8.hpp"
@@ -13,6 +14,7 @@
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/headings_fix/style_chain.hpp"
 #include "dvn/core/headings_fix/values.hpp"
+#include "dvn/core/profile/profile_file.hpp"
 #include "dvn/core/thesis/fonts.hpp"
 
 namespace dvn::headings_fix {
@@ -112,8 +114,8 @@ std::optional<std::string> prepared_text(const profile::FormatProfile& prof,
       text = zero_indent_in_style_xml(text);
     }
     return text;
-  } catch (const std::runtime_error&) {
-  } catch (const std::invalid_argument&) {
+  } catch (const base::InputError&) {
+    // A definition of the profile that cannot be used is left out.
   }
   return std::nullopt;
 }
@@ -140,7 +142,7 @@ std::map<std::int64_t, std::string> style_map_from_profile(const profile::Format
     if (!entry || entry->style_id.empty()) continue;
     const std::optional<std::int64_t> level = base::py_int(key);
     if (!level) {
-      throw std::runtime_error("headingStyles: the level " + shown(key) + " is no whole number");
+      throw profile::ProfileError("headingStyles: the level " + shown(key) + " is no whole number");
     }
     out[*level] = std::move(entry->style_id);
   }
@@ -151,12 +153,12 @@ dx::XmlDocument parse_style_def(std::string_view style_id, std::string_view xml)
   dx::XmlDocument doc = dx::parse_xml(xml, "the definition of style " + shown(style_id));
   const pugi::xml_node root = doc.root();
   if (top_elements(doc) != 1 || !dx::is(root, WR + "style")) {
-    throw std::runtime_error("the definition of style " + shown(style_id) +
-                             " is no single w:style element");
+    throw profile::ProfileError("the definition of style " + shown(style_id) +
+                                " is no single w:style element");
   }
   if (dx::attr(root, WR + "styleId") != style_id) {
-    throw std::runtime_error("the definition of style " + shown(style_id) +
-                             " defines another style id");
+    throw profile::ProfileError("the definition of style " + shown(style_id) +
+                                " defines another style id");
   }
   return doc;
 }
@@ -180,7 +182,7 @@ StyleDefs prepare_style_defs(const profile::FormatProfile& prof, std::ostream& e
 
 std::string inject_outline(std::string_view xml, std::int64_t level) {
   if (level < 0 || level > 9) {
-    throw std::invalid_argument("outline level " + std::to_string(level) +
+    throw profile::ProfileError("outline level " + std::to_string(level) +
                                 " is not one of 0 (body text) to 9");
   }
   dx::XmlDocument doc = dx::parse_xml(xml, "style definition");
@@ -222,7 +224,7 @@ std::string inject_style_defs(const dx::Package& package, const StyleDefs& defs)
   std::vector<dx::StyleNumbering> numbering;
   for (const StyleDef& d : defs) {
     if (find_style_def(defs, d.style_id) != &d.xml) {
-      throw std::invalid_argument("the template's style " + shown(d.style_id) +
+      throw profile::ProfileError("the template's style " + shown(d.style_id) +
                                   " is defined twice");
     }
     replaced.push_back(first_style(root, d.style_id));

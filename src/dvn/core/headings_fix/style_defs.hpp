@@ -51,7 +51,7 @@ const std::string* find_style_def(const StyleDefs& defs, std::string_view style_
 // headingStyles entry (HeadingStyleEntry::from_json) with a non-empty
 // styleId, the key read as Python's int() reads text ("1" gives 1); a
 // later key of the same level wins. Empty without headingStyles, or when
-// it is no map. Throws std::runtime_error, naming the key, for a key of
+// it is no map. Throws profile::ProfileError, naming the key, for a key of
 // such an entry that is no whole number.
 std::map<std::int64_t, std::string> style_map_from_profile(const profile::FormatProfile& profile);
 
@@ -60,7 +60,7 @@ std::map<std::int64_t, std::string> style_map_from_profile(const profile::Format
 // of the WordprocessingML namespace with w:styleId `style_id`. A
 // hand-edited profile can hold any text, and nothing else may reach the
 // thesis's styles part. Throws docxutils::XmlError when the text does not
-// parse, std::runtime_error (naming the id) when it is no such element.
+// parse, profile::ProfileError (naming the id) when it is no such element.
 docxutils::XmlDocument parse_style_def(std::string_view style_id, std::string_view xml);
 
 // The definitions that the fix copies into the thesis, from the profile's
@@ -87,7 +87,7 @@ StyleDefs prepare_style_defs(const profile::FormatProfile& profile, std::ostream
 // profile level N from 1 to 9 (a comment's 大纲级别1级 is WordprocessingML's
 // level 0) and "9" (body text) for 0. A missing w:pPr is added at its place
 // in the style. Throws docxutils::XmlError when `xml` does not parse, and
-// std::invalid_argument for a level outside 0 to 9, which no template
+// profile::ProfileError for a level outside 0 to 9, which no template
 // comment states.
 std::string inject_outline(std::string_view xml, std::int64_t level);
 
@@ -126,8 +126,8 @@ std::string zero_indent_in_style_xml(std::string_view xml);
 //
 // Throws docxutils::ZipError when the package has no "word/styles.xml" or
 // the entry is damaged, docxutils::XmlError when that part or a definition
-// does not parse, std::runtime_error when a definition fails
-// parse_style_def, std::invalid_argument when `defs` holds an id twice.
+// does not parse, profile::ProfileError when a definition fails
+// parse_style_def or `defs` holds an id twice.
 // The package itself is not changed: the caller puts the text.
 std::string inject_style_defs(const docxutils::Package& package, const StyleDefs& defs);
 

@@ -76,11 +76,11 @@ std::vector<EntryPlan> replace_in_docx(docxutils::Package& package,
   }
 
   if (!pending.empty()) {
-    std::int64_t id = docxutils::max_comment_id(package) + 1;
+    docxutils::NewCommentIds ids(package.comments());
     const pugi::xml_node comments = package.add_part(docxutils::COMMENTS_KIND).root();
     const docxutils::CommentDate date(now);
     for (const auto& [paragraph, text] : pending) {
-      docxutils::add_comment_marker(paragraph, id++, text, comments, COMMENT_AUTHOR,
+      docxutils::add_comment_marker(paragraph, ids.next(), text, comments, COMMENT_AUTHOR,
                                     COMMENT_INITIALS, date);
     }
   }

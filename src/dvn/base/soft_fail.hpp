@@ -1,0 +1,33 @@
+// The optional steps of a run that fail softly: a step that cannot be done
+// (the pictures, the margins, the footnotes, the template's styles, ...) is
+// skipped and the run goes on without it. An input error (a damaged part, a
+// profile value that cannot be used) is the step's own business and is
+// reported as the step says; any other exception is a fault of the program,
+// said as such on the error stream so that it is not mistaken for a fault
+// of the thesis.
+//
+// The fuzz build (compiled with DVN_FUZZ_SOFT_FAIL_ABORTS) aborts on such a
+// fault after saying it, so that the fuzzer keeps the input as a finding.
+#pragma once
+
+#include <exception>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace dvn::base {
+
+// The words that start the line of a skipped step's internal error.
+inline constexpr std::string_view INTERNAL_ERROR_SKIPPED = "内部错误（已跳过此步）";
+
+// The class of `e` as the program names it ("std::out_of_range").
+std::string exception_class(const std::exception& e);
+
+// For a catch block of a soft-fail site: true when `e` is an InputError
+// (the caller reports it as the step does). Otherwise writes one line
+// "<step>内部错误（已跳过此步）<class>: <message>" on `err` and returns false
+// (in the fuzz build it aborts instead of returning). `step` names the step,
+// as its skip prefix ("[图片归一化跳过] ") or empty.
+bool input_failure(const std::exception& e, std::ostream& err, std::string_view step = {});
+
+}  // namespace dvn::base
