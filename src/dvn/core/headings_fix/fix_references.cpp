@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "dvn/base/cli.hpp"
+#include "dvn/base/errors.hpp"
 #include "dvn/base/json.hpp"
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
@@ -118,7 +120,8 @@ void fix_margins(FixState& s, std::ostream& err) {
       records.push_back(margin_record(change));
     }
   } catch (const std::exception& e) {
-    err << MARGINS_SKIPPED << e.what() << '\n';
+    err << MARGINS_SKIPPED << base::one_line(base::user_error_text(e, {}, base::DETAIL_LINE_MARK))
+        << '\n';
     return;
   }
   for (ChangeRecord& r : records) s.changes.push_back(std::move(r));

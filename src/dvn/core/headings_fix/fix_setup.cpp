@@ -4,6 +4,8 @@
 #include <set>
 #include <utility>
 
+#include "dvn/base/cli.hpp"
+#include "dvn/base/errors.hpp"
 #include "dvn/core/docxutils/document_scan.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/headings_fix/captions.hpp"
@@ -38,7 +40,8 @@ void normalise_images(FixState& s, const docxutils::DocumentScan& scan, std::ost
     std::vector<ChangeRecord> records = normalize_images(s.root, s.profile, cover, &known);
     for (ChangeRecord& r : records) s.changes.push_back(std::move(r));
   } catch (const std::exception& e) {
-    err << IMAGES_SKIPPED << e.what() << '\n';
+    err << IMAGES_SKIPPED << base::one_line(base::user_error_text(e, {}, base::DETAIL_LINE_MARK))
+        << '\n';
   }
 }
 
