@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
 #include "dvn/base/paths.hpp"
 #include "support/temp_dir.hpp"
@@ -18,21 +19,26 @@ namespace {
 
 TEST(RunCommand, EveryFailureIsOneLineNamedAfterTheProgram) {
   const auto fails = []() -> int { throw std::runtime_error("bad\nprofile\r\n"); };
+  // The Chinese sentence first, naming the input when there is one, then
+  // the error's own message.
+  const std::string named = error_sentence(ErrorKind::other, "x.docx") + " 详情：bad profile  \n";
+  const std::string unnamed = error_sentence(ErrorKind::other) + " 详情：bad profile  \n";
   struct Case {
     std::vector<std::string> args;
     std::string want;
   };
   const Case cases[] = {
-      {{"/usr/bin/format-checker", "x.docx"}, "format-checker: bad profile  \n"},
+      {{"/usr/bin/format-checker", "x.docx"}, "format-checker: " + named},
+      {{"/usr/bin/format-checker", "/home/学生/x.docx"}, "format-checker: " + named},
 #ifdef _WIN32
       // The name without the extension, as on other systems.
-      {{"C:\\dvn\\format-check.exe"}, "format-check: bad profile  \n"},
-      {{"C:\\dvn\\FORMAT-CHECK.EXE"}, "FORMAT-CHECK: bad profile  \n"},
+      {{"C:\\dvn\\format-check.exe"}, "format-check: " + unnamed},
+      {{"C:\\dvn\\FORMAT-CHECK.EXE"}, "FORMAT-CHECK: " + unnamed},
 #else
-      {{"C:\\dvn\\format-check.exe"}, "format-check.exe: bad profile  \n"},
+      {{"C:\\dvn\\format-check.exe"}, "format-check.exe: " + unnamed},
 #endif
-      {{}, "fallback: bad profile  \n"},
-      {{"dir/"}, "fallback: bad profile  \n"},
+      {{}, "fallback: " + unnamed},
+      {{"dir/"}, "fallback: " + unnamed},
   };
   for (const Case& c : cases) {
     std::ostringstream err;
@@ -42,7 +48,7 @@ TEST(RunCommand, EveryFailureIsOneLineNamedAfterTheProgram) {
   std::ostringstream err;
   EXPECT_EQ(run_command({"p"}, err, "p", [] { return 0; }), 0);
   EXPECT_EQ(run_command({"p"}, err, "p", []() -> int { throw 42; }), 1);
-  EXPECT_EQ(err.str(), "p: unexpected error\n");
+  EXPECT_EQ(err.str(), "p: " + error_sentence(ErrorKind::other) + " 详情：unexpected error\n");
 }
 
 TEST(InputOutputArgs, TheInputAndTheFileAfterTheFirstO) {

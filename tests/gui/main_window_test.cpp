@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "dvn/base/files.hpp"
 #include "dvn/gui/button_width.hpp"
 #include "dvn/gui/packaged.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
 #include "dvn/gui/widgets.hpp"
+#include "dvn/gui/window_geometry.hpp"
 #include "gui/support/app_test.hpp"
+#include "support/temp_dir.hpp"
 
 namespace dvn::gui {
 namespace {
@@ -162,6 +165,40 @@ TEST_F(MainWindowTest, TwoEqualColumnsAtTheMinimumWidth) {
     EXPECT_EQ(winfo("height", bottom), winfo("reqheight", bottom));
   }
   tk::save_window_png(tk(), ".", shot("main_window_minimum.png"));
+}
+
+// At 1174x675 (a 1366x768 screen less its task bar) and at the minimum
+// size, each card has the height it asks for, with the loaded-profile strip
+// shown, in either input mode: nothing is cut.
+TEST_F(MainWindowTest, TheCardsFitOnASmallScreenAndAtTheMinimumSize) {
+  App& app = open();
+  app.state().thesis_path = "/home/学生/论文/本科毕业论文_终稿_第三版.docx";
+  app.state().template_path = "/home/学生/学校/学校本科毕业论文模板_2024版.docx";
+  const dvn::testing::TempDir dir;
+  const std::string profile = (dir.path() / "dvn_profile_x.json").string();
+  base::write_file_atomic(profile, "{}");
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{1174, 675}, Size{MAIN_MIN_W, MAIN_MIN_H}}) {
+    for (const std::string_view mode : {MODE_TEMPLATE, MODE_MANUAL}) {
+      const std::string label =
+          std::to_string(size.width) + "x" + std::to_string(size.height) + "_" + std::string(mode);
+      SCOPED_TRACE(label);
+      app.state().input_mode = std::string(mode);
+      app.file_card().set_input_mode();
+      app.state().profile_path = profile;
+      app.file_card().update_profile_box();
+      call({"wm", "geometry", ".", std::to_string(size.width) + "x" + std::to_string(size.height)});
+      settle();
+      for (const char* card : {".main.left.card", ".main.right.card"}) {
+        SCOPED_TRACE(card);
+        EXPECT_LE(winfo("reqheight", card), winfo("height", card));
+        EXPECT_EQ(call({"winfo", "ismapped", std::string(card) + ".mark"}), "1");
+      }
+      tk::save_window_png(tk(), ".", shot("main_window_" + label + ".png"));
+    }
+  }
 }
 
 TEST_F(MainWindowTest, ProgressBarShowsUnderTheButtonsAndTheMarkStaysAtTheFoot) {

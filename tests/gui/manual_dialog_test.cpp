@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
 #include "dvn/base/json.hpp"
 #include "dvn/gui/app.hpp"
@@ -27,6 +28,7 @@
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
 #include "gui/support/app_test.hpp"
+#include "gui/support/box_answerer.hpp"
 #include "gui/support/x11.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
@@ -493,7 +495,10 @@ TEST_F(ManualDialogTest, UnwritableTemporaryFolderShowsTheBuildErrorBox) {
   app.manual_form().open();
   settle();
   EXPECT_EQ(box_title, "构建失败");
-  EXPECT_TRUE(box_text.starts_with("手动格式画像生成失败：")) << box_text;
+  // The Chinese sentence first, then what failed.
+  EXPECT_TRUE(box_text.starts_with(base::error_sentence(base::ErrorKind::other) + "\n\n"))
+      << box_text;
+  EXPECT_NE(box_text.find("详情：手动格式画像生成失败："), std::string::npos) << box_text;
   EXPECT_FALSE(app.state().manual_filled);
   EXPECT_EQ(app.state().manual_profile_path, "");
   EXPECT_EQ(app.state().profile_path, "");
@@ -572,6 +577,97 @@ TEST_F(ManualDialogTest, StartWithAnUnwritableTemporaryFolderKeepsTheValuesOnly)
   EXPECT_EQ(app.state().profile_path, "");
   ASSERT_EQ(app.state().msgs.size(), 1u);
   EXPECT_TRUE(app.state().msgs[0].starts_with("[手动配置自动载入失败] ")) << app.state().msgs[0];
+}
+
+}  // namespace
+}  // namespace dvn::gui
+
+namespace dvn::gui {
+namespace {
+
+// Each value that the form cannot use keeps the form open with one message
+// naming the field, which is marked; nothing is saved or used until the
+// field is put right.
+TEST_F(ManualDialogTest, RefusesWhatItCannotUseAndKeepsTheFormOpen) {
+  open_app();
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* name;  // as the message names the field
+    const char* line_type = nullptr;
+  };
+  const Case cases[] = {
+      {"1_before", "abc", "① 一级标题 · 段前间距"},
+      {"1_after", "1e400", "① 一级标题 · 段后间距"},
+      {"2_before", "-5", "② 二级标题 · 段前间距"},
+      {"1_line_val", "2000", "① 一级标题 · 行距值", "固定值(磅)"},
+      {"page_top", "-1", "页面边距（留空用通用规范 2.5 厘米） · 上"},
+      {"page_bottom", "50", "页面边距（留空用通用规范 2.5 厘米） · 下"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+    dvn::testing::BoxAnswerer boxes(tk());
+    bool still_open = false;
+    std::string marked, cleared;
+    const auto [ok, values] = run(Json::object(), [&](const std::string& win) {
+      if (c.line_type != nullptr)
+        put(win, std::string(c.key).replace(2, 8, "line_type"), c.line_type);
+      put(win, c.key, c.value);
+      call({win + ".bar.confirm", "invoke"});
+      still_open = call({"winfo", "exists", win}) == "1";
+      marked = call({control(win, c.key), "cget", "-background"});
+      put(win, c.key, "");
+      call({win + ".bar.confirm", "invoke"});
+    });
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].title, "格式要求有误");
+    EXPECT_NE(boxes.seen[0].text.find(std::string(c.name) + "：「" + c.value + "」"),
+              std::string::npos)
+        << boxes.seen[0].text;
+    EXPECT_TRUE(still_open);
+    EXPECT_EQ(marked, "#fbeae8");
+    EXPECT_TRUE(ok);  // once cleared, the form is taken
+    EXPECT_EQ(base::json_get(values, c.key), nullptr);
+  }
+  EXPECT_FALSE(fs::exists(config_path()));
+}
+
+// 「2字符」 in a character field and 「2,5」 in a centimetre field are read
+// as 2 字符 and 2.5 厘米, and the profile follows them.
+TEST_F(ManualDialogTest, ReadsTheFieldsOwnUnitAndADecimalComma) {
+  open_app();
+  dvn::testing::BoxAnswerer boxes(tk());
+  const auto [ok, values] = run(Json::object(), [&](const std::string& win) {
+    put(win, "body_indent", "2字符");
+    put(win, "page_left", "2,5");
+    put(win, "page_right", "２．５厘米");
+    call({win + ".bar.confirm", "invoke"});
+  });
+  EXPECT_TRUE(boxes.seen.empty());
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(values["body_indent"], "2");
+  EXPECT_EQ(values["page_left"], "2.5");
+  EXPECT_EQ(values["page_right"], "2.5");
+  const Json profile = build_manual_profile(values);
+  EXPECT_EQ(profile["levels"]["body"]["indent_chars"], 2.0);
+  EXPECT_EQ(profile["spec"]["page"]["left_cm"], 2.5);
+  EXPECT_EQ(profile["spec"]["page"]["right_cm"], 2.5);
+}
+
+// A remembered value that the form no longer takes is shown, marked, and
+// kept until the student changes it.
+TEST_F(ManualDialogTest, RememberedValuesThatNoLongerPassAreShownMarked) {
+  open_app();
+  std::string shown, marked, other;
+  run(Json{{"page_top", "50"}, {"page_left", "2.5"}}, [&](const std::string& win) {
+    shown = value(win, "page_top");
+    marked = call({control(win, "page_top"), "cget", "-background"});
+    other = call({control(win, "page_left"), "cget", "-background"});
+    call({win + ".bar.cancel", "invoke"});
+  });
+  EXPECT_EQ(shown, "50");
+  EXPECT_EQ(marked, "#fbeae8");
+  EXPECT_EQ(other, "white");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
 #include "gui/support/app_test.hpp"
+#include "gui/support/box_answerer.hpp"
 #include "gui/support/edit_print.hpp"
 #include "gui/support/x11.hpp"
 
@@ -202,9 +203,10 @@ TEST_F(ProfileConfirmTest, ConfirmGivesTheCorrectionsInRowOrder) {
   const ConfirmAnswer answer = run(Json::parse(kProfile), [&](const std::string& win) {
     type(win, "页边距 左(厘米)", "2.8");  // typed first, comes after the body font
     type(win, "正文字体", " 仿宋 ");
-    type(win, "正文字号", "小四");  // the same 12 pt, now with its size name
-    type(win, "一级标题字号", "");  // cleared: kept as extracted
-    type(win, "二级标题字号", "12磅");
+    type(win, "正文字号", "小四");         // the same 12 pt, now with its size name
+    type(win, "一级标题字号", "");         // cleared: kept as extracted
+    type(win, "二级标题字号", "12磅");     // points, with the field's own unit
+    type(win, "首行缩进(字符)", "2字符");  // as before: no change
     call({field(win, row_of("一级标题对齐")), "set", "两端对齐"});
     call({win + ".bar.ok", "invoke"});
   });
@@ -213,6 +215,8 @@ TEST_F(ProfileConfirmTest, ConfirmGivesTheCorrectionsInRowOrder) {
                                              {{"levels", "body", "sz"}, "24"},
                                              {{"levels", "body", "size"}, "小四"},
                                              {{"levels", "1", "align"}, "both"},
+                                             {{"levels", "2", "sz"}, "24"},
+                                             {{"levels", "2", "size"}, "小四"},
                                              {{"spec", "page", "left_cm"}, "2.8"}}));
 }
 
@@ -238,15 +242,18 @@ TEST_F(ProfileConfirmTest, TheWheelScrollsTheFormButNeverChangesADropDown) {
   run(Json::parse(kProfile), [&](const std::string& win) {
     const std::string combo = field(win, row_of("一级标题对齐"));
     const std::string canvas = call({"winfo", "parent", form_of(win)});
+    // Small enough that the rows scroll.
+    call({"wm", "geometry", win, "620x420"});
     tk().update();
     before = call({combo, "get"});
+    top_before = tk::Obj(call({canvas, "yview"})).elements().at(0);
+    // Over the drop-down the wheel scrolls the form, as over its labels.
     for (int i = 0; i < 3; ++i) {
       call({"event", "generate", combo, "<MouseWheel>", "-delta", -120});
       call({"event", "generate", combo, "<Button-5>"});
       call({"event", "generate", combo, "<Button-4>"});
     }
     after = call({combo, "get"});
-    top_before = tk::Obj(call({canvas, "yview"})).elements().at(0);
     call({"event", "generate", canvas, "<Button-5>"});
     top_after = tk::Obj(call({canvas, "yview"})).elements().at(0);
     call({win + ".bar.abandon", "invoke"});
@@ -334,6 +341,49 @@ TEST_F(ProfileConfirmTest, TheMainWindowClosingReleasesTheWorker) {
     EXPECT_FALSE(worker.answer_);
     EXPECT_THROW(std::rethrow_exception(worker.error_), tk::WindowClosed);
   }
+}
+
+}  // namespace
+}  // namespace dvn::gui
+
+namespace dvn::gui {
+namespace {
+
+// On a 1366x768 screen the window shows every line of the summary (they
+// scroll where they do not fit), and the wheel scrolls the rows over their
+// labels and fields too.
+TEST_F(ProfileConfirmTest, ShowsEverySummaryLineAndTheWheelScrollsOverTheRows) {
+  Json profile = Json::parse(kProfile);
+  profile["refExample"] = Json::array({"[1] 作者. 题名[J]. 刊名, 2020."});
+  int summary_lines = 0;
+  std::string summary_view, scroll_map;
+  std::string top_before, top_after;
+  run(profile, [&](const std::string& win) {
+    // The window as it opens on a 1366x768 screen: at most its height less
+    // the room of the task bar.
+    call({"wm", "geometry", win, "760x680"});
+    tk().update();
+    const std::string summary = win + ".summary.text";
+    summary_lines = std::stoi(call({summary, "count", "-lines", "1.0", "end"}));
+    summary_view = call({summary, "yview"});
+    scroll_map = call({"winfo", "ismapped", win + ".summary.scroll"});
+    const std::string canvas = call({"winfo", "parent", form_of(win)});
+    tk::save_window_png(tk(), win, screenshot_path("profile_confirm_1366x768.png"));
+    // Over a label, in a window small enough that the rows scroll.
+    call({"wm", "geometry", win, "620x420"});
+    tk().update();
+    top_before = tk::Obj(call({canvas, "yview"})).elements().at(0);
+    call({"event", "generate", form_of(win) + ".l3", "<Button-5>"});
+    call({"event", "generate", field(win, 4), "<Button-5>"});
+    top_after = tk::Obj(call({canvas, "yview"})).elements().at(0);
+    call({win + ".bar.abandon", "invoke"});
+  });
+  EXPECT_EQ(summary_lines, static_cast<int>(profile_summary(profile).size()));
+  EXPECT_EQ(scroll_map, "1");
+  // Either every line is in view, or the scroll bar reaches the rest.
+  EXPECT_TRUE(summary_view == "0.0 1.0" || summary_view.starts_with("0.0 ")) << summary_view;
+  EXPECT_EQ(top_before, "0.0");
+  EXPECT_NE(top_after, "0.0") << "the wheel over a label or a field did not scroll";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,10 @@ TEST(FieldEdits, TypedTextsGiveTheirCorrections) {
       {"正文字号", "10.25", "", E{{sz, "20"}, {size, "10pt"}}},  // 20.5: to the even neighbour
       {"正文字号", "10.75", "", E{{sz, "22"}, {size, "11pt"}}},  // 21.5: to the even 22
       {"正文字号", "12.5", "", E{{sz, "25"}, {size, "12.5pt"}}},
-      {"正文字号", "12pt", "", E{}},  // a unit after the number
-      {"正文字号", "0.2", "", E{}},   // no half-point to write
-      {"正文字号", "200", "", E{}},   // out of range
+      {"正文字号", "12pt", "", E{{sz, "24"}, {size, "小四"}}},  // the field's own unit
+      {"正文字号", "12厘米", "", E{}},                          // another unit
+      {"正文字号", "0.2", "", E{}},                             // no half-point to write
+      {"正文字号", "200", "", E{}},                             // out of range
       {"首行缩进(字符)", "1.5", "2",
        E{{{"levels", "body", "indent_chars"}, "1.5"},
          {{"levels", "body", "indent_type"}, "first"}}},
@@ -75,8 +77,12 @@ TEST(FieldEdits, TypedTextsGiveTheirCorrections) {
          {{"levels", "abstract", "line_rule"}, "exact"}}},
       {"正文行距(磅)", "inf", "", E{}},
       {"页边距 上(厘米)", "2.5", "2.54", E{{{"spec", "page", "top_cm"}, "2.5"}}},
-      {"页边距 上(厘米)", "2.5cm", "", E{}},
-      {"页边距 左(厘米)", "11", "", E{}},  // beyond the margin range
+      {"页边距 上(厘米)", "2.5cm", "", E{{{"spec", "page", "top_cm"}, "2.5"}}},
+      {"页边距 上(厘米)", "2,5", "", E{{{"spec", "page", "top_cm"}, "2.5"}}},
+      {"首行缩进(字符)", "2字符", "1",
+       E{{{"levels", "body", "indent_chars"}, "2"}, {{"levels", "body", "indent_type"}, "first"}}},
+      {"首行缩进(字符)", "2字符", "2", E{}},  // reads as the extracted value
+      {"页边距 左(厘米)", "11", "", E{}},     // beyond the margin range
       {"一级标题对齐", "两端对齐", "居中", E{{{"levels", "1", "align"}, "both"}}},
       {"一级标题对齐", "justify", "居中", E{{{"levels", "1", "align"}, "justify"}}},
       {"一级标题对齐", "distribute", "distribute", E{}},  // an unknown code, left as it was
@@ -88,6 +94,32 @@ TEST(FieldEdits, TypedTextsGiveTheirCorrections) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label + " <- " + c.typed);
     EXPECT_EQ(field_edits(field_named(c.label), c.typed, c.initial), c.edits);
+  }
+}
+
+// What the confirmation window refuses, keeping itself open: a changed,
+// filled field that reads as no size, or as no number in its rule.
+TEST(FieldRefused, ChangedFieldsThatReadAsNothingUsable) {
+  struct Case {
+    std::string label, typed, initial;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"首行缩进(字符)", "abc", "2", true},    {"首行缩进(字符)", "2字符", "2", false},
+      {"首行缩进(字符)", "11", "2", true},     {"首行缩进(字符)", "", "2", false},
+      {"页边距 上(厘米)", "50", "2.5", true},  {"页边距 上(厘米)", "-1", "2.5", true},
+      {"页边距 上(厘米)", "2,5", "", false},   {"正文行距(磅)", "2000", "20", true},
+      {"正文字号", "大号", "12", true},        {"正文字号", "小四", "12", false},
+      {"正文字体", "abc", "宋体", false},      {"参考文献格式", "x", "已提取", false},
+      {"首行缩进(字符)", "abc", "abc", false},  // unchanged: as extracted
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label + " <- " + c.typed);
+    std::optional<FieldRule> rule;
+    EXPECT_EQ(field_refused(field_named(c.label), c.typed, c.initial, rule), c.refused);
+    if (c.refused && c.label != "正文字号") {
+      EXPECT_TRUE(rule.has_value());
+    }
   }
 }
 

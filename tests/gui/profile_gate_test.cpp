@@ -2,6 +2,7 @@
 // the gate's states with a scripted confirmation window; then the real
 // extraction of the sample template.
 #include "dvn/gui/profile_gate.hpp"
+#include "dvn/base/errors.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "dvn/base/json.hpp"
 #include "dvn/base/sha1.hpp"
 #include "dvn/engine/engines.hpp"
+#include "dvn/engine/errors.hpp"
 #include "dvn/gui/app_state.hpp"
 #include "gui/support/app_test.hpp"
 #include "gui/support/edit_print.hpp"
@@ -50,7 +52,7 @@ class FakeHost : public ProfileHost {
   std::optional<std::string> note;
 
   engine::NormalizedInput normalize_input(const fs::path& path) override {
-    if (!fs::is_regular_file(path)) throw std::runtime_error("文件不存在：" + path.string());
+    if (!fs::is_regular_file(path)) throw engine::InputNotFound("文件不存在：" + path.string());
     return {path, note};
   }
   std::string build_profile(const fs::path&, const fs::path& out) override {
@@ -152,7 +154,11 @@ TEST_F(ProfileGateTest, AFailedExtractionNamesItsReasonAndChangesNothing) {
     ensure_profile_ready(state_, host);
     ADD_FAILURE() << "no error";
   } catch (const ProfileExtractionError& e) {
-    EXPECT_EQ(std::string(e.what()), std::string(EXTRACT_FAILED) + "文件不存在：" + gone.string());
+    // The Chinese sentence of a missing file leads, the reason after it.
+    EXPECT_EQ(std::string(e.what()),
+              std::string(EXTRACT_FAILED) +
+                  base::error_sentence(base::ErrorKind::missing_file, "gone.docx") +
+                  "\n\n详情：文件不存在：" + gone.string());
   }
   EXPECT_EQ(state_.profile_path, "/earlier/gone.json");
   EXPECT_TRUE(state_.profile_confirmed);
@@ -245,7 +251,10 @@ TEST_F(ProfileGateTest, AFailedRewriteEndsTheStepAndLeavesTheProfileFresh) {
     gate();
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
-    EXPECT_TRUE(std::string(e.what()).starts_with("未能保存修正后的格式要求：")) << e.what();
+    EXPECT_TRUE(std::string(e.what()).starts_with(base::error_sentence(base::ErrorKind::other)))
+        << e.what();
+    EXPECT_NE(std::string(e.what()).find("详情：未能保存修正后的格式要求："), std::string::npos)
+        << e.what();
   }
   EXPECT_FALSE(state_.profile_confirmed);
   EXPECT_FALSE(state_.profile_abandoned);

@@ -153,6 +153,28 @@ TEST_F(StepsTest, AnExtractionThatFailsEndsTheStepThroughTheErrorPath) {
   EXPECT_TRUE(dialogs_->asked.empty());
 }
 
+// A text file renamed to .docx: the error box leads with the Chinese
+// sentence that names it, the engine's own message after it.
+TEST_F(StepsTest, ARenamedTextFileGetsTheChineseSentenceInItsErrorBox) {
+  const fs::path path = docs_ / "论文.docx";
+  base::write_file_atomic(path, "这是一份纯文本，只是扩展名改成了 .docx。\n");
+  app().state().thesis_path = path.string();
+  app().state().step_index = 1;
+
+  dvn::testing::BoxAnswerer boxes(tk());
+  ASSERT_NO_FATAL_FAILURE(run());
+  ASSERT_EQ(boxes.seen.size(), 1u);
+  EXPECT_EQ(boxes.seen[0].title, "处理出错");
+  const std::string& text = boxes.seen[0].text;
+  EXPECT_EQ(text.rfind("无法读取「论文.docx」：它不是有效的 Word 文档（.docx），可能已损坏，"
+                       "或是其他格式改了扩展名。请在 Word 中打开并另存为 .docx 后重试。\n\n详情：",
+                       0),
+            0u)
+      << text;
+  EXPECT_NE(text.find("ZIP"), std::string::npos) << text;  // the detail stays
+  EXPECT_EQ(text.find("format_checker: "), std::string::npos) << text;
+}
+
 TEST_F(StepsTest, AfterClearingTheManualProfileTheCheckStillUsesIt) {
   thesis("论文.docx");
   // A filled manual form, a template that was never confirmed behind it,
@@ -245,6 +267,9 @@ TEST_F(StepsTest, ACancelledSaveStillReachesTheThirdStep) {
   EXPECT_FALSE(app().state().check_report_saved);
   EXPECT_EQ(app().state().msgs.back(), "客户未选择保存位置，检查报告未落盘");
   EXPECT_EQ(cget(app().processing().widgets().next_btn, "-text"), "一键修正");
+  // The status bar does not call the check done: its report is nowhere.
+  EXPECT_EQ(cget(app().frame().status_bar().left, "-text"), "已检查");
+  EXPECT_EQ(cget(app().frame().status_bar().right, "-text"), "报告未保存");
 
   // A folder that is gone opens nothing.
   bool spawned = false;
@@ -278,6 +303,9 @@ TEST_F(StepsTest, ALegacyThesisIsFixedIntoItsFolderAndExportedBesideTheChosenNam
   EXPECT_EQ(fix.check, (folder / "终稿_检查报告.docx").string());
   EXPECT_EQ(cget(app().processing().widgets().next_btn, "-text"), "保存修正后论文");
   EXPECT_TRUE(temp_folders("dvn_conv_").empty());
+  // Not done before the copy is where the student chose.
+  EXPECT_EQ(cget(app().frame().status_bar().left, "-text"), "已修正");
+  EXPECT_EQ(cget(app().frame().status_bar().right, "-text"), "待保存");
 
   const std::string corrected = base::read_file(fix.thesis);
   EXPECT_TRUE(corrected.starts_with("PK"));
@@ -312,6 +340,8 @@ TEST_F(StepsTest, ALegacyThesisIsFixedIntoItsFolderAndExportedBesideTheChosenNam
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_EQ(app().state().fix_phase, FixPhase::saved);
   EXPECT_EQ(cget(app().processing().widgets().prev_btn, "-text"), "再处理一篇");
+  EXPECT_EQ(cget(app().frame().status_bar().left, "-text"), "已完成");
+  EXPECT_EQ(cget(app().frame().status_bar().right, "-text"), "可再处理一篇");
   EXPECT_EQ(base::read_file(legacy), bytes);
 }
 

@@ -206,6 +206,8 @@ TEST(WizardBar, FourStatesAndAnyOther) {
       {"running", "", "处理中…", "正在处理", RUN},
       {"running", std::nullopt, "处理中…", "正在处理", RUN},
       {"done", std::nullopt, "已完成", "可再处理一篇", OKC},
+      {"fixed", std::nullopt, "已修正", "待保存", OKC},
+      {"unsaved", std::nullopt, "已检查", "报告未保存", MUTED},
       {"error", std::nullopt, "出错", "请重试或联系客服", ERRC},
       {"paused", std::nullopt, idle, "请按步骤操作", MUTED},
   };

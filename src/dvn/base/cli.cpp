@@ -33,12 +33,17 @@ int run_command(const std::vector<std::string>& args, std::ostream& err,
 #endif
     if (!file_name.empty()) name = file_name;
   }
+  // The file that a sentence names: the input, the first argument.
+  const std::string_view subject = args.size() > 1 ? std::string_view(args[1]) : std::string_view();
   try {
     return body();
   } catch (const std::exception& e) {
-    err << name << ": " << one_line(e.what()) << "\n";
+    err << name << ": " << one_line(user_error_text(e, subject, DETAIL_LINE_MARK)) << "\n";
   } catch (...) {
-    err << name << ": unexpected error\n";
+    err << name << ": "
+        << one_line(
+               user_error_text(ErrorKind::other, "unexpected error", subject, DETAIL_LINE_MARK))
+        << "\n";
   }
   return 1;
 }
@@ -89,7 +94,8 @@ void refuse_input_as_output(const std::filesystem::path& output, std::string_vie
                             const std::filesystem::path& input, std::string_view input_what) {
   if (same_file(output, input)) {
     throw ArgumentError(std::string(output_what) + " " + quoted(output) + " is the " +
-                        std::string(input_what) + " " + quoted(input) + "; choose another name");
+                            std::string(input_what) + " " + quoted(input) + "; choose another name",
+                        ErrorKind::output_is_input);
   }
 }
 

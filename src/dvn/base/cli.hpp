@@ -30,9 +30,10 @@ struct EngineRun {
 EngineRun call_entry(const EngineMain& entry, const std::vector<std::string>& args);
 
 // Runs `body` and returns its status. An exception becomes one line
-// "<program>: <message>" on `err` and status 1; <program> is the file name
-// of args[0] (on Windows without a final ".exe"), or `fallback_name` when
-// there is none. Never throws.
+// "<program>: <sentence> 详情：<message>" on `err` and status 1: the Chinese
+// sentence of its kind (errors.hpp, naming the input args[1]) before its own
+// message; <program> is the file name of args[0] (on Windows without a
+// final ".exe"), or `fallback_name` when there is none. Never throws.
 int run_command(const std::vector<std::string>& args, std::ostream& err,
                 std::string_view fallback_name, const std::function<int()>& body);
 

@@ -19,8 +19,9 @@ namespace detail {
 
 std::string quote_path(const fs::path& path) { return "'" + path_utf8(path) + "'"; }
 
-void fail(std::string_view what, const fs::path& path, std::string_view reason) {
-  throw std::runtime_error(std::string(what) + " " + quote_path(path) + ": " + std::string(reason));
+void fail(std::string_view what, const fs::path& path, std::string_view reason,
+          std::error_code code) {
+  throw FileError(std::string(what) + " " + quote_path(path) + ": " + std::string(reason), code);
 }
 
 fs::path folder_of(const fs::path& path) {

@@ -5,15 +5,17 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace dvn::base::detail {
 
 // The path's UTF-8 text in single quotes, for errors.
 std::string quote_path(const std::filesystem::path& path);
 
-// Throws std::runtime_error "<what> '<path>': <reason>".
+// Throws FileError "<what> '<path>': <reason>" with the system's error
+// code `code` (none: 0).
 [[noreturn]] void fail(std::string_view what, const std::filesystem::path& path,
-                       std::string_view reason);
+                       std::string_view reason, std::error_code code = {});
 
 // The folder that holds `path`: its parent, or "." for a bare name.
 std::filesystem::path folder_of(const std::filesystem::path& path);

@@ -29,7 +29,7 @@ namespace {
 // As fail(), with the reason taken from errno before anything can change it.
 [[noreturn]] void fail_errno(const char* what, const fs::path& p) {
   const int err = errno;
-  fail(what, p, std::strerror(err));
+  fail(what, p, std::strerror(err), std::error_code(err, std::generic_category()));
 }
 
 // Closes a file descriptor when it goes out of scope, unless released.
@@ -150,7 +150,8 @@ void finish_temp(Fd& fd, const fs::path& temp, const fs::path& path,
     }
     write_all(fd.get(), data, temp);
     if (::fsync(fd.get()) != 0) fail_errno("cannot flush", temp);
-    if (const int err = fd.close(); err != 0) fail("cannot close", temp, std::strerror(err));
+    if (const int err = fd.close(); err != 0)
+      fail("cannot close", temp, std::strerror(err), std::error_code(err, std::generic_category()));
     if (::rename(temp.c_str(), path.c_str()) != 0) fail_errno("cannot replace", path);
     unregister_temporary(temp);
   } catch (...) {
@@ -210,7 +211,7 @@ fs::path make_temp_beside(const fs::path& path) {
   Fd fd(create_temp(path, temp));
   if (const int err = fd.close(); err != 0) {
     drop_temp(temp);
-    fail("cannot close", temp, std::strerror(err));
+    fail("cannot close", temp, std::strerror(err), std::error_code(err, std::generic_category()));
   }
   return temp;
 }
@@ -220,7 +221,7 @@ void commit_temp_file(const fs::path& temp, const fs::path& path) {
   if (raw < 0) {
     const int err = errno;
     drop_temp(temp);
-    fail("cannot open", temp, std::strerror(err));
+    fail("cannot open", temp, std::strerror(err), std::error_code(err, std::generic_category()));
   }
   Fd fd(raw);
   finish_temp(fd, temp, path, std::nullopt, {});

@@ -27,7 +27,8 @@ namespace {
 // change it.
 [[noreturn]] void fail_last(const char* what, const fs::path& p) {
   const DWORD err = ::GetLastError();
-  fail(what, p, system_message(err));
+  fail(what, p, system_message(err),
+       std::error_code(static_cast<int>(err), std::system_category()));
 }
 
 // `n` random lower-case letters and digits, from the system's random

@@ -56,6 +56,15 @@ struct ProcessResult {
 // runs longer than `timeout` (its group is then killed and reaped).
 ProcessResult run_process(const std::vector<std::string>& args, std::chrono::milliseconds timeout);
 
+// Ends the process groups of every run_process call that is still waiting
+// for its child, from any thread, for a program that is about to leave
+// without waiting for them (a converter must not outlive the window). On
+// POSIX systems each group gets SIGKILL; its child is reaped by its own
+// call, if that still runs. On Windows each child's job object already
+// ends its processes when the program's handles close; nothing to do.
+// Never throws.
+void end_running_processes() noexcept;
+
 // Starts `args` detached and returns as soon as the program has started,
 // without waiting for it: it runs in a session of its own, with its standard
 // streams on the null device, default signal handling and none of this

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "dvn/base/process.hpp"
 #include "dvn/base/process_detail.hpp"
@@ -110,8 +112,24 @@ bool has_ended(pid_t pid) {
   }
 }
 
+// The groups of the children that run_process calls wait for: each is
+// registered from its start until it is reaped, so that its id cannot be
+// another process's while it is listed.
+std::mutex& running_mutex() {
+  static std::mutex m;
+  return m;
+}
+std::set<pid_t>& running_groups() {
+  static std::set<pid_t> groups;
+  return groups;
+}
+
 // Kills the child's group and reaps the child; returns its status.
 int end_group(pid_t pid) {
+  {
+    const std::lock_guard<std::mutex> lock(running_mutex());
+    running_groups().erase(pid);
+  }
   ::kill(-pid, SIGKILL);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
@@ -173,6 +191,10 @@ ProcessResult run_process(const std::vector<std::string>& args, milliseconds tim
     throw ProcessError("cannot start " + program_name(args) + ": " + std::strerror(errno));
   }
   const pid_t pid = spawn(args, out_write, err_write);
+  {
+    const std::lock_guard<std::mutex> lock(running_mutex());
+    running_groups().insert(pid);
+  }
   out_write.reset();
   err_write.reset();
 
@@ -204,6 +226,11 @@ ProcessResult run_process(const std::vector<std::string>& args, milliseconds tim
   result.out = std::move(streams[0].text);
   result.err = std::move(streams[1].text);
   return result;
+}
+
+void end_running_processes() noexcept {
+  const std::lock_guard<std::mutex> lock(running_mutex());
+  for (const pid_t pid : running_groups()) ::kill(-pid, SIGKILL);
 }
 
 void spawn_detached(const std::vector<std::string>& args) {

@@ -282,6 +282,10 @@ ProcessResult run_process(const std::vector<std::string>& args, milliseconds tim
   return result;
 }
 
+void end_running_processes() noexcept {
+  // The job objects end their processes when this program's handles close.
+}
+
 void spawn_detached(const std::vector<std::string>& args) {
   if (args.empty()) throw std::invalid_argument("spawn_detached: no program given");
   fs::path program;

@@ -3,10 +3,13 @@
 // clean-up at the end of a step removes it whether the conversion
 // succeeded, gave nothing or failed.
 //
-// Not for use by two threads at once; the window runs one step at a time.
+// A step's worker makes and removes the folders; the window thread may
+// close the registry at any moment (the program is leaving), so every
+// member is guarded.
 #pragma once
 
 #include <filesystem>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +26,8 @@ class ConvDirs {
 
   // A new folder "dvn_conv_" + random characters in the program's private
   // temporary folder (mode 0700), registered before it is returned. Throws
-  // std::runtime_error when the folder cannot be made.
+  // std::runtime_error when the folder cannot be made or the registry is
+  // closed.
   std::filesystem::path make();
 
   // Removes every registered folder with everything in it, the newest
@@ -32,10 +36,16 @@ class ConvDirs {
   // followed. Never throws.
   void cleanup() noexcept;
 
+  // cleanup(), after which make() makes no folder any more: for a program
+  // that leaves while a conversion may still run. Never throws.
+  void close() noexcept;
+
   // The registered folders, oldest first.
-  const std::vector<std::filesystem::path>& folders() const noexcept { return folders_; }
+  std::vector<std::filesystem::path> folders() const;
 
  private:
+  mutable std::mutex mutex_;
+  bool closed_ = false;
   std::vector<std::filesystem::path> folders_;
 };
 

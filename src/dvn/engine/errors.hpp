@@ -11,14 +11,19 @@ namespace dvn::engine {
 // The input that the user chose is no regular file (missing, or a folder).
 class InputNotFound : public base::InputError {
  public:
-  using base::InputError::InputError;
+  explicit InputNotFound(const std::string& message,
+                         base::ErrorKind kind = base::ErrorKind::missing_file)
+      : base::InputError(message, kind) {}
 };
 
-// A legacy document could not be converted to .docx; the message is what
-// the user reads.
-class ConversionError : public std::runtime_error {
+// A legacy document could not be converted to .docx (converter_failed), or
+// not in time (converter_timeout); the message is what the user reads after
+// the sentence of its kind.
+class ConversionError : public base::InputError {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ConversionError(const std::string& message,
+                           base::ErrorKind kind = base::ErrorKind::converter_failed)
+      : base::InputError(message, kind) {}
 };
 
 // An engine entry ended with a status other than 0. The message is what

@@ -73,9 +73,12 @@ class InputNormalizer {
   // newest first; a converted path returned before no longer exists. Never
   // throws.
   void cleanup_conv_dirs() noexcept;
+  // cleanup_conv_dirs(), and no conversion folder is made afterwards: the
+  // program is leaving. Any thread. Never throws.
+  void close_conv_dirs() noexcept { dirs_.close(); }
 
   // The conversion folders made since the last clean-up, oldest first.
-  const std::vector<std::filesystem::path>& conv_dirs() const noexcept { return dirs_.folders(); }
+  std::vector<std::filesystem::path> conv_dirs() const { return dirs_.folders(); }
 
  private:
   ConversionSettings settings_;

@@ -128,6 +128,9 @@ fs::path convert_with_libreoffice(const fs::path& source, const fs::path& soffic
   base::ProcessResult result;
   try {
     result = base::run_process(args, timeout);
+  } catch (const base::ProcessTimeout& e) {
+    throw ConversionError(std::string("调用 LibreOffice 失败：") + e.what(),
+                          base::ErrorKind::converter_timeout);
   } catch (const base::ProcessError& e) {
     throw ConversionError(std::string("调用 LibreOffice 失败：") + e.what());
   }

@@ -110,7 +110,8 @@ std::optional<OfficeConversion> convert_with_office(const fs::path& source,
   const fs::path dst = folder / CONVERTED_FILE_NAME;
   if (com) {
     const std::optional<bool> converted = convert_with_com_in_time(office, src, dst, timeout);
-    if (!converted) throw ConversionError(com_timeout_failure(timeout));
+    if (!converted)
+      throw ConversionError(com_timeout_failure(timeout), base::ErrorKind::converter_timeout);
     if (*converted && is_valid_docx(dst)) return OfficeConversion{dst, NOTE_COM};
   }
   if (script_host) {

@@ -31,10 +31,16 @@ App::App(tk::Interp& interp, Fonts& fonts, std::string root)
       root_(std::move(root)),
       services_{toolkit_file_dialogs(interp),
                 std::make_unique<ProcessDesktop>(ProcessDesktop::for_process()), spawn_opener,
-                engine_layer_steps()},
+                engine_layer_steps(), nullptr},
       grabs_(interp),
       self_(std::make_shared<std::atomic<App*>>(this)) {
+  services_.leave = [this](int status) { leave_process(services_.engines.get(), status); };
   interp_.call({"wm", "title", root_, APP_TITLE});
+  interp_.call(
+      {"wm", "protocol", root_, "WM_DELETE_WINDOW", interp_.add_command([this](const auto&) {
+         close_window();
+         return std::string();
+       })});
 
   const MainWindowSize size = main_window_size(int_of(interp_, {"winfo", "screenwidth", root_}),
                                                int_of(interp_, {"winfo", "screenheight", root_}));
@@ -57,6 +63,16 @@ App::App(tk::Interp& interp, Fonts& fonts, std::string root)
   bind_width_scaling(interp_, fonts_, scaling_, root_);
   build_styles(interp_);
   build_controllers();
+  // A short window (a 1366x768 screen, the minimum size) takes the narrower
+  // spacing, so that the cards keep the height they ask for.
+  interp_.add_bind(root_, "<Configure>", {"%W", "%h"}, [this](const std::vector<std::string>& f) {
+    if (f.at(0) != root_) return;
+    const bool compact = std::stoi(f.at(1)) < COMPACT_BELOW_H;
+    if (compact == compact_) return;
+    compact_ = compact;
+    frame_->set_compact(compact);
+    file_card_->set_compact(compact);
+  });
   manual_form_->restore();
 
   shortcut_timer_ = interp_.after(800, root_, [this] { frame_->maybe_auto_shortcut(); });
@@ -83,6 +99,8 @@ void App::build_controllers() {
 App::~App() {
   self_->store(nullptr);
   interp_.cancel(shortcut_timer_);
+  // Closing the window no longer reaches this App.
+  interp_.try_call({"wm", "protocol", root_, "WM_DELETE_WINDOW", ""});
   // The root may be gone already (the window was closed).
   interp_.try_call({"bind", root_, "<Configure>", ""});
   info_.reset();
@@ -113,6 +131,20 @@ void App::set_spawner(Spawner spawner) { services_.spawner = std::move(spawner);
 
 void App::set_engines(std::shared_ptr<StepEngines> engines) {
   services_.engines = std::move(engines);
+}
+
+void App::set_leave(LeaveFn leave) { services_.leave = std::move(leave); }
+
+void App::close_window() {
+  // A dialog that holds the grab waits in an event loop of its own, inside
+  // which this runs: it goes first, then every other window of the root.
+  const std::string grab = interp_.call({"grab", "current"}).text();
+  if (!grab.empty()) interp_.try_call({"grab", "release", grab});
+  for (const std::string& w : tk::Obj(interp_.call({"winfo", "children", root_})).elements()) {
+    if (interp_.call({"winfo", "toplevel", w}).text() == w) interp_.try_call({"destroy", w});
+  }
+  interp_.try_call({"wm", "withdraw", root_});
+  services_.leave(0);
 }
 
 AppLink App::link() const { return AppLink(interp_.dispatcher(), self_); }

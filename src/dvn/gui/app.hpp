@@ -66,6 +66,14 @@ class App {
   void set_desktop(std::unique_ptr<DesktopPlatform> desktop);
   void set_spawner(Spawner spawner);
   void set_engines(std::shared_ptr<StepEngines> engines);
+  void set_leave(LeaveFn leave);
+
+  // The main window's close button, at any moment: the open dialogs are
+  // closed (a file dialog, a message box, the forms), the window goes, and
+  // the program leaves through the services' leave with status 0, which
+  // removes what a running step or an unexported fix left (leave.hpp)
+  // without waiting for the step.
+  void close_window();
 
   // A handle on the window for a worker; safe after the App has gone.
   AppLink link() const;
@@ -92,6 +100,9 @@ class App {
   std::optional<ManualFormWindow> manual_form_;
   std::optional<InfoWindows> info_;
   std::uint64_t shortcut_timer_ = 0;
+  bool compact_ = false;  // the narrower spacing of a short window
+  // The height below which the window takes the narrower spacing.
+  static constexpr int COMPACT_BELOW_H = 720;
   // Posted calls hold a share of this: after the App has gone (it is then
   // null) they do nothing. Set once, so that any thread may copy it.
   const std::shared_ptr<std::atomic<App*>> self_;

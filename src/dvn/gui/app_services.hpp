@@ -8,6 +8,7 @@
 
 #include "dvn/gui/desktop_open.hpp"
 #include "dvn/gui/file_dialogs.hpp"
+#include "dvn/gui/leave.hpp"
 #include "dvn/gui/shortcut.hpp"
 #include "dvn/gui/step_engines.hpp"
 
@@ -18,6 +19,7 @@ struct AppServices {
   std::unique_ptr<DesktopPlatform> desktop;  // never null
   Spawner spawner = spawn_opener;
   std::shared_ptr<StepEngines> engines;  // never null
+  LeaveFn leave;                         // how the program leaves on close; never empty
 };
 
 }  // namespace dvn::gui

@@ -34,18 +34,33 @@ inline constexpr std::string_view MODE_TEMPLATE = "template";
 inline constexpr std::string_view MODE_MANUAL = "manual";
 
 // A temporary folder that this object owns: removed, with everything in
-// it, when the object goes (errors ignored).
+// it, when the object goes (errors ignored). Every owned folder of the
+// process is listed from its making until it goes, so that a program that
+// leaves at once (close_owned_folders) removes them all, whichever thread
+// holds them. Thread-safe.
 class OwnedFolder {
  public:
-  explicit OwnedFolder(std::filesystem::path path) : path_(std::move(path)) {}
-  ~OwnedFolder() { base::remove_tree_quietly(path_); }
+  // A new folder `prefix` + random characters in the private temporary
+  // folder, made and listed in one step. Throws std::runtime_error when it
+  // cannot be made, or after close_owned_folders().
+  static std::shared_ptr<const OwnedFolder> make(std::string_view prefix);
+  // Takes an existing folder.
+  explicit OwnedFolder(std::filesystem::path path);
+  ~OwnedFolder();
   OwnedFolder(const OwnedFolder&) = delete;
   OwnedFolder& operator=(const OwnedFolder&) = delete;
   const std::filesystem::path& path() const noexcept { return path_; }
 
  private:
+  struct Listed {};
+  // A folder that make() has listed already.
+  OwnedFolder(std::filesystem::path path, Listed) : path_(std::move(path)) {}
   std::filesystem::path path_;
 };
+
+// Removes every owned folder that exists, and makes none afterwards: the
+// program is leaving while a worker may still hold one. Never throws.
+void close_owned_folders() noexcept;
 
 // What the fix step left in its temporary folder. The folder goes with the
 // last copy of the output that holds it: on a new fix, on a reset, when the

@@ -315,6 +315,18 @@ void FileCard::build_manual_frame(const std::string& card) {
   tk.call({"pack", widgets_.manual_status, "-side", "left", "-padx", pads(0, 10), "-pady", 8});
 }
 
+void FileCard::set_compact(bool compact) {
+  const auto parent = [this](const std::string& w) {
+    return interp_.call({"winfo", "parent", w}).text();
+  };
+  interp_.call({"pack", "configure", parent(widgets_.thesis_dot), "-pady",
+                compact ? pads(4, 1) : pads(10, 1)});
+  interp_.call(
+      {"pack", "configure", parent(widgets_.tpl_dot), "-pady", compact ? pads(1, 4) : pads(1, 12)});
+  interp_.call({"pack", "configure", child_path(child_path(widgets_.tpl_info, "body"), "text"),
+                "-pady", compact ? pads(4, 4) : pads(9, 9)});
+}
+
 void FileCard::build_profile_strip(const std::string& card) {
   tk::Interp& tk = interp_;
   // Shown by update_profile_box only.

@@ -71,6 +71,9 @@ class FileCard {
   // names an existing file, below the manual-form frame or the template row
   // (whichever is packed), else below the format source; hides it otherwise.
   void update_profile_box();
+  // The narrower spacing of a short window between the summary lines and
+  // inside the priority note; else the spacing as built.
+  void set_compact(bool compact);
   // "再处理一篇" after the state was reset: the input mode applied, the
   // labels' start texts back, the strip redrawn.
   void restart();

@@ -6,6 +6,7 @@
 #include <set>
 #include <system_error>
 
+#include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
 #include "dvn/base/paths.hpp"
 #include "dvn/base/text.hpp"
@@ -93,7 +94,8 @@ void StepRunner::export_fix() {
     }
     state_.fix_saved = std::move(saved);
   } catch (const std::exception& e) {
-    show_message(interp_, root_, MessageIcon::error, "导出失败", e.what() + HELP_HINT);
+    show_message(interp_, root_, MessageIcon::error, "导出失败",
+                 base::user_error_text(e, *out) + HELP_HINT);
     return;
   }
 
@@ -101,6 +103,7 @@ void StepRunner::export_fix() {
   state_.fix_out->folder.reset();
   state_.fix_phase = FixPhase::saved;
   views_.card.set_status("已保存，可再处理一篇", OKC);
+  views_.frame.set_bar("done");
   views_.card.refresh_wizard();
   show_fix_done(*out, c.chk, c.rep, chk_kept, rep_kept);
 }

@@ -189,6 +189,16 @@ void MainFrame::set_bar(std::string_view bar_state, std::optional<std::string_vi
   interp_.call({bar_.right, "configure", "-text", look.right});
 }
 
+void MainFrame::set_compact(bool compact) {
+  interp_.call({"pack", "configure", child_path(root_, "topbar"), "-pady",
+                compact ? pads(2, 0) : pads(10, 0)});
+  interp_.call({"pack", "configure", child_path(root_, "header"), "-pady",
+                compact ? pads(2, 2) : pads(16, 8)});
+  interp_.call({"pack", "configure", child_path(child_path(root_, "header"), "subtitle"), "-pady",
+                compact ? pads(1, 0) : pads(5, 0)});
+  interp_.call({"pack", "configure", main_, "-pady", compact ? 8 : 14});
+}
+
 void MainFrame::maybe_auto_shortcut() { gui::maybe_auto_shortcut(*services_.desktop); }
 
 bool MainFrame::create_desktop_shortcut(bool silent) {

@@ -47,6 +47,10 @@ class MainFrame {
   // The status bar in the state "idle", "running" (with `hint`), "done" or
   // "error" (any other name: the idle texts in MUTED).
   void set_bar(std::string_view bar_state, std::optional<std::string_view> hint = std::nullopt);
+  // The narrower spacing of a short window (compact) around the title and
+  // the cards, so that the cards keep the height they ask for; else the
+  // spacing as built.
+  void set_compact(bool compact);
 
   // The first-run shortcut attempt on the desktop (shortcut.hpp), silent.
   void maybe_auto_shortcut();

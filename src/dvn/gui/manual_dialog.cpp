@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
 #include "dvn/base/paths.hpp"
 #include "dvn/gui/app.hpp"
 #include "dvn/gui/fonts.hpp"
+#include "dvn/gui/form_numbers.hpp"
 #include "dvn/gui/manual_config.hpp"
 #include "dvn/gui/manual_profile.hpp"
 #include "dvn/gui/manual_window.hpp"
@@ -21,6 +23,24 @@
 
 namespace dvn::gui {
 namespace {
+
+// The refusal box of the form.
+constexpr std::string_view REFUSED_TITLE = "格式要求有误";
+// The background of a refused entry, and of the others.
+constexpr std::string_view REFUSED_BG = "#fbeae8";
+constexpr std::string_view ENTRY_BG = "white";
+
+// Marks the number entries of `refused` and clears the mark of the others.
+template <class Controls>
+void mark_refused(tk::Interp& tk, const Controls& controls,
+                  const std::vector<FieldRefusal>& refused) {
+  for (const auto& c : controls) {
+    if (c.tick || tk.call({"winfo", "class", c.widget}).text() != "Entry") continue;
+    bool bad = false;
+    for (const FieldRefusal& r : refused) bad = bad || r.key == c.key;
+    tk.call({c.widget, "configure", "-background", bad ? REFUSED_BG : ENTRY_BG});
+  }
+}
 
 constexpr std::string_view TITLE = "手动填写格式要求";
 constexpr std::string_view HEADLINE = "没有学校模板？手动录入格式要求";
@@ -115,6 +135,8 @@ std::pair<bool, ManualFormValues> ManualFormWindow::ask(const base::Json& init_i
   const std::string var_stem = "::dvn::" + win.substr(1) + "_";
   const FormRows rows = build_rows(form, init, var_stem);
   bind_ref_default(win, form, var_stem, rows);
+  // Remembered values that the form no longer takes are shown marked.
+  mark_refused(tk, rows.controls, manual_form_refusals(init));
   tk.after(10, win, [&tk, canvas = canvas] { tk.call({canvas, "yview", "moveto", 0}); });
 
   const std::string remember_var = var_stem + std::string(REMEMBER_KEY);
@@ -243,7 +265,7 @@ std::vector<std::string> ManualFormWindow::build_input(const std::string& form, 
   }
   tk.call({"grid", control, "-row", r, "-column", 1, "-sticky", "w", "-pady", 3});
   made.push_back(control);
-  controls.push_back({key, var, tick});
+  controls.push_back({key, var, tick, control});
 
   if (!is_ref_default && row.hint && !row.hint->empty()) {
     const std::string grey = child_path(form, "h_" + key);
@@ -296,7 +318,7 @@ void ManualFormWindow::build_bar(const std::string& win, const std::string& bar,
            0});
   tk.call({"pack", remember, "-side", "left", "-padx", 4, "-pady", 4});
   const std::string on_confirm = tk.add_command(
-      [&tk, result, controls, remember_var, win](const std::vector<std::string>&) {
+      [&tk, result, controls, remember_var, win, root = root_](const std::vector<std::string>&) {
         base::Json entered = base::Json::object();
         for (const Control& c : controls) {
           const std::string value = tk.call({"set", c.var}).text();
@@ -306,7 +328,15 @@ void ManualFormWindow::build_bar(const std::string& win, const std::string& bar,
             entered[c.key] = value;
           }
         }
-        result->values = form_values(entered);
+        const ManualFormValues values = form_values(entered);
+        const std::vector<FieldRefusal> refused = manual_form_refusals(values);
+        mark_refused(tk, controls, refused);
+        if (!refused.empty()) {
+          // Nothing is saved or used: the form stays open.
+          show_message(tk, root, MessageIcon::error, REFUSED_TITLE, refusal_message(refused));
+          return std::string();
+        }
+        result->values = with_numbers_read(values);
         result->ok = true;
         result->values[REMEMBER_KEY] = tk.call({"set", remember_var}).text() == "1";
         tk.call({"destroy", win});
@@ -370,7 +400,8 @@ void ManualFormWindow::open() {
   } catch (const std::exception& e) {
     link_.debug(std::string("[手动画像构建失败] ") + e.what());
     show_message(interp_, root_, MessageIcon::error, "构建失败",
-                 std::string("手动格式画像生成失败：") + e.what());
+                 base::user_error_text(
+                     e, {}, std::string(base::DETAIL_BOX_MARK) + "手动格式画像生成失败："));
   }
 }
 

@@ -64,6 +64,7 @@ class ManualFormWindow {
   struct Control {
     std::string key, var;
     bool tick;
+    std::string widget;  // the control itself
   };
   // The outcome of one form, filled by the confirm button; a cancel or a
   // close from the title bar leaves it as made.

@@ -49,8 +49,9 @@ class ProcessingCard {
   void refresh_wizard();
   // Step `i` of the timeline in `look`.
   void give_look(int i, StepLook look);
-  // Step `idx` ended well.
-  void on_step_done(int idx, StepMode mode);
+  // Step `idx` ended well; the status bar in `bar_state` (see bar_look):
+  // "done", or for a fix "fixed" until its copy is exported.
+  void on_step_done(int idx, StepMode mode, std::string_view bar_state = "done");
   // Step `idx` failed with the error text `err`: the failed look, the status
   // texts and the error box (which this waits for). A failed fix names the
   // fix error log `fix_log` when its attempts were written there.

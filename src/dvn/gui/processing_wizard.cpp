@@ -34,11 +34,11 @@ void ProcessingCard::refresh_wizard() {
   apply(widgets_.prev_btn, drawing.buttons.back);
 }
 
-void ProcessingCard::on_step_done(int idx, StepMode mode) {
+void ProcessingCard::on_step_done(int idx, StepMode mode, std::string_view bar_state) {
   if (idx >= 0 && idx < STEP_COUNT) give_look(idx, StepLook::done);
   const StatusLine status = finish_step(state_, idx, mode);
   set_status(std::string(status.text), status.colour);
-  frame_.set_bar("done");
+  frame_.set_bar(bar_state);
   refresh_wizard();
 }
 

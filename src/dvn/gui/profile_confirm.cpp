@@ -1,5 +1,7 @@
 // The confirmation window of an extracted profile, and the note on the
 // template's comments that it shows.
+#include <algorithm>
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -9,16 +11,42 @@
 #include "dvn/gui/info_helpers.hpp"
 #include "dvn/gui/profile_confirm.hpp"
 #include "dvn/gui/profile_summary.hpp"
+#include "dvn/gui/scaling.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/widgets.hpp"
 
 namespace dvn::gui {
 namespace {
 
+// A number of an event field (%b, %D); 0 for "??" and other text.
+int event_field(const std::string& field) {
+  try {
+    return std::stoi(field);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+// A refused entry's background, and what a size field takes.
+constexpr std::string_view REFUSED_BG = "#fbeae8";
+constexpr std::string_view SIZE_TAKES = "字号名（如 小四）或磅数（如 12）";
+
 // Where the window opens, from the main window's top-left corner.
 constexpr int OFFSET_X = 90;
 constexpr int OFFSET_Y = 30;
 constexpr std::string_view CHOICE_STYLE = "Confirm.TCombobox";
+// The window's size before scaling: the rows in two columns, and tall
+// enough for all of them below the summary on a 1366x768 screen.
+constexpr int WINDOW_W = 760;
+constexpr int WINDOW_H = 680;
+// The room the window leaves of the screen's height (title bar, task bar).
+constexpr int SCREEN_MARGIN_H = 60;
+// The most summary lines shown at once; the rest scroll.
+constexpr int SUMMARY_MAX_LINES = 8;
+// The rows per column of the form.
+constexpr int ROWS_PER_COLUMN = 13;
+// The tag of the drop-down that stops the wheel before its class binding.
+constexpr std::string_view NO_WHEEL_TAG = "DvnConfirmNoWheel";
 
 // Destroys the window on the way out of a build that failed, so that no
 // half-built window keeps the grab.
@@ -70,9 +98,14 @@ ConfirmAnswer ProfileConfirmWindow::ask(const base::Json& profile) {
   const auto number = [&](std::string_view what, const std::string& of) {
     return std::stoi(tk.call({"winfo", what, of}).text());
   };
+  const DialogSize size = dialog_size(WINDOW_W, WINDOW_H, fonts_.scale());
+  const int screen_h = number("screenheight", win);
+  const int height = std::min(size.height, screen_h - SCREEN_MARGIN_H);
+  const int top =
+      std::max(0, std::min(number("rooty", root_) + OFFSET_Y, screen_h - SCREEN_MARGIN_H - height));
   tk.call({"wm", "geometry", win,
-           fonts_.geo(620, 620) + "+" + std::to_string(number("rootx", root_) + OFFSET_X) + "+" +
-               std::to_string(number("rooty", root_) + OFFSET_Y)});
+           std::to_string(size.width) + "x" + std::to_string(height) + "+" +
+               std::to_string(number("rootx", root_) + OFFSET_X) + "+" + std::to_string(top)});
 
   build_summary(win, profile);
   // The buttons are packed against the bottom before the form, so that a
@@ -128,11 +161,19 @@ void ProfileConfirmWindow::build_summary(const std::string& win, const base::Jso
            "-highlightbackground", LINE, "-highlightcolor", LINE});
   tk.call({"pack", summary_frame, "-fill", "x", "-padx", 16, "-pady", 3});
   const std::string summary = child_path(summary_frame, "text");
-  tk.call({"text", summary, "-height", 6, "-wrap", "word", "-font", F_SMALL});
+  const std::vector<std::string> lines = profile_summary(profile);
+  const int shown = std::min(static_cast<int>(lines.size()), SUMMARY_MAX_LINES);
+  tk.call({"text", summary, "-height", std::max(shown, 1), "-wrap", "word", "-font", F_SMALL});
   tk.call({summary, "configure", "-background", "#fbf8f1", "-foreground", INK, "-relief", "flat"});
   tk.call({summary, "configure", "-padx", 10, "-pady", 6, "-highlightthickness", 0});
-  tk.call({"pack", summary, "-fill", "x"});
-  tk.call({summary, "insert", "end", base::join(profile_summary(profile), "\n")});
+  // The lines that do not fit (more lines, or long ones wrapped) scroll.
+  const std::string summary_bar = child_path(summary_frame, "scroll");
+  tk.call({"ttk::scrollbar", summary_bar, "-orient", "vertical", "-command",
+           tk::Obj::list({summary, "yview"})});
+  tk.call({summary, "configure", "-yscrollcommand", tk::Obj::list({summary_bar, "set"})});
+  tk.call({"pack", summary_bar, "-side", "right", "-fill", "y"});
+  tk.call({"pack", summary, "-side", "left", "-fill", "x", "-expand", 1});
+  tk.call({summary, "insert", "end", base::join(lines, "\n")});
   tk.call({summary, "configure", "-state", "disabled"});
 
   const std::string edit_hint = child_path(win, "edit_hint");
@@ -155,17 +196,33 @@ std::string ProfileConfirmWindow::build_form(const std::string& win, const base:
 
   int index = 0;
   for (const EditField& field : edit_fields()) {
+    // Two columns of rows, each a label and its field.
+    const int grid_row = index % ROWS_PER_COLUMN;
+    const int column = 2 * (index / ROWS_PER_COLUMN);
     const std::string name = child_path(form, "l" + std::to_string(index));
     tk.call({"label", name, "-text", field.label, "-background", PAPER, "-foreground", INK, "-font",
              F_SMALL});
-    tk.call({"grid", name, "-row", index, "-column", 0, "-sticky", "e", "-padx", pads(0, 10),
-             "-pady", 3});
+    tk.call({"grid", name, "-row", grid_row, "-column", column, "-sticky", "e", "-padx",
+             pads(column == 0 ? 0 : 14, 8), "-pady", 3});
     const std::string initial = initial_text(profile, field);
     const std::string widget = child_path(form, "f" + std::to_string(index));
     build_field(widget, field, initial);
-    tk.call({"grid", widget, "-row", index, "-column", 1, "-sticky", "w", "-pady", 3});
+    tk.call({"grid", widget, "-row", grid_row, "-column", column + 1, "-sticky", "w", "-pady", 3});
     rows.push_back({&field, widget, initial});
     ++index;
+  }
+  // The wheel scrolls the rows over their labels and fields too, as over
+  // the form's background.
+  const auto wheel = [&tk, canvas](const std::vector<std::string>& f) {
+    tk.call({canvas, "yview", "scroll", wheel_units(event_field(f.at(0)), event_field(f.at(1))),
+             "units"});
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (const std::string& target : {rows[i].widget, child_path(form, "l" + std::to_string(i))}) {
+      for (const char* sequence : {"<MouseWheel>", "<Button-4>", "<Button-5>"}) {
+        tk.bind(target, sequence, {"%b", "%D"}, wheel);
+      }
+    }
   }
   return canvas;
 }
@@ -182,10 +239,14 @@ void ProfileConfirmWindow::build_field(const std::string& widget, const EditFiel
       tk.call({widget, "set", initial});
       // The class binding of a drop-down changes its value on the wheel,
       // even when it is read-only: a value must not change unseen while
-      // the user scrolls the form.
+      // the user scrolls the form. A tag between the widget (whose own
+      // binding scrolls the form) and its class ends the event.
       for (const char* sequence : {"<MouseWheel>", "<Button-4>", "<Button-5>"}) {
-        tk.call({"bind", widget, sequence, "break"});
+        tk.call({"bind", NO_WHEEL_TAG, sequence, "break"});
       }
+      tk.call({"bindtags", widget,
+               tk::Obj::list({widget, std::string(NO_WHEEL_TAG), "TCombobox",
+                              tk.call({"winfo", "toplevel", widget}).text(), "all"})});
       break;
     }
     case EditKind::ref: {
@@ -212,11 +273,26 @@ void ProfileConfirmWindow::build_buttons(const std::string& win, const std::stri
                                          const std::shared_ptr<ConfirmAnswer>& answer) {
   tk::Interp& tk = interp_;
   const std::string confirm = tk.add_command(
-      [&tk, answer, rows, win](const std::vector<std::string>&) {
+      [&tk, answer, rows, win, root = root_](const std::vector<std::string>&) {
         std::vector<Edit> edits;
+        std::vector<FieldRefusal> refused;
         for (const Row& row : *rows) {
           const std::string typed = tk.call({row.widget, "get"}).text();
+          std::optional<FieldRule> rule;
+          const bool bad = field_refused(*row.field, typed, row.initial, rule);
+          if (row.field->kind == EditKind::text) {
+            tk.call({row.widget, "configure", "-background", bad ? REFUSED_BG : "white"});
+          }
+          if (bad) {
+            refused.push_back({row.widget, row.field->label, std::string(base::strip(typed)),
+                               rule ? rule_text(*rule) : std::string(SIZE_TAKES)});
+          }
           for (Edit& e : field_edits(*row.field, typed, row.initial)) edits.push_back(std::move(e));
+        }
+        if (!refused.empty()) {
+          // Nothing is written: the window stays open.
+          show_message(tk, root, MessageIcon::error, "格式要求有误", refusal_message(refused));
+          return std::string();
         }
         answer->ok = true;
         answer->edits = std::move(edits);

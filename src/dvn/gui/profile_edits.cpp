@@ -12,6 +12,14 @@
 namespace dvn::gui {
 namespace {
 
+// The points of a typed size: a size name or a number of points, which may
+// carry the unit 磅 or pt (cn_size_to_pt of the number read).
+std::optional<double> typed_size_pt(const std::string& text) {
+  if (const std::optional<double> pt = cn_size_to_pt(text)) return pt;
+  const std::optional<std::string> number = read_typed_number(text, NumberUnit::points);
+  return number ? cn_size_to_pt(*number) : std::nullopt;
+}
+
 KeyPath path(std::string_view dotted) {
   KeyPath keys;
   for (std::string_view key : base::split(dotted, ".")) keys.emplace_back(key);
@@ -100,11 +108,9 @@ const std::vector<EditField>& edit_fields() {
 
 const std::vector<NumberField>& num_fields() {
   static const std::vector<NumberField> fields = {
-      {"indent_chars", SPACING_RANGE}, {"line_val", LINE_PT_RANGE},
-      {"top_cm", MARGIN_CM_RANGE},     {"bottom_cm", MARGIN_CM_RANGE},
-      {"left_cm", MARGIN_CM_RANGE},    {"right_cm", MARGIN_CM_RANGE},
-      {"before_pt", SPACING_RANGE},    {"after_pt", SPACING_RANGE},
-      {"hanging_cm", MARGIN_CM_RANGE},
+      {"indent_chars", INDENT_RULE}, {"line_val", LINE_POINTS_RULE}, {"top_cm", MARGIN_RULE},
+      {"bottom_cm", MARGIN_RULE},    {"left_cm", MARGIN_RULE},       {"right_cm", MARGIN_RULE},
+      {"before_pt", SPACING_RULE},   {"after_pt", SPACING_RULE},     {"hanging_cm", MARGIN_RULE},
   };
   return fields;
 }
@@ -154,20 +160,38 @@ std::vector<Edit> field_edits(const EditField& field, std::string_view typed,
   }
   const std::string& key = first.back();
   if (key == "sz") {
-    const std::optional<double> pt = cn_size_to_pt(text);
+    const std::optional<double> pt = typed_size_pt(text);
     if (!pt) return {};
     const std::int64_t half_points = base::round_to_int(*pt * 2);  // half to even
     if (half_points < 1) return {};
     return {{first, std::to_string(half_points)}, {sibling(first, "size"), size_text(half_points)}};
   }
   if (const NumberField* number = number_field(key)) {
-    if (!m_num(base::Json(text), number->range)) return {};
-    std::vector<Edit> edits = {{first, text}};
+    const std::optional<std::string> read = read_field_number(text, number->rule);
+    // "2字符" where 2 was extracted changes nothing.
+    if (!read || *read == base::strip(initial)) return {};
+    std::vector<Edit> edits = {{first, *read}};
     if (key == "indent_chars") edits.push_back({sibling(first, "indent_type"), "first"});
     if (key == "line_val") edits.push_back({sibling(first, "line_rule"), "exact"});
     return edits;
   }
   return {{first, text}};
+}
+
+bool field_refused(const EditField& field, std::string_view typed, std::string_view initial,
+                   std::optional<FieldRule>& rule) {
+  if (field.kind != EditKind::text) return false;
+  const std::string text(base::strip(typed));
+  if (text.empty() || text == base::strip(initial)) return false;
+  const std::string& key = field.candidates.front().back();
+  if (key == "sz") {
+    const std::optional<double> pt = typed_size_pt(text);
+    return !pt || base::round_to_int(*pt * 2) < 1;
+  }
+  const NumberField* number = number_field(key);
+  if (number == nullptr || read_field_number(text, number->rule)) return false;
+  rule = number->rule;
+  return true;
 }
 
 std::optional<std::string_view> margin_twips_key(const KeyPath& path) noexcept {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
+#include "dvn/gui/form_numbers.hpp"
 #include "dvn/gui/profile_values.hpp"
 
 namespace dvn::gui {
@@ -33,11 +34,12 @@ struct EditField {
 // mark, abstract, acknowledgements and appendix.
 const std::vector<EditField>& edit_fields();
 
-// The keys whose corrections must read as numbers, with the range a typed
-// value must lie in (the ranges of the manual form).
+// The keys whose corrections must read as numbers, with the rule a typed
+// value must follow (the rules of the manual form; a line spacing is typed
+// in points).
 struct NumberField {
   std::string_view key;
-  NumberRange range;
+  FieldRule rule;
 };
 const std::vector<NumberField>& num_fields();
 
@@ -73,13 +75,20 @@ struct Edit {
 //    in %g followed by "pt": sz 25 gives "12.5pt"); nothing when the text
 //    reads as no size or rounds to 0 half-points;
 //  - P ending in a key of num_fields(): nothing unless the text reads as a
-//    number in the key's range (manual form reading); then (P, the text)
-//    and, for `indent_chars`, (indent_type, "first"), for `line_val`,
-//    (line_rule, "exact");
+//    number in the key's rule (read_field_number); then (P, the number
+//    read: "2字符" gives "2") and, for `indent_chars`, (indent_type,
+//    "first"), for `line_val`, (line_rule, "exact");
 //  - any other field: (P, the text).
 // Texts are taken with surrounding white space removed.
 std::vector<Edit> field_edits(const EditField& field, std::string_view typed,
                               std::string_view initial);
+
+// Whether the window refuses `typed` in `field` (which started with
+// `initial`): a changed, filled size that reads as no size, or a changed,
+// filled number field that reads as no number in its rule. The rule of a
+// refused number field is set in `rule`, else left.
+bool field_refused(const EditField& field, std::string_view typed, std::string_view initial,
+                   std::optional<FieldRule>& rule);
 
 // The twips key that a corrected margin in centimetres gets beside it in
 // spec.page (top_cm gives top), or nullopt for other paths.

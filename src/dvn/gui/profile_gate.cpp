@@ -1,5 +1,6 @@
 #include "dvn/gui/profile_gate.hpp"
 
+#include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
 #include "dvn/base/paths.hpp"
 #include "dvn/base/sha1.hpp"
@@ -27,7 +28,7 @@ std::string extract_profile(ProfileState& state, ProfileHost& host, std::string_
     out = profile_file_path(src);
     printed = host.build_profile(input.docx, out);
   } catch (const std::exception& e) {
-    throw ProfileExtractionError(e.what());
+    throw ProfileExtractionError(base::user_error_text(e, src));
   }
   bool is_profile = false;
   try {
@@ -82,7 +83,8 @@ std::optional<std::string> confirm_profile_if_needed(ProfileState& state, Profil
     try {
       write_profile_file(*p, profile);
     } catch (const std::exception& e) {
-      throw std::runtime_error(std::string("未能保存修正后的格式要求：") + e.what());
+      throw std::runtime_error(base::user_error_text(
+          e, {}, std::string(base::DETAIL_BOX_MARK) + "未能保存修正后的格式要求："));
     }
   }
   state.profile_abandoned = false;

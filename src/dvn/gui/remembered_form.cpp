@@ -4,11 +4,13 @@
 
 #include <exception>
 
+#include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
 #include "dvn/base/paths.hpp"
 #include "dvn/gui/manual_config.hpp"
 #include "dvn/gui/manual_profile.hpp"
 #include "dvn/gui/profile_edits.hpp"
+#include "dvn/gui/widgets.hpp"
 
 namespace dvn::gui {
 
@@ -21,6 +23,10 @@ void ManualFormWindow::save_config(const ManualFormValues& values) {
     gui::save_manual_config(config_path(), values);
   } catch (const std::exception& e) {
     link_.debug(std::string("[手动配置保存失败] ") + e.what());
+    show_message(interp_, root_, MessageIcon::error, "未能记住手动配置",
+                 base::user_error_text(e, base::path_utf8(config_path()),
+                                       "\n\n本次填写的格式仍会使用，但下次启动时不会自动载入。" +
+                                           std::string(base::DETAIL_BOX_MARK)));
   }
 }
 

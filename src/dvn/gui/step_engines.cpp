@@ -20,6 +20,7 @@ class EngineLayerSteps : public StepEngines {
     return inputs_.normalize_input(path);
   }
   void cleanup_conv_dirs() noexcept override { inputs_.cleanup_conv_dirs(); }
+  void close_conv_dirs() noexcept override { inputs_.close_conv_dirs(); }
   std::string build_profile(const fs::path& docx, const fs::path& out_json) override {
     return engine::run_build_profile(docx, out_json, std::cerr);
   }

@@ -22,6 +22,9 @@ class StepEngines {
   virtual engine::NormalizedInput normalize_input(const std::filesystem::path& path) = 0;
   // Removes the conversion folders made since the last call. Never throws.
   virtual void cleanup_conv_dirs() noexcept = 0;
+  // From any thread, when the program leaves: removes the conversion
+  // folders, and no step makes one afterwards. Never throws.
+  virtual void close_conv_dirs() noexcept { cleanup_conv_dirs(); }
   // The profile extraction of the template `docx` into `out_json`; returns
   // what it printed. Throws as engine::run_build_profile does.
   virtual std::string build_profile(const std::filesystem::path& docx,

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <thread>
 
+#include "dvn/base/errors.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/engine/markdown_report.hpp"
 #include "dvn/gui/app.hpp"
@@ -94,7 +95,7 @@ void StepRunner::run_step() {
     StepOutcome failed;
     failed.idx = idx;
     failed.mode = def.mode;
-    failed.error = e.what();
+    failed.error = base::user_error_text(e, {});
     end_step(std::move(failed));
   }
 }
@@ -119,7 +120,7 @@ void StepRunner::end_step(StepOutcome outcome) {
       break;
     case StepMode::fix:
       state_.fix_out = std::move(outcome.fix);
-      views_.card.on_step_done(outcome.idx, outcome.mode);
+      views_.card.on_step_done(outcome.idx, outcome.mode, "fixed");
       break;
   }
 }
@@ -160,12 +161,12 @@ void StepRunner::save_check_report(const StepOutcome& outcome) {
       state_.check_report_saved = *path;
       saved = true;
     } catch (const std::exception& e) {
-      show_message(interp_, root_, MessageIcon::error, "保存失败", e.what());
+      show_message(interp_, root_, MessageIcon::error, "保存失败", base::user_error_text(e, *path));
     }
   } else {
     link_.debug("客户未选择保存位置，检查报告未落盘");
   }
-  views_.card.on_step_done(outcome.idx, StepMode::check);
+  views_.card.on_step_done(outcome.idx, StepMode::check, saved ? "done" : "unsaved");
   if (saved) show_check_done(*path);
 }
 

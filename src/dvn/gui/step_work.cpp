@@ -3,6 +3,7 @@
 #include <exception>
 #include <system_error>
 
+#include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
 #include "dvn/base/paths.hpp"
 #include "dvn/base/text.hpp"
@@ -95,7 +96,7 @@ FixOutput do_fix(StepContext& ctx, ProfileHost& host, const fs::path& docx,
   FixOutput out;
   out.source = ctx.thesis;
   out.template_path = ctx.profile.template_path;
-  auto folder = std::make_shared<const OwnedFolder>(base::make_private_temp_subdir(FIX_DIR_PREFIX));
+  auto folder = OwnedFolder::make(FIX_DIR_PREFIX);
   out.folder = folder;
   const std::string stem =
       base::path_utf8(folder->path() / base::utf8_path(file_name(base_no_ext(ctx.thesis))));
@@ -141,11 +142,13 @@ StepOutcome run_step_work(StepContext& ctx, ProfileHost& host) noexcept {
       }
     }
   } catch (const std::exception& e) {
-    out.error = e.what();
+    // The file that the sentence names: the template at step 1 (a failed
+    // extraction has its sentence already), the thesis after it.
+    out.error = base::user_error_text(e, ctx.thesis);
     const auto* failed = dynamic_cast<const engine::AttemptsFailed*>(&e);
     if (failed != nullptr && failed->logged()) out.fix_log = base::path_utf8(failed->log_path());
   } catch (...) {
-    out.error = "未知错误";
+    out.error = base::user_error_text(base::ErrorKind::other, "未知错误", ctx.thesis);
   }
   if (out.error) {
     try {

@@ -93,6 +93,9 @@ BarLook bar_look(std::string_view bar_state, std::optional<std::string_view> hin
     return {"处理中…", hint && !hint->empty() ? std::string(*hint) : "正在处理", RUN};
   }
   if (bar_state == "done") return {"已完成", "可再处理一篇", OKC};
+  // A step whose output is not yet where the student chose.
+  if (bar_state == "fixed") return {"已修正", "待保存", OKC};
+  if (bar_state == "unsaved") return {"已检查", "报告未保存", MUTED};
   if (bar_state == "error") return {"出错", "请重试或联系客服", ERRC};
   BarLook idle{"就绪 · Dorvane v" + std::string(APP_VERSION) + " · 本机处理",
                std::string(STATUS_START), OKC};

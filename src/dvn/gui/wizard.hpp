@@ -96,8 +96,9 @@ struct BarLook {
 };
 
 // The bar of the state "idle", "running" (with `hint` on the right, or
-// "正在处理" without one), "done" or "error"; any other name shows the idle
-// texts in MUTED.
+// "正在处理" without one), "done", "fixed" (a corrected copy not exported
+// yet), "unsaved" (a check whose report was not saved) or "error"; any
+// other name shows the idle texts in MUTED.
 BarLook bar_look(std::string_view bar_state, std::optional<std::string_view> hint = std::nullopt);
 
 // ---- Transitions --------------------------------------------------------

@@ -325,6 +325,17 @@ std::string faulty() { return fixtures::faulty_body(); }
 std::string clean() { return fixtures::clean_body(); }
 std::string manual() { return fixtures::manual_only_body(); }
 
+// A profile as the window's manual form writes it.
+constexpr std::string_view MANUAL_FORM_PROFILE = R"({"source": "手动填写格式", "manual": true,
+  "comment_count": 0,
+  "headingStyles": {"1": {"styleId": "Heading1", "name": "标题 1"},
+                    "2": {"styleId": "Heading2", "name": "标题 2"},
+                    "3": {"styleId": "Heading3", "name": "标题 3"}},
+  "levels": {"1": {"zh_font": "黑体", "sz": "32", "size": "三号"},
+             "body": {"zh_font": "宋体", "sz": "24", "size": "小四", "indent_type": "first",
+                      "indent_chars": 2.0}},
+  "spec": {"page": {"top_cm": 2.5}}})";
+
 const Golden GOLDENS[] = {
     {"faulty", faulty, ""},
     {"faulty_profile", faulty, fixtures::FULL_PROFILE},
@@ -333,6 +344,7 @@ const Golden GOLDENS[] = {
     {"clean_profile", clean, fixtures::FULL_PROFILE},
     {"manual", manual, ""},
     {"manual_profile", manual, fixtures::FULL_PROFILE},
+    {"faulty_manual_form", faulty, MANUAL_FORM_PROFILE},
 };
 
 using CliRun = testing::EngineRun;
@@ -354,6 +366,23 @@ void expect_golden(const std::string& actual, const std::string& file) {
   }
   ASSERT_TRUE(fs::exists(path)) << path << " is missing; run with DVN_UPDATE_GOLDENS=1";
   EXPECT_EQ(actual, testing::read_bytes(path)) << file;
+}
+
+// A report after the manual form names that form as its source, never a
+// template or its comments.
+TEST(ManualFormReport, NamesTheFormAsItsSource) {
+  TempDir dir;
+  const fs::path thesis =
+      DocxBuilder().body(fixtures::faulty_body()).styles(fixtures::STYLES).write(dir / "论文.docx");
+  testing::write_bytes(dir / "profile.json", MANUAL_FORM_PROFILE);
+  const CliRun md =
+      run_cli({base::path_utf8(thesis), "--profile", base::path_utf8(dir / "profile.json")});
+  ASSERT_EQ(md.status, 0) << md.err;
+  const std::string head = md.out.substr(0, md.out.find("## 一、"));
+  EXPECT_NE(head.find("本报告依据您手动填写的格式要求"), std::string::npos) << head;
+  for (const char* about_a_template : {"模板", "批注"}) {
+    EXPECT_EQ(head.find(about_a_template), std::string::npos) << about_a_template << "\n" << head;
+  }
 }
 
 TEST(GoldenReports, MarkdownAndJson) {

@@ -181,14 +181,14 @@ TEST(FixReferences, WhichStepsRun) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    // The list of the list item: its label 「1.」 becomes text.
+    // The list of the list item: its label 「（1）」 becomes text.
     const fs::path src =
         DocxBuilder()
             .body(c.body)
             .entry("word/numbering.xml",
                    "<w:numbering " + std::string(dvn::testing::DOCX_NAMESPACES) +
                        "><w:abstractNum w:abstractNumId=\"1\"><w:lvl w:ilvl=\"0\"><w:start "
-                       "w:val=\"1\"/><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/>"
+                       "w:val=\"1\"/><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"（%1）\"/>"
                        "</w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId "
                        "w:val=\"1\"/></w:num></w:numbering>")
             .write(dir / "thesis.docx");

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/headings_fix/fix_thesis_fixture.hpp"
+#include "dvn/base/json.hpp"
+#include "dvn/core/headings_fix/fix.hpp"
 #include "dvn/core/headings_fix/fix_output.hpp"
 #include "dvn/core/headings_fix/fix_setup.hpp"
 #include "support/docx_builder.hpp"
@@ -83,6 +85,29 @@ TEST(GenericOutline, FollowsTheOutputsHeadingStyles) {
     EXPECT_EQ(r.style_info.has_outline, c.has_outline);
     EXPECT_EQ(err.str(), "");
   }
+}
+
+// With a profile, the claim follows the styles that the written output
+// gives the headings too: a manual form's profile names Heading1 to
+// Heading3 without definitions of its own, and the output's built-in
+// headings carry outline levels; a template's definition without one of
+// its own takes the level of the style it is based on.
+TEST(ProfileOutline, FollowsTheStylesTheOutputApplies) {
+  const base::Json manual = base::parse_json(R"({"source": "手动填写格式", "manual": true,
+    "comment_count": 0,
+    "headingStyles": {"1": {"styleId": "Heading1", "name": "标题 1"},
+                      "2": {"styleId": "Heading2", "name": "标题 2"},
+                      "3": {"styleId": "Heading3", "name": "标题 3"}},
+    "levels": {"1": {"zh_font": "黑体", "sz": "32"}}})");
+  dvn::testing::TempDir dir;
+  const fs::path src = dvn::testing::DocxBuilder()
+                           .body(para("第一章 绪论") + para("正文内容，这是一段正文。") +
+                                 para("1.1 背景") + para("正文内容，这是另一段正文。"))
+                           .styles(fixture::kStyles)
+                           .write(dir / "t.docx");
+  std::ostringstream err;
+  const FixResult r = fix(src, dir / "out.docx", &manual, false, std::nullopt, err, 1717171717);
+  EXPECT_TRUE(r.style_info.has_outline) << err.str();
 }
 
 }  // namespace

@@ -105,14 +105,22 @@ TEST(ProfileSummaryBlock, ManualProfile) {
                "reference": {}},
     "spec": {"page": {"top_cm": 2.5}}})");
   const std::string block = profile_summary_block(manual);
-  EXPECT_NE(block.find("> 批注 0 条 ｜ 标题样式 3 级 ｜ per-level 要素 3 组\n"), std::string::npos);
+  // The source is the form the student filled in: no template, no comments.
+  EXPECT_EQ(block.rfind("### 手动填写格式摘要（本报告依据您手动填写的格式要求）\n"
+                        "> 标题样式 3 级 ｜ per-level 要素 3 组\n",
+                        0),
+            0u)
+      << block;
   EXPECT_NE(block.find("- 一级标题 L1：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Times New "
-                       "Roman（默认，模板未指定） ｜ 字号 三号\n"),
+                       "Roman（默认，未填写） ｜ 字号 三号\n"),
             std::string::npos);
-  EXPECT_NE(block.find("- 正文：中文字体 宋体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ "
+  EXPECT_NE(block.find("- 正文：中文字体 宋体 ｜ 英文字体 Times New Roman（默认，未填写） ｜ "
                        "字号 12 ｜ 首行缩进 2.0 ｜ 行距 20\n"),
             std::string::npos);
-  EXPECT_TRUE(ends_with(block, "- 参考文献格式：未提取\n" + kNoCommentsWarning)) << block;
+  EXPECT_TRUE(ends_with(block, "- 参考文献格式：未提取\n")) << block;
+  for (const char* about_a_template : {"模板", "批注"}) {
+    EXPECT_EQ(block.find(about_a_template), std::string::npos) << about_a_template << "\n" << block;
+  }
 }
 
 TEST(ProfileSummaryBlock, ValuesOfTheWrongKindDoNotFail) {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
 #include "dvn/gui/app.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
@@ -187,11 +188,14 @@ TEST_F(StepRunnerTest, AFailedStepLogsOneErrorShowsItsTextAndLeavesTheWindowIdle
 
   ASSERT_EQ(boxes.seen.size(), 1u);
   EXPECT_EQ(boxes.seen[0].title, "处理出错");
-  EXPECT_EQ(boxes.seen[0].text, "诊断失败：文档已损坏");
+  // The Chinese sentence naming the thesis first, the error's own text after it.
+  const std::string text =
+      base::error_sentence(base::ErrorKind::other, "论文.docx") + "\n\n详情：诊断失败：文档已损坏";
+  EXPECT_EQ(boxes.seen[0].text, text);
   std::vector<std::string> errors;
   for (const std::string& m : app().state().msgs)
     if (m.starts_with("[错误] ")) errors.push_back(m);
-  EXPECT_EQ(errors, std::vector<std::string>{"[错误] 诊断失败：文档已损坏"});
+  EXPECT_EQ(errors, std::vector<std::string>{"[错误] " + text});
   EXPECT_EQ(progress_manager(), "");
   EXPECT_EQ(cget(app().processing().widgets().next_btn, "-state"), "normal");
   EXPECT_EQ(cget(app().processing().widgets().step_circle[1], "-text"), "✕");

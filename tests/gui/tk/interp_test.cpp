@@ -241,3 +241,61 @@ TEST_F(InterpDeathTest, OtherThreadsMayNotTouchTcl) {
 
 }  // namespace
 }  // namespace dvn::gui::tk
+
+namespace dvn::gui::tk {
+namespace {
+
+class TkDialogTextTest : public dvn::testing::TkTest {};
+
+// Each kind of Tk's own dialogs reads Chinese: the buttons of the message
+// boxes (Yes/No as 是/否, OK/Cancel as 确定/取消) and the file dialog's box
+// for a typed path to a missing file.
+TEST_F(TkDialogTextTest, EachDialogKindReadsChinese) {
+  struct Case {
+    std::string type;
+    std::vector<std::pair<std::string, std::string>> buttons;  // name, text
+  };
+  const Case cases[] = {
+      {"yesno", {{"yes", "是"}, {"no", "否"}}},
+      {"yesnocancel", {{"yes", "是"}, {"no", "否"}, {"cancel", "取消"}}},
+      {"okcancel", {{"ok", "确定"}, {"cancel", "取消"}}},
+      {"ok", {{"ok", "确定"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    std::vector<std::string> seen;
+    tk().after(100, "", [&] {
+      for (const auto& [name, text] : c.buttons) {
+        seen.push_back(tk().call({".__tk__messagebox." + name, "cget", "-text"}).text());
+      }
+      tk().call({".__tk__messagebox." + c.buttons.back().first, "invoke"});
+    });
+    call({"tk_messageBox", "-type", c.type, "-title", "t", "-message", "m"});
+    ASSERT_EQ(seen.size(), c.buttons.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], c.buttons[i].second);
+  }
+
+  // The file dialog, a typed path to a missing file: its box names the file
+  // in Chinese.
+  const std::string missing =
+      (std::filesystem::temp_directory_path() / "dvn_no_such_file_论文.docx").string();
+  std::string message;
+  std::string ok_text;
+  tk().after(200, "", [&] {
+    ok_text = tk().call({".__tk_filedialog.contents.f2.ok", "cget", "-text"}).text();
+    tk().call({".__tk_filedialog.contents.f2.ent", "delete", 0, "end"});
+    tk().call({".__tk_filedialog.contents.f2.ent", "insert", 0, missing});
+    tk().after(200, "", [&] {
+      message = tk().call({".__tk_filedialog.__tk__messagebox.msg", "cget", "-text"}).text();
+      tk().call({".__tk_filedialog.__tk__messagebox.ok", "invoke"});
+      tk().after(100, "", [&] { tk().call({".__tk_filedialog.contents.f2.cancel", "invoke"}); });
+    });
+    tk().call({".__tk_filedialog.contents.f2.ok", "invoke"});
+  });
+  call({"tk_getOpenFile", "-title", "t"});
+  EXPECT_EQ(message, "文件“" + missing + "”不存在。");
+  EXPECT_EQ(ok_text, "打开");
+}
+
+}  // namespace
+}  // namespace dvn::gui::tk

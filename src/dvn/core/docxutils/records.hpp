@@ -199,7 +199,9 @@ inline constexpr std::size_t MAX_PARAGRAPH_TEXT = std::size_t{1} << 30;
 // A document whose paragraphs hold more text than MAX_PARAGRAPH_TEXT.
 class DocumentTooLarge : public base::InputError {
  public:
-  using base::InputError::InputError;
+  explicit DocumentTooLarge(const std::string& message,
+                            base::ErrorKind kind = base::ErrorKind::not_docx)
+      : base::InputError(message, kind) {}
 };
 
 // One record per w:p strictly below `root`, in document order: the i-th

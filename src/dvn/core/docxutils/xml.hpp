@@ -49,7 +49,8 @@ namespace dvn::docxutils {
 // where known, at which byte offset.
 class XmlError : public base::InputError {
  public:
-  using base::InputError::InputError;
+  explicit XmlError(const std::string& message, base::ErrorKind kind = base::ErrorKind::not_docx)
+      : base::InputError(message, kind) {}
 };
 
 // An expanded name: namespace URI (empty for none) and local name.

@@ -22,7 +22,8 @@ namespace dvn::docxutils {
 // where there is one, the entry.
 class ZipError : public base::InputError {
  public:
-  using base::InputError::InputError;
+  explicit ZipError(const std::string& message, base::ErrorKind kind = base::ErrorKind::not_docx)
+      : base::InputError(message, kind) {}
 };
 
 // The largest uncompressed size read for one entry; a larger entry (a ZIP

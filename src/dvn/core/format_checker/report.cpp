@@ -13,6 +13,7 @@
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/format_checker/manual_split.hpp"
 #include "dvn/core/profile/keys.hpp"
+#include "dvn/core/profile/profile.hpp"
 #include "dvn/core/profile/units.hpp"
 
 namespace dvn::format_checker {
@@ -82,6 +83,12 @@ void add_banner(std::vector<std::string>& lines, const Json& profile,
       lines.emplace_back();
     } catch (const std::exception&) {
     }
+  }
+  if (profile::is_manual_profile(profile)) {
+    lines.push_back("> \u2705 " + std::string(profile::MANUAL_SOURCE_SENTENCE) +
+                    "逐项核对；未填写的项目按通用规范。");
+    lines.emplace_back("> 以下各项即为需整改点；未列出的维度表示已符合您填写的要求。");
+    return;
   }
   lines.emplace_back(
       "> \u2705 本报告为【模板驱动诊断】——依据您上传的学校模板**批注**中的权威规范逐项核对");

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "dvn/base/soft_fail.hpp"
+#include "dvn/base/cli.hpp"
+#include "dvn/base/errors.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/zip.hpp"
 #include "dvn/core/headings_fix/builtin_heading_defs.hpp"
@@ -53,15 +55,9 @@ StyleInfo style_info(const FixState& s, std::int64_t comment_count, bool injecti
   for (const StyleDef& d : s.need_defs) info.used_styles.push_back(d.style_id);
   std::sort(info.used_styles.begin(), info.used_styles.end());
   info.template_exact = s.headings.template_exact;
-  // Template mode judges the school's definitions; generic mode the styles
-  // that the output holds for the headings (built-in or the thesis's own),
-  // since it has no definitions of its own to judge.
-  info.has_outline = s.headings.template_exact
-                         ? std::any_of(s.need_defs.begin(), s.need_defs.end(),
-                                       [](const StyleDef& d) {
-                                         return d.xml.find("outlineLvl") != std::string::npos;
-                                       })
-                         : generic_styles_have_outline(s, err);
+  // Judged from the written output: the styles that the headings carry
+  // there, whichever mode supplied them.
+  info.has_outline = applied_styles_have_outline(s, err);
   info.tmpl_name = s.headings.tmpl_name;
   info.already_ok = s.already_ok;
   info.comment_count = comment_count;
@@ -84,8 +80,10 @@ FixResult finish_fix(FixState& s, std::ostream& err, std::time_t now) {
     try {
       s.package.put(dx::STYLES_PART, inject_style_defs(s.package, defs));
     } catch (const std::exception& e) {
-      if (base::input_failure(e, err, STYLE_DEFS_SKIPPED))
-        err << STYLE_DEFS_SKIPPED << e.what() << '\n';
+      if (base::input_failure(e, err, STYLE_DEFS_SKIPPED)) {
+        err << STYLE_DEFS_SKIPPED
+            << base::one_line(base::user_error_text(e, {}, base::DETAIL_LINE_MARK)) << '\n';
+      }
       injection_failed = true;
     }
   }

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "dvn/base/cli.hpp"
+#include "dvn/base/errors.hpp"
 #include "dvn/base/json.hpp"
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/soft_fail.hpp"
@@ -119,7 +121,10 @@ void fix_margins(FixState& s, std::ostream& err) {
       records.push_back(margin_record(change));
     }
   } catch (const std::exception& e) {
-    if (base::input_failure(e, err, MARGINS_SKIPPED)) err << MARGINS_SKIPPED << e.what() << '\n';
+    if (base::input_failure(e, err, MARGINS_SKIPPED)) {
+      err << MARGINS_SKIPPED
+          << base::one_line(base::user_error_text(e, {}, base::DETAIL_LINE_MARK)) << '\n';
+    }
     return;
   }
   for (ChangeRecord& r : records) s.changes.push_back(std::move(r));

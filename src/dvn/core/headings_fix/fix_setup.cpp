@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "dvn/base/soft_fail.hpp"
+#include "dvn/base/cli.hpp"
+#include "dvn/base/errors.hpp"
 #include "dvn/core/docxutils/document_scan.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/headings_fix/captions.hpp"
@@ -28,19 +30,21 @@ thesis::StyleIds FixState::injected_ids() const {
 namespace {
 
 // The styles part of the thesis as the corrected copy will have it.
-StyleChain output_style_chain(const FixState& s) {
+StyleChain output_style_chain(const FixState& s, std::ostream& err) {
   StyleChain chain;
   try {
     if (const dx::XmlDocument* styles = s.package.styles()) chain = StyleChain(styles->root());
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // A damaged styles part gives nothing to inherit; the injection says so.
+    (void)base::input_failure(e, err);
   }
   for (const StyleDef& d : s.need_defs) {
     try {
       const dx::XmlDocument def = parse_style_def(d.style_id, d.xml);
       chain.define(def.root());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       // prepare_style_defs checked each; one that fails is not injected.
+      (void)base::input_failure(e, err);
     }
   }
   return chain;
@@ -58,7 +62,10 @@ void normalise_images(FixState& s, const docxutils::DocumentScan& scan, std::ost
     std::vector<ChangeRecord> records = normalize_images(s.root, s.profile, cover, &known);
     for (ChangeRecord& r : records) s.changes.push_back(std::move(r));
   } catch (const std::exception& e) {
-    if (base::input_failure(e, err, IMAGES_SKIPPED)) err << IMAGES_SKIPPED << e.what() << '\n';
+    if (base::input_failure(e, err, IMAGES_SKIPPED)) {
+      err << IMAGES_SKIPPED
+          << base::one_line(base::user_error_text(e, {}, base::DETAIL_LINE_MARK)) << '\n';
+    }
   }
 }
 
@@ -83,7 +90,7 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
   s.headings = plan_heading_styles(s.profile);
   s.regions.heading_sids = s.headings.heading_sids;
   s.need_defs = prepare_style_defs(s.profile, err);
-  s.chain = output_style_chain(s);
+  s.chain = output_style_chain(s, err);
 
   dx::DocumentScan scan = dx::scan_document(s.root);
   s.roles = thesis::paragraph_roles(scan, s.regions.styles_map, thesis::Variant::fix,

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "dvn/base/soft_fail.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/docxutils/zip.hpp"
 #include "dvn/core/thesis/heading_style.hpp"
 
 namespace dvn::headings_fix {
@@ -39,16 +41,17 @@ bool style_has_outline(pugi::xml_node styles_root, std::string_view sid) {
   return false;
 }
 
-bool generic_styles_have_outline(const FixState& s, std::ostream& err) {
-  pugi::xml_node styles_root;
+bool applied_styles_have_outline(const FixState& s, std::ostream& err) {
+  std::optional<dx::XmlDocument> written;
   try {
-    const dx::XmlDocument* styles = s.package.styles();
-    if (styles == nullptr) return false;
-    styles_root = styles->root();
+    const std::optional<std::string> xml = dx::ZipReader(s.dst).read(dx::STYLES_PART);
+    if (!xml) return false;
+    written.emplace(dx::parse_xml(*xml, dx::STYLES_PART));
   } catch (const std::exception& e) {
     (void)base::input_failure(e, err);
     return false;
   }
+  const pugi::xml_node styles_root = written->root();
   std::set<std::string, std::less<>> applied;
   for (const ChangeRecord& r : s.changes) {
     if (r.kind == kind::HEADING) applied.insert(r.new_text);

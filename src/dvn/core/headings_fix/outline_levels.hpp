@@ -19,13 +19,16 @@ namespace dvn::headings_fix {
 // style the part lacks; a cycle of w:basedOn ends the walk.
 bool style_has_outline(pugi::xml_node styles_root, std::string_view sid);
 
-// For a run in generic mode after its styles part is final: whether every
-// heading style it applied carries an outline level in the styles of
-// `s.package` (the styles part the output receives). The styles applied
-// are those of the run's heading records; without any (every heading was
-// in order already), the styles of levels 1 to 3 as the thesis resolves
-// them, as far as the output defines them. False when there are none, or
-// when the styles part cannot be read.
-bool generic_styles_have_outline(const FixState& s, std::ostream& err);
+// For a run whose output is saved at `s.dst`: whether every heading style
+// it applied carries an outline level in the styles part written there, in
+// template and generic mode alike (a template's definition may take its
+// level from the style it is based on; a manual profile brings no
+// definitions and applies the output's own). The styles applied are those
+// of the run's heading records; without any (every heading was in order
+// already), the styles of levels 1 to 3 as the thesis resolves them, as far
+// as the output defines them. False when there are none, or when the
+// written styles part cannot be read (a fault of the program is said on
+// `err`, base::input_failure).
+bool applied_styles_have_outline(const FixState& s, std::ostream& err);
 
 }  // namespace dvn::headings_fix

@@ -21,6 +21,9 @@ inline constexpr std::string_view TABLES = "tables";
 inline constexpr std::string_view REF_EXAMPLE = "refExample";
 inline constexpr std::string_view SPEC = "spec";
 inline constexpr std::string_view COMMENT_COUNT = "comment_count";
+// Written by the window's manual form alone: the profile states what the
+// student typed, not what a template holds.
+inline constexpr std::string_view MANUAL = "manual";
 
 // --- the comment section `spec` (also COMMENT_COUNT and PAGE) ---------------
 inline constexpr std::string_view AUTHORITATIVE_SOURCE = "authoritative_source";

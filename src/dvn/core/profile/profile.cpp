@@ -82,6 +82,11 @@ std::optional<std::int64_t> profile_integer(const Json* value, NumberText text) 
   return profile_integer(*value, text);
 }
 
+bool is_manual_profile(const Json& profile) noexcept {
+  const Json* manual = base::json_get(profile, key::MANUAL);
+  return manual != nullptr && manual->is_boolean() && manual->get<bool>();
+}
+
 // --- LevelSpec -------------------------------------------------------------
 
 LevelSpec::LevelSpec(Json value) {

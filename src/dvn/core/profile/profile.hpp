@@ -58,6 +58,14 @@ std::optional<double> profile_number(const Json* value, NumberText text = Number
 std::optional<std::int64_t> profile_integer(const Json& value, NumberText text = NumberText::plain);
 std::optional<std::int64_t> profile_integer(const Json* value, NumberText text = NumberText::plain);
 
+// Whether `profile` was written by the manual form (its key "manual" is
+// true): its requirements are what the student typed, and the reports name
+// that form as their source instead of a template and its comments.
+bool is_manual_profile(const Json& profile) noexcept;
+
+// The sentence with which a report names a manual profile as its source.
+inline constexpr std::string_view MANUAL_SOURCE_SENTENCE = "本报告依据您手动填写的格式要求";
+
 // --- requirement records ---------------------------------------------------
 
 // The Western font used wherever a requirement names none.

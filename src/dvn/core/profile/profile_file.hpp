@@ -1,6 +1,8 @@
 // The reading of a profile file from disk.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 #include <filesystem>
 
@@ -16,7 +18,9 @@ inline constexpr std::uintmax_t MAX_PROFILE_BYTES = std::uintmax_t{64} << 20;
 // file and says why.
 class ProfileError : public base::InputError {
  public:
-  using base::InputError::InputError;
+  explicit ProfileError(const std::string& message,
+                        base::ErrorKind kind = base::ErrorKind::not_a_profile)
+      : base::InputError(message, kind) {}
 };
 
 // Reads a profile file: a regular file of at most MAX_PROFILE_BYTES whose

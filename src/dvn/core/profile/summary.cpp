@@ -43,7 +43,9 @@ const Json* member(const Json& map, std::string_view key) { return base::json_ge
 // A value as the block shows it: text unchanged, numbers in decimal.
 std::string shown(const Json& value) { return base::json_as_python_text(value); }
 
-std::string default_en_font() { return std::string(DEFAULT_EN_FONT) + "（默认，模板未指定）"; }
+std::string default_en_font(bool manual) {
+  return std::string(DEFAULT_EN_FONT) + (manual ? "（默认，未填写）" : "（默认，模板未指定）");
+}
 
 // The heading style of one level. An older profile may hold the bare style
 // id as text; it reads as an entry with only that id.
@@ -91,10 +93,17 @@ std::string block(const Json& profile) {
   const bool no_comments = count == nullptr || profile_number(*count) == 0.0;
   const Json& hs = map_at(profile, key::HEADING_STYLES);
   const Json& levels = map_at(profile, key::LEVELS);
+  const bool manual = is_manual_profile(profile);
 
-  lines.push_back("### 学校模板画像摘要（来源：`" + src + "`）");
-  lines.push_back("> 批注 " + n + " 条 ｜ 标题样式 " + std::to_string(hs.size()) +
-                  " 级 ｜ per-level 要素 " + std::to_string(levels.size()) + " 组");
+  if (manual) {
+    lines.push_back("### 手动填写格式摘要（" + std::string(MANUAL_SOURCE_SENTENCE) + "）");
+    lines.push_back("> 标题样式 " + std::to_string(hs.size()) + " 级 ｜ per-level 要素 " +
+                    std::to_string(levels.size()) + " 组");
+  } else {
+    lines.push_back("### 学校模板画像摘要（来源：`" + src + "`）");
+    lines.push_back("> 批注 " + n + " 条 ｜ 标题样式 " + std::to_string(hs.size()) +
+                    " 级 ｜ per-level 要素 " + std::to_string(levels.size()) + " 组");
+  }
 
   constexpr std::array<std::string_view, 3> keys = {"1", "2", "3"};
   constexpr std::array<std::string_view, 3> names = {"一级标题", "二级标题", "三级标题"};
@@ -110,7 +119,7 @@ std::string block(const Json& profile) {
     std::vector<std::string> parts;
     parts.push_back(sid != nullptr ? "样式 `" + shown(*sid) + "`" : "样式（未提取）");
     parts.push_back("中文字体 " + (font != nullptr ? shown(*font) : "—"));
-    parts.push_back("英文字体 " + (en_font != nullptr ? shown(*en_font) : default_en_font()));
+    parts.push_back("英文字体 " + (en_font != nullptr ? shown(*en_font) : default_en_font(manual)));
     parts.push_back("字号 " + (size != nullptr ? detail::summary_pt(*size) : "—"));
     if (align != nullptr) parts.push_back("对齐 " + shown(*align));
     lines.push_back("- " + std::string(names[i]) + " L" + std::string(keys[i]) + "：" +
@@ -127,7 +136,7 @@ std::string block(const Json& profile) {
     const Json* line = first_set({member(b, key::LINE_VAL), member(b, key::LINE)});
     std::vector<std::string> parts;
     parts.push_back("中文字体 " + (font != nullptr ? shown(*font) : "—"));
-    parts.push_back("英文字体 " + (en_font != nullptr ? shown(*en_font) : default_en_font()));
+    parts.push_back("英文字体 " + (en_font != nullptr ? shown(*en_font) : default_en_font(manual)));
     parts.push_back("字号 " + (size != nullptr ? detail::summary_pt(*size) : "—"));
     parts.push_back("首行缩进 " + (indent != nullptr ? shown(*indent) : "—"));
     parts.push_back("行距 " + (line != nullptr ? shown(*line) : "—"));
@@ -151,7 +160,9 @@ std::string block(const Json& profile) {
                                             ? "已提取（" + std::to_string(ref_count) + " 条例）"
                                             : std::string("未提取")));
 
-  if (carries_no_requirements(hs, levels)) {
+  if (manual) {
+    // The student's own requirements: no template, no comments to warn of.
+  } else if (carries_no_requirements(hs, levels)) {
     lines.emplace_back();
     lines.emplace_back(
         "⚠️ "

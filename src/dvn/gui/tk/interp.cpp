@@ -57,6 +57,22 @@ void set_error_from_current_exception(Tcl_Interp* interp) {
   }
 }
 
+// Texts of Tk's own dialogs that its Chinese catalogue lacks or reads
+// otherwise: the file dialog asks for "File \"%1$s\"  does not exist." (two
+// blanks) where the catalogue has one, and the catalogue's Yes and No read
+// 确定 / 取消, which belong to OK and Cancel.
+struct CatalogueText {
+  const char* source;
+  const char* chinese;
+};
+constexpr CatalogueText CHINESE_TK_TEXTS[] = {
+    {"File \"%1$s\"  does not exist.", "文件“%1$s”不存在。"},
+    {"File \"%1$s\" does not exist.", "文件“%1$s”不存在。"},
+    {"Directory \"%1$s\" does not exist.", "文件夹“%1$s”不存在。"},
+    {"&Yes", "&是"},
+    {"&No", "&否"},
+};
+
 void set_global(Tcl_Interp* interp, const char* name, const Obj& value) {
   Tcl_SetVar2Ex(interp, name, nullptr, value.raw(), TCL_GLOBAL_ONLY);
 }
@@ -101,6 +117,14 @@ Interp::Interp(const InterpOptions& options) : thread_(std::this_thread::get_id(
     fail("the message catalogue cannot be loaded");
   }
   if (Tk_Init(interp_) != TCL_OK) fail("Tk cannot initialise");
+  if (options.locale == "zh_cn") {
+    for (const CatalogueText& text : CHINESE_TK_TEXTS) {
+      if (!try_call({"namespace", "eval", "::tk",
+                     Obj::list({"::msgcat::mcset", options.locale, text.source, text.chinese})})) {
+        fail("the message catalogue cannot be completed");
+      }
+    }
+  }
   if (!try_call({"namespace", "eval", "::dvn", ""})) fail("the command namespace cannot be made");
   dispatcher_ = std::make_shared<Dispatcher>(interp_);
 }

@@ -1,0 +1,58 @@
+// How the window program leaves while a step's worker still runs an
+// engine: through std::_Exit after its clean-up, so that no static object
+// (the compiled patterns of the reference engine) is destroyed under the
+// worker. Returning from main, or std::exit, ran the static destructors
+// under it and crashed in the pattern matcher now and then; under
+// AddressSanitizer every such use is an error and a non-zero exit.
+#include "dvn/gui/leave.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "dvn/engine/engines.hpp"
+#include "support/temp_dir.hpp"
+
+namespace dvn::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(LeaveProcess, AnEngineOnAWorkerEndsCleanlyWithTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const fs::path thesis = fs::path(DVN_SOURCE_DIR) / "examples" / "thesis.docx";
+  for (int run = 0; run < 8; ++run) {
+    SCOPED_TRACE(run);
+    EXPECT_EXIT(
+        {
+          const testing::TempDir out;
+          std::atomic<int> calls{0};
+          // The reference engine over and over, as a step's worker that
+          // nobody waits for.
+          std::thread([&] {
+            for (int i = 0;; ++i) {
+              std::ostringstream diagnostics;
+              try {
+                engine::run_reformat_refs(thesis, out / ("ref_" + std::to_string(i) + ".docx"),
+                                          diagnostics);
+              } catch (const std::exception&) {
+              }
+              ++calls;
+            }
+          }).detach();
+          while (calls == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          // In the middle of a later call.
+          std::this_thread::sleep_for(std::chrono::milliseconds(7 * run));
+          leave_process(nullptr, 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+}
+
+}  // namespace
+}  // namespace dvn::gui
