@@ -158,16 +158,13 @@ TEST(ExtractRefs, SampleThesis) {
   }
   EXPECT_EQ(refs[0].raw, "国家统计局. 中国统计年鉴2023[M]. 北京: 中国统计出版社, 2023.");
 
-  // Every entry parses; only the blank after "//" of the three
-  // conference papers is new.
+  // Every entry parses and is in form already.
   const std::vector<RefResult> results = reformat(refs);
   for (const RefResult& r : results) {
     SCOPED_TRACE(r.old);
     EXPECT_FALSE(r.warn);
     EXPECT_DOUBLE_EQ(r.conf, 1.0);
-    const bool joined = r.old.find("]//") != std::string::npos;
-    const std::string body = r.new_text.substr(r.num.size() + 3);
-    EXPECT_EQ(body == r.old, !joined);
+    EXPECT_EQ(r.new_text.substr(r.num.size() + 3), r.old);
   }
 }
 
