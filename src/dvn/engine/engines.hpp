@@ -63,7 +63,8 @@ std::string run_fix_headings(const std::filesystem::path& src, const std::filesy
 // The reference re-formatting: runs "ref-reformat" <src> "-o" <dst> and
 // returns the Markdown report. The engine writes `dst` (atomically) only
 // when it found reference entries; without any it prints only
-// "未检测到参考文献区。" and `dst` stays as it was. Throws EngineError when the
+// "未检测到参考文献区。" (no reference heading) or the line that says the
+// heading's entries were not recognised, and `dst` stays as it was. Throws EngineError when the
 // re-formatting fails, `dst` being the source among the reasons (nothing
 // is written then).
 std::string run_reformat_refs(const std::filesystem::path& src, const std::filesystem::path& dst,

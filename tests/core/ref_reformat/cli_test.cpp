@@ -66,6 +66,7 @@ TEST_F(RefReformatCli, WritesTheCopyAndSaysSo) {
   EXPECT_EQ(fixtures::entries_of(output_).front().raw, "王五, 李四. 题名[J]. 学报,2019.");
 }
 
+// A heading whose list holds no entry: it says so and writes nothing.
 TEST_F(RefReformatCli, NoReferenceListWritesNothing) {
   const fs::path plain =
       DocxBuilder()
@@ -77,7 +78,7 @@ TEST_F(RefReformatCli, NoReferenceListWritesNothing) {
         std::vector<std::string>{base::path_utf8(plain), "-o", base::path_utf8(output_)}}) {
     const Outcome o = run_cli(args);
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.out, "未检测到参考文献区。\n");
+    EXPECT_EQ(o.out, std::string(NO_ENTRIES) + "\n");
     EXPECT_FALSE(fs::exists(output_));
   }
 }

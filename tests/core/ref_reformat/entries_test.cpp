@@ -83,11 +83,15 @@ TEST(ExtractRefs, Table) {
        {{"参考文献", "TOC1"}, {"致谢", "TOC1"}, {"参考文献"}, {"[1] A"}},
        {{"1", "A", 3, {}}}},
       {"heading in two paragraphs", {{"参考文献"}, {"References"}, {"[1] A"}}, {}},
-      {"ends at a table",
+      // Table text is no entry, and the list goes on after the table.
+      {"a table is passed over",
        {{"参考文献"}, {"[1] A"}, {"[2] B", "", true}, {"[3] C"}},
-       {{"1", "A", 1, {}}}},
+       {{"1", "A", 1, {}}, {"3", "C", 3, {}}}},
+      {"a body sentence that begins with the title is no heading",
+       {{"参考文献[3]提出了一种方法。"}, {"5 结论"}, {"参考文献："}, {"[1] A"}},
+       {{"1", "A", 3, {}}}},
       {"ends at a heading style",
-       {{"参考文献"}, {"[1] A"}, {"[2] B", "标题 2"}, {"[3] C"}},
+       {{"参考文献"}, {"[1] A"}, {"作者简历", "标题 2"}, {"[3] C"}},
        {{"1", "A", 1, {}}}},
       {"Heading1 style does not end it",
        {{"参考文献", "Heading1"}, {"[1] A"}, {"[2] B", "Heading1"}},
@@ -154,16 +158,13 @@ TEST(ExtractRefs, SampleThesis) {
   }
   EXPECT_EQ(refs[0].raw, "国家统计局. 中国统计年鉴2023[M]. 北京: 中国统计出版社, 2023.");
 
-  // Every entry parses; only the blank after "//" of the three
-  // conference papers is new.
+  // Every entry parses and is in form already.
   const std::vector<RefResult> results = reformat(refs);
   for (const RefResult& r : results) {
     SCOPED_TRACE(r.old);
     EXPECT_FALSE(r.warn);
     EXPECT_DOUBLE_EQ(r.conf, 1.0);
-    const bool joined = r.old.find("]//") != std::string::npos;
-    const std::string body = r.new_text.substr(r.num.size() + 3);
-    EXPECT_EQ(body == r.old, !joined);
+    EXPECT_EQ(r.new_text.substr(r.num.size() + 3), r.old);
   }
 }
 

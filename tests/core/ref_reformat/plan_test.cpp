@@ -152,7 +152,7 @@ TEST(PlanEntry, WhatBecomesOfEachEntry) {
   const RefResult in_form = result_for("2", "王五. 题名[J]. 学报, 2019.");
   const RefResult in_form_old_mark = result_for("7", "刘一. 题名[J]. 学报,2020.");
   const RefResult unparsed = result_for("3", "张三 某书 北京");
-  const RefResult changed_unparsed = result_for("3", "Zhang S.Some book.Beijing");
+  const RefResult changed_unparsed = result_for("3", "Zhang S, 某书.Beijing");
   const RefResult no_year = result_for("4", "王五 , 李四. 题名[J].学报.");
 
   struct Case {

@@ -79,15 +79,11 @@ TEST(RefReformatRealDocuments, SampleThesisSavedByLibreOffice) {
       EXPECT_EQ(after[i].raw, results[i].old);
     }
   }
-  // The three conference papers gain their blank after "//".
-  ASSERT_EQ(rewritten.size(), 3u);
-
-  // One comment per rewritten entry, none without its reference.
-  const docxutils::XmlDocument comments = dvn::testing::read_part(reset, "word/comments.xml");
-  EXPECT_EQ(fixtures::comment_ids(comments), (std::vector<std::string>{"0", "1", "2"}));
-  EXPECT_EQ(
-      fixtures::orphan_comments(dvn::testing::read_part(reset, "word/document.xml"), comments),
-      std::vector<std::string>{});
+  // The list is in form ("//" is followed by no blank): nothing is
+  // rewritten, and no comment is added.
+  EXPECT_EQ(rewritten, std::vector<std::string>{});
+  EXPECT_EQ(docxutils::Package(reset).comments() != nullptr,
+            docxutils::Package(resaved).comments() != nullptr);
 
   // LibreOffice opens the result: the new texts, each with its comment.
   const fs::path fodt = dir / "reset.fodt";
@@ -146,7 +142,8 @@ TEST(RefReformatRealDocuments, SampleThesisCorrectedByHeadingsFix) {
       EXPECT_EQ(after[i].raw, results[i].old);
     }
   }
-  EXPECT_FALSE(rewritten.empty());
+  // The list is in form: the entries the fix left as they were stay so.
+  EXPECT_EQ(rewritten, std::vector<std::string>{});
   const docxutils::XmlDocument comments = dvn::testing::read_part(reset, "word/comments.xml");
   EXPECT_EQ(
       fixtures::orphan_comments(dvn::testing::read_part(reset, "word/document.xml"), comments),

@@ -51,7 +51,7 @@ TEST(Reformat, EntryTable) {
        {"Smith J, Doe K", "Deep learning for text", "C",
         "Proceedings of ACL. Beijing: ACL, 2020: 1-9.", "2020", "//"},
        1.0,
-       "[2] Smith J, Doe K. Deep learning for text[C]// Proceedings of ACL. Beijing: ACL, 2020: "
+       "[2] Smith J, Doe K. Deep learning for text[C]//Proceedings of ACL. Beijing: ACL, 2020: "
        "1-9.",
        NO_WARN},
       {"Chinese conference paper in a proceedings volume",
@@ -62,7 +62,7 @@ TEST(Reformat, EntryTable) {
         "中文信息学会. 第十届全国计算语言学会议论文集. 北京: 清华大学出版社, 2009: 10-15.", "2009",
         "//"},
        1.0,
-       "[13] 王伟, 李娜. 一种新的分词方法[C]// 中文信息学会. 第十届全国计算语言学会议论文集. 北京: "
+       "[13] 王伟, 李娜. 一种新的分词方法[C]//中文信息学会. 第十届全国计算语言学会议论文集. 北京: "
        "清华大学出版社, 2009: 10-15.",
        NO_WARN},
       // No year is ever supplied; the hint asks for it.
@@ -129,13 +129,14 @@ TEST(Reformat, EntryTable) {
        0.5,
        "[10] 张三 某书 北京",
        UNCERTAIN},
-      // Blanks after full stops, but never in a decimal number.
-      {"fallback spacing keeps decimals",
+      // No blank inside a token: a full stop between Latin letters or
+      // digits stays as written, a decimal number included.
+      {"fallback spacing keeps decimals and tokens",
        "3",
        "Wang L. Growth of 2.5 percent.2019.Vol.3",
        {"Wang L", "Growth of 2.5 percent.2019.Vol.3", "", "", "2019", ""},
        0.8,
-       "[3] Wang L. Growth of 2.5 percent. 2019. Vol. 3",
+       "[3] Wang L. Growth of 2.5 percent.2019.Vol.3",
        UNCERTAIN},
       {"already in form",
        "8",
@@ -264,7 +265,7 @@ TEST(Reformat, EntryTable) {
        {"He K, Zhang X, Ren S, et al", "Deep residual learning", "C",
         "Proceedings of CVPR. Las Vegas: IEEE, 2016: 770-778.", "2016", "//"},
        1.0,
-       "[6] He K, Zhang X, Ren S, et al. Deep residual learning[C]// Proceedings of CVPR. Las "
+       "[6] He K, Zhang X, Ren S, et al. Deep residual learning[C]//Proceedings of CVPR. Las "
        "Vegas: IEEE, 2016: 770-778.",
        NO_WARN},
       {"stray full stops after a separator go",
@@ -301,16 +302,19 @@ TEST(Reformat, EntryTable) {
        NO_WARN},
       {"empty entry", "9", "", {}, 0.5, "[9] ", UNCERTAIN},
       // Addresses and DOIs keep their inner full stops.
+      // A full stop between two words without a blank is no split and
+      // gets no blank: it may stand inside a token.
       {"fallback with a URL",
        "25",
        "Python Software Foundation.Python 3 documentation.https://docs.python.org/3/library/"
        "re.html.2024",
-       {"Python Software Foundation",
-        "Python 3 documentation.https://docs.python.org/3/library/re.html.2024", "", "", "2024",
-        ""},
-       0.8,
-       "[25] Python Software Foundation. Python 3 documentation. "
-       "https://docs.python.org/3/library/re.html.2024",
+       {"",
+        "Python Software Foundation.Python 3 documentation.https://docs.python.org/3/library/"
+        "re.html.2024",
+        "", "", "2024", ""},
+       0.65,
+       "[25] Python Software Foundation.Python 3 documentation.https://docs.python.org/3/library/"
+       "re.html.2024",
        UNCERTAIN},
       {"fallback with a www address",
        "26",
@@ -322,10 +326,10 @@ TEST(Reformat, EntryTable) {
       {"fallback with a DOI",
        "27",
        "Zhang Y.Deep models for plants.Plant Methods,2020.DOI:10.1186/s13007-020-00624-2",
-       {"Zhang Y", "Deep models for plants.Plant Methods,2020.DOI:10.1186/s13007-020-00624-2", "",
+       {"", "Zhang Y.Deep models for plants.Plant Methods,2020.DOI:10.1186/s13007-020-00624-2", "",
         "", "2020", ""},
-       0.8,
-       "[27] Zhang Y. Deep models for plants. Plant Methods,2020. DOI:10.1186/s13007-020-00624-2",
+       0.65,
+       "[27] Zhang Y.Deep models for plants.Plant Methods,2020.DOI:10.1186/s13007-020-00624-2",
        UNCERTAIN},
       {"fallback with a bare DOI after a Chinese full stop",
        "28",
@@ -347,6 +351,40 @@ TEST(Reformat, EntryTable) {
     EXPECT_EQ(results[0].new_text, c.new_text);
     EXPECT_DOUBLE_EQ(results[0].conf, c.conf);
     EXPECT_EQ(results[0].warn, c.warn);
+  }
+}
+
+// Every type code of GB/T 7714-2015, with and without a carrier, is a
+// type mark: the entry parses and stays in form.
+TEST(ParseRef, EveryTypeCodeOfTheStandard) {
+  for (const std::string code :
+       {"M",  "C", "G",  "N",  "J", "D",     "R",     "S",    "P",    "DB",   "CP",
+        "EB", "A", "CM", "DS", "Z", "DB/OL", "CP/MT", "M/DK", "J/CD", "EB/OL"}) {
+    SCOPED_TRACE(code);
+    const std::string raw = "张三. 题名[" + code + "]. 北京: 出版社, 2015.";
+    const ParsedRef parsed = parse_ref(raw);
+    EXPECT_EQ(parsed.fields.type, code);
+    EXPECT_EQ(parsed.fields.author, "张三");
+    const std::vector<RefResult> results = reformat({{"1", raw, 0, {}}});
+    EXPECT_EQ(results[0].new_text, "[1] " + raw);
+    EXPECT_FALSE(results[0].warn);
+  }
+}
+
+// The punctuation of GB/T 7714-2015: no blank before a comma or a full
+// stop, none after "//", initials before a comma stay with their authors.
+TEST(Reformat, PunctuationOfTheStandard) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Smith J., Doe K. Parsing text[J]. Nature, 2015.",
+       "[1] Smith J., Doe K. Parsing text[J]. Nature, 2015."},
+      {"王五. 题名[C]// 会议论文集. 北京: IEEE , 2009 .",
+       "[1] 王五. 题名[C]//会议论文集. 北京: IEEE, 2009."},
+      {"Li X. Use of .NET[M]. Redmond: MS Press , 2009.",
+       "[1] Li X. Use of .NET[M]. Redmond: MS Press, 2009."},
+  };
+  for (const auto& [raw, expected] : cases) {
+    SCOPED_TRACE(raw);
+    EXPECT_EQ(reformat({{"1", raw, 0, {}}})[0].new_text, expected);
   }
 }
 
@@ -417,8 +455,10 @@ TEST(Clean, BlanksAndStrayFullStops) {
       {"", "", ""},
       {" \n\t\u3000 ", "", ""},
       {"a\nb\u3000\u3000c", "a b c", "a b c"},
-      {"张三 ,.李四 ；。王五", "张三 ,李四 ；王五", "张三,李四；王五"},
-      {"A ,B", "A ,B", "A,B"},
+      {"张三 ,.李四 ；。王五", "张三,李四 ；王五", "张三,李四；王五"},
+      {"A ,B", "A,B", "A,B"},
+      {"IEEE , 2009 .", "IEEE, 2009.", "IEEE, 2009."},
+      {"using .NET", "using .NET", "using .NET"},
       {"A,  B", "A, B", "A, B"},
       {"A、.B：..C", "A、B：C", "A、B：C"},
       {"a. b", "a. b", "a. b"},
@@ -433,18 +473,24 @@ TEST(Clean, BlanksAndStrayFullStops) {
 
 TEST(FallbackNormalize, BlanksAfterFullStopsOutsideNumbersAndAddresses) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"a.b。c", "a. b。 c"},
+      // A full stop inside a token (between Latin letters or digits)
+      // stays as it is.
+      {"a.b。c", "a.b。c"},
       {"2.5 and 3。5", "2.5 and 3。5"},
-      {"Vol.3", "Vol. 3"},
-      {"3.Vol", "3. Vol"},
+      {"Vol.3", "Vol.3"},
+      {"3.Vol", "3.Vol"},
+      {"Node.js and ASP.NET", "Node.js and ASP.NET"},
+      {"U.S.A, v1.2", "U.S.A, v1.2"},
+      {"deep learning.Nature", "deep learning.Nature"},
       {"a. b", "a. b"},
       {"see HTTPS://Example.org/x.y.z.", "see HTTPS://Example.org/x.y.z."},
       {"site www.a.b/c.d.", "site www.a.b/c.d."},
       {"url http://a.b/c 。Next", "url http://a.b/c 。 Next"},
       {"地址https://a.cn/b.html。下载.Now", "地址https://a.cn/b.html。下载. Now"},
-      {"v2010.1234/abc.def", "v2010.1234/abc. def"},
+      {"题名.2019", "题名. 2019"},
+      {"v2010.1234/abc.def", "v2010.1234/abc.def"},
       {"doi 10.1000/182.x", "doi 10.1000/182.x"},
-      {"10.12/short.x", "10.12/short. x"},
+      {"10.12/short.x", "10.12/short.x"},
   };
   for (const auto& [in, out] : cases) {
     SCOPED_TRACE(in);

@@ -22,9 +22,10 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
     return 1;
   }
   docxutils::Package package(parsed->input);
-  const std::vector<RefEntry> refs = extract_refs(package);
+  const RefList list = read_refs(package);
+  const std::vector<RefEntry>& refs = list.entries;
   if (refs.empty()) {
-    out << NO_REFERENCES << "\n";
+    out << (list.heading_found ? NO_ENTRIES : NO_REFERENCES) << "\n";
     return 0;
   }
   const std::vector<RefResult> results = reformat(refs);

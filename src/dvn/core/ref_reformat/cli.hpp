@@ -18,12 +18,15 @@ namespace dvn::ref_reformat {
 
 inline constexpr std::string_view USAGE = "用法: ref-reformat 输入.docx [-o 输出.docx]";
 inline constexpr std::string_view NO_REFERENCES = "未检测到参考文献区。";
+inline constexpr std::string_view NO_ENTRIES =
+    "已找到参考文献标题，但未识别出条目（条目须以 [n] 开头或使用自动编号）。";
 inline constexpr std::string_view WRITTEN_PREFIX = "已写出重排后文档 -> ";
 
 // The entry: `args[0]` is the program's name, then the thesis and
 // optionally "-o" with an output file (the argument after the first "-o";
 // an empty name writes nothing). Prints NO_REFERENCES and a line end when
-// the thesis has no reference entries (nothing is written then, also with
+// the thesis has no reference heading, NO_ENTRIES and a line end when it
+// has one but no entry was recognised (nothing is written then, also with
 // "-o"); otherwise the report (render() of report.hpp) and a line end, and
 // after writing the output file an empty line and WRITTEN_PREFIX with the
 // file name. Returns the exit status: 0 on success; 1 with the usage line

@@ -33,8 +33,19 @@ const Regex& space_after_separator() {
   return re;
 }
 
+// The type codes of GB/T 7714-2015 (and K of its predecessor), the
+// two-letter ones first, each with any carrier suffixes (/OL, /MT, /DK,
+// /CD).
 const Regex& type_mark() {
-  static const Regex re(R"(\[((?:J|M|C|D|N|R|S|P|G|Z|K|EB)(?:/[A-Z]{1,3})*)\][ ]*(//)?)");
+  static const Regex re(
+      R"(\[((?:DB|DS|CP|CM|EB|J|M|C|D|N|R|S|P|G|Z|K|A)(?:/[A-Z]{1,3})*)\][ ]*(//)?)");
+  return re;
+}
+
+// White space before a comma, or before a full stop that ends a word (a
+// full stop that opens a token, as in ".NET", keeps its blank).
+const Regex& space_before_comma_or_stop() {
+  static const Regex re(R"(\s+([,，]|[.。](?=\s|$)))");
   return re;
 }
 
@@ -45,9 +56,27 @@ const Regex& year() {
   return re;
 }
 
+// A full stop that may end the authors: followed, after optional white
+// space, by a character that is no lower-case ASCII letter, white space,
+// full stop, comma, semicolon or colon ("Smith J., Doe K." goes on).
 const Regex& author_title_stop() {
-  static const Regex re(R"([.。](?=\s*[^a-z\s.。]))");
+  static const Regex re(R"([.。](?=\s*[^a-z\s.。,，;；:：]))");
   return re;
+}
+
+bool is_ascii_alnum(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The first author_title_stop in `head` that does not stand inside a token
+// (between two Latin letters or digits, as in U.S.A or ASP.NET).
+std::optional<base::Match> first_author_stop(std::string_view head) {
+  for (const base::Match& m : author_title_stop().find_all(head)) {
+    const bool inside_token = m.start() > 0 && m.end() < head.size() &&
+                              is_ascii_alnum(head[m.start() - 1]) && is_ascii_alnum(head[m.end()]);
+    if (!inside_token) return m;
+  }
+  return std::nullopt;
 }
 
 // White space runs as one blank, trimmed.
@@ -57,7 +86,8 @@ std::string squash_space(std::string_view s) { return base::join(base::split_ws(
 
 std::string clean(std::string_view text) {
   const std::string squashed = squash_space(text);
-  return std::string(base::strip(stray_full_stops().sub("\\1", squashed)));
+  const std::string stops = stray_full_stops().sub("\\1", squashed);
+  return std::string(base::strip(space_before_comma_or_stop().sub("\\1", stops)));
 }
 
 std::string clean_author(std::string_view author) {
@@ -90,7 +120,7 @@ ParsedRef parse_ref(std::string_view raw) {
   }
 
   if (!head.empty()) {
-    if (const std::optional<base::Match> stop = author_title_stop().search(head)) {
+    if (const std::optional<base::Match> stop = first_author_stop(head)) {
       const std::string_view a = base::strip(head.substr(0, stop->start()));
       const std::string_view t = base::strip(head.substr(stop->end()));
       if (!a.empty() && !t.empty()) {

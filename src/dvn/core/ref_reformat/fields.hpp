@@ -35,10 +35,12 @@ struct ParsedRef {
 };
 
 // Blanks and stray full stops: white space runs (line feeds included)
-// become one blank, the text is trimmed, and the full stops (. or 。) that
+// become one blank, the text is trimmed, the full stops (. or 。) that
 // follow a comma, enumeration comma, semicolon or colon (ASCII or
-// full-width), with any white space between, go. Other words and marks
-// stay.
+// full-width), with any white space between, go, and so does white space
+// before a comma (ASCII or full-width) or before a full stop that ends a
+// word (followed by white space or the end: ".NET" keeps its blank).
+// Other words and marks stay.
 std::string clean(std::string_view text);
 
 // clean(), then no white space before a comma or semicolon (ASCII or
@@ -47,16 +49,20 @@ std::string clean(std::string_view text);
 std::string clean_author(std::string_view author);
 
 // The parts of `raw` (an entry's text without its number mark):
-//  * the type mark is the first "[J]", "[M]", "[C]", "[D]", "[N]", "[R]",
-//    "[S]", "[P]", "[G]", "[Z]", "[K]" or "[EB]", each with any "/XYZ"
-//    carrier suffixes (case-sensitive, ASCII brackets), and "//" after it
+//  * the type mark is the first type code of GB/T 7714-2015 in brackets
+//    ("[M]", "[C]", "[G]", "[N]", "[J]", "[D]", "[R]", "[S]", "[P]",
+//    "[DB]", "[CP]", "[EB]", "[A]", "[CM]", "[DS]", "[Z]", and "[K]" of
+//    the earlier standard), each with any "/XYZ" carrier suffixes (/OL,
+//    /MT, /DK, /CD; case-sensitive, ASCII brackets), and "//" after it
 //    (blanks between allowed) is the joiner;
 //  * the year (19xx or 20xx) is searched after the type mark, or in the
 //    whole text without one;
 //  * the text before the type mark is split once at the first full stop
 //    (. or 。) that is followed, after optional white space, by a
-//    character that is no lower-case ASCII letter, white space or full
-//    stop: the author before it, the title after it. Without such a full
+//    character that is no lower-case ASCII letter, white space, full stop,
+//    comma, semicolon or colon, and that does not stand inside a token
+//    (directly between two Latin letters or digits, as in U.S.A): the
+//    author before it, the title after it. Without such a full
 //    stop the whole text before the type mark is the title;
 //  * the source is the cleaned text after the type mark.
 // Never throws on any text.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/ref_reformat/plan.hpp"
 
@@ -30,6 +31,35 @@ bool only_properties_left(pugi::xml_node run) {
     if (!is(c, WR + "rPr")) return false;
   }
   return true;
+}
+
+// The characters that a run's text content stands for: those of its w:t
+// and one for each tab or break.
+std::size_t text_length(pugi::xml_node run) {
+  std::size_t n = 0;
+  for (pugi::xml_node c : docxutils::element_children(run)) {
+    if (is(c, WR + "t")) {
+      n += base::cp_length(docxutils::text_of(c));
+    } else if (is_text_content(c)) {
+      ++n;
+    }
+  }
+  return n;
+}
+
+// The run that holds most of the text, the first of those that hold as
+// much.
+pugi::xml_node largest_text_run(const std::vector<pugi::xml_node>& runs) {
+  pugi::xml_node best;
+  std::size_t most = 0;
+  for (pugi::xml_node run : runs) {
+    const std::size_t n = text_length(run);
+    if (!best || n > most) {
+      best = run;
+      most = n;
+    }
+  }
+  return best;
 }
 
 bool is_space_char(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -70,7 +100,8 @@ void set_para_text(pugi::xml_node paragraph, std::string_view text) {
     if (first_reference) docxutils::move_before(target, first_reference);
     references_before.clear();
   } else {
-    target = text_runs.front();
+    target = largest_text_run(text_runs);
+    if (target != text_runs.front()) docxutils::move_before(target, text_runs.front());
     for (pugi::xml_node run : text_runs) {
       for (pugi::xml_node c : docxutils::element_children(run)) {
         if (is_text_content(c)) docxutils::remove(c);

@@ -1,7 +1,8 @@
 // Giving a reference entry's paragraph its new text while keeping what
 // carries no text: the paragraph's properties, its bookmarks, proofing and
 // permission marks, the ranges and references of the comments already on
-// it. The entry takes the character formatting of its first text run.
+// it. The entry takes the character formatting of the run that held most
+// of its text.
 #pragma once
 
 #include <string_view>
@@ -17,13 +18,15 @@ bool needs_preserved_space(std::string_view text) noexcept;
 
 // Makes `text` the whole text of the w:p `paragraph`, which must hold
 // nothing that first_untouchable() (plan.hpp) finds. Afterwards:
-//  * the first direct run that held text (a w:t, w:tab, w:br or w:cr)
-//    keeps its place, its attributes, its w:rPr and its marks, and holds
-//    the text in one w:t (xml:space="preserve" where needed) in place of
-//    its text elements;
+//  * the direct run that held most text (a w:t, w:tab, w:br or w:cr; the
+//    characters of its w:t and one for each tab or break; the first of
+//    those that held as much) takes the place of the first run that held
+//    text, keeps its attributes, its w:rPr and its marks, and holds the
+//    text in one w:t (xml:space="preserve" where needed) in place of its
+//    text elements;
 //  * the other direct runs lose their text elements; those left with
 //    nothing but their w:rPr go;
-//  * the comment-reference runs that stood before that run follow it, in
+//  * the comment-reference runs that stood before the first text run follow it, in
 //    their order; the other comment-reference runs, the w:pPr, the marks
 //    without text (proofing marks, bookmarks, permission and comment
 //    ranges) and the runs that held no text stay where they are.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
@@ -22,6 +24,9 @@ constexpr std::array<std::string_view, 8> TEXTLESS_MARKS = {
 // Run children whose content a rewrite replaces by the new text.
 constexpr std::array<std::string_view, 6> PLAIN_RUN_CONTENT = {
     "rPr", "t", "tab", "br", "cr", "lastRenderedPageBreak"};
+
+// Run children that stand for text.
+constexpr std::array<std::string_view, 4> TEXT_CONTENT = {"t", "tab", "br", "cr"};
 
 // Marks of tracked changes inside properties.
 constexpr std::array<std::string_view, 12> TRACKED = {"ins",
@@ -98,16 +103,58 @@ pugi::xml_node first_untouchable(pugi::xml_node paragraph) {
   return {};
 }
 
-EntryPlan plan_entry(std::span<const pugi::xml_node> paragraphs, const RefResult& result) {
+pugi::xml_node page_or_column_break(pugi::xml_node paragraph) {
+  for (pugi::xml_node run : docxutils::children(paragraph, docxutils::WR + "r")) {
+    for (pugi::xml_node br : docxutils::children(run, docxutils::WR + "br")) {
+      const std::string_view type = docxutils::attr(br, docxutils::WR + "type").value_or("");
+      if (type == "page" || type == "column") return br;
+    }
+  }
+  return {};
+}
+
+bool runs_differ_in_look(pugi::xml_node paragraph) {
+  using docxutils::WR;
+  const auto on = [](pugi::xml_node props, std::string_view name) {
+    const pugi::xml_node e = docxutils::child(props, WR + name);
+    if (!e) return false;
+    const std::string_view val = docxutils::attr(e, WR + "val").value_or("true");
+    return val != "false" && val != "0" && val != "off";
+  };
+  std::optional<std::string> first;
+  for (pugi::xml_node run : docxutils::children(paragraph, WR + "r")) {
+    bool text = false;
+    for (pugi::xml_node c : docxutils::element_children(run)) {
+      if (w_named(c, TEXT_CONTENT)) text = true;
+    }
+    if (!text) continue;
+    const pugi::xml_node props = docxutils::child(run, WR + "rPr");
+    std::string look = on(props, "vanish") ? "v" : "-";
+    look += on(props, "specVanish") ? "s" : "-";
+    look +=
+        docxutils::attr(docxutils::child(props, WR + "vertAlign"), WR + "val").value_or("baseline");
+    if (!first) {
+      first = look;
+    } else if (*first != look) {
+      return true;
+    }
+  }
+  return false;
+}
+
+EntryPlan plan_entry(std::span<const pugi::xml_node> paragraphs, const RefResult& result,
+                     bool shared) {
   if (paragraphs.empty()) throw std::invalid_argument("plan_entry: an entry has no paragraph");
   if (!text_changed(result)) {
     if (result.warn) return {EntryAction::comment, CommentReason::unchanged_hint};
     return {EntryAction::keep, CommentReason::none};
   }
+  const pugi::xml_node p = paragraphs.front();
+  if (shared) return {EntryAction::comment, CommentReason::several_entries};
   if (paragraphs.size() > 1) return {EntryAction::comment, CommentReason::continued};
-  if (first_untouchable(paragraphs.front())) {
-    return {EntryAction::comment, CommentReason::rich_content};
-  }
+  if (first_untouchable(p)) return {EntryAction::comment, CommentReason::rich_content};
+  if (page_or_column_break(p)) return {EntryAction::comment, CommentReason::page_break};
+  if (runs_differ_in_look(p)) return {EntryAction::comment, CommentReason::mixed_look};
   return {EntryAction::rewrite, CommentReason::none};
 }
 
@@ -132,6 +179,12 @@ std::optional<std::string_view> report_note(const EntryPlan& plan) {
       return NOTE_RICH_CONTENT;
     case CommentReason::continued:
       return NOTE_CONTINUED;
+    case CommentReason::page_break:
+      return NOTE_PAGE_BREAK;
+    case CommentReason::mixed_look:
+      return NOTE_MIXED_LOOK;
+    case CommentReason::several_entries:
+      return NOTE_SEVERAL_ENTRIES;
     default:
       return std::nullopt;
   }

@@ -5,13 +5,16 @@
 // left alone. A changed entry is rewritten only when its paragraph holds
 // nothing but plain runs of text and markup that carries no text (proofing
 // marks, rendered page breaks, bookmarks, permission ranges, comment
-// ranges and comment references); the rewrite then loses no content. An
-// entry whose paragraph holds a hyperlink, a field, a note reference, a
-// drawing, tracked changes, a content control or any other content, and an
-// entry continued over several paragraphs, keep their text and get a
-// comment that suggests the new text instead. A hinted entry whose text
-// did not change keeps its text (and its formatting) and gets its hint as
-// a comment.
+// ranges and comment references), no page or column break, and runs that
+// agree in being hidden and raised or lowered; the rewrite then loses no
+// content and changes no look. An entry whose paragraph holds a hyperlink,
+// a field, a note reference, a drawing, tracked changes, a content control
+// or any other content, a page or column break, or runs hidden or set as
+// super- or subscript where others are not, an entry continued over
+// several paragraphs, and an entry that shares its paragraph with others,
+// keep their text and get a comment that suggests the new text instead. A
+// hinted entry whose text did not change keeps its text (and its
+// formatting) and gets its hint as a comment.
 #pragma once
 
 #include <optional>
@@ -35,6 +38,16 @@ inline constexpr std::string_view SUGGEST_PREFIX = "建议按 GB/T 7714 改为�
 inline constexpr std::string_view NOTE_RICH_CONTENT =
     "此条含超链接、域或脚注等，正文未改动，修改建议见批注";
 inline constexpr std::string_view NOTE_CONTINUED = "此条跨多段，正文未改动，修改建议见批注";
+inline constexpr std::string_view NOTE_PAGE_BREAK =
+    "此条含分页符或分栏符，正文未改动，修改建议见批注";
+inline constexpr std::string_view NOTE_MIXED_LOOK =
+    "此条文字的隐藏或上下标格式不一，正文未改动，修改建议见批注";
+inline constexpr std::string_view NOTE_SEVERAL_ENTRIES =
+    "此段含多条文献，正文未改动，请每条分为一段，修改建议见批注";
+// The comment on a paragraph that holds several entries, besides the
+// suggestions for each.
+inline constexpr std::string_view SPLIT_NOTE =
+    "此段含多条参考文献（以换行分隔），请将每条分为单独一段后再重排；本段正文未改动";
 
 enum class EntryAction {
   keep,     // already in form and no hint: untouched, no comment
@@ -44,10 +57,13 @@ enum class EntryAction {
 
 // Why an entry gets a comment but no rewrite.
 enum class CommentReason {
-  none,            // kept or rewritten
-  unchanged_hint,  // the text is already the new text, but a hint remains
-  rich_content,    // the paragraph holds more than plain runs (first_untouchable)
-  continued,       // the entry continues in following paragraphs
+  none,             // kept or rewritten
+  unchanged_hint,   // the text is already the new text, but a hint remains
+  rich_content,     // the paragraph holds more than plain runs (first_untouchable)
+  continued,        // the entry continues in following paragraphs
+  page_break,       // the paragraph holds a page or column break
+  mixed_look,       // its text runs differ in w:vanish, w:specVanish or w:vertAlign
+  several_entries,  // the paragraph holds other entries too
 };
 
 struct EntryPlan {
@@ -75,21 +91,35 @@ bool text_changed(const RefResult& result);
 // changed run or paragraph properties), in the paragraph properties too.
 pugi::xml_node first_untouchable(pugi::xml_node paragraph);
 
+// The first w:br of a direct run of `paragraph` that breaks the page or
+// the column (w:type "page" or "column"), or a null node.
+pugi::xml_node page_or_column_break(pugi::xml_node paragraph);
+
+// Whether the direct runs of `paragraph` that hold text (a w:t, w:tab,
+// w:br or w:cr) differ in what their own w:rPr says of w:vanish,
+// w:specVanish (on or off) or w:vertAlign (its value, "baseline" without
+// one).
+bool runs_differ_in_look(pugi::xml_node paragraph);
+
 // The plan for one entry: `paragraphs` are its w:p elements, the numbered
 // one first and then its continuation paragraphs (RefEntry); `result` is
-// its re-rendered text. Throws std::invalid_argument when `paragraphs` is
+// its re-rendered text; `shared` tells that its numbered paragraph holds
+// other entries too. A changed entry is tried in this order: shared,
+// continued, rich content (first_untouchable), page break, mixed look;
+// else it is rewritten. Throws std::invalid_argument when `paragraphs` is
 // empty.
-EntryPlan plan_entry(std::span<const pugi::xml_node> paragraphs, const RefResult& result);
+EntryPlan plan_entry(std::span<const pugi::xml_node> paragraphs, const RefResult& result,
+                     bool shared = false);
 
 // The Word comment that the entry gets under `plan`: none when it is kept;
 // for a rewrite the hint, or CLEAN_NOTE without one; for an unchanged
 // hinted entry the hint; for an entry left unchanged for its content or
-// its continuation, SUGGEST_PREFIX and the new text, after the hint and
+// any other reason, SUGGEST_PREFIX and the new text, after the hint and
 // "；" when there is one.
 std::optional<std::string> comment_text(const EntryPlan& plan, const RefResult& result);
 
-// The report's note on an entry under `plan` (NOTE_RICH_CONTENT or
-// NOTE_CONTINUED), or none.
+// The report's note on an entry under `plan` (the NOTE_ of its reason), or
+// none.
 std::optional<std::string_view> report_note(const EntryPlan& plan);
 
 }  // namespace dvn::ref_reformat

@@ -22,13 +22,16 @@ const Regex& address() {
 }
 
 // A full stop directly followed by an ASCII letter or digit, but not one
-// between two digits (a decimal point).
+// inside a token: after a Latin letter or digit (Node.js, U.S.A, v1.2,
+// 2.5) it stays as it is.
 const Regex& full_stop_before_word() {
-  static const Regex re(R"((?<!\d)[.。](?=[A-Za-z0-9])|[.。](?=[A-Za-z]))");
+  static const Regex re(R"((?<![A-Za-z0-9])[.。](?=[A-Za-z0-9]))");
   return re;
 }
 
-std::string mark(const std::string& num) { return "[" + num + "] "; }
+// The typed number mark of an entry; none for one that its list numbering
+// labels.
+std::string mark(const RefEntry& e) { return e.label.empty() ? "[" + e.num + "] " : ""; }
 
 }  // namespace
 
@@ -59,13 +62,13 @@ std::vector<RefResult> reformat(const std::vector<RefEntry>& refs) {
     const ParsedRef parsed = parse_ref(e.raw);
     const RefFields& f = parsed.fields;
     const std::string_view joiner = base::strip(f.joiner);
-    RefResult r{e.num, e.raw, mark(e.num), parsed.conf, std::nullopt};
+    RefResult r{e.num, e.raw, mark(e), parsed.conf, std::nullopt};
     if (!f.author.empty() && !f.type.empty()) {
       const std::string_view src = base::strip_chars(base::strip(f.source), U". 。");
       r.new_text += f.author + ". " + f.title + "[" + f.type + "]";
       r.new_text += joiner;
       if (!src.empty()) {
-        r.new_text += joiner.empty() ? ". " : " ";
+        if (joiner.empty()) r.new_text += ". ";
         r.new_text += src;
       }
       r.new_text += ".";

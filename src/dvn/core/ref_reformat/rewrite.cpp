@@ -56,7 +56,9 @@ std::vector<EntryPlan> replace_in_docx(docxutils::Package& package,
   plans.reserve(refs.size());
   for (std::size_t i = 0; i < refs.size(); ++i) {
     entries.push_back(entry_paragraphs(refs[i], paragraphs));
-    plans.push_back(plan_entry(entries.back(), results[i]));
+    const bool shared = (i > 0 && refs[i - 1].para_index == refs[i].para_index) ||
+                        (i + 1 < refs.size() && refs[i + 1].para_index == refs[i].para_index);
+    plans.push_back(plan_entry(entries.back(), results[i], shared));
   }
 
   // A comment that a run before this one left on the entry is not written
@@ -66,12 +68,21 @@ std::vector<EntryPlan> replace_in_docx(docxutils::Package& package,
     existing = docxutils::comment_texts(part->root());
   }
   std::vector<std::pair<pugi::xml_node, std::string>> pending;  // (paragraph, comment)
+  const auto add = [&](pugi::xml_node paragraph, std::string text) {
+    if (!docxutils::has_anchored_comment(paragraph, existing, text)) {
+      pending.emplace_back(paragraph, std::move(text));
+    }
+  };
+  pugi::xml_node split_asked;  // the last paragraph that was asked to be split
   for (std::size_t i = 0; i < refs.size(); ++i) {
     const pugi::xml_node numbered = entries[i].front();
     if (plans[i].action == EntryAction::rewrite) set_para_text(numbered, results[i].new_text);
-    std::optional<std::string> text = comment_text(plans[i], results[i]);
-    if (text && !docxutils::has_anchored_comment(numbered, existing, *text)) {
-      pending.emplace_back(numbered, std::move(*text));
+    if (plans[i].reason == CommentReason::several_entries && numbered != split_asked) {
+      add(numbered, std::string(SPLIT_NOTE));
+      split_asked = numbered;
+    }
+    if (std::optional<std::string> text = comment_text(plans[i], results[i])) {
+      add(numbered, std::move(*text));
     }
   }
 

@@ -26,8 +26,11 @@ inline constexpr std::string_view COMMENT_INITIALS = docxutils::HINT_COMMENT_INI
 // package's main part as it stands (their paragraph indices count the w:p
 // elements of that tree in document order), `results` their reformat()
 // results, in the same order. Each entry is planned (plan_entry() on its
-// numbered paragraph and its continuation paragraphs): a rewrite gives its
-// numbered paragraph the new text (set_para_text()); every entry with a
+// numbered paragraph and its continuation paragraphs, shared when the entry
+// before or after it names the same numbered paragraph): a rewrite gives
+// its numbered paragraph the new text (set_para_text()); a paragraph that
+// holds several changed entries gets SPLIT_NOTE once, before their
+// suggestions; every entry with a
 // comment_text() gets that comment anchored on its numbered paragraph
 // (unless a comment of that very text is anchored there already, as after
 // an earlier run on this file),

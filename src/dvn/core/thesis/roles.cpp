@@ -12,6 +12,7 @@
 #include "dvn/core/thesis/chapter_clusters.hpp"
 #include "dvn/core/thesis/contents_line.hpp"
 #include "dvn/core/thesis/page_lines.hpp"
+#include "dvn/core/thesis/reference_list.hpp"
 #include "dvn/core/thesis/style_kinds.hpp"
 
 namespace dvn::thesis {
@@ -58,19 +59,6 @@ const base::Regex& entry_mark() {
 // "Fig. 2"), by the captions' own wordings.
 bool is_caption_line(std::string_view t) {
   return base::is_valid_utf8(t) && (is_table_caption_text(t) || is_figure_caption_text(t));
-}
-
-// The title of a section that follows a reference list, as the reference
-// re-setting reads it (white space removed, at most MAX_STOP_TITLE
-// characters).
-bool is_section_title_after_list(std::string_view text) {
-  constexpr std::size_t kMaxStopTitle = 24;
-  static const base::Regex re(
-      R"(^(?:第?[0-9一二三四五六七八九十百]+[\.、\s]*)?(?:结论|致谢|附录|目录|摘要|abstract|conclusion|acknowledg|appendix|reference|bibliograph))",
-      {.ignore_case = true});
-  std::string flat;
-  for (std::string_view part : base::split_ws(text)) flat += part;
-  return !flat.empty() && base::cp_length(flat) <= kMaxStopTitle && re.match(flat).has_value();
 }
 
 // A display equation's number: （2-1）, (3.2), (4).
@@ -245,6 +233,30 @@ class Reader {
       if (is_reference_heading(lines_[i].t) && !contents_line(i)) return i;
     }
     return std::nullopt;
+  }
+
+  // Whether paragraph `i` reads as a heading where a reference list may
+  // end: a heading style (the school's, a built-in one, a style id 标题 N)
+  // or an outline level, or a chapter line, its text neither prose nor a
+  // structural title.
+  bool reads_as_heading(std::size_t i) const {
+    const Line& l = lines_[i];
+    if (l.t.empty() || titled(i) || body_like(i)) return false;
+    return style_heading(i).has_value() || has_heading_style_pattern(l.style()) ||
+           is_heading_style(l.style(), styles_, heading_sids_) || chapter_line().match(l.t);
+  }
+
+  // What find_reference_list needs of paragraph `i`.
+  ReferenceLine reference_line(std::size_t i, bool passed_over, bool contents) const {
+    const Line& l = lines_[i];
+    return {l.t,           passed_over,         contents,
+            l.f->in_table, reads_as_heading(i), numbered_entry().match(l.t).has_value()};
+  }
+
+  void set_reference_list(const std::vector<ReferenceLine>& lines) {
+    const ReferenceBounds bounds = find_reference_list(lines);
+    out_.reference_heading = bounds.heading;
+    out_.reference_end = bounds.end;
   }
 
   // Region marks: before the first chapter the front, from it the body,
@@ -481,10 +493,10 @@ class Reader {
   // first section included, prose excepted) lie from the first chapter up
   // to the reference heading; every other paragraph of the body region is
   // body prose (empty ones included) unless it is a structural title, a
-  // caption, in a contents style or holds a picture; the reference heading
-  // is the first reference title that is no sentence and no contents line;
-  // the list ends at a structural title, a heading style holding one of
-  // REF_END, or 附录 with a letter; the structural pages are the titles
+  // caption, in a contents style or holds a picture; the reference list is
+  // find_reference_list's (the heading a whole reference title and no
+  // contents line, the list up to the next structural title or heading);
+  // the structural pages are the titles
   // before the first chapter (the abstracts) or after the reference heading
   // (the others), with their content up to the next line that reads as a
   // heading, a title or a keywords line; in the body a paragraph of
@@ -607,15 +619,14 @@ class Reader {
       return lines_[i].t.empty() || residue[i] || lines_[i].f->in_text_box;
     };
     const std::size_t start = body_search_start(residue);
-    for (std::size_t i = 0; i < n; ++i) {
-      if (passed_over(i)) continue;
-      const std::string_view t = lines_[i].t;
-      if (!out_.first_chapter && i >= start && opens_body(i)) out_.first_chapter = i;
-      if (!out_.reference_heading && is_reference_heading(t) && !body_like(i) &&
-          !contents_line_stripped(i)) {
-        out_.reference_heading = i;
-      }
+    for (std::size_t i = start; i < n && !out_.first_chapter; ++i) {
+      if (!passed_over(i) && opens_body(i)) out_.first_chapter = i;
     }
+    std::vector<ReferenceLine> lines(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      lines[i] = reference_line(i, passed_over(i), contents_line_stripped(i));
+    }
+    set_reference_list(lines);
     if (out_.first_chapter) return;
     constexpr std::size_t kFallbackMinChars = 20;
     for (std::size_t i = start; i < n; ++i) {
@@ -639,21 +650,13 @@ class Reader {
     const std::size_t start = *out_.reference_heading;
     role(start).role = Role::reference_heading;
     role(start).residue = false;
-    for (std::size_t j = start + 1; j < size(); ++j) {
+    for (std::size_t j = start + 1; j < out_.reference_end.value_or(size()); ++j) {
       const Line& l = lines_[j];
       if (l.f->in_table) continue;
       ParagraphRole& r = role(j);
       if (l.t.empty()) {
         r.role = Role::empty;
-        continue;
-      }
-      if (is_structural_title(l.t) ||
-          (is_heading_style(l.style(), styles_, heading_sids_) && holds_ref_end_word(l.t)) ||
-          is_lettered_appendix(l.t)) {
-        out_.reference_end = j;
-        return;
-      }
-      if (is_toc_style(l.style(), styles_, heading_sids_) || l.f->toc_field) {
+      } else if (is_toc_style(l.style(), styles_, heading_sids_) || l.f->toc_field) {
         r.role = Role::contents_line;
       } else if (l.f->picture) {
         r.role = Role::picture;
@@ -714,33 +717,23 @@ class Reader {
 
   // ---- the reference re-setting -------------------------------------------
   //
-  // Departs from the common reading: the reference heading is the first
-  // reference title that is no contents line (the diagnosis's), the list
-  // ends at a table, a style named 标题 and a digit, or the short title of
-  // another section, and every non-empty paragraph of it after the first
-  // "[n]" line is an entry (a line without its own number continues the
-  // entry before it).
+  // Departs from the common reading: the reference list is the fix's
+  // (find_reference_list, a contents line by its text or its style), and
+  // every non-empty paragraph of it outside tables is an entry (the
+  // re-setting tells the numbered ones from their continuation lines).
   void refs() {
-    out_.reference_heading = first_reference_title();
+    std::vector<ReferenceLine> lines(size());
     for (std::size_t i = 0; i < size(); ++i) {
       role(i).role = lines_[i].t.empty() ? Role::empty : Role::body;
+      lines[i] = reference_line(i, lines_[i].t.empty(), contents_line(i));
     }
-    if (!out_.reference_heading) {
-      mark_regions();
-      return;
-    }
-    role(*out_.reference_heading).role = Role::reference_heading;
-    bool entries = false;
-    for (std::size_t i = *out_.reference_heading + 1; i < size(); ++i) {
-      const Line& l = lines_[i];
-      if (l.f->in_table || has_heading_style_pattern(l.style()) ||
-          is_section_title_after_list(l.f->text)) {
-        out_.reference_end = i;
-        break;
+    set_reference_list(lines);
+    if (out_.reference_heading) {
+      role(*out_.reference_heading).role = Role::reference_heading;
+      for (std::size_t i = *out_.reference_heading + 1; i < out_.reference_end.value_or(size());
+           ++i) {
+        if (!lines_[i].t.empty() && !lines_[i].f->in_table) role(i).role = Role::reference_entry;
       }
-      if (l.t.empty()) continue;
-      if (numbered_entry().match(l.t)) entries = true;
-      if (entries) role(i).role = Role::reference_entry;
     }
     mark_regions();
   }

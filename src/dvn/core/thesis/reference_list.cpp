@@ -1,0 +1,95 @@
+#include "dvn/core/thesis/reference_list.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "dvn/base/regex.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/base/utf8.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
+#include "dvn/core/thesis/page_lines.hpp"
+
+namespace dvn::thesis {
+namespace {
+
+bool is_title_word(std::string_view t) {
+  return std::find(REFERENCE_TITLES.begin(), REFERENCE_TITLES.end(), t) != REFERENCE_TITLES.end();
+}
+
+// `t` without its opening and closing bracket, ASCII or full-width, or
+// nullopt when it is not bracketed.
+std::optional<std::string_view> bracketed(std::string_view t) {
+  for (const std::string_view open : {"(", "（"}) {
+    if (!t.starts_with(open)) continue;
+    const std::string_view inner = t.substr(open.size());
+    for (const std::string_view close : {")", "）"}) {
+      if (inner.ends_with(close)) return inner.substr(0, inner.size() - close.size());
+    }
+  }
+  return std::nullopt;
+}
+
+// A title is short: at most kMaxStopTitle characters without white space;
+// a longer line that begins like one is an entry's text.
+constexpr std::size_t kMaxStopTitle = 24;
+
+bool is_short_title(std::string_view text) {
+  std::size_t n = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (!base::is_space(base::decode_utf8(text, pos)) && ++n > kMaxStopTitle) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool is_reference_title(std::string_view text) {
+  // A title is short; a longer text is no title, whatever it begins with.
+  constexpr std::size_t kMaxTitleBytes = 256;
+  if (text.size() > kMaxTitleBytes || !base::is_valid_utf8(text)) return false;
+  static const base::Regex chapter_number("^第?[0-9一二三四五六七八九十百]+[.、]*");
+  const std::string flat = normalise_keyword_text(text);
+  std::string_view t = base::rstrip_chars(flat, U":：");
+  if (const std::optional<base::Match> m = chapter_number.match(t)) t.remove_prefix(m->end());
+  for (const std::string_view title : REFERENCE_TITLES) {
+    if (!t.starts_with(title)) continue;
+    const std::string_view rest = t.substr(title.size());
+    if (rest.empty()) return true;
+    if (const std::optional<std::string_view> other = bracketed(rest)) {
+      if (is_title_word(*other)) return true;
+    }
+  }
+  return false;
+}
+
+bool is_section_title_after_list(std::string_view text) {
+  static const base::Regex re(
+      R"(^(?:第?[0-9一二三四五六七八九十百]+[\.、\s]*)?(?:结论|致谢|附录|目录|摘要|abstract|conclusion|acknowledg|appendix|reference|bibliograph))",
+      {.ignore_case = true});
+  std::string flat;
+  for (std::string_view part : base::split_ws(text)) flat += part;
+  return !flat.empty() && base::cp_length(flat) <= kMaxStopTitle && re.match(flat).has_value();
+}
+
+ReferenceBounds find_reference_list(std::span<const ReferenceLine> lines) {
+  ReferenceBounds out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const ReferenceLine& l = lines[i];
+    if (l.passed_over || l.contents || !is_reference_title(l.text)) continue;
+    out.heading = i;
+    break;
+  }
+  if (!out.heading) return out;
+  for (std::size_t i = *out.heading + 1; i < lines.size(); ++i) {
+    const ReferenceLine& l = lines[i];
+    if (l.passed_over || l.in_table || l.entry) continue;
+    if (l.heading || is_section_title_after_list(l.text) || is_lettered_appendix(l.text) ||
+        (is_structural_title(l.text) && is_short_title(l.text))) {
+      out.end = i;
+      break;
+    }
+  }
+  return out;
+}
+
+}  // namespace dvn::thesis

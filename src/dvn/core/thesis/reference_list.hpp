@@ -1,0 +1,65 @@
+// Where the reference list of a thesis lies: its heading, and the first
+// paragraph after it. The fix and the reference re-setting both ask here,
+// so that they format and re-set the same paragraphs.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace dvn::thesis {
+
+// The titles of a reference list, lower-cased and without white space.
+inline constexpr std::array<std::string_view, 12> REFERENCE_TITLES = {
+    "参考文献",   "主要参考文献", "参考资料",       "主要参考资料",   "参考书目",   "引用文献",
+    "references", "reference",    "bibliography",   "bibliographies", "workscited", "literaturecited"};
+
+// Whether `text` is, as a whole, the title of a reference list. Spaces, a
+// trailing colon (: or ：) and a leading chapter number
+// (^(第?[0-9一二三四五六七八九十百]+[.、\s]*)?) are removed first; what is
+// left must be one of REFERENCE_TITLES, compared without case and without
+// white space, optionally followed by its other-language name in brackets
+// (参考文献（References）, References (参考文献)). A sentence that begins
+// with such a title (参考文献[3]提出了…) is none.
+bool is_reference_title(std::string_view text);
+
+// The title of a section that may follow a reference list: with its white
+// space removed at most 24 characters, optionally numbered, and beginning
+// with 结论, 致谢, 附录, 目录, 摘要, abstract, conclusion, acknowledg,
+// appendix, reference or bibliograph (without case). A second title line
+// ("References" under "参考文献") is such a title too.
+bool is_section_title_after_list(std::string_view text);
+
+// What the search needs to know of one paragraph, as the caller's reading
+// of the document has it.
+struct ReferenceLine {
+  std::string_view text;    // the paragraph's text, stripped
+  bool passed_over = false;  // empty, a text box's paragraph or contents residue
+  bool contents = false;     // a contents line (by its text or its style)
+  bool in_table = false;
+  // The paragraph reads as a heading by its role: a heading style or an
+  // outline level, or a chapter number, its text no prose.
+  bool heading = false;
+  // The paragraph opens a numbered entry ("[n]" typed or a list label).
+  bool entry = false;
+};
+
+struct ReferenceBounds {
+  std::optional<std::size_t> heading;  // the reference heading
+  std::optional<std::size_t> end;      // the first paragraph after the list
+};
+
+// The reference list among `lines`: its heading is the first line that is
+// neither passed over nor a contents line and whose text
+// is_reference_title accepts; the list ends at the first line after it
+// that is not passed over and not in a table (table text is no entry, but
+// the list goes on after the table), that opens no entry, and that is a
+// structural title (is_section_title_after_list, a lettered appendix, or
+// is_structural_title with at most 24 characters besides white space) or
+// reads as a heading. No heading: both empty; a list
+// that runs to the end of the document: no end.
+ReferenceBounds find_reference_list(std::span<const ReferenceLine> lines);
+
+}  // namespace dvn::thesis
