@@ -13,9 +13,9 @@
 #include "dvn/base/paths.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/ref_reformat/cli.hpp"
-#include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/ref_reformat/entries.hpp"
 #include "dvn/core/ref_reformat/plan.hpp"
 #include "dvn/core/ref_reformat/reformat.hpp"
@@ -90,9 +90,8 @@ TEST(RefReformatConstructions, WhatIsWrittenAndThatNothingIsLost) {
        run("[6] 张三. 题名") + hidden("（内部）") + run("[J].学报,2019."),
        "[6] 张三. 题名（内部）[J].学报,2019.", false, NOTE_MIXED_LOOK.data()},
       {"the run with most text gives the look",
-       run("[7] ") +
-           "<w:r><w:rPr><w:rFonts w:ascii=\"Times New Roman\"/></w:rPr><w:t>张三 , 李四. "
-           "题名[J].学报,2019.</w:t></w:r>",
+       run("[7] ") + "<w:r><w:rPr><w:rFonts w:ascii=\"Times New Roman\"/></w:rPr><w:t>张三 , 李四. "
+                     "题名[J].学报,2019.</w:t></w:r>",
        "[7] 张三, 李四. 题名[J]. 学报,2019.", true, ""},
       {"tokens with inner full stops",
        run("[8] Node.js 基金会. Node.js 与 ASP.NET 开发指南[M].U.S.A: O'Reilly , 2020."),
@@ -104,9 +103,10 @@ TEST(RefReformatConstructions, WhatIsWrittenAndThatNothingIsLost) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    const fs::path src = DocxBuilder()
-                             .body("<w:p>" + run("参考文献") + "</w:p><w:p>" + c.paragraph + "</w:p>")
-                             .write(dir / "论文.docx");
+    const fs::path src =
+        DocxBuilder()
+            .body("<w:p>" + run("参考文献") + "</w:p><w:p>" + c.paragraph + "</w:p>")
+            .write(dir / "论文.docx");
     const fs::path dst = dir / "重排.docx";
     const testing::EngineRun o = testing::run_engine(
         main, "ref-reformat", {base::path_utf8(src), "-o", base::path_utf8(dst)});
@@ -133,10 +133,10 @@ TEST(RefReformatConstructions, TheLargestRunGivesItsProperties) {
                 "</w:t></w:r></w:p>")
           .write(dir / "论文.docx");
   const fs::path dst = dir / "重排.docx";
-  ASSERT_EQ(testing::run_engine(main, "ref-reformat",
-                                {base::path_utf8(src), "-o", base::path_utf8(dst)})
-                .status,
-            0);
+  ASSERT_EQ(
+      testing::run_engine(main, "ref-reformat", {base::path_utf8(src), "-o", base::path_utf8(dst)})
+          .status,
+      0);
   const docxutils::XmlDocument after = testing::read_part(dst, "word/document.xml");
   const pugi::xml_node p = docxutils::descendants(after.root(), WR + "p")[1];
   const std::vector<pugi::xml_node> runs = docxutils::children(p, WR + "r");
@@ -149,11 +149,10 @@ TEST(RefReformatConstructions, TheLargestRunGivesItsProperties) {
 // reported, none is rewritten, and the paragraph is asked to be split.
 TEST(RefReformatConstructions, SeveralEntriesInOneParagraph) {
   TempDir dir;
-  const std::string body = "<w:p>" + run("参考文献") + "</w:p><w:p>" +
-                           run("[1] 张三. 题名[J].学报,2019.") + "<w:r><w:br/></w:r>" +
-                           run("[2] 李四. 书名[M].北京:出版社,") + "<w:r><w:br/></w:r>" +
-                           run("2018.") + "<w:r><w:cr/></w:r>" + run("[3] 王五. 论文[D]. 2020.") +
-                           "</w:p>";
+  const std::string body =
+      "<w:p>" + run("参考文献") + "</w:p><w:p>" + run("[1] 张三. 题名[J].学报,2019.") +
+      "<w:r><w:br/></w:r>" + run("[2] 李四. 书名[M].北京:出版社,") + "<w:r><w:br/></w:r>" +
+      run("2018.") + "<w:r><w:cr/></w:r>" + run("[3] 王五. 论文[D]. 2020.") + "</w:p>";
   const fs::path src = DocxBuilder().body(body).write(dir / "论文.docx");
   const std::vector<RefEntry> refs = fixtures::entries_of(src);
   ASSERT_EQ(refs.size(), 3u);
@@ -163,8 +162,8 @@ TEST(RefReformatConstructions, SeveralEntriesInOneParagraph) {
   for (const RefEntry& e : refs) EXPECT_EQ(e.para_index, 1u);
 
   const fs::path dst = dir / "重排.docx";
-  const testing::EngineRun o = testing::run_engine(
-      main, "ref-reformat", {base::path_utf8(src), "-o", base::path_utf8(dst)});
+  const testing::EngineRun o =
+      testing::run_engine(main, "ref-reformat", {base::path_utf8(src), "-o", base::path_utf8(dst)});
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_NE(o.out.find(std::string(NOTE_SEVERAL_ENTRIES)), std::string::npos) << o.out;
   const docxutils::XmlDocument after = testing::read_part(dst, "word/document.xml");
@@ -189,7 +188,8 @@ TEST(RefReformatConstructions, NoHeadingAndNoEntries) {
   const std::vector<Answer> cases = {
       {"no heading", "<w:p>" + run("参考文献[3]提出了一种方法。") + "</w:p>", NO_REFERENCES},
       {"a heading without entries",
-       "<w:p>" + run("参考文献") + "</w:p><w:p>" + run("［1］张三. 题名[J]. 学报, 2019.") + "</w:p>",
+       "<w:p>" + run("参考文献") + "</w:p><w:p>" + run("［1］张三. 题名[J]. 学报, 2019.") +
+           "</w:p>",
        NO_ENTRIES},
   };
   for (const Answer& c : cases) {

@@ -96,8 +96,10 @@ TEST(FindReferenceList, TheFixAndTheReSettingAgree) {
     SCOPED_TRACE(c.name);
     std::string body;
     for (const std::string& p : c.paras) body += p;
-    const XmlDocument doc = parse_fragment("<w:document><w:body>" + body + "</w:body></w:document>");
-    const ThesisRoles fix = paragraph_roles(docxutils::scan_document(doc.root()), styles, Variant::fix);
+    const XmlDocument doc =
+        parse_fragment("<w:document><w:body>" + body + "</w:body></w:document>");
+    const ThesisRoles fix =
+        paragraph_roles(docxutils::scan_document(doc.root()), styles, Variant::fix);
     const ThesisRoles refs =
         paragraph_roles(docxutils::paragraphs(doc.root()), styles, Variant::refs);
     EXPECT_EQ(fix.reference_heading, c.heading);

@@ -4,9 +4,9 @@
 #include <exception>
 #include <utility>
 
-#include "dvn/base/soft_fail.hpp"
 #include "dvn/base/cli.hpp"
 #include "dvn/base/errors.hpp"
+#include "dvn/base/soft_fail.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/zip.hpp"
 #include "dvn/core/headings_fix/builtin_heading_defs.hpp"

@@ -122,8 +122,8 @@ void fix_margins(FixState& s, std::ostream& err) {
     }
   } catch (const std::exception& e) {
     if (base::input_failure(e, err, MARGINS_SKIPPED)) {
-      err << MARGINS_SKIPPED
-          << base::one_line(base::user_error_text(e, {}, base::DETAIL_LINE_MARK)) << '\n';
+      err << MARGINS_SKIPPED << base::one_line(base::user_error_text(e, {}, base::DETAIL_LINE_MARK))
+          << '\n';
     }
     return;
   }

@@ -4,9 +4,9 @@
 #include <set>
 #include <utility>
 
-#include "dvn/base/soft_fail.hpp"
 #include "dvn/base/cli.hpp"
 #include "dvn/base/errors.hpp"
+#include "dvn/base/soft_fail.hpp"
 #include "dvn/core/docxutils/document_scan.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/headings_fix/captions.hpp"
@@ -63,8 +63,8 @@ void normalise_images(FixState& s, const docxutils::DocumentScan& scan, std::ost
     for (ChangeRecord& r : records) s.changes.push_back(std::move(r));
   } catch (const std::exception& e) {
     if (base::input_failure(e, err, IMAGES_SKIPPED)) {
-      err << IMAGES_SKIPPED
-          << base::one_line(base::user_error_text(e, {}, base::DETAIL_LINE_MARK)) << '\n';
+      err << IMAGES_SKIPPED << base::one_line(base::user_error_text(e, {}, base::DETAIL_LINE_MARK))
+          << '\n';
     }
   }
 }

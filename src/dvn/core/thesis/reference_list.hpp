@@ -13,8 +13,9 @@ namespace dvn::thesis {
 
 // The titles of a reference list, lower-cased and without white space.
 inline constexpr std::array<std::string_view, 12> REFERENCE_TITLES = {
-    "参考文献",   "主要参考文献", "参考资料",       "主要参考资料",   "参考书目",   "引用文献",
-    "references", "reference",    "bibliography",   "bibliographies", "workscited", "literaturecited"};
+    "参考文献",     "主要参考文献",   "参考资料",   "主要参考资料",
+    "参考书目",     "引用文献",       "references", "reference",
+    "bibliography", "bibliographies", "workscited", "literaturecited"};
 
 // Whether `text` is, as a whole, the title of a reference list. Spaces, a
 // trailing colon (: or ：) and a leading chapter number
@@ -35,7 +36,7 @@ bool is_section_title_after_list(std::string_view text);
 // What the search needs to know of one paragraph, as the caller's reading
 // of the document has it.
 struct ReferenceLine {
-  std::string_view text;    // the paragraph's text, stripped
+  std::string_view text;     // the paragraph's text, stripped
   bool passed_over = false;  // empty, a text box's paragraph or contents residue
   bool contents = false;     // a contents line (by its text or its style)
   bool in_table = false;
