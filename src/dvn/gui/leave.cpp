@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "dvn/base/process.hpp"
+#include "dvn/base/temporaries.hpp"
 #include "dvn/gui/app_state.hpp"
 #include "dvn/gui/step_engines.hpp"
 
@@ -15,8 +16,9 @@ void remove_leftovers(StepEngines* engines) noexcept {
   base::end_running_processes();
   if (engines != nullptr) engines->close_conv_dirs();
   close_owned_folders();
-  // The temporary paths registered in base (remove_registered_temporaries)
-  // are removed here, as the last clean-up before the program leaves.
+  // Last, the temporary files that a writer still holds (a corrected copy
+  // or a report half written when the window closed).
+  base::remove_registered_temporaries();
 }
 
 void leave_process(StepEngines* engines, int status) noexcept {

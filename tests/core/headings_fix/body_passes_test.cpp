@@ -60,16 +60,16 @@ std::string para(const std::vector<std::string>& runs, const std::string& style 
 const std::string kPicture = "<w:r><w:drawing/></w:r>";
 
 // The numbering part of the thesis below: list N (1 to 8) of its own
-// definition, decimal 「N.」 with a tab after it, list 3 「（N）」.
+// definition, decimal 「N.」 with a tab after it, list 9 「（N）」.
 std::string numbering_part() {
   std::string abstracts;
   std::string nums;
-  for (int i = 1; i <= 8; ++i) {
+  for (int i = 1; i <= 9; ++i) {
     const std::string id = std::to_string(i);
     abstracts += "<w:abstractNum w:abstractNumId=\"" + id +
                  "\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/>"
                  "<w:lvlText w:val=\"" +
-                 (i == 3 ? std::string("（%1）") : std::string("%1.")) +
+                 (i == 9 ? std::string("（%1）") : std::string("%1.")) +
                  "\"/></w:lvl></w:abstractNum>";
     nums += "<w:num w:numId=\"" + id + "\"><w:abstractNumId w:val=\"" + id + "\"/></w:num>";
   }
@@ -97,7 +97,7 @@ std::string thesis(bool replaced, bool numbering_removed) {
   return "<w:document><w:body>" + para({"学位论文" + c + "封面"}, "", num("1")) +  // 0
          para({"第1章 绪论" + c + "背景"}, "Heading1", num("2")) +                 // 1 first_chap
          para({std::string("研究方法") + m(",", "，") + "主要包括" + m(":", "：") + "调查"}, "",
-              n("3"), label("（1）")) +                   // 2
+              n("9"), label("（1）")) +                   // 2
          para({"表1 数据" + c + "说明"}, "", num("3")) +  // 3 caption
          "<w:tbl><w:tr><w:tc>" +
          para({"表内" + c + "文字"}, "", num("3")) +  // 4
@@ -107,7 +107,7 @@ std::string thesis(bool replaced, bool numbering_removed) {
          para({"致谢" + c + "感谢"}, "", num("3")) +                  // 7
          "<w:p><w:pPr>" + num("3") + "</w:pPr>" + kPicture + "<w:r><w:t>如图" + c +
          "所示</w:t></w:r></w:p>" +                                                // 8
-         para({}, "", n("3"), label("（7）")) +                                    // 9 empty
+         para({}, "", n("9"), label("（2）")) +                                    // 9 empty
          para({std::string("说明") + m(",", "，") + "如下"}, "", num("0")) +       // 10 numId 0
          para({std::string("要点") + m(",", "，") + "一"}, "MyTitle", num("5")) +  // 11
          para({std::string("第二部分") + m(",", "，") + "概述"}, "00001d", num("5")) +  // 12
@@ -232,8 +232,8 @@ TEST(NumberingPass, BodyParagraphsThatAreNoHeadingsLoseTheirNumbering) {
     EXPECT_EQ(base::dump_json(to_json(records[1]), -1),
               base::dump_json(base::parse_json(
                                   R"j({"kind": "numbering", "text": "（空段）", "level": 0,
-                  "old": "自动编号(numPr)", "new": "自动编号「（7）」已转为正文文字",
-                  "new_name": "自动编号「（7）」已转为正文文字", "conf": 0.95})j"),
+                  "old": "自动编号(numPr)", "new": "自动编号「（2）」已转为正文文字",
+                  "new_name": "自动编号「（2）」已转为正文文字", "conf": 0.95})j"),
                               -1));
 
     EXPECT_TRUE(remove_numbering_pass(doc.root(), regions, labels).empty());
@@ -275,6 +275,23 @@ TEST(NumberingPass, AnItemThatItsLabelWouldMakeAHeadingKeepsItsList) {
     const pugi::xml_node p = document_paragraphs(doc.root())[1];
     EXPECT_EQ(static_cast<bool>(dx::child(dx::child(p, WR + "pPr"), WR + "numPr")), !c.written);
   }
+}
+
+// A list turns into text whole or not at all: with a table cell of it
+// keeping its numbering, the body item keeps its own, or the cell would be
+// counted without it and show another number.
+TEST(NumberingPass, AListSharedWithAParagraphThatKeepsItsNumberingStaysWhole) {
+  XmlDocument doc = parse_fragment(
+      "<w:document><w:body>" + para({"第1章 绪论"}, "Heading1") +
+      para({"上车站点推算方法"}, "", num("9")) + "<w:tbl><w:tr><w:tc>" +
+      para({"表内条目"}, "", num("9")) + "</w:tc></w:tr></w:tbl>" +
+      para({"下车站点的推算方法如下。"}, "", num("1")) + "<w:sectPr/></w:body></w:document>");
+  const std::vector<ChangeRecord> records =
+      remove_numbering_pass(doc.root(), regions_of(doc, 0, std::nullopt), labels_of(doc));
+  ASSERT_EQ(records.size(), 1U);
+  EXPECT_EQ(records[0].text, "下车站点的推算方法如下。");
+  const pugi::xml_node first = document_paragraphs(doc.root())[1];
+  EXPECT_TRUE(dx::child(dx::child(first, WR + "pPr"), WR + "numPr"));
 }
 
 TEST(BodyPasses, OneAfterTheOtherAsTheFixRunsThem) {

@@ -3,6 +3,8 @@
 // when the template's heading styles replace the thesis's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -81,6 +83,7 @@ Thesis thesis() {
     abstracts += c.abstracts;
     nums += c.nums;
     t.styles += c.styles;
+    const std::size_t first = t.items.size();
     for (std::size_t i = 0; i < c.pprs.size(); ++i) {
       // Prose: an item that its label would make a heading keeps its list.
       Item item{std::string("条目") + group + std::to_string(i) + "的内容说明，详见下文的分析。",
@@ -94,6 +97,11 @@ Thesis thesis() {
       t.body += "<w:p><w:pPr>" + c.pprs[i] + "</w:pPr><w:r><w:rPr><w:i/></w:rPr><w:t>" + item.text +
                 "</w:t></w:r></w:p>";
       t.items.push_back(std::move(item));
+    }
+    // A list turns into text whole or not at all.
+    const auto kept = [](const Item& item) { return item.written == lc::NONE; };
+    if (std::any_of(t.items.begin() + static_cast<std::ptrdiff_t>(first), t.items.end(), kept)) {
+      for (std::size_t k = first; k < t.items.size(); ++k) t.items[k].written = lc::NONE;
     }
     ++group;
   }
@@ -190,6 +198,7 @@ TEST(NumberingToText, EachCertainLabelIsWrittenWithItsText) {
     expected_records.push_back(item.text + " | 自动编号「" + label + "」已转为正文文字");
   }
   EXPECT_EQ(records, expected_records);
+  EXPECT_FALSE(records.empty());
 
   // A second fix finds no numbering to turn into text.
   const FixResult again = fix(out, dir / "again.docx", nullptr, false, std::nullopt, err, kNow);

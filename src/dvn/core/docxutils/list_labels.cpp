@@ -300,8 +300,8 @@ class Counting {
         styles_(styles_root),
         default_style_(StyleFactsMap(styles_root).default_paragraph_style()) {}
 
-  // The label of `p`, counted; its entry's from_style set.
-  std::optional<ListLabel> count(pugi::xml_node p, bool& from_style) {
+  // The label of `p`, counted; its entry's from_style and list set.
+  std::optional<ListLabel> count(pugi::xml_node p, bool& from_style, pugi::xml_node& list) {
     const pugi::xml_node ppr = child(p, WR + "pPr");
     const pugi::xml_node num_pr = child(ppr, WR + "numPr");
     const std::string_view style = val_of(child(ppr, WR + "pStyle")).value_or(default_style_);
@@ -314,6 +314,7 @@ class Counting {
     const pugi::xml_node num = numbering_.num(*num_id);
     const pugi::xml_node abstract = numbering_.abstract_of(num, styles_);
     if (!abstract) return std::nullopt;
+    list = abstract;
 
     std::optional<std::int64_t> level = int_val(child(num_pr, WR + "ilvl"));
     if (!level) level = by_style.ilvl;
@@ -457,7 +458,8 @@ ListLabels::ListLabels(pugi::xml_node numbering_root, pugi::xml_node styles_root
     index_.emplace(p, entries_.size());
     Entry& e = entries_.emplace_back();
     if (below_fallback(p)) continue;
-    e.label = counting.count(p, e.from_style);
+    e.label = counting.count(p, e.from_style, e.list);
+    if (e.list) members_[e.list].push_back(p);
   }
 }
 
@@ -485,6 +487,14 @@ bool ListLabels::numbering_from_style(std::size_t index) const {
 bool ListLabels::numbering_from_style(pugi::xml_node p) const {
   const Entry* e = entry(p);
   return e != nullptr && e->from_style;
+}
+
+const std::vector<pugi::xml_node>& ListLabels::list_members(pugi::xml_node p) const {
+  static const std::vector<pugi::xml_node> none;
+  const Entry* e = entry(p);
+  if (e == nullptr || !e->list) return none;
+  const auto it = members_.find(e->list);
+  return it == members_.end() ? none : it->second;
 }
 
 }  // namespace dvn::docxutils

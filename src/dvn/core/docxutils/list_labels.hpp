@@ -122,15 +122,23 @@ class ListLabels {
   bool numbering_from_style(std::size_t index) const;
   bool numbering_from_style(pugi::xml_node p) const;
 
+  // The paragraphs that share the counters of `p`'s list (its abstract
+  // numbering definition), `p` among them, in document order: each one
+  // whose numbering names a definition, whether its label is certain or
+  // not. Empty for a paragraph of no list.
+  const std::vector<pugi::xml_node>& list_members(pugi::xml_node p) const;
+
  private:
   struct Entry {
     std::optional<ListLabel> label;
     bool from_style = false;
+    pugi::xml_node list;  // the abstract numbering definition, if any
   };
   const Entry* entry(pugi::xml_node p) const;
 
   std::vector<Entry> entries_;
   std::unordered_map<pugi::xml_node, std::size_t, NodeHash> index_;
+  std::unordered_map<pugi::xml_node, std::vector<pugi::xml_node>, NodeHash> members_;
 };
 
 }  // namespace dvn::docxutils

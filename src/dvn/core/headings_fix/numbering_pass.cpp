@@ -1,12 +1,16 @@
 #include "dvn/core/headings_fix/numbering_pass.hpp"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
+#include "dvn/core/docxutils/node_set.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/change_makers.hpp"
 #include "dvn/core/headings_fix/heading_para.hpp"
@@ -94,6 +98,9 @@ std::vector<ChangeRecord> remove_numbering_pass(pugi::xml_node root, const Regio
 
 void remove_numbering_pass(const std::vector<IndexedParagraph>& body, const Regions& regions,
                            const dx::ListLabels& labels, std::vector<ChangeRecord>& records) {
+  // The body paragraphs whose label can become text, with it.
+  std::vector<std::pair<pugi::xml_node, dx::ListLabel>> convertible;
+  dx::NodeSet converts;
   for (const auto& [i, p] : body) {
     const pugi::xml_node num_pr = dx::child(dx::child(p, WR + "pPr"), WR + "numPr");
     if (!num_pr || switches_numbering_off(num_pr) ||
@@ -114,8 +121,21 @@ void remove_numbering_pass(const std::vector<IndexedParagraph>& body, const Regi
     if (thesis::reads_as_numbered_heading(base::strip(label->text + label->suffix + text))) {
       continue;
     }
-    ChangeRecord record = numbering_record(p, label->text);
-    write_label(p, *label);
+    convertible.emplace_back(p, *label);
+    converts.insert(p);
+  }
+  for (const auto& [p, label] : convertible) {
+    // A list turns into text whole or not at all: a paragraph of it that
+    // keeps its numbering (a heading-like item, a table cell, a caption)
+    // would be counted without the others and show another number.
+    const std::vector<pugi::xml_node>& members = labels.list_members(p);
+    if (std::any_of(members.begin(), members.end(),
+                    [&](pugi::xml_node m) { return !converts.contains(m); })) {
+      continue;
+    }
+    const pugi::xml_node num_pr = dx::child(dx::child(p, WR + "pPr"), WR + "numPr");
+    ChangeRecord record = numbering_record(p, label.text);
+    write_label(p, label);
     dx::remove(num_pr);
     records.push_back(std::move(record));
   }
