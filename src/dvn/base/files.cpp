@@ -2,6 +2,7 @@
 // files_posix.cpp and files_win.cpp.
 #include "dvn/base/files.hpp"
 
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -45,6 +46,15 @@ void require_folder(const fs::path& path) {
     throw std::runtime_error("cannot write " + quote_path(path) + ": " + quote_path(dir) +
                              " is not a folder");
   }
+}
+
+std::string random_text(std::size_t n) {
+  static constexpr std::string_view CHARS = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device source;
+  std::uniform_int_distribution<std::size_t> pick(0, CHARS.size() - 1);
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += CHARS[pick(source)];
+  return out;
 }
 
 fs::path temp_name_beside(const fs::path& path, std::string_view unique) {

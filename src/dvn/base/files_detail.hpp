@@ -25,6 +25,13 @@ std::filesystem::path folder_of(const std::filesystem::path& path);
 // names what else is wrong with it.
 void require_folder(const std::filesystem::path& path);
 
+// `n` random letters and digits (lower case, for folders that ignore case),
+// for names that must not be guessed.
+std::string random_text(std::size_t n);
+
+// How often a new random name is tried when one is taken.
+inline constexpr int NAME_TRIES = 100;
+
 // The name of a temporary file beside `path`: "." + the first 100 bytes
 // of its file name (cut on a character boundary, so that the whole stays
 // within the file name limit) + ".tmp-" + `unique`.

@@ -9,7 +9,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -55,18 +54,6 @@ class Fd {
 
 // `n` random letters and digits from the system's random source, so that
 // the names of temporary files cannot be guessed.
-std::string random_text(std::size_t n) {
-  static constexpr std::string_view CHARS =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::random_device source;
-  std::uniform_int_distribution<std::size_t> pick(0, CHARS.size() - 1);
-  std::string out;
-  for (std::size_t i = 0; i < n; ++i) out += CHARS[pick(source)];
-  return out;
-}
-
-// How often a new random name is tried when one is taken.
-constexpr int NAME_TRIES = 100;
 
 // Creates a new empty file with mode 0600 beside `path`, exclusively, and
 // returns its descriptor and name. The name is registered before the file
@@ -74,8 +61,8 @@ constexpr int NAME_TRIES = 100;
 // never finds a temporary file of ours that it does not know.
 int create_temp(const fs::path& path, fs::path& temp) {
   detail::require_folder(path);
-  for (int i = 0; i < NAME_TRIES; ++i) {
-    temp = detail::temp_name_beside(path, random_text(6));
+  for (int i = 0; i < detail::NAME_TRIES; ++i) {
+    temp = detail::temp_name_beside(path, detail::random_text(6));
     register_temporary(temp);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;

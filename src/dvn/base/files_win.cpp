@@ -5,7 +5,6 @@
 
 #include <shlobj.h>
 
-#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -33,17 +32,6 @@ namespace {
 
 // `n` random lower-case letters and digits, from the system's random
 // source, so that the names of temporary files cannot be guessed.
-std::string random_text(std::size_t n) {
-  static constexpr std::string_view CHARS = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device source;
-  std::uniform_int_distribution<std::size_t> pick(0, CHARS.size() - 1);
-  std::string out;
-  for (std::size_t i = 0; i < n; ++i) out += CHARS[pick(source)];
-  return out;
-}
-
-// How often a new random name is tried when one is taken.
-constexpr int NAME_TRIES = 100;
 
 bool name_taken(DWORD err) { return err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS; }
 
@@ -51,8 +39,8 @@ bool name_taken(DWORD err) { return err == ERROR_FILE_EXISTS || err == ERROR_ALR
 // and returns it open for writing with its name.
 Handle create_temp(const fs::path& path, fs::path& temp) {
   detail::require_folder(path);
-  for (int i = 0; i < NAME_TRIES; ++i) {
-    temp = detail::temp_name_beside(path, random_text(10));
+  for (int i = 0; i < detail::NAME_TRIES; ++i) {
+    temp = detail::temp_name_beside(path, detail::random_text(10));
     // Registered first, so that Ctrl-C never finds a file it does not know.
     register_temporary(temp);
     Handle h(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -248,8 +236,8 @@ fs::path make_private_temp_subdir(std::string_view prefix) {
     throw std::invalid_argument("a temporary folder prefix must not contain '/', '\\' or NUL");
   }
   const fs::path parent = private_temp_dir();
-  for (int i = 0; i < NAME_TRIES; ++i) {
-    const fs::path dir = parent / utf8_path(std::string(prefix) + random_text(6));
+  for (int i = 0; i < detail::NAME_TRIES; ++i) {
+    const fs::path dir = parent / utf8_path(std::string(prefix) + detail::random_text(6));
     if (::CreateDirectoryW(dir.c_str(), nullptr) != 0) return dir;
     if (!name_taken(::GetLastError())) fail_last("cannot create a temporary folder like", dir);
   }
