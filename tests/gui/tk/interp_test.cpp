@@ -251,6 +251,9 @@ class TkDialogTextTest : public dvn::testing::TkTest {};
 // boxes (Yes/No as 是/否, OK/Cancel as 确定/取消) and the file dialog's box
 // for a typed path to a missing file.
 TEST_F(TkDialogTextTest, EachDialogKindReadsChinese) {
+#ifdef _WIN32
+  GTEST_SKIP() << "on Windows Tk's message boxes and file dialogs are the system's own";
+#endif
   struct Case {
     std::string type;
     std::vector<std::pair<std::string, std::string>> buttons;  // name, text
