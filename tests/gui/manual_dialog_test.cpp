@@ -663,6 +663,13 @@ TEST_F(ManualDialogTest, RememberedValuesThatNoLongerPassAreShownMarked) {
     shown = value(win, "page_top");
     marked = call({control(win, "page_top"), "cget", "-background"});
     other = call({control(win, "page_left"), "cget", "-background"});
+    // The marked field in view, for the screenshot.
+    tk().update();
+    const int y = std::stoi(call({"winfo", "y", control(win, "page_top")})) - 120;
+    call({win + ".body.view", "yview", "moveto",
+          static_cast<double>(std::max(y, 0)) / region_height(win)});
+    tk().update();
+    tk::save_window_png(tk(), win, shot("manual_form_marked_field.png"));
     call({win + ".bar.cancel", "invoke"});
   });
   EXPECT_EQ(shown, "50");
