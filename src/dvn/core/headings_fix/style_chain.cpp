@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "dvn/base/pynum.hpp"
+#include "dvn/core/docxutils/style_facts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 
 namespace dvn::headings_fix {
@@ -51,17 +52,8 @@ StyleChain::StyleChain(pugi::xml_node styles_root) {
   const pugi::xml_node defaults = dx::child(styles_root, WR + "docDefaults");
   default_bold_ = bold_of(dx::child(dx::child(defaults, WR + "rPrDefault"), WR + "rPr"));
   default_indents_ = indents_of(dx::child(dx::child(defaults, WR + "pPrDefault"), WR + "pPr"));
-  bool default_found = false;
-  for (pugi::xml_node s : dx::children(styles_root, WR + "style")) {
-    define(s);
-    const std::optional<std::string_view> def = dx::attr(s, WR + "default");
-    if (!default_found && dx::attr(s, WR + "styleId") &&
-        dx::attr(s, WR + "type").value_or("paragraph") == "paragraph" &&
-        (def == "1" || def == "true" || def == "on")) {
-      default_paragraph_ = std::string(*dx::attr(s, WR + "styleId"));
-      default_found = true;
-    }
-  }
+  for (pugi::xml_node s : dx::children(styles_root, WR + "style")) define(s);
+  default_paragraph_ = dx::StyleFactsMap(styles_root).default_paragraph_style();
 }
 
 void StyleChain::define(pugi::xml_node s) {
