@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "core/ref_reformat/word_numbered_list.hpp"
+#include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/format_checker/cli.hpp"
 #include "dvn/core/format_profile/extract.hpp"
 #include "dvn/core/ref_reformat/cli.hpp"
@@ -19,6 +21,7 @@
 #include "support/read_back.hpp"
 #include "support/temp_dir.hpp"
 #include "support/xml_compare.hpp"
+#include "support/xml_text.hpp"
 
 namespace dvn::engine {
 namespace {
@@ -216,6 +219,41 @@ TEST_F(Engines, FixWritesTheCopyAndTheReportAndLeavesTheThesis) {
   EXPECT_EQ(read_bytes(thesis_), before);
   EXPECT_THROW(run_fix_headings(thesis_, thesis_, {}, {}, diagnostics_), std::runtime_error);
   EXPECT_EQ(read_bytes(thesis_), before);
+}
+
+// The window's fix step re-sets the references of the corrected copy
+// (run_fix_headings, then run_reformat_refs on its output): a list that
+// Word numbers comes through both with its numbering, its entries re-set
+// after their labels, and no typed number is put before a label.
+TEST_F(Engines, AWordNumberedListIsReSetAfterTheFixWithoutASecondNumber) {
+  namespace wn = testing::word_numbered;
+  const std::vector<std::string> entries = {
+      "张三. 题名[J].学报,2019.", "Smith J, Doe K. Deep learning[M].Cambridge: MIT Press, 2016."};
+  const std::vector<std::string> re_set = {
+      "张三. 题名[J]. 学报,2019.", "Smith J, Doe K. Deep learning[M]. Cambridge: MIT Press, 2016."};
+  const fs::path src =
+      wn::thesis(entries, "[%1]", wn::NumberedBy::paragraph).builder().write(dir_ / "编号.docx");
+  const fs::path profile = testing::write_bytes(
+      dir_ / "profile.json", R"({"levels": {"reference": {"zh_font": "宋体", "sz": 21}}})");
+  const fs::path fixed = dir_ / "编号_已修正.docx";
+  const std::string changes = run_fix_headings(src, fixed, profile, {}, diagnostics_);
+  EXPECT_NE(changes.find("参考文献条目"), std::string::npos) << changes;
+  const fs::path ref = dir_ / "编号_重排.docx";
+  const std::string report = run_reformat_refs(fixed, ref, diagnostics_);
+  EXPECT_NE(report.find("✅ [1] (置信度"), std::string::npos) << report;
+  EXPECT_NE(report.find("✅ [2] (置信度"), std::string::npos) << report;
+
+  const docxutils::XmlDocument doc = testing::read_part(ref, "word/document.xml");
+  const std::vector<pugi::xml_node> paras = docxutils::descendants(doc.root(), docxutils::WR + "p");
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    SCOPED_TRACE(entries[k]);
+    const pugi::xml_node p = paras[wn::kFirstEntry + k];
+    EXPECT_EQ(testing::all_text(p), re_set[k]);
+    const pugi::xml_node num_id = docxutils::child(
+        docxutils::child(docxutils::child(p, docxutils::WR + "pPr"), docxutils::WR + "numPr"),
+        docxutils::WR + "numId");
+    EXPECT_EQ(docxutils::attr(num_id, docxutils::WR + "val"), std::to_string(wn::kList));
+  }
 }
 
 }  // namespace

@@ -2,18 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/headings_fix/fix_thesis_fixture.hpp"
+#include "core/ref_reformat/word_numbered_list.hpp"
 #include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/fix.hpp"
 #include "dvn/core/headings_fix/fix_setup.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "support/docx_builder.hpp"
+#include "support/read_back.hpp"
 #include "support/temp_dir.hpp"
 #include "support/xml_compare.hpp"
 
@@ -146,6 +150,61 @@ TEST(FixReferences, ASecondFixFindsTheListInOrder) {
       fix(dir / "once.docx", dir / "twice.docx", &profile, true, std::nullopt, err);
   EXPECT_EQ(reference_records(second), (std::vector<std::pair<std::string, std::string>>{}));
   EXPECT_EQ(err.str(), "");
+}
+
+// A list that Word numbers, from 9 on, by the entries' own numbering or by
+// their style's (which has an outline level): the fix formats every entry
+// as one, with the hanging indent of the number that its label shows ([9]
+// one digit, [10] and [11] two), and keeps its numbering and its text; no
+// other pass takes the numbers away or formats the entries as body text.
+// A second fix finds the list in order.
+TEST(FixReferences, EntriesNumberedByWordAreFormattedAndKeepTheirNumbers) {
+  namespace wn = dvn::testing::word_numbered;
+  const std::vector<std::string> entries = {"张三. 格式研究[J]. 学报, 2020.",
+                                            "李四. 排版方法[M]. 北京, 2018.",
+                                            "结论与展望[J]. 学报, 2020."};
+  const Json profile = reference_profile();
+  for (const wn::NumberedBy by : {wn::NumberedBy::paragraph, wn::NumberedBy::style}) {
+    SCOPED_TRACE(by == wn::NumberedBy::paragraph ? "own numbering" : "the style's numbering");
+    TempDir dir;
+    const wn::Thesis t = wn::thesis(entries, "[%1]", by, 9);
+    const fs::path src = t.builder().write(dir / "thesis.docx");
+    std::ostringstream err;
+    const FixResult first = fix(src, dir / "once.docx", &profile, true, std::nullopt, err);
+    std::vector<std::pair<std::string, std::string>> expected = {
+        {std::string(kind::REFERENCE_HEADING), "参考文献"}};
+    for (const std::string& e : entries) expected.emplace_back(kind::REFERENCE, e);
+    EXPECT_EQ(reference_records(first), expected);
+    for (const auto* list : {&first.applied, &first.low_conf}) {
+      for (const ChangeRecord& c : *list) {
+        SCOPED_TRACE(c.kind + ": " + c.text);
+        const bool entry = std::find(entries.begin(), entries.end(), c.text) != entries.end();
+        EXPECT_FALSE(entry && c.kind != kind::REFERENCE);
+      }
+    }
+
+    const dx::XmlDocument doc = dvn::testing::read_part(dir / "once.docx", dx::DOCUMENT_PART);
+    const std::vector<pugi::xml_node> paras = dx::descendants(doc.root(), WR + "p");
+    const dx::XmlDocument before = dvn::testing::read_part(src, dx::DOCUMENT_PART);
+    const std::vector<pugi::xml_node> source = dx::descendants(before.root(), WR + "p");
+    const std::vector<std::string> tiers = {"200", "250", "250"};
+    const auto xml = [](pugi::xml_node n) { return n ? dx::serialize(n) : std::string(); };
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+      SCOPED_TRACE(entries[k]);
+      const pugi::xml_node p = paras[wn::kFirstEntry + k];
+      const pugi::xml_node ppr = dx::child(p, WR + "pPr");
+      const pugi::xml_node old_ppr = dx::child(source[wn::kFirstEntry + k], WR + "pPr");
+      EXPECT_EQ(paragraph_text(p), entries[k]);
+      EXPECT_EQ(xml(dx::child(ppr, WR + "numPr")), xml(dx::child(old_ppr, WR + "numPr")));
+      EXPECT_EQ(xml(dx::child(ppr, WR + "pStyle")), xml(dx::child(old_ppr, WR + "pStyle")));
+      EXPECT_EQ(hanging_chars(p), tiers[k]);
+    }
+
+    const FixResult second =
+        fix(dir / "once.docx", dir / "twice.docx", &profile, true, std::nullopt, err);
+    EXPECT_EQ(reference_records(second), (std::vector<std::pair<std::string, std::string>>{}));
+    EXPECT_EQ(err.str(), "");
+  }
 }
 
 TEST(FixReferences, WhichStepsRun) {

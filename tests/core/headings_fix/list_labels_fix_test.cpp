@@ -14,13 +14,17 @@
 #include <vector>
 
 #include "core/docxutils/list_label_cases.hpp"
+#include "core/ref_reformat/word_numbered_list.hpp"
 #include "dvn/base/json.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/fix.hpp"
+#include "dvn/core/ref_reformat/cli.hpp"
 #include "dvn/core/thesis/heuristics.hpp"
 #include "support/docx_builder.hpp"
+#include "support/engine_run.hpp"
 #include "support/libreoffice.hpp"
 #include "support/process.hpp"
 #include "support/read_back.hpp"
@@ -279,6 +283,55 @@ TEST(LibreOffice, ListLabelsAndHeadingNumbersReadAsBefore) {
         if (*c != ' ' && *c != '\t') label += *c;
       }
       EXPECT_EQ(line_with(after, item.text), label + item.text);
+    }
+  }
+}
+
+// A reference list that Word numbers, as LibreOffice shows it: through the
+// fix and the re-setting of its corrected copy (the window's fix step),
+// each entry's line is still its label, now before its re-set text, and
+// no typed number stands beside the label.
+TEST(LibreOffice, AWordNumberedReferenceListKeepsItsLabels) {
+  DVN_SKIP_ON_WINDOWS_WITHOUT_LIBREOFFICE();
+  ASSERT_TRUE(dvn::testing::on_path("soffice"))
+      << "soffice is not installed; scripts/install-deps installs libreoffice-writer";
+  namespace wn = dvn::testing::word_numbered;
+  const std::vector<std::string> entries = {
+      "张三. 题名[J].学报,2019.", "Smith J, Doe K. Deep learning[M].Cambridge: MIT Press, 2016.",
+      "He K, Zhang X. “Residual” learning[C]//Proc. of CVPR. 2016: 770-778."};
+  const std::vector<std::string> re_set = {
+      "张三.题名[J].学报,2019.", "SmithJ,DoeK.Deeplearning[M].Cambridge:MITPress,2016.",
+      "HeK,ZhangX.“Residual”learning[C]//Proc.ofCVPR.2016:770-778."};
+  const Json profile = base::parse_json(
+      R"({"levels": {"reference": {"zh_font": "宋体", "sz": 21, "hanging_chars": 2}}})");
+  struct Case {
+    const char* level_text;
+    wn::NumberedBy by;
+    std::vector<std::string> labels;
+  };
+  for (const Case& c : {Case{"[%1]", wn::NumberedBy::paragraph, {"[1]", "[2]", "[3]"}},
+                        Case{"%1.", wn::NumberedBy::style, {"1.", "2.", "3."}}}) {
+    SCOPED_TRACE(c.level_text);
+    TempDir dir;
+    const fs::path src =
+        wn::thesis(entries, c.level_text, c.by).builder().write(dir / "thesis.docx");
+    const fs::path fixed = dir / "fixed.docx";
+    std::ostringstream err;
+    fix(src, fixed, &profile, true, std::nullopt, err, kNow);
+    const fs::path ref = dir / "ref.docx";
+    const dvn::testing::EngineRun o = dvn::testing::run_engine(
+        ref_reformat::main, "ref-reformat", {base::path_utf8(fixed), "-o", base::path_utf8(ref)});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<std::string> before = rendered_lines(dir / "before", src);
+    const std::vector<std::string> after = rendered_lines(dir / "after", ref);
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+      SCOPED_TRACE(entries[k]);
+      std::string text;
+      for (const char ch : entries[k]) {
+        if (ch != ' ') text += ch;
+      }
+      EXPECT_EQ(line_with(before, text), c.labels[k] + text);
+      EXPECT_EQ(line_with(after, re_set[k]), c.labels[k] + re_set[k]);
     }
   }
 }

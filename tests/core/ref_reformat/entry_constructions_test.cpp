@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/ref_reformat/ref_fixtures.hpp"
+#include "core/ref_reformat/word_numbered_list.hpp"
 #include "dvn/base/paths.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
@@ -205,19 +206,148 @@ TEST(RefReformatConstructions, NoHeadingAndNoEntries) {
   }
 }
 
-// An entry numbered by its list label, given from outside: its number is
-// the label's, its whole text is the entry, and its new text adds no typed
-// mark.
+// What a run of the command line on a thesis that Word numbers gives.
+struct NumberedRun {
+  testing::EngineRun o;
+  docxutils::XmlDocument before;
+  docxutils::XmlDocument after;
+  // The numbers that the report's entry lines show, in order.
+  std::vector<std::string> shown;
+
+  pugi::xml_node entry_before(std::size_t k) const { return entry(before, k); }
+  pugi::xml_node entry_after(std::size_t k) const { return entry(after, k); }
+  static pugi::xml_node entry(const docxutils::XmlDocument& doc, std::size_t k) {
+    return docxutils::descendants(doc.root(), WR + "p")[testing::word_numbered::kFirstEntry + k];
+  }
+};
+
+NumberedRun run_on(const testing::word_numbered::Thesis& t, const fs::path& dir) {
+  const fs::path src = t.builder().write(dir / "论文.docx");
+  const fs::path dst = dir / "重排.docx";
+  NumberedRun r{
+      testing::run_engine(main, "ref-reformat", {base::path_utf8(src), "-o", base::path_utf8(dst)}),
+      testing::read_part(src, "word/document.xml"),
+      {},
+      {}};
+  if (r.o.status != 0) return r;
+  r.after = testing::read_part(dst, "word/document.xml");
+  for (const std::string_view line : base::split(r.o.out, "\n")) {
+    if (!line.starts_with("✅ ") && !line.starts_with("⚠ ")) continue;
+    const std::string_view rest = line.substr(line.find(' ') + 1);
+    r.shown.emplace_back(rest.substr(0, rest.find(" (置信度")));
+  }
+  return r;
+}
+
+std::string ppr_of(pugi::xml_node p) {
+  return docxutils::serialize(docxutils::child(p, WR + "pPr"));
+}
+
+// A list that Word numbers, by the paragraphs' own numbering or by their
+// style's: every entry is found with the number its label shows (the
+// report shows it so), its text after the label is re-set and nothing of
+// it is lost, its numbering stays, and no typed mark is added. An outline
+// level of the entries (the style's or their own) and a text that begins
+// like a closing title end no list.
+TEST(RefReformatConstructions, EntriesNumberedByWord) {
+  namespace wn = testing::word_numbered;
+  const std::vector<std::string> entries = {
+      "张三. 题名[J].学报,2019.",
+      "Smith J., Doe K. Parsing text[C]// Proc. of ACL. IEEE , 2009: 1-9.",
+      "结论与展望[J]. 学报, 2020.", "李四. 已合规的书[M]. 北京: 科学出版社, 2018."};
+  const std::vector<std::string> written = {
+      "张三. 题名[J]. 学报,2019.",
+      "Smith J., Doe K. Parsing text[C]//Proc. of ACL. IEEE, 2009: 1-9.", entries[2], entries[3]};
+  struct NumberedCase {
+    const char* name;
+    const char* level_text;
+    wn::NumberedBy by;
+    int start;
+    std::string tail;
+    std::vector<std::string> shown;
+  };
+  const std::vector<NumberedCase> cases = {
+      {"「[%1]」 by the paragraph's own numbering",
+       "[%1]",
+       wn::NumberedBy::paragraph,
+       1,
+       "",
+       {"[1]", "[2]", "[3]", "[4]"}},
+      {"「%1.」 by the style's numbering, whose style has an outline level",
+       "%1.",
+       wn::NumberedBy::style,
+       1,
+       "",
+       {"1.", "2.", "3.", "4."}},
+      {"「[%1]」 from 9 on, with an outline level of the entries' own",
+       "[%1]",
+       wn::NumberedBy::paragraph,
+       9,
+       "<w:outlineLvl w:val=\"0\"/>",
+       {"[9]", "[10]", "[11]", "[12]"}},
+  };
+  for (const NumberedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const NumberedRun r =
+        run_on(wn::thesis(entries, c.level_text, c.by, c.start, c.tail), dir.path());
+    ASSERT_EQ(r.o.status, 0) << r.o.err;
+    EXPECT_EQ(r.shown, c.shown) << r.o.out;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+      SCOPED_TRACE(entries[k]);
+      EXPECT_EQ(text_of(r.entry_after(k)), written[k]);
+      EXPECT_EQ(letters_and_digits(text_of(r.entry_after(k))),
+                letters_and_digits(text_of(r.entry_before(k))));
+      EXPECT_EQ(ppr_of(r.entry_after(k)), ppr_of(r.entry_before(k)));
+    }
+  }
+}
+
+// Lists in other styles than GB/T 7714, numbered by Word: an APA list and
+// an IEEE list with curly quotes. The re-setting parses neither, and its
+// safe normalisation changes no letter, digit or token of them.
+TEST(RefReformatConstructions, WordNumberedApaAndIeeeListsKeepEveryToken) {
+  namespace wn = testing::word_numbered;
+  const std::vector<std::vector<std::string>> lists = {
+      {"Wang, L., & Chen, Y. (2021). Learning to parse tables: A survey. Journal of Data "
+       "Science, 19, 101-120.",
+       "Li, X.Y., Zhao, Q., & Sun, M. (2019). Graph models for text? ArXiv, abs/1901.01234.",
+       "Zhou, K.Q. (2018). Node.js in practice: ASP.NET and U.S.A. examples. O'Reilly Media."},
+      {"J. Wang and K. Li, “A study of neural decoders,” IEEE Trans. Inform. Theory, vol. 60, "
+       "no. 3, pp. 101–115, Mar. 2014.",
+       "H. Zhao, et al. “Deep codes for channels,” in Proc. IEEE Int. Conf. on Commun. (ICC), "
+       "vol. 2, 2019, pp. 13-19.",
+       "X.-Y. Chen and S. B. Lee, “Polar codes: A tutorial.” Cambridge, MA, USA: MIT Press, "
+       "2009, pp. 1–62."},
+  };
+  for (const std::vector<std::string>& entries : lists) {
+    SCOPED_TRACE(entries.front());
+    TempDir dir;
+    const NumberedRun r =
+        run_on(wn::thesis(entries, "[%1]", wn::NumberedBy::paragraph), dir.path());
+    ASSERT_EQ(r.o.status, 0) << r.o.err;
+    EXPECT_EQ(r.shown, (std::vector<std::string>{"[1]", "[2]", "[3]"})) << r.o.out;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+      SCOPED_TRACE(entries[k]);
+      const std::string after = text_of(r.entry_after(k));
+      EXPECT_EQ(base::split_ws(after), base::split_ws(entries[k]));
+      EXPECT_EQ(ppr_of(r.entry_after(k)), ppr_of(r.entry_before(k)));
+    }
+  }
+}
+
+// An entry numbered by its list label, as its record carries it: its
+// number is the label's, its whole text is the entry, and its new text adds
+// no typed mark.
 TEST(RefReformatConstructions, ANumberFromAListLabel) {
   std::vector<docxutils::ParagraphRecord> paras(4);
   paras[0].text = "参考文献";
   paras[1].text = "Smith J, Doe K. Deep learning for text[J]. Nature, 2015, 521: 436-444.";
   paras[2].text = "He K, Zhang X. “Residual” learning[C]//Proc. of CVPR. 2016: 770-778.";
   paras[3].text = "[9] 张三. 题名[J]. 学报,2019.";
-  std::vector<ParagraphExtra> extras(4);
-  extras[1].label = "[1]";
-  extras[2].label = "2.";
-  const std::vector<RefEntry> refs = extract_refs(paras, {}, extras);
+  paras[1].list_label = "[1]";
+  paras[2].list_label = "2.";
+  const std::vector<RefEntry> refs = extract_refs(paras, {});
   ASSERT_EQ(refs.size(), 3u);
   EXPECT_EQ(refs[0].num, "1");
   EXPECT_EQ(refs[0].label, "[1]");
@@ -229,22 +359,6 @@ TEST(RefReformatConstructions, ANumberFromAListLabel) {
   EXPECT_EQ(results[0].new_text, paras[1].text);
   EXPECT_EQ(results[1].new_text, paras[2].text);
   EXPECT_EQ(results[2].new_text, paras[3].text);
-
-  struct Label {
-    const char* label;
-    std::optional<std::string> number;
-  };
-  for (const Label& l : std::vector<Label>{{"[1]", "1"},
-                                           {"12.", "12"},
-                                           {"(3)", "3"},
-                                           {"（04）", "4"},
-                                           {" [5] ", "5"},
-                                           {"1)", std::nullopt},
-                                           {"a.", std::nullopt},
-                                           {"", std::nullopt}}) {
-    SCOPED_TRACE(l.label);
-    EXPECT_EQ(label_number(l.label), l.number);
-  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dvn/core/docxutils/document_scan.hpp"
+#include "dvn/core/docxutils/list_labels.hpp"
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/thesis/roles.hpp"
@@ -49,9 +50,39 @@ TEST(IsReferenceTitle, TheWholeTextIsTheTitle) {
   }
 }
 
+TEST(EntryLabelNumber, TheLabelsThatNumberAnEntry) {
+  struct Label {
+    const char* label;
+    std::optional<std::string> number;
+  };
+  for (const Label& l : std::vector<Label>{{"[1]", "1"},
+                                           {"12.", "12"},
+                                           {"(3)", "3"},
+                                           {"（04）", "4"},
+                                           {" [5] ", "5"},
+                                           {"[１２]", "12"},
+                                           {"1)", std::nullopt},
+                                           {"a.", std::nullopt},
+                                           {"1.2", std::nullopt},
+                                           {"第1章", std::nullopt},
+                                           {"•", std::nullopt},
+                                           {"[a]", std::nullopt},
+                                           {"", std::nullopt}}) {
+    SCOPED_TRACE(l.label);
+    EXPECT_EQ(entry_label_number(l.label), l.number);
+  }
+}
+
 std::string para(const std::string& text, const std::string& ppr = "") {
   return "<w:p>" + (ppr.empty() ? "" : "<w:pPr>" + ppr + "</w:pPr>") + "<w:r><w:t>" + text +
          "</w:t></w:r></w:p>";
+}
+
+// A main part whose body holds `paras`.
+XmlDocument document_of(const std::vector<std::string>& paras) {
+  std::string body;
+  for (const std::string& p : paras) body += p;
+  return parse_fragment("<w:document><w:body>" + body + "</w:body></w:document>");
 }
 
 // The fix (over a scan) and the re-setting (over records) find the same
@@ -94,10 +125,7 @@ TEST(FindReferenceList, TheFixAndTheReSettingAgree) {
   const docxutils::StyleMap styles = docxutils::style_map_from(styles_doc.root());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string body;
-    for (const std::string& p : c.paras) body += p;
-    const XmlDocument doc =
-        parse_fragment("<w:document><w:body>" + body + "</w:body></w:document>");
+    const XmlDocument doc = document_of(c.paras);
     const ThesisRoles fix =
         paragraph_roles(docxutils::scan_document(doc.root()), styles, Variant::fix);
     const ThesisRoles refs =
@@ -110,6 +138,89 @@ TEST(FindReferenceList, TheFixAndTheReSettingAgree) {
       EXPECT_EQ(fix.paragraphs[*c.heading].role, Role::reference_heading);
       EXPECT_EQ(refs.paragraphs[*c.heading].role, Role::reference_heading);
       EXPECT_EQ(fix.paragraphs[*c.heading + 1].role, Role::reference_entry);
+    }
+  }
+}
+
+// A list that Word numbers (w:numPr, its own or its style's, with a level
+// text such as 「[%1]」 or 「%1.」): each labelled paragraph opens an entry,
+// so neither its style's heading or outline level nor a text that begins
+// like a closing title ends the list, in either reading. A bullet numbers
+// no entry, and without the numbering part no label is known.
+TEST(FindReferenceList, EntriesNumberedByTheirListLabels) {
+  const std::string heading_style = "<w:pStyle w:val=\"1\"/>";
+  const auto num_pr = [](int num_id) {
+    return "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" + std::to_string(num_id) +
+           "\"/></w:numPr>";
+  };
+  const auto list = [](int id, const char* format, const char* text) {
+    const std::string n = std::to_string(id);
+    return "<w:abstractNum w:abstractNumId=\"" + n +
+           "\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>" + "<w:numFmt w:val=\"" + format +
+           "\"/><w:lvlText w:val=\"" + text + "\"/></w:lvl></w:abstractNum><w:num w:numId=\"" + n +
+           "\"><w:abstractNumId w:val=\"" + n + "\"/></w:num>";
+  };
+  const std::string numbering = "<w:numbering>" + list(1, "decimal", "[%1]") +
+                                list(2, "decimal", "%1.") + list(3, "bullet", "•") +
+                                "</w:numbering>";
+  // The style of entries numbered 「%1.」 by their style, with an outline
+  // level (as some templates give every paragraph one).
+  const std::string entry_style =
+      "<w:style w:type=\"paragraph\" w:styleId=\"RefItem\"><w:name w:val=\"RefItem\"/><w:pPr>" +
+      num_pr(2) + "<w:outlineLvl w:val=\"1\"/></w:pPr></w:style>";
+  const std::string by_style = "<w:pStyle w:val=\"RefItem\"/>";
+  struct Case {
+    const char* name;
+    std::vector<std::string> paras;
+    bool with_numbering;
+    std::optional<std::size_t> end;
+  };
+  const std::vector<std::string> own = {
+      para("参考文献", heading_style),
+      para("Smith J. Deep learning[J]. Nature, 2015.", num_pr(1)),
+      para("Doe K. Parsing text[M]. 2019.", heading_style + num_pr(1)),
+      para("结论与展望[J]. 学报, 2020.", num_pr(1)),
+      para("Lee H. Tables[J]. 2021.", num_pr(1) + "<w:outlineLvl w:val=\"0\"/>"),
+      para("致谢", heading_style),
+      para("感谢导师。")};
+  const std::vector<Case> cases = {
+      {"「[%1]」 from the paragraph's own numbering", own, true, 5},
+      {"「%1.」 from the style's numbering",
+       {para("参考文献"), para("张三. 题名[J]. 学报, 2019.", by_style),
+        para("附录的写法[M]. 北京, 2018.", by_style), para("致谢"), para("感谢导师。")},
+       true,
+       3},
+      {"a bullet numbers no entry",
+       {para("参考文献"), para("[1] A"),
+        para("Doe K. Parsing text[M]. 2019.", heading_style + num_pr(3))},
+       true,
+       2},
+      {"without the numbering part no label is known", own, false, 2},
+  };
+  const XmlDocument styles_doc = parse_fragment(
+      "<w:styles><w:style w:type=\"paragraph\" w:styleId=\"1\"><w:name w:val=\"heading "
+      "1\"/><w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr></w:style>" +
+      entry_style + "</w:styles>");
+  const XmlDocument numbering_doc = parse_fragment(numbering);
+  const docxutils::StyleMap styles = docxutils::style_map_from(styles_doc.root());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const XmlDocument doc = document_of(c.paras);
+    docxutils::DocumentScan scan = docxutils::scan_document(doc.root());
+    const docxutils::ListLabels labels(c.with_numbering ? numbering_doc.root() : pugi::xml_node(),
+                                       styles_doc.root(), scan.paras);
+    docxutils::set_list_labels(scan.facts, labels);
+    std::vector<docxutils::ParagraphRecord> records = docxutils::paragraphs(doc.root());
+    docxutils::set_list_labels(records, labels);
+    const ThesisRoles fix = paragraph_roles(scan, styles, Variant::fix);
+    const ThesisRoles refs = paragraph_roles(records, styles, Variant::refs);
+    for (const ThesisRoles* roles : {&fix, &refs}) {
+      SCOPED_TRACE(roles == &fix ? "the fix" : "the re-setting");
+      EXPECT_EQ(roles->reference_heading, 0u);
+      EXPECT_EQ(roles->reference_end, c.end);
+      for (std::size_t i = 1; i < c.end.value_or(c.paras.size()); ++i) {
+        EXPECT_EQ(roles->paragraphs[i].role, Role::reference_entry) << i;
+      }
     }
   }
 }

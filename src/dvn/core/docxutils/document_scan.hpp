@@ -47,6 +47,10 @@ struct ParagraphScan {
   bool numbered = false;
   // The outline level (0 to 8) that the paragraph's own w:pPr states.
   std::optional<int> outline_level;
+  // The label that Word's list numbering shows before the paragraph
+  // (ListLabel::text), when it is certain. The walk cannot know it: it is
+  // set from the package's numbering by set_list_labels (list_labels.hpp).
+  std::optional<std::string> list_label;
   // Below some mc:Fallback: the stand-in of content whose mc:Choice Word
   // shows instead.
   bool in_fallback = false;

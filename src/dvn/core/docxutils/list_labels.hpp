@@ -42,6 +42,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -140,5 +141,18 @@ class ListLabels {
   std::unordered_map<pugi::xml_node, std::size_t, NodeHash> index_;
   std::unordered_map<pugi::xml_node, std::vector<pugi::xml_node>, NodeHash> members_;
 };
+
+// Sets the list_label of each of `paragraphs` (paragraph records or the
+// facts of a document scan, in the order of the paragraphs that `labels`
+// was computed from) to the text of its certain label, and unsets it
+// where there is none.
+template <typename Paragraphs>
+void set_list_labels(Paragraphs& paragraphs, const ListLabels& labels) {
+  for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+    std::optional<ListLabel> label = labels.label(i);
+    paragraphs[i].list_label =
+        label ? std::optional<std::string>(std::move(label->text)) : std::nullopt;
+  }
+}
 
 }  // namespace dvn::docxutils

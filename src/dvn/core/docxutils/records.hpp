@@ -121,6 +121,11 @@ struct ParagraphRecord {
   // The text after the paragraph's last tab character (none: nullopt),
   // where a contents line has its page number.
   std::optional<std::string> after_tab;
+  // The label that Word's list numbering shows before the paragraph, when
+  // it is certain; paragraphs() leaves it unset (set_list_labels in
+  // list_labels.hpp sets it from the package's numbering). Not part of
+  // the record's JSON form.
+  std::optional<std::string> list_label;
 
   friend bool operator==(const ParagraphRecord&, const ParagraphRecord&) = default;
 };

@@ -33,6 +33,7 @@
 #include "dvn/core/profile/keys.hpp"
 #include "dvn/core/thesis/heuristics.hpp"
 #include "dvn/core/thesis/page_lines.hpp"
+#include "dvn/core/thesis/reference_list.hpp"
 #include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::headings_fix {
@@ -40,6 +41,13 @@ namespace {
 
 namespace dx = docxutils;
 using dx::WR;
+
+// The text whose leading number is an entry's number: the label that its
+// list numbering shows, when that numbers an entry, else its own text.
+std::string_view entry_number_text(const dx::ParagraphScan& f) {
+  if (f.list_label && thesis::entry_label_number(*f.list_label)) return *f.list_label;
+  return base::strip(f.text);
+}
 
 // Formats the reference heading and the entries that the roles give from
 // ref_start on.
@@ -59,7 +67,7 @@ void format_reference_list(FixState& s, std::size_t ref_start) {
       spec = heading_spec;
     } else if (!entry_base.empty()) {
       kind = kind::REFERENCE;
-      spec = ref_entry_spec_for_text(base::strip(s.facts[j].text), entry_base);
+      spec = ref_entry_spec_for_text(entry_number_text(s.facts[j]), entry_base);
     } else {
       continue;
     }

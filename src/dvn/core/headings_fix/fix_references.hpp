@@ -16,20 +16,20 @@ inline constexpr std::string_view MARGINS_SKIPPED = "[页边距处理跳过] ";
 // Runs the fourth stage on `s`, adding its records to s.changes in this
 // order:
 //  1. with a profile (has_requirements) and a reference heading
-//     (ref_start), the reference list: from ref_start on, paragraphs
-//     outside tables and with text are taken in order until the end of the
-//     list, the first paragraph after ref_start that is a structural title
-//     (is_structural_title), carries a heading style (is_heading_para) and
-//     holds a thesis::REF_END word, or begins with 附录 and a Latin letter or digit.
-//     Contents paragraphs (is_toc_style, para_has_toc_field) and picture
-//     paragraphs are passed over. The heading takes the profile's
-//     levels.reference_heading; the entries, and the heading when that is
-//     empty, take levels.reference with the hanging indent of their number's
-//     width (ref_entry_spec_for_text). A paragraph that para_needs_fix finds
-//     off is written (format_runs, set_para_format keeping its style) and
-//     gets a "reference_heading" or "reference" record; an empty requirement
-//     leaves its paragraphs alone. Neither requirement falls back to
-//     spec.cats;
+//     (ref_start), the reference list as the roles give it
+//     (thesis::paragraph_roles: the reference heading and its entries up to
+//     reference_end, the next structural title or heading that opens no
+//     entry; tables, contents and picture paragraphs are none of them).
+//     The heading takes the profile's levels.reference_heading; the
+//     entries, and the heading when that is empty, take levels.reference
+//     with the hanging indent of their number's width
+//     (ref_entry_spec_for_text): the number that the entry's list label
+//     shows (thesis::entry_label_number), else the one at the start of its
+//     text. A paragraph that para_needs_fix finds off is written
+//     (format_runs, set_para_format keeping its style and its list
+//     numbering) and gets a "reference_heading" or "reference" record; an
+//     empty requirement leaves its paragraphs alone. Neither requirement
+//     falls back to spec.cats;
 //  2. under the same condition, when the list ended before the end of the
 //     document: every paragraph outside tables from the end of the list on
 //     (that paragraph included) whose own w:pPr/w:ind has a w:hanging or a

@@ -8,6 +8,7 @@
 #include "dvn/base/errors.hpp"
 #include "dvn/base/soft_fail.hpp"
 #include "dvn/core/docxutils/document_scan.hpp"
+#include "dvn/core/docxutils/list_labels.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/headings_fix/captions.hpp"
 #include "dvn/core/headings_fix/fix_profile.hpp"
@@ -93,6 +94,10 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
   s.chain = output_style_chain(s, err);
 
   dx::DocumentScan scan = dx::scan_document(s.root);
+  // The labels are read before any stage edits the document; the roles
+  // know the reference entries that Word numbers by them.
+  s.list_labels = dx::ListLabels(s.package, scan.paras);
+  dx::set_list_labels(scan.facts, s.list_labels);
   s.roles = thesis::paragraph_roles(scan, s.regions.styles_map, thesis::Variant::fix,
                                     s.regions.heading_sids);
   s.regions.first_chap = s.roles.first_chapter;
@@ -109,7 +114,6 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
     }
   }
   s.paras_list = std::move(scan.paras);
-  s.list_labels = dx::ListLabels(s.package, s.paras_list);
   s.facts = std::move(scan.facts);
   // Room for a formatting record and a punctuation or numbering record per
   // paragraph: a list that outgrows its storage moves every record made so

@@ -23,9 +23,10 @@ inline constexpr std::string_view IMAGES_SKIPPED = "[图片归一化跳过] ";
 //  3. the heading plan (plan_heading_styles) and the template definitions
 //     (prepare_style_defs, which reports the definitions it leaves out to
 //     `err`);
-//  4. paras_list, facts, tbl_ps, and from the roles of the fix
-//     (thesis::paragraph_roles, Variant::fix) first_chap, ref_start and
-//     cap_targets;
+//  4. paras_list, facts (with each paragraph's list label), list_labels,
+//     tbl_ps, and from the roles of the fix (thesis::paragraph_roles,
+//     Variant::fix, which know the reference entries numbered by their
+//     list labels) first_chap, ref_start and cap_targets;
 //  5. body_spec: the requirement ("body", "body"), else generic_body();
 //  6. the image pass over every paragraph after the first chapter heading
 //     (all of them without one); its records are the first changes. When

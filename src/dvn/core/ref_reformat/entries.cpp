@@ -7,7 +7,9 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/list_labels.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/thesis/reference_list.hpp"
 #include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::ref_reformat {
@@ -30,17 +32,6 @@ void append(std::string& raw, std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> label_number(std::string_view label) {
-  static const Regex re(R"(^\s*(?:\[(\d+)\]|(\d+)\.|\((\d+)\)|（(\d+)）)\s*$)");
-  if (!base::is_valid_utf8(label)) return std::nullopt;
-  const std::optional<base::Match> m = re.match(label);
-  if (!m) return std::nullopt;
-  for (std::size_t group = 1; group <= 4; ++group) {
-    if (m->matched(group)) return base::decimal_digits(m->str(group));
-  }
-  return std::nullopt;
-}
-
 RefList read_refs(const std::vector<ParagraphRecord>& paras, const docxutils::StyleMap& styles,
                   std::span<const ParagraphExtra> extras) {
   RefList out;
@@ -59,12 +50,12 @@ RefList read_refs(const std::vector<ParagraphRecord>& paras, const docxutils::St
       lines.push_back(paras[i].text);
     }
     std::optional<std::string> labelled;
-    if (extra && extra->label) labelled = label_number(*extra->label);
+    if (paras[i].list_label) labelled = thesis::entry_label_number(*paras[i].list_label);
     bool continued = false;  // the paragraph continues the entry before it
     for (std::size_t k = 0; k < lines.size(); ++k) {
       const std::string_view t = base::strip(lines[k]);
       if (k == 0 && labelled) {
-        entries.push_back({*labelled, std::string(t), i, {}, *extra->label});
+        entries.push_back({*labelled, std::string(t), i, {}, *paras[i].list_label});
         continue;
       }
       if (const std::optional<base::Match> m = numbered_line().match(t)) {
@@ -110,14 +101,15 @@ std::vector<std::string> paragraph_lines(pugi::xml_node paragraph) {
 
 RefList read_refs(const docxutils::Package& package) {
   const pugi::xml_node root = package.document().root();
-  const std::vector<ParagraphRecord> paras = docxutils::paragraphs(root);
+  std::vector<ParagraphRecord> paras = docxutils::paragraphs(root);
   const docxutils::StyleMap styles = docxutils::style_map_or_empty(package);
+  const std::vector<pugi::xml_node> nodes = docxutils::descendants(root, docxutils::WR + "p");
+  docxutils::set_list_labels(paras, docxutils::ListLabels(package, nodes));
   // Only the paragraphs of the reference list need their lines; the
   // others are read by their records.
   const thesis::ThesisRoles roles = thesis::paragraph_roles(paras, styles, thesis::Variant::refs);
   std::vector<ParagraphExtra> extras;
   if (roles.reference_heading) {
-    const std::vector<pugi::xml_node> nodes = docxutils::descendants(root, docxutils::WR + "p");
     extras.resize(paras.size());
     const std::size_t end = std::min(roles.reference_end.value_or(paras.size()), nodes.size());
     for (std::size_t i = *roles.reference_heading + 1; i < end; ++i) {

@@ -53,14 +53,7 @@ struct ParagraphExtra {
   // w:cr) stands, its tabs read as blanks; empty: the record's text is its
   // one line.
   std::vector<std::string> lines;
-  // The label that the paragraph's list numbering shows, when it has one.
-  std::optional<std::string> label;
 };
-
-// The number that a list label shows: "[n]", "n.", "(n)" or "（n）"
-// (blanks around allowed) give the digits of n (as RefEntry::num), any
-// other label none.
-std::optional<std::string> label_number(std::string_view label);
 
 // The reference list as the reading found it.
 struct RefList {
@@ -70,13 +63,14 @@ struct RefList {
 };
 
 // The reference list of `paras` (the records of one document, of which
-// `text`, `style` and `in_table` are read; `styles` is its style map, which
-// tells contents lines and heading styles), in document order, and
-// `extras`, which is empty or holds one element per record. Each paragraph
-// of the list (thesis::paragraph_roles, Variant::refs) outside tables is
-// read in turn:
-//  * a paragraph whose extra label is a number label (label_number) opens
-//    an entry with that number and its whole first line as its text;
+// `text`, `style`, `in_table` and `list_label` are read; `styles` is its
+// style map, which tells contents lines and heading styles), in document
+// order, and `extras`, which is empty or holds one element per record.
+// Each paragraph of the list (thesis::paragraph_roles, Variant::refs)
+// outside tables is read in turn:
+//  * a paragraph whose list label numbers an entry
+//    (thesis::entry_label_number) opens an entry with that number and its
+//    whole first line as its text;
 //  * within a paragraph, each line whose trimmed text begins with
 //    "[digits]" opens an entry;
 //  * any other non-empty line continues the last entry, or is passed over
@@ -96,8 +90,9 @@ std::vector<RefEntry> extract_refs(const std::vector<docxutils::ParagraphRecord>
 std::vector<std::string> paragraph_lines(pugi::xml_node paragraph);
 
 // The reference list of the main part of `package`, read with its style
-// map and the lines of its paragraphs. Throws what Package::document() and
-// Package::styles() throw.
+// map, the list labels of its paragraphs (docxutils::ListLabels of its
+// numbering and styles parts) and the lines of its paragraphs. Throws what
+// Package::document() and Package::styles() throw.
 RefList read_refs(const docxutils::Package& package);
 std::vector<RefEntry> extract_refs(const docxutils::Package& package);
 

@@ -62,7 +62,7 @@ std::vector<RefResult> reformat(const std::vector<RefEntry>& refs) {
     const ParsedRef parsed = parse_ref(e.raw);
     const RefFields& f = parsed.fields;
     const std::string_view joiner = base::strip(f.joiner);
-    RefResult r{e.num, e.raw, mark(e), parsed.conf, std::nullopt};
+    RefResult r{e.num, e.raw, mark(e), parsed.conf, std::nullopt, e.label};
     if (!f.author.empty() && !f.type.empty()) {
       const std::string_view src = base::strip_chars(base::strip(f.source), U". 。");
       r.new_text += f.author + ". " + f.title + "[" + f.type + "]";

@@ -4,8 +4,8 @@
 // a type mark found) is set as "[n] Author. Title[Type]. Source." (or
 // "[Type]//Container." for a part of a larger work); any other entry only
 // gets safe normalisation of blanks and punctuation. An entry that its
-// list numbering labels gets no typed "[n] ": the label stays its number. A missing year is
-// never supplied. The new text never carries a hint: hints travel in
+// list numbering labels gets no typed "[n] ": the label stays its number.
+// A missing year is never supplied. The new text never carries a hint: hints travel in
 // `warn`, which the document gets as a Word comment.
 #pragma once
 
@@ -24,7 +24,7 @@ inline constexpr std::string_view WARN_NO_YEAR = "此条缺出版年份，请人
 inline constexpr std::string_view WARN_UNCERTAIN =
     "此条格式解析不确定，已做基本标点/空格归一，请人工核对";
 
-// The result for one entry. Key order: num, old, new, conf, warn.
+// The result for one entry. Key order: num, old, new, conf, warn, label.
 struct RefResult {
   std::string num;                  // the entry's number (RefEntry::num)
   std::string old;                  // the entry's raw text, without its number mark
@@ -32,6 +32,7 @@ struct RefResult {
                                     // labelled entry), body
   double conf = 0.0;                // parse_ref's confidence
   std::optional<std::string> warn;  // WARN_NO_YEAR, WARN_UNCERTAIN or none
+  std::string label{};              // the entry's list label (RefEntry::label), or empty
 
   friend bool operator==(const RefResult&, const RefResult&) = default;
 };

@@ -22,7 +22,9 @@ std::string render(const std::vector<RefResult>& results, std::span<const EntryP
   std::vector<std::string> lines = {std::string(TITLE), ""};
   for (std::size_t i = 0; i < results.size(); ++i) {
     const RefResult& r = results[i];
-    lines.push_back(std::string(r.warn ? "⚠" : "✅") + " [" + r.num + "] (置信度 " +
+    // The number as the list shows it: its label, else the typed mark.
+    const std::string number = r.label.empty() ? "[" + r.num + "]" : r.label;
+    lines.push_back(std::string(r.warn ? "⚠" : "✅") + " " + number + " (置信度 " +
                     base::float_repr(base::round_half_even(r.conf, 2)) + ")");
     lines.push_back("   原：" + std::string(base::cp_prefix(r.old, REPORT_OLD_CHARS)));
     lines.push_back("   新：" + std::string(base::cp_prefix(r.new_text, REPORT_NEW_CHARS)));

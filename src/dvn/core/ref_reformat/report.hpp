@@ -16,7 +16,9 @@ inline constexpr std::size_t REPORT_NEW_CHARS = 70;
 
 // The report on `results`: the title line "# 参考文献重排报告（GB/T 7714）"
 // and an empty line, then per result a line "⚠ [n] (置信度 c)" ("✅"
-// without a hint; c as 1.0, 0.8, 0.65), "   原：" and the first 60
+// without a hint; c as 1.0, 0.8, 0.65; in place of "[n]" the list label
+// of an entry that its list numbering labels, "1." or "[1]", as the list
+// shows it), "   原：" and the first 60
 // characters of the old text, "   新：" and the first 70 characters of the
 // new text, then, when `plans` (one per result, or empty when no document
 // is written) says the text was left as it was, "   提示：" and the

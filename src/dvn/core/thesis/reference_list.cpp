@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dvn/base/decimal.hpp"
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
@@ -60,6 +61,17 @@ bool is_reference_title(std::string_view text) {
     }
   }
   return false;
+}
+
+std::optional<std::string> entry_label_number(std::string_view label) {
+  static const base::Regex re(R"(^\s*(?:\[(\d+)\]|(\d+)\.|\((\d+)\)|（(\d+)）)\s*$)");
+  if (!base::is_valid_utf8(label)) return std::nullopt;
+  const std::optional<base::Match> m = re.match(label);
+  if (!m) return std::nullopt;
+  for (std::size_t group = 1; group <= 4; ++group) {
+    if (m->matched(group)) return base::decimal_digits(m->str(group));
+  }
+  return std::nullopt;
 }
 
 bool is_section_title_after_list(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace dvn::thesis {
@@ -33,6 +34,13 @@ bool is_reference_title(std::string_view text);
 // ("References" under "参考文献") is such a title too.
 bool is_section_title_after_list(std::string_view text);
 
+// The number of a reference entry that a list label shows: a label
+// "[n]", "n.", "(n)" or "（n）" (blanks around allowed) gives the digits of
+// n, as ASCII digits without leading zeros ("[07]" gives "7"); any other
+// label (a bullet, "1)", "a.") none. A paragraph of the reference list
+// whose list numbering shows such a label opens an entry with that number.
+std::optional<std::string> entry_label_number(std::string_view label);
+
 // What the search needs to know of one paragraph, as the caller's reading
 // of the document has it.
 struct ReferenceLine {
@@ -43,7 +51,8 @@ struct ReferenceLine {
   // The paragraph reads as a heading by its role: a heading style or an
   // outline level, or a chapter number, its text no prose.
   bool heading = false;
-  // The paragraph opens a numbered entry ("[n]" typed or a list label).
+  // The paragraph opens a numbered entry: its text begins with a typed
+  // "[n]", or its list label numbers one (entry_label_number).
   bool entry = false;
 };
 

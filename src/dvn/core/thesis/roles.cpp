@@ -246,11 +246,18 @@ class Reader {
            is_heading_style(l.style(), styles_, heading_sids_) || chapter_line().match(l.t);
   }
 
+  // Whether paragraph `i` opens a numbered reference entry: its text
+  // begins with "[n]", or its list label numbers an entry.
+  bool opens_entry(std::size_t i) const {
+    const Line& l = lines_[i];
+    return numbered_entry().match(l.t).has_value() ||
+           (l.f->list_label && entry_label_number(*l.f->list_label).has_value());
+  }
+
   // What find_reference_list needs of paragraph `i`.
   ReferenceLine reference_line(std::size_t i, bool passed_over, bool contents) const {
     const Line& l = lines_[i];
-    return {l.t,           passed_over,         contents,
-            l.f->in_table, reads_as_heading(i), numbered_entry().match(l.t).has_value()};
+    return {l.t, passed_over, contents, l.f->in_table, reads_as_heading(i), opens_entry(i)};
   }
 
   void set_reference_list(const std::vector<ReferenceLine>& lines) {
@@ -495,7 +502,8 @@ class Reader {
   // body prose (empty ones included) unless it is a structural title, a
   // caption, in a contents style or holds a picture; the reference list is
   // find_reference_list's (the heading a whole reference title and no
-  // contents line, the list up to the next structural title or heading);
+  // contents line, the list up to the next structural title or heading
+  // that opens no entry, typed or numbered by its list label);
   // the structural pages are the titles
   // before the first chapter (the abstracts) or after the reference heading
   // (the others), with their content up to the next line that reads as a
@@ -718,7 +726,8 @@ class Reader {
   // ---- the reference re-setting -------------------------------------------
   //
   // Departs from the common reading: the reference list is the fix's
-  // (find_reference_list, a contents line by its text or its style), and
+  // (find_reference_list, a contents line by its text or its style, an
+  // entry by its typed "[n]" or its list label), and
   // every non-empty paragraph of it outside tables is an entry (the
   // re-setting tells the numbered ones from their continuation lines).
   void refs() {
@@ -802,6 +811,7 @@ ThesisRoles paragraph_roles(const std::vector<docxutils::ParagraphRecord>& recor
     f.style = r.style;
     f.in_table = r.in_table;
     f.after_tab = r.after_tab;
+    f.list_label = r.list_label;
   }
   return Reader(scan, styles, {}).run(variant);
 }

@@ -131,6 +131,11 @@ struct ThesisRoles {
 // with the document's `styles`, as `variant` reads them. `heading_sids`
 // names the school's heading styles, which are never contents styles (the
 // fix passes them; a school may name its heading styles "toc 1").
+// A paragraph's list label (ParagraphScan::list_label, which the caller
+// sets from the package's numbering with docxutils::set_list_labels) tells
+// a reference entry numbered by Word (entry_label_number), which, like one
+// that begins with a typed "[n]", never ends the reference list: without
+// the labels only the typed ones are known.
 // Read-only; throws docxutils::DocumentTooLarge when the paragraphs hold
 // more than docxutils::MAX_PARAGRAPH_TEXT bytes of text.
 ThesisRoles paragraph_roles(const docxutils::DocumentScan& scan, const docxutils::StyleMap& styles,
@@ -138,8 +143,8 @@ ThesisRoles paragraph_roles(const docxutils::DocumentScan& scan, const docxutils
 
 // The same over paragraph records (docxutils::paragraphs), for the readings
 // that ask no more of a paragraph than a record tells (its text, its own
-// style, whether it lies in a table): the diagnosis's, the reference
-// re-setting's and the profile extraction's. A record tells no contents
+// style, whether it lies in a table, its list label): the diagnosis's, the
+// reference re-setting's and the profile extraction's. A record tells no contents
 // field, picture, equation, text box or place in the body flow, so the
 // common reading and the fix's take a scan: for them this throws
 // std::invalid_argument.
