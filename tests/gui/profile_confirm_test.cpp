@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "dvn/gui/profile_summary.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
+#include "dvn/gui/window_geometry.hpp"
 #include "gui/support/app_test.hpp"
 #include "gui/support/box_answerer.hpp"
 #include "gui/support/edit_print.hpp"
@@ -77,6 +79,9 @@ TEST(CommentNote, GreenOnlyForAWholeCountAboveZero) {
 
 class ProfileConfirmTest : public dvn::testing::AppTest {
  protected:
+  ProfileConfirmTest() = default;
+  explicit ProfileConfirmTest(std::string_view screen) : AppTest(screen) {}
+
   void SetUp() override {
     AppTest::SetUp();
     open();
@@ -349,42 +354,100 @@ TEST_F(ProfileConfirmTest, TheMainWindowClosingReleasesTheWorker) {
 namespace dvn::gui {
 namespace {
 
-// On a 1366x768 screen the window shows every line of the summary (they
-// scroll where they do not fit), and the wheel scrolls the rows over their
-// labels and fields too.
-TEST_F(ProfileConfirmTest, ShowsEverySummaryLineAndTheWheelScrollsOverTheRows) {
+// The window as it opens on a screen: inside the screen (less a title bar
+// and a task bar), its buttons in
+// view, every line of the summary in view or within reach of its scroll
+// bar; on a 1366x768 screen every row in view, on smaller ones the rows
+// scrolled by the wheel over their labels and fields too.
+struct Screen {
+  const char* size;
+  bool every_row_in_view;
+};
+void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.size; }
+
+class ProfileConfirmScreenTest : public ProfileConfirmTest,
+                                 public ::testing::WithParamInterface<Screen> {
+ protected:
+  ProfileConfirmScreenTest() : ProfileConfirmTest(GetParam().size) {}
+
+  struct Box {
+    int left, top, right, bottom;
+  };
+  Box box(const std::string& w) {
+    const int left = winfo("rootx", w);
+    const int top = winfo("rooty", w);
+    return {left, top, left + winfo("width", w), top + winfo("height", w)};
+  }
+  static bool inside(const Box& inner, const Box& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+  }
+};
+
+TEST_P(ProfileConfirmScreenTest, ShowsEveryRowOrScrollsThem) {
+  // A line for every part that the summary can name.
   Json profile = Json::parse(kProfile);
   profile["refExample"] = Json::array({"[1] 作者. 题名[J]. 刊名, 2020."});
+  for (const char* category :
+       {"abstract", "keywords", "toc", "title", "table", "figure", "footnote"}) {
+    profile["levels"][category] = Json{{"zh_font", "宋体"}, {"sz", 21}};
+  }
+  Box screen{}, window{}, ok{}, abandon{};
+  std::vector<std::string> rows_out_of_view;
   int summary_lines = 0;
-  std::string summary_view, scroll_map;
-  std::string top_before, top_after;
+  std::string summary_view, scroll_map, form_view, top_after;
   run(profile, [&](const std::string& win) {
-    // The window as it opens on a 1366x768 screen: at most its height less
-    // the room of the task bar.
-    call({"wm", "geometry", win, "760x680"});
-    tk().update();
+    // The screen less the room of the window manager's title bar and of a
+    // task bar.
+    screen = {0, 0, winfo("screenwidth", win),
+              winfo("screenheight", win) - DIALOG_TITLE_BAR_H - TASK_BAR_H};
+    window = box(win);
+    ok = box(win + ".bar.ok");
+    abandon = box(win + ".bar.abandon");
     const std::string summary = win + ".summary.text";
     summary_lines = std::stoi(call({summary, "count", "-lines", "1.0", "end"}));
     summary_view = call({summary, "yview"});
     scroll_map = call({"winfo", "ismapped", win + ".summary.scroll"});
     const std::string canvas = call({"winfo", "parent", form_of(win)});
-    tk::save_window_png(tk(), win, screenshot_path("profile_confirm_1366x768.png"));
-    // Over a label, in a window small enough that the rows scroll.
-    call({"wm", "geometry", win, "620x420"});
-    tk().update();
-    top_before = tk::Obj(call({canvas, "yview"})).elements().at(0);
+    const Box view = box(canvas);
+    for (int i = 0; i < static_cast<int>(edit_fields().size()); ++i) {
+      const std::string label = form_of(win) + ".l" + std::to_string(i);
+      if (!inside(box(label), view) || !inside(box(field(win, i)), view)) {
+        rows_out_of_view.push_back(cget(label, "-text"));
+      }
+    }
+    form_view = call({canvas, "yview"});
+    tk::save_window_png(
+        tk(), win, screenshot_path(std::string("profile_confirm_") + GetParam().size + ".png"));
+    // The wheel over a label, then over a field.
     call({"event", "generate", form_of(win) + ".l3", "<Button-5>"});
     call({"event", "generate", field(win, 4), "<Button-5>"});
     top_after = tk::Obj(call({canvas, "yview"})).elements().at(0);
     call({win + ".bar.abandon", "invoke"});
   });
+  EXPECT_TRUE(inside(window, screen));
+  EXPECT_TRUE(inside(ok, window));
+  EXPECT_TRUE(inside(abandon, window));
   EXPECT_EQ(summary_lines, static_cast<int>(profile_summary(profile).size()));
-  EXPECT_EQ(scroll_map, "1");
   // Either every line is in view, or the scroll bar reaches the rest.
-  EXPECT_TRUE(summary_view == "0.0 1.0" || summary_view.starts_with("0.0 ")) << summary_view;
-  EXPECT_EQ(top_before, "0.0");
-  EXPECT_NE(top_after, "0.0") << "the wheel over a label or a field did not scroll";
+  EXPECT_EQ(scroll_map, "1");
+  EXPECT_TRUE(summary_view.starts_with("0.0 ")) << summary_view;
+  if (GetParam().every_row_in_view) {
+    EXPECT_EQ(rows_out_of_view, std::vector<std::string>{});
+    EXPECT_EQ(form_view, "0.0 1.0");
+  } else {
+    EXPECT_FALSE(rows_out_of_view.empty()) << "the rows fit: take a smaller screen";
+    EXPECT_TRUE(form_view.starts_with("0.0 ")) << form_view;
+    EXPECT_NE(top_after, "0.0") << "the wheel over a label or a field did not scroll";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, ProfileConfirmScreenTest,
+                         ::testing::Values(Screen{"1366x768", true}, Screen{"1024x600", false},
+                                           Screen{"800x600", false}),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                           return std::string("Screen") + info.param.size;
+                         });
 
 }  // namespace
 }  // namespace dvn::gui

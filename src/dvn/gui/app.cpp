@@ -91,7 +91,7 @@ void App::build_controllers() {
   messages_.emplace(interp_, root_, grabs_);
   steps_.emplace(interp_, root_, state_, services_,
                  StepViews{*processing_, *file_card_, *frame_, *messages_}, link());
-  confirm_.emplace(interp_, fonts_, root_, grabs_);
+  confirm_.emplace(interp_, root_, grabs_);
   manual_form_.emplace(interp_, fonts_, root_, state_, grabs_, link(), *file_card_, *processing_);
   info_.emplace(interp_, fonts_, root_, services_);
 }

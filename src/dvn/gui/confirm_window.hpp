@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
-#include "dvn/gui/fonts.hpp"
 #include "dvn/gui/grab_stack.hpp"
 #include "dvn/gui/profile_gate.hpp"
 #include "dvn/gui/tk/interp.hpp"
@@ -18,7 +17,7 @@ namespace dvn::gui {
 
 class ProfileConfirmWindow {
  public:
-  ProfileConfirmWindow(tk::Interp& interp, const Fonts& fonts, std::string root, GrabStack& grabs);
+  ProfileConfirmWindow(tk::Interp& interp, std::string root, GrabStack& grabs);
   ProfileConfirmWindow(const ProfileConfirmWindow&) = delete;
   ProfileConfirmWindow& operator=(const ProfileConfirmWindow&) = delete;
 
@@ -31,24 +30,36 @@ class ProfileConfirmWindow {
   ConfirmAnswer ask(const base::Json& profile);
 
  private:
-  // One row of the form: the field, its entry or drop-down, its first text.
+  // One row of the form: the field, its entry or drop-down, its label, its
+  // first text.
   struct Row {
     const EditField* field;
     std::string widget;
+    std::string label;
     std::string initial;
   };
   // The parts of the window `win`, from the top: the heading, the note and
-  // the summary; the form of the fields in a scrolling frame (its canvas
-  // returned); one field's entry or drop-down; the two buttons.
+  // the summary; the form of the fields in a scrolling frame (the form's
+  // frame returned, its rows not yet placed); one field's entry or
+  // drop-down; the two buttons.
   void build_summary(const std::string& win, const base::Json& profile);
   std::string build_form(const std::string& win, const base::Json& profile, std::vector<Row>& rows);
   void build_field(const std::string& widget, const EditField& field, const std::string& initial);
   void build_buttons(const std::string& win, const std::string& bar,
                      const std::shared_ptr<const std::vector<Row>>& rows,
                      const std::shared_ptr<ConfirmAnswer>& answer);
+  // Places the rows in `columns` columns of equal length (the last one
+  // shorter), in table order down each column.
+  void lay_out_rows(const std::vector<Row>& rows, int columns);
+  // Sizes and places the built window `win` on its screen: the rows in the
+  // most columns (up to three) whose window fits the screen's width, the
+  // window as large as every row and line asks for, placed near the main
+  // window's corner as fit_dialog places it on the screen; when that cuts
+  // its height, the summary shows fewer lines first, and the rows scroll.
+  // Returns the canvas of the form's view.
+  std::string fit(const std::string& win, const std::string& form, const std::vector<Row>& rows);
 
   tk::Interp& interp_;
-  const Fonts& fonts_;
   std::string root_;
   GrabStack& grabs_;
 };

@@ -11,9 +11,9 @@
 #include "dvn/gui/info_helpers.hpp"
 #include "dvn/gui/profile_confirm.hpp"
 #include "dvn/gui/profile_summary.hpp"
-#include "dvn/gui/scaling.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/widgets.hpp"
+#include "dvn/gui/window_geometry.hpp"
 
 namespace dvn::gui {
 namespace {
@@ -35,16 +35,13 @@ constexpr std::string_view SIZE_TAKES = "字号名（如 小四）或磅数（�
 constexpr int OFFSET_X = 90;
 constexpr int OFFSET_Y = 30;
 constexpr std::string_view CHOICE_STYLE = "Confirm.TCombobox";
-// The window's size before scaling: the rows in two columns, and tall
-// enough for all of them below the summary on a 1366x768 screen.
-constexpr int WINDOW_W = 760;
-constexpr int WINDOW_H = 680;
-// The room the window leaves of the screen's height (title bar, task bar).
-constexpr int SCREEN_MARGIN_H = 60;
-// The most summary lines shown at once; the rest scroll.
+// The most summary lines shown at once, and the fewest on a screen too
+// short for every row; the rest scroll.
 constexpr int SUMMARY_MAX_LINES = 8;
-// The rows per column of the form.
-constexpr int ROWS_PER_COLUMN = 13;
+constexpr int SUMMARY_MIN_LINES = 3;
+// The most columns of rows: three fit a 1366x768 screen with every row in
+// view; a narrower screen takes fewer, and the rows scroll.
+constexpr int MAX_COLUMNS = 3;
 // The tag of the drop-down that stops the wheel before its class binding.
 constexpr std::string_view NO_WHEEL_TAG = "DvnConfirmNoWheel";
 
@@ -82,9 +79,8 @@ CommentNote comment_note(const base::Json& profile) {
           "通用规范，可能与学校规定有出入，请仔细核对后再确认。"};
 }
 
-ProfileConfirmWindow::ProfileConfirmWindow(tk::Interp& interp, const Fonts& fonts, std::string root,
-                                           GrabStack& grabs)
-    : interp_(interp), fonts_(fonts), root_(std::move(root)), grabs_(grabs) {}
+ProfileConfirmWindow::ProfileConfirmWindow(tk::Interp& interp, std::string root, GrabStack& grabs)
+    : interp_(interp), root_(std::move(root)), grabs_(grabs) {}
 
 ConfirmAnswer ProfileConfirmWindow::ask(const base::Json& profile) {
   tk::Interp& tk = interp_;
@@ -95,17 +91,8 @@ ConfirmAnswer ProfileConfirmWindow::ask(const base::Json& profile) {
   DestroyOnFailure guard(tk, win);
   tk.call({"wm", "title", win, CONFIRM_TITLE});
   tk.call({"wm", "transient", win, root_});
-  const auto number = [&](std::string_view what, const std::string& of) {
-    return std::stoi(tk.call({"winfo", what, of}).text());
-  };
-  const DialogSize size = dialog_size(WINDOW_W, WINDOW_H, fonts_.scale());
-  const int screen_h = number("screenheight", win);
-  const int height = std::min(size.height, screen_h - SCREEN_MARGIN_H);
-  const int top =
-      std::max(0, std::min(number("rooty", root_) + OFFSET_Y, screen_h - SCREEN_MARGIN_H - height));
-  tk.call({"wm", "geometry", win,
-           std::to_string(size.width) + "x" + std::to_string(height) + "+" +
-               std::to_string(number("rootx", root_) + OFFSET_X) + "+" + std::to_string(top)});
+  // Out of sight until it has its size (fit).
+  tk.call({"wm", "withdraw", win});
 
   build_summary(win, profile);
   // The buttons are packed against the bottom before the form, so that a
@@ -114,8 +101,10 @@ ConfirmAnswer ProfileConfirmWindow::ask(const base::Json& profile) {
   tk.call({"frame", bar, "-background", PAPER});
   tk.call({"pack", bar, "-side", "bottom", "-fill", "x", "-pady", 10});
   auto rows = std::make_shared<std::vector<Row>>();
-  const std::string canvas = build_form(win, profile, *rows);
+  const std::string form = build_form(win, profile, *rows);
   build_buttons(win, bar, rows, answer);
+  const std::string canvas = fit(win, form, *rows);
+  tk.call({"wm", "deiconify", win});
 
   tk.after(10, canvas, [&tk, canvas] { tk.try_call({canvas, "yview", "moveto", 0}); });
 
@@ -196,19 +185,14 @@ std::string ProfileConfirmWindow::build_form(const std::string& win, const base:
 
   int index = 0;
   for (const EditField& field : edit_fields()) {
-    // Two columns of rows, each a label and its field.
-    const int grid_row = index % ROWS_PER_COLUMN;
-    const int column = 2 * (index / ROWS_PER_COLUMN);
+    // Each row a label and its field, placed on the grid by lay_out_rows.
     const std::string name = child_path(form, "l" + std::to_string(index));
     tk.call({"label", name, "-text", field.label, "-background", PAPER, "-foreground", INK, "-font",
              F_SMALL});
-    tk.call({"grid", name, "-row", grid_row, "-column", column, "-sticky", "e", "-padx",
-             pads(column == 0 ? 0 : 14, 8), "-pady", 3});
     const std::string initial = initial_text(profile, field);
     const std::string widget = child_path(form, "f" + std::to_string(index));
     build_field(widget, field, initial);
-    tk.call({"grid", widget, "-row", grid_row, "-column", column + 1, "-sticky", "w", "-pady", 3});
-    rows.push_back({&field, widget, initial});
+    rows.push_back({&field, widget, name, initial});
     ++index;
   }
   // The wheel scrolls the rows over their labels and fields too, as over
@@ -217,13 +201,78 @@ std::string ProfileConfirmWindow::build_form(const std::string& win, const base:
     tk.call({canvas, "yview", "scroll", wheel_units(event_field(f.at(0)), event_field(f.at(1))),
              "units"});
   };
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    for (const std::string& target : {rows[i].widget, child_path(form, "l" + std::to_string(i))}) {
+  for (const Row& row : rows) {
+    for (const std::string& target : {row.widget, row.label}) {
       for (const char* sequence : {"<MouseWheel>", "<Button-4>", "<Button-5>"}) {
         tk.bind(target, sequence, {"%b", "%D"}, wheel);
       }
     }
   }
+  return form;
+}
+
+void ProfileConfirmWindow::lay_out_rows(const std::vector<Row>& rows, int columns) {
+  tk::Interp& tk = interp_;
+  const int count = static_cast<int>(rows.size());
+  const int per_column = (count + columns - 1) / columns;
+  for (int i = 0; i < count; ++i) {
+    const Row& row = rows[static_cast<std::size_t>(i)];
+    const int grid_row = i % per_column;
+    const int column = 2 * (i / per_column);
+    tk.call({"grid", row.label, "-row", grid_row, "-column", column, "-sticky", "e", "-padx",
+             pads(column == 0 ? 0 : 14, 8), "-pady", 3});
+    tk.call({"grid", row.widget, "-row", grid_row, "-column", column + 1, "-sticky", "w", "-padx",
+             pads(0, 12), "-pady", 3});
+  }
+}
+
+std::string ProfileConfirmWindow::fit(const std::string& win, const std::string& form,
+                                      const std::vector<Row>& rows) {
+  tk::Interp& tk = interp_;
+  const auto number = [&](std::string_view what, const std::string& of) {
+    return std::stoi(tk.call({"winfo", what, of}).text());
+  };
+  const std::string canvas = tk.call({"winfo", "parent", form}).text();
+  const int want_x = number("rootx", root_) + OFFSET_X;
+  const int want_y = number("rooty", root_) + OFFSET_Y;
+  const int screen_w = number("screenwidth", win);
+  const int screen_h = number("screenheight", win);
+  // The size the window asks for, its form's view asking for the whole
+  // form, and where that goes on the screen.
+  const auto placement = [&] {
+    tk.call({"update", "idletasks"});
+    tk.call({canvas, "configure", "-width", number("reqwidth", form), "-height",
+             number("reqheight", form)});
+    tk.call({"update", "idletasks"});
+    return fit_dialog(want_x, want_y, number("reqwidth", win), number("reqheight", win), screen_w,
+                      screen_h);
+  };
+  // The most columns whose window fits the screen's width.
+  DialogPlacement place{};
+  for (int columns = MAX_COLUMNS; columns >= 1; --columns) {
+    lay_out_rows(rows, columns);
+    place = placement();
+    if (place.width == number("reqwidth", win)) break;
+  }
+  // A screen too short for every row takes lines of the summary first, so
+  // that more rows show.
+  if (const int short_by = number("reqheight", win) - place.height; short_by > 0) {
+    const std::string summary = child_path(child_path(win, "summary"), "text");
+    const int lines = std::stoi(tk.call({summary, "cget", "-height"}).text());
+    const int line_height =
+        std::max(1, std::stoi(tk.call({"font", "metrics", F_SMALL, "-linespace"}).text()));
+    const int fewer =
+        std::min(lines - SUMMARY_MIN_LINES, (short_by + line_height - 1) / line_height);
+    if (fewer > 0) {
+      tk.call({summary, "configure", "-height", lines - fewer});
+      place = placement();
+    }
+  }
+  // Cut to the screen, the rows scroll; the buttons, packed first, stay in
+  // view.
+  tk.call({"wm", "geometry", win,
+           std::to_string(place.width) + "x" + std::to_string(place.height) + "+" +
+               std::to_string(place.x) + "+" + std::to_string(place.y)});
   return canvas;
 }
 

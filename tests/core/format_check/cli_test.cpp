@@ -241,6 +241,10 @@ TEST_F(FormatCheckCli, AManualProfileGivesHeadingAndReferenceFindingsOnly) {
           "levels": {"body": {"sz": 24}}, "spec": {"page": {"top_cm": 2.5}}})");
   const Outcome r = run({base::path_utf8(thesis_), base::path_utf8(manual)});
   ASSERT_EQ(r.status, 0) << r.err;
+  // The title names the form as what the thesis was compared with.
+  EXPECT_EQ(r.out.rfind("# 格式诊断报告（对照手动填写的格式要求）\n\n论文：论文.docx\n", 0), 0u)
+      << r.out;
+  EXPECT_EQ(r.out.find("模板"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("共 5 项问题："), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("[中] 正文"), std::string::npos);
   EXPECT_EQ(r.out.find("页边距"), std::string::npos);

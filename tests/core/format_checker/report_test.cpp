@@ -369,19 +369,35 @@ void expect_golden(const std::string& actual, const std::string& file) {
 }
 
 // A report after the manual form names that form as its source, never a
-// template or its comments.
+// template or its comments: not in its head, its findings, its notes, nor
+// in its JSON summary, whatever the thesis holds.
 TEST(ManualFormReport, NamesTheFormAsItsSource) {
-  TempDir dir;
-  const fs::path thesis =
-      DocxBuilder().body(fixtures::faulty_body()).styles(fixtures::STYLES).write(dir / "论文.docx");
-  testing::write_bytes(dir / "profile.json", MANUAL_FORM_PROFILE);
-  const CliRun md =
-      run_cli({base::path_utf8(thesis), "--profile", base::path_utf8(dir / "profile.json")});
-  ASSERT_EQ(md.status, 0) << md.err;
-  const std::string head = md.out.substr(0, md.out.find("## 一、"));
-  EXPECT_NE(head.find("本报告依据您手动填写的格式要求"), std::string::npos) << head;
-  for (const char* about_a_template : {"模板", "批注"}) {
-    EXPECT_EQ(head.find(about_a_template), std::string::npos) << about_a_template << "\n" << head;
+  struct Case {
+    const char* name;
+    std::string (*body)();
+  };
+  for (const Case& c :
+       {Case{"faulty", faulty}, Case{"clean", clean}, Case{"manual items only", manual}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path thesis =
+        DocxBuilder().body(c.body()).styles(fixtures::STYLES).write(dir / "论文.docx");
+    testing::write_bytes(dir / "profile.json", MANUAL_FORM_PROFILE);
+    const std::vector<std::string> args = {base::path_utf8(thesis), "--profile",
+                                           base::path_utf8(dir / "profile.json")};
+    const CliRun md = run_cli(args);
+    ASSERT_EQ(md.status, 0) << md.err;
+    EXPECT_NE(md.out.find("本报告依据您手动填写的格式要求"), std::string::npos) << md.out;
+    std::vector<std::string> with_json = args;
+    with_json.push_back("--json");
+    const CliRun json = run_cli(with_json);
+    ASSERT_EQ(json.status, 0) << json.err;
+    for (const char* about_a_template : {"模板", "批注"}) {
+      EXPECT_EQ(md.out.find(about_a_template), std::string::npos) << about_a_template << "\n"
+                                                                  << md.out;
+      EXPECT_EQ(json.out.find(about_a_template), std::string::npos) << about_a_template << "\n"
+                                                                    << json.out;
+    }
   }
 }
 

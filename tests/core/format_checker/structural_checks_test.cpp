@@ -255,6 +255,38 @@ TEST(CheckStructuralPages, AppendixInsideATable) {
   EXPECT_EQ(check_structural_pages(paras, DiagnosisStats{}).back(), kAppendix);
 }
 
+// After the manual form the findings that name the template send the
+// student to the school's rules; the fix leaves the acknowledgements and the
+// appendix alone then (the form has no rows for them), so they say no more
+// that it formats them. The other findings stay as they are.
+TEST(CheckStructuralPages, AfterTheManualFormTheSchoolsRulesStandForTheTemplate) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> texts;
+    std::vector<Issue> expected;
+  };
+  std::vector<std::string> with_pages = {"XX学院", "毕业论文"};
+  with_pages.push_back("致谢");
+  with_pages.push_back("附录A");
+  const std::vector<Case> cases = {
+      {"cover missing fields, acknowledgements and appendix found",
+       with_pages,
+       {low("封面区域可能缺少：论文题目、作者姓名、导师姓名、专业/学科、日期（结构页各校差异大，"
+            "建议对照学校格式规定确认）。"),
+        kNoAbstract, kNoDeclaration, kNoHeadingStyles,
+        info("检测到「致谢」页（请对照学校格式规定核对其格式）。"),
+        info("检测到「附录」页（请对照学校格式规定核对其格式）。")}},
+      {"nothing found",
+       {},
+       {kNoCover, kNoAbstract, kNoDeclaration, kNoHeadingStyles, kNoAck,
+        low("未检测到「附录」页（若论文含附录，请对照学校格式规定核对其格式）。")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(check_structural_pages(records(c.texts), DiagnosisStats{}, true), c.expected);
+  }
+}
+
 TEST(TitleNorm, RemovesWhiteSpaceLowersAndTrimsMarks) {
   EXPECT_EQ(detail::ack_norm(" A c\u3000K\t"), "ack");
   EXPECT_EQ(detail::title_norm("：；致 谢: ;"), "致谢");

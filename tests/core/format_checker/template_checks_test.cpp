@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -477,12 +479,12 @@ TEST(TemplateChecksBody, ElementsInOrderAndLongExcerpt) {
   p.pPr.lineRule = std::string("auto");
   const std::string ex = "正文「文文文文文文文文文文文文文文文文文文文文文文文文…」";
   EXPECT_EQ(run({para("第一章 绪论"), p}, manual),
-            (Lines{"低|" + ex + "中文字体应为 宋体（模板），实为 楷体。",
-                   "低|" + ex + "字号应为 小四（sz=24，模板），实为 sz=21。",
+            (Lines{"低|" + ex + "中文字体应为 宋体（手动填写），实为 楷体。",
+                   "低|" + ex + "字号应为 小四（sz=24，手动填写），实为 sz=21。",
                    "中|" + ex + "首行缩进应为 2 字符，当前约 1 字符。",
-                   "低|" + ex + "对齐方式应为 both（模板），实为 left。",
-                   "低|" + ex + "段前应为 0 磅（模板），实为 5 磅。",
-                   "低|" + ex + "行距应为 auto 360（模板）。"}));
+                   "低|" + ex + "对齐方式应为 both（手动填写），实为 left。",
+                   "低|" + ex + "段前应为 0 磅（手动填写），实为 5 磅。",
+                   "低|" + ex + "行距应为 auto 360（手动填写）。"}));
 }
 
 TEST(TemplateChecksBody, FallsBackToCommentCategory) {
@@ -531,6 +533,56 @@ TEST(TemplateChecksBody, FontsWithAlternates) {
     EXPECT_EQ(run({with_font("第一章 绪论", c.heading_font), with_font("正文。", c.body_font)},
                   c.profile),
               c.expected);
+  }
+}
+
+// The findings of a manual profile name the form where a template's name
+// the template or its comments, and say nothing else otherwise.
+TEST(TemplateChecksSource, AManualProfileNamesTheFormWhereATemplateIsNamed) {
+  const std::string requirements = R"("spec": {"page": {"top_cm": 2}},
+    "levels": {"1": {"zh_font": "黑体", "sz": 32, "size": "三号", "align": "center",
+                     "before_pt": 24, "after_pt": 18, "line_rule": "exact", "line_val": 20},
+               "body": {"zh_font": "宋体", "sz": 24, "indent_chars": 2}})";
+  const std::string template_profile = "{" + requirements + "}";
+  const std::string manual_profile =
+      R"({"source": "手动填写格式", "manual": true, "comment_count": 0, )" + requirements + "}";
+  docxutils::PageMargins m;
+  m.top = "1701";
+  ParagraphRecord h1 = with_font("第一章 绪论", "宋体");
+  h1.rpr.sz = std::string("30");
+  h1.pPr.jc = std::string("left");
+  h1.pPr.before = std::string("0");
+  h1.pPr.after = std::string("0");
+  const std::vector<ParagraphRecord> paras = {h1, with_font("本文研究论文格式。", "楷体")};
+
+  const Lines from_template = run(paras, template_profile.c_str(), m);
+  const Lines from_form = run(paras, manual_profile.c_str(), m);
+  const std::pair<std::string_view, std::string_view> words[] = {
+      {"（模板）", "（手动填写）"},
+      {"，模板）", "，手动填写）"},
+      {"（批注要求）", "（手动填写）"},
+      {"模板要求首行缩进", "您填写的要求为首行缩进"},
+  };
+  Lines expected;
+  for (std::string line : from_template) {
+    for (const auto& [of_template, of_form] : words) {
+      if (const std::size_t at = line.find(of_template); at != std::string::npos) {
+        line.replace(at, of_template.size(), of_form);
+      }
+    }
+    expected.push_back(std::move(line));
+  }
+  EXPECT_EQ(from_form, expected);
+  // Every kind of finding that names its source is there.
+  for (const auto& word : words) {
+    SCOPED_TRACE(word.first);
+    EXPECT_TRUE(std::any_of(from_template.begin(), from_template.end(), [&](const std::string& l) {
+      return l.find(word.first) != std::string::npos;
+    }));
+  }
+  for (const std::string& line : from_form) {
+    EXPECT_EQ(line.find("模板"), std::string::npos) << line;
+    EXPECT_EQ(line.find("批注"), std::string::npos) << line;
   }
 }
 

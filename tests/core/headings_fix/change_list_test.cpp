@@ -132,6 +132,39 @@ TEST(ChangeList, ModeLinesFollowWhatTheOutputHolds) {
   }
 }
 
+// After the manual form the lines that speak of the template speak of
+// what the student typed, or of the school's rules for what the form does
+// not ask about.
+TEST(ChangeList, AfterTheManualFormNoLineSpeaksOfATemplate) {
+  FixResult r;
+  r.style_info = {{"Heading1", "Heading2"}, true, true, "手动填写格式", 0, 0, false, true};
+  const std::vector<Issue> manual = {{"中", "表格需三线化"}};
+  EXPECT_EQ(render_change_list(r, "out.docx", manual),
+            "# 标题样式套用报告\n"
+            "\n"
+            "模式：【按手动填写的格式要求】\n"
+            "已写出新文档：out.docx（Word 现可一键插入目录）\n"
+            "套用的样式 ID：Heading1, Heading2\n"
+            "\n"
+            "## 逐条修改清单（共 0 条记录、0 处：标题 0 / 正文 0 / 页边距 0）\n"
+            "> 另有 0 处标题经核对已符合学校样式，无需改动。\n"
+            "⚠ 未检测到需要修正的段落（修改清单为空）。\n"
+            "  可能原因：① 论文已符合您填写的要求，确实无需改动；\n"
+            "  ② 未能识别论文的章标题/正文区（标题无编号或写法特殊，已尝试兜底处理）；\n"
+            "  ③ 手动填写的格式要求为空（表单中未填写明确的要求）。\n"
+            "  若确认论文需要修正，请把本报告连同论文文件发给客服定位。\n"
+            "\n"
+            "| # | 类型 | 修改前 | 修改后 | 内容摘要 | 置信度 |\n"
+            "|---|------|--------|--------|----------|--------|\n"
+            "\n"
+            "## 待手动处理（本工具暂不自动修正，共 1 项）\n"
+            "\n"
+            "> 以下项本工具暂不自动修正，请对照学校格式规定手动调整；与「格式校验报告」的（二）"
+            "需手动处理项一一对应。\n"
+            "\n"
+            "- **[中]** 表格需三线化");
+}
+
 TEST(ChangeLabels, TypeLabelTable) {
   const std::vector<std::pair<ChangeRecord, std::string>> cases = {
       {record("margin", 0, "", "", "", "", 1), "页边距"},

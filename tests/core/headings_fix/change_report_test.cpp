@@ -75,6 +75,30 @@ TEST(ChangeReport, SummaryParagraphs) {
       << "a failed injection claims neither the style ids nor the outline levels";
 }
 
+// After the manual form the summary and the rows of the manual items speak
+// of what the student typed, or of the school's rules, never of a template.
+TEST(ChangeReport, AfterTheManualFormNoTextSpeaksOfATemplate) {
+  FixResult r = sample_result();
+  r.style_info = {{"Heading1"}, true, true, "手动填写格式", 4, 0, false, true};
+  EXPECT_EQ(
+      change_report_summary(r, 1),
+      (std::vector<std::string>{
+          "修改模式：按手动填写的格式要求", "套用样式：Heading1",
+          "共修改 9 处（5 条记录：标题 1 处 / 正文 3 处 / 标点修正 5 处 / 页边距 0 处）：按您填写"
+          "的要求统一字体、字号、首行缩进、行距与页边距，并自动修正中文半角标点（半角逗号/分号/"
+          "冒号/问号/感叹号/括号→全角）",
+          "另有 4 处标题经核对已符合学校样式，无需改动。",
+          "已跳过目录域/书签残留 1 处（脏数据，未改动，不影响正文）",
+          "✅ 所套样式含 Word 大纲级别，Word 可据此一键生成目录。",
+          "另有 1 项本工具暂不自动修正（表格三线化、结构页等），已列于表格末尾「待手动处理」行，"
+          "需对照学校格式规定手动调整。"}));
+  const std::vector<std::vector<std::string>> rows =
+      change_report_rows(r, {{"中", "表格需三线化"}});
+  EXPECT_EQ(rows.back(),
+            (std::vector<std::string>{"6", "待手动处理", "—", "需对照学校格式规定手动处理",
+                                      "表格需三线化", "中"}));
+}
+
 // Written through the writer: one row per record in order, then the manual
 // items numbered on.
 TEST(ChangeReport, TableRowsInTheWrittenReport) {

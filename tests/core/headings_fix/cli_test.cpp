@@ -16,7 +16,9 @@
 #include "dvn/core/profile/summary.hpp"
 #include "support/docx_builder.hpp"
 #include "support/engine_run.hpp"
+#include "support/read_back.hpp"
 #include "support/temp_dir.hpp"
+#include "support/xml_text.hpp"
 
 namespace dvn::headings_fix {
 namespace {
@@ -93,6 +95,40 @@ TEST_F(FixCli, AProfileHeadsTheListWithItsSummaryAndTheReportIsConfirmed) {
   EXPECT_TRUE(o.out.ends_with("\n\n[已生成修改明细报告] " + base::path_utf8(report) + "\n"))
       << o.out;
   EXPECT_TRUE(fs::exists(report));
+}
+
+// After the manual form, neither the change list nor the change report
+// speaks of a template: a body requirement that shows no part of itself
+// reads as what the student typed, and the manual items (a table with
+// vertical lines) point to the school's rules.
+TEST_F(FixCli, AfterTheManualFormNeitherListNorReportSpeaksOfATemplate) {
+  const fs::path thesis =
+      dvn::testing::DocxBuilder()
+          .body(fixture::para("第一章 绪论") + fixture::para("本文研究毕业论文的格式问题。") +
+                "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\"/>"
+                "<w:insideV w:val=\"single\"/></w:tblBorders></w:tblPr><w:tblGrid>"
+                "<w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc>" +
+                fixture::para("数据") + "</w:tc></w:tr></w:tbl>" + fixture::kSection)
+          .write(dir / "manual_thesis.docx");
+  const fs::path profile = write_file(dir / "manual.json", R"({"source": "手动填写格式",
+    "manual": true, "comment_count": 0,
+    "headingStyles": {"1": {"styleId": "Heading1", "name": "标题 1"},
+                      "2": {"styleId": "Heading2", "name": "标题 2"},
+                      "3": {"styleId": "Heading3", "name": "标题 3"}},
+    "levels": {"1": {"zh_font": "黑体", "sz": "32", "size": "三号"},
+               "body": {"align": "both"}}})");
+  const fs::path report = dir / "changes.docx";
+  const EngineRun o = fix_cli({base::path_utf8(thesis), base::path_utf8(dst), "--report",
+                               base::path_utf8(report), "--profile", base::path_utf8(profile)});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("模式：【按手动填写的格式要求】\n"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("| （同您填写的要求） |"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find(kManualSection), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find("模板"), std::string::npos) << o.out;
+  const std::string report_text =
+      dvn::testing::all_text(dvn::testing::read_part(report, "word/document.xml").root());
+  EXPECT_NE(report_text.find("待手动处理"), std::string::npos) << report_text;
+  EXPECT_EQ(report_text.find("模板"), std::string::npos) << report_text;
 }
 
 TEST_F(FixCli, ManualItemsEndTheListAndAFailingCollectionDropsThem) {

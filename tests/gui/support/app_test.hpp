@@ -31,6 +31,10 @@ inline std::filesystem::path screenshot_path(std::string_view name) {
 
 class AppTest : public TkTest {
  protected:
+  AppTest() = default;
+  // The main window on a screen of another size ("WxH").
+  explicit AppTest(std::string_view screen) : TkTest(screen) {}
+
   void SetUp() override {
     TkTest::SetUp();
     fonts_.emplace(tk(), gui::os_name());

@@ -9,15 +9,18 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace dvn::testing {
 namespace {
 
 class Xvfb {
  public:
-  Xvfb() { error_ = start(); }
+  explicit Xvfb(std::string screen) : screen_(std::move(screen)) { error_ = start(); }
   ~Xvfb() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
@@ -26,11 +29,14 @@ class Xvfb {
     }
   }
   const std::string& error() const { return error_; }
+  const std::string& name() const { return name_; }
 
  private:
   std::string start() {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return "cannot make a pipe for Xvfb";
+    // Made before the fork: the child only calls what is safe there.
+    const std::string depth = screen_ + "x24";
     pid_ = fork();
     if (pid_ < 0) return "cannot fork for Xvfb";
     if (pid_ == 0) {
@@ -41,8 +47,8 @@ class Xvfb {
       dup2(null, 1);
       dup2(null, 2);
       dup2(fds[1], 3);  // without O_CLOEXEC: the one descriptor Xvfb keeps
-      const char* argv[] = {"Xvfb", "-displayfd", "3",   "-screen",  "0",    "1280x1024x24", "-dpi",
-                            "96",   "-nolisten",  "tcp", "-noreset", nullptr};
+      const char* argv[] = {"Xvfb", "-displayfd", "3",         "-screen", "0",        depth.c_str(),
+                            "-dpi", "96",         "-nolisten", "tcp",     "-noreset", nullptr};
       execvp(argv[0], const_cast<char**>(argv));
       _exit(127);
     }
@@ -59,7 +65,7 @@ class Xvfb {
     }
     close(fds[0]);
     if (const auto nl = number.find('\n'); nl != std::string::npos && nl > 0) {
-      setenv("DISPLAY", (":" + number.substr(0, nl)).c_str(), 1);
+      name_ = ":" + number.substr(0, nl);
       return {};
     }
     int status = 0;
@@ -72,20 +78,26 @@ class Xvfb {
     return "Xvfb did not start";
   }
 
+  std::string screen_;
   pid_t pid_ = -1;
+  std::string name_;
   std::string error_;
 };
 
 }  // namespace
 
-std::string start_test_display() {
-  static Xvfb* server = nullptr;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    static Xvfb instance;
-    server = &instance;
-  });
-  return server->error();
+std::string start_test_display(std::string_view screen) {
+  // The servers stay until the process ends.
+  static std::mutex lock;
+  static std::map<std::string, std::unique_ptr<Xvfb>, std::less<>> servers;
+  const std::lock_guard<std::mutex> hold(lock);
+  auto at = servers.find(screen);
+  if (at == servers.end()) {
+    at = servers.emplace(std::string(screen), std::make_unique<Xvfb>(std::string(screen))).first;
+  }
+  const Xvfb& server = *at->second;
+  if (server.error().empty()) setenv("DISPLAY", server.name().c_str(), 1);
+  return server.error();
 }
 
 }  // namespace dvn::testing

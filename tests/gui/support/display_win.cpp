@@ -5,6 +5,6 @@
 
 namespace dvn::testing {
 
-std::string start_test_display() { return ""; }
+std::string start_test_display(std::string_view) { return ""; }
 
 }  // namespace dvn::testing

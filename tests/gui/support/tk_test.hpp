@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "dvn/gui/tk/interp.hpp"
@@ -16,8 +17,12 @@ namespace dvn::testing {
 
 class TkTest : public ::testing::Test {
  protected:
+  TkTest() = default;
+  // A fixture whose tests draw on a screen of another size ("WxH").
+  explicit TkTest(std::string_view screen) : screen_(screen) {}
+
   void SetUp() override {
-    const std::string error = start_test_display();
+    const std::string error = start_test_display(screen_);
     ASSERT_EQ(error, "") << "the window tests need a display";
     interp_ = std::make_unique<gui::tk::Interp>(gui::tk::InterpOptions{"dvn_tests"});
 #ifdef _WIN32
@@ -36,6 +41,7 @@ class TkTest : public ::testing::Test {
   gui::tk::Interp& tk() { return *interp_; }
   std::string call(const gui::tk::Words& words) { return interp_->call(words).text(); }
 
+  std::string_view screen_ = TEST_SCREEN;
   std::unique_ptr<gui::tk::Interp> interp_;
 };
 

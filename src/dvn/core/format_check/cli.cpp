@@ -15,6 +15,7 @@
 #include "dvn/core/format_check/check.hpp"
 #include "dvn/core/format_check/profile_values.hpp"
 #include "dvn/core/format_check/report.hpp"
+#include "dvn/core/profile/profile.hpp"
 #include "dvn/core/profile/profile_file.hpp"
 
 namespace dvn::format_check {
@@ -52,7 +53,8 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
     base::refuse_input_as_output(report_path, "report file", profile_path, "input file");
   }
   const base::Json profile = read_profile(profile_path);
-  const std::string report = render(check(thesis, profile), parsed.thesis);
+  const std::string report =
+      render(check(thesis, profile), parsed.thesis, profile::is_manual_profile(profile));
   out << report << "\n";
   if (write_report) {
     base::write_output_file(report_path, base::text_mode(report));

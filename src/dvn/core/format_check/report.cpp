@@ -6,12 +6,14 @@
 
 namespace dvn::format_check {
 
-std::string render(std::vector<TemplateCheckIssue> issues, std::string_view client_path) {
+std::string render(std::vector<TemplateCheckIssue> issues, std::string_view client_path,
+                   bool manual_form) {
   const std::size_t cut = client_path.find_last_of("/\\");
   const std::string_view name =
       cut == std::string_view::npos ? client_path : client_path.substr(cut + 1);
 
-  std::string out = "# 格式诊断报告（对照学校模板）\n\n论文：";
+  std::string out = manual_form ? "# 格式诊断报告（对照手动填写的格式要求）\n\n论文："
+                                : "# 格式诊断报告（对照学校模板）\n\n论文：";
   out += name;
   out += "\n\n";
   if (issues.empty()) {

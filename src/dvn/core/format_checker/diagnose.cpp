@@ -61,7 +61,7 @@ DiagnosisResult diagnose(const docxutils::Package& package, const base::Json& pr
   append(issues, check_references(paras, roles));
   append(issues, check_captions(paras, st.tables));
 
-  result.struct_issues = check_structural_pages(paras, st);
+  result.struct_issues = check_structural_pages(paras, st, profile::is_manual_profile(profile));
 
   if (templated) {
     append(issues,

@@ -195,6 +195,11 @@ std::string render_report(std::string_view path, const DiagnosisResult& result,
   const std::vector<Issue>& all = result.all_issues;
   const DiagnosisStats& st = result.st;
   const IssueSplit split = split_issues(all);
+  // A manual profile's report sends the student to the school's rules, and
+  // speaks of what they typed, where a template's speaks of the template.
+  const bool manual = profile::is_manual_profile(profile);
+  const std::string rules(manual ? profile::SCHOOL_RULES : "学校模板");
+  const std::string rules_short(manual ? profile::SCHOOL_RULES : "模板");
 
   std::vector<std::string> lines;
   lines.push_back("# 论文格式校验报告：" + std::string(detail::base_name(path)));
@@ -216,18 +221,22 @@ std::string render_report(std::string_view path, const DiagnosisResult& result,
 
   lines.emplace_back("## 一、问题清单（按严重度）");
   lines.emplace_back();
-  lines.emplace_back(
+  lines.push_back(
       "> 本工具自动处理：标题样式、正文格式、题注、半角标点、页边距、参考文献重排（GB/T "
-      "7714）；暂不自动处理：表格三线化、结构页（封面/声明/目录/附录），需对照模板手动调整。");
+      "7714）；暂不自动处理：表格三线化、结构页（封面/声明/目录/附录），需对照" +
+      rules_short + "手动调整。");
   lines.emplace_back();
   lines.emplace_back(
       "### （一）本工具可自动修正（一键修正会处理；仅做检查时尚未改动，请先执行一键修正）");
   lines.emplace_back();
   for (const Issue& issue : split.automatic) lines.push_back(detail::item_line(issue));
-  if (split.automatic.empty()) lines.emplace_back("\u2705 无（相关维度已符合模板要求）。");
+  if (split.automatic.empty()) {
+    lines.push_back("\u2705 无（相关维度已符合" +
+                    std::string(manual ? profile::MANUAL_REQUIREMENTS : "模板要求") + "）。");
+  }
 
   lines.emplace_back();
-  lines.emplace_back("### （二）需手动处理（本工具暂不自动修正，建议对照模板）");
+  lines.push_back("### （二）需手动处理（本工具暂不自动修正，建议对照" + rules_short + "）");
   lines.emplace_back();
   for (const Issue& issue : split.manual) lines.push_back(detail::item_line(issue));
   if (split.manual.empty()) lines.emplace_back("\u2705 无。");
@@ -243,8 +252,8 @@ std::string render_report(std::string_view path, const DiagnosisResult& result,
   for (const Issue& issue : result.struct_issues) lines.push_back(detail::item_line(issue));
 
   lines.emplace_back();
-  lines.emplace_back(
-      "> 📌 结构页（封面/摘要/声明/目录）各校差异大，建议对照学校模板手动确认，技能暂不自动修正。");
+  lines.push_back("> 📌 结构页（封面/摘要/声明/目录）各校差异大，建议对照" + rules +
+                  "手动确认，技能暂不自动修正。");
   lines.emplace_back();
   lines.emplace_back("---");
   lines.emplace_back("> 报告由 dorvane · 格式校验脚本生成（仅诊断不修改文档）。");
@@ -252,9 +261,10 @@ std::string render_report(std::string_view path, const DiagnosisResult& result,
     lines.emplace_back("> ✨ 格式已达标，无需修正。");
   } else {
     if (!split.manual.empty()) {
-      lines.emplace_back(
+      lines.push_back(
           "> 💡 （二）\"需手动处理\"项为表格三线化、结构页（封面/声明/目录/"
-          "附录）等本工具暂不自动修正的类别，可对照学校模板手动调整。");
+          "附录）等本工具暂不自动修正的类别，可对照" +
+          rules + "手动调整。");
     }
     if (!split.automatic.empty()) {
       lines.emplace_back(

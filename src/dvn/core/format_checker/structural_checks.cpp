@@ -6,6 +6,7 @@
 
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/profile/profile.hpp"
 
 namespace dvn::format_checker {
 namespace {
@@ -41,7 +42,7 @@ bool is_title_mark(char32_t cp) { return kTitleMarks.find(cp) != std::u32string_
 Issue info(std::string msg) { return {std::string(thesis::SEV_INFO), std::move(msg)}; }
 Issue low(std::string msg) { return {std::string(thesis::SEV_LOW), std::move(msg)}; }
 
-Issue cover_finding(const std::vector<std::string_view>& scan_texts) {
+Issue cover_finding(const std::vector<std::string_view>& scan_texts, std::string_view rules) {
   const bool cover_hit = std::any_of(scan_texts.begin(), scan_texts.end(), [](std::string_view t) {
     return contains_any(t, detail::COVER_KEYWORDS);
   });
@@ -58,8 +59,8 @@ Issue cover_finding(const std::vector<std::string_view>& scan_texts) {
     if (!found) missing.push_back(field.label);
   }
   if (missing.empty()) return info("封面要素（学校/题目/作者/导师/专业/日期）基本齐全。");
-  return low("封面区域可能缺少：" + base::join(missing, "、") +
-             "（结构页各校差异大，建议对照学校模板确认）。");
+  return low("封面区域可能缺少：" + base::join(missing, "、") + "（结构页各校差异大，建议对照" +
+             std::string(rules) + "确认）。");
 }
 
 // Characters of `texts` together, white space not counted.
@@ -180,14 +181,14 @@ bool is_appendix_title(std::string_view norm) {
 }  // namespace detail
 
 std::vector<Issue> check_structural_pages(const std::vector<docxutils::ParagraphRecord>& paras,
-                                          const DiagnosisStats& stats) {
+                                          const DiagnosisStats& stats, bool manual_form) {
   const std::size_t scan_n = std::min(paras.size(), STRUCT_SCAN_PARAGRAPHS);
   std::vector<std::string_view> scan_texts;
   scan_texts.reserve(scan_n);
   for (std::size_t i = 0; i < scan_n; ++i) scan_texts.push_back(base::strip(paras[i].text));
 
   std::vector<Issue> out;
-  out.push_back(cover_finding(scan_texts));
+  out.push_back(cover_finding(scan_texts, manual_form ? profile::SCHOOL_RULES : "学校模板"));
   abstract_findings(scan_texts, out);
   out.push_back(declaration_finding(scan_texts));
   out.push_back(contents_finding(stats));
@@ -201,11 +202,16 @@ std::vector<Issue> check_structural_pages(const std::vector<docxutils::Paragraph
     ack_hit = ack_hit || equals_any(norm, detail::ACK_TITLES);
     appx_hit = appx_hit || detail::is_appendix_title(norm);
   }
-  out.push_back(ack_hit ? info("检测到「致谢」页（修正工具可按学校模板套用其格式）。")
+  // The fix formats these pages by the template's requirements for them;
+  // the manual form has no rows for them, so the fix leaves them as they are.
+  const std::string ours = manual_form
+                               ? "请对照" + std::string(profile::SCHOOL_RULES) + "核对其格式"
+                               : "修正工具可按学校模板套用其格式";
+  out.push_back(ack_hit ? info("检测到「致谢」页（" + ours + "）。")
                         : low("未检测到「致谢」页（部分学校要求论文含致谢，请按学校要求确认）。"));
-  out.push_back(appx_hit
-                    ? info("检测到「附录」页（修正工具可按学校模板套用其格式）。")
-                    : low("未检测到「附录」页（若论文含附录，修正工具可按学校模板套用格式）。"));
+  out.push_back(appx_hit ? info("检测到「附录」页（" + ours + "）。")
+                         : low("未检测到「附录」页（若论文含附录，" +
+                               (manual_form ? ours : "修正工具可按学校模板套用格式") + "）。"));
   return out;
 }
 

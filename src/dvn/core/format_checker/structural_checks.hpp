@@ -29,9 +29,13 @@ inline constexpr std::size_t ABSTRACT_MIN_CHARS = 100;
 
 // Six or seven findings, one per group in this order: cover, abstract and
 // keywords (one or two), declaration, table-of-contents capability (from
-// the heading counts of `stats`), acknowledgements, appendix.
+// the heading counts of `stats`), acknowledgements, appendix. With
+// `manual_form` (the thesis is checked against a manual profile) the
+// findings send the student to the school's rules (profile::SCHOOL_RULES)
+// where they name the template, also for the acknowledgements and the
+// appendix, which the form has no rows for and the fix then leaves alone.
 std::vector<Issue> check_structural_pages(const std::vector<docxutils::ParagraphRecord>& paras,
-                                          const DiagnosisStats& stats);
+                                          const DiagnosisStats& stats, bool manual_form = false);
 
 namespace detail {
 

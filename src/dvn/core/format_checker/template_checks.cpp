@@ -105,13 +105,25 @@ std::string size_display(const LevelSpec& cs, double sz) {
   return base::format_g(profile::half_points_to_pt(sz)) + "pt";
 }
 
+// Where the requirements come from, as the findings name it: the template,
+// or the manual form for a manual profile (profile::is_manual_profile).
+struct Source {
+  explicit Source(const profile::FormatProfile& profile)
+      : manual(profile::is_manual_profile(profile.json())) {}
+  // The mark after a required value of a level (「（模板）」) and after a
+  // required margin (「（批注要求）」); 「（手动填写）」 for both.
+  std::string_view mark() const { return manual ? profile::MANUAL_MARK : "模板"; }
+  std::string_view margin_mark() const { return manual ? profile::MANUAL_MARK : "批注要求"; }
+  bool manual;
+};
+
 // The element checks shared by headings and body text. `head` opens every
 // message up to and including the closing quotation mark.
 class ElementChecks {
  public:
-  ElementChecks(const ParagraphRecord& p, const LevelSpec& cs, std::string head,
+  ElementChecks(const ParagraphRecord& p, const LevelSpec& cs, std::string head, Source source,
                 std::vector<Issue>& out)
-      : p_(p), cs_(cs), head_(std::move(head)), out_(out) {}
+      : p_(p), cs_(cs), head_(std::move(head)), source_(source), out_(out) {}
 
   // The requirement counts as its family (thesis::font_family): an older
   // profile's 「宋体;SimSun」 asks for 宋体, and a run that names
@@ -123,7 +135,7 @@ class ElementChecks {
     const std::string* have = stated(p_.rpr.eastAsia);
     if (want.empty() || have == nullptr || want == *have) return;
     add(out_, thesis::SEV_LOW,
-        head_ + "中文字体应为 " + std::string(want) + "（模板），实为 " + *have + "。");
+        head_ + "中文字体应为 " + std::string(want) + "（" + mark() + "），实为 " + *have + "。");
   }
 
   void size() {
@@ -135,8 +147,8 @@ class ElementChecks {
     const std::optional<std::int64_t> have_n = base::py_int(*have);
     if (have_n && static_cast<double>(*have_n) == *want) return;
     add(out_, thesis::SEV_LOW,
-        head_ + "字号应为 " + size_display(cs_, *want) +
-            "（sz=" + as_stored(cs_, profile::key::SZ) + "，模板），实为 sz=" + *have + "。");
+        head_ + "字号应为 " + size_display(cs_, *want) + "（sz=" +
+            as_stored(cs_, profile::key::SZ) + "，" + mark() + "），实为 sz=" + *have + "。");
   }
 
   void alignment() {
@@ -146,7 +158,8 @@ class ElementChecks {
         docxutils::transitional_jc(*want) == docxutils::transitional_jc(*have)) {
       return;
     }
-    add(out_, thesis::SEV_LOW, head_ + "对齐方式应为 " + *want + "（模板），实为 " + *have + "。");
+    add(out_, thesis::SEV_LOW,
+        head_ + "对齐方式应为 " + *want + "（" + mark() + "），实为 " + *have + "。");
   }
 
   void spacing(std::string_view key, const Slot<std::string>& value, std::string_view name) {
@@ -156,7 +169,7 @@ class ElementChecks {
     if (std::abs(static_cast<double>(*have) - profile::pt_to_twips(*want_pt)) <= kSpacingTolerance)
       return;
     add(out_, thesis::SEV_LOW,
-        head_ + std::string(name) + "应为 " + as_stored(cs_, key) + " 磅（模板），实为 " +
+        head_ + std::string(name) + "应为 " + as_stored(cs_, key) + " 磅（" + mark() + "），实为 " +
             decimal(profile::twips_to_whole_pt(*have)) + " 磅。");
   }
 
@@ -177,7 +190,8 @@ class ElementChecks {
       if (want.line && *have == *want.line && want.rule && rule_text == *want.rule) return;
     }
     add(out_, thesis::SEV_LOW,
-        head_ + "行距应为 " + *rule + " " + as_stored(cs_, profile::key::LINE_VAL) + "（模板）。");
+        head_ + "行距应为 " + *rule + " " + as_stored(cs_, profile::key::LINE_VAL) + "（" + mark() +
+            "）。");
   }
 
   // Body text only; `excerpt` is the quoted start of the paragraph.
@@ -189,8 +203,9 @@ class ElementChecks {
     const std::string quoted = "正文「" + std::string(excerpt) + "…」";
     if (flc == nullptr && fl == nullptr) {
       add(out_, thesis::SEV_MEDIUM,
-          quoted + "未设置首行缩进，模板要求首行缩进 " +
-              as_stored(cs_, profile::key::INDENT_CHARS) + " 字符。");
+          quoted + "未设置首行缩进，" +
+              (source_.manual ? std::string(profile::MANUAL_REQUIREMENTS) + "为" : "模板要求") +
+              "首行缩进 " + as_stored(cs_, profile::key::INDENT_CHARS) + " 字符。");
       return;
     }
     // An indent stated in twips only is not judged.
@@ -205,9 +220,12 @@ class ElementChecks {
   }
 
  private:
+  std::string mark() const { return std::string(source_.mark()); }
+
   const ParagraphRecord& p_;
   const LevelSpec& cs_;
   std::string head_;
+  Source source_;
   std::vector<Issue>& out_;
 };
 
@@ -215,6 +233,7 @@ void check_margins(const DiagnosisStats& stats, const profile::FormatProfile& pr
                    std::vector<Issue>& out) {
   const Json& page = profile.spec_page();
   if (page.empty()) return;
+  const std::string mark(Source(profile).margin_mark());
   for (const MarginSide& side : kMarginSides) {
     const Json* value = base::json_get(page, side.profile_key);
     if (value == nullptr || value->is_null()) continue;
@@ -226,7 +245,7 @@ void check_margins(const DiagnosisStats& stats, const profile::FormatProfile& pr
     const double cur_cm = profile::twips_to_cm_2(static_cast<double>(*cur));
     add(out, thesis::SEV_MEDIUM,
         "页边距" + std::string(side.label) + "边应为 " + base::json_as_python_text(*value) +
-            "cm（批注要求），当前约 " + base::float_repr(cur_cm) + "cm，不符。");
+            "cm（" + mark + "），当前约 " + base::float_repr(cur_cm) + "cm，不符。");
   }
 }
 
@@ -258,7 +277,7 @@ void check_heading(const ParagraphRecord& p, int lvl, std::string_view excerpt,
   const LevelSpec cs = profile.heading_requirement(lvl);
   const std::string head = std::string(kLevelLabels[static_cast<std::size_t>(lvl - 1)]) + "「" +
                            std::string(excerpt) + "」";
-  ElementChecks checks(p, cs, head, out);
+  ElementChecks checks(p, cs, head, Source(profile), out);
   checks.east_asian_font();
   checks.size();
   checks.alignment();
@@ -268,8 +287,8 @@ void check_heading(const ParagraphRecord& p, int lvl, std::string_view excerpt,
 }
 
 void check_body(const ParagraphRecord& p, std::string_view excerpt, const LevelSpec& cs,
-                std::vector<Issue>& out) {
-  ElementChecks checks(p, cs, "正文「" + std::string(excerpt) + "…」", out);
+                Source source, std::vector<Issue>& out) {
+  ElementChecks checks(p, cs, "正文「" + std::string(excerpt) + "…」", source, out);
   checks.east_asian_font();
   checks.size();
   checks.first_line_indent(excerpt);
@@ -328,6 +347,7 @@ std::vector<Issue> template_driven_checks(const std::vector<ParagraphRecord>& pa
   if (end <= *first_chap) return out;
 
   const LevelSpec body_req = profile.category_requirement(profile::category::BODY);
+  const Source source(profile);
   for (std::size_t i = *first_chap; i < end; ++i) {
     const ParagraphRecord& p = paras[i];
     const thesis::ParagraphRole& role = roles.paragraphs[i];
@@ -338,7 +358,7 @@ std::vector<Issue> template_driven_checks(const std::vector<ParagraphRecord>& pa
                i > *first_chap) {
       // A numbered line that reads as a sentence is body text to the fix as
       // well; it is left alone here.
-      check_body(p, excerpt, body_req, out);
+      check_body(p, excerpt, body_req, source, out);
     }
   }
   return out;

@@ -19,7 +19,9 @@ namespace dvn::headings_fix {
 // type labels, confidence words and cells are change_labels'. Record texts
 // go in as they are (a "|" in a value is not escaped). The outline claim
 // and the template style-id line are left out when the definitions did not
-// reach the output (claims_outline, claims_used_styles). Pure: reads its
+// reach the output (claims_outline, claims_used_styles). After the manual
+// form (StyleInfo::manual_form) the lines that speak of the template speak
+// of the form's requirements or of the school's rules. Pure: reads its
 // arguments only; throws only std::bad_alloc.
 std::string render_change_list(const FixResult& result, const std::filesystem::path& dst,
                                const std::vector<format_checker::Issue>& manual_items = {});

@@ -67,8 +67,9 @@ ChangeRecord heading_record(pugi::xml_node p, std::int64_t level, double conf,
 }
 
 ChangeRecord format_record(std::string_view kind, pugi::xml_node p, std::string old_fmt,
-                           const profile::LevelSpec& spec) {
-  return format_record(kind, p, paragraph_text(p), std::move(old_fmt), fmt_summary(spec));
+                           const profile::LevelSpec& spec, bool manual_form) {
+  return format_record(kind, p, paragraph_text(p), std::move(old_fmt),
+                       fmt_summary(spec, manual_form));
 }
 
 ChangeRecord format_record(std::string_view kind, pugi::xml_node p, std::string_view text,

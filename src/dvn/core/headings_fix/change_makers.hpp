@@ -38,14 +38,14 @@ ChangeRecord heading_record(pugi::xml_node p, std::int64_t level, double conf,
 
 // A paragraph formatted with the requirement `spec`: the excerpt of 50
 // characters, `old` = `old_fmt` (current_fmt of the paragraph before the
-// writers ran), `new` and `new_name` = fmt_summary(spec). `kind` and its
+// writers ran), `new` and `new_name` = fmt_summary(spec, manual_form). `kind` and its
 // confidence: "body" 1.0; "table_caption", "figure_caption", "table_note",
 // "figure_note", "structural_title" and "structural" 0.9;
 // "reference_heading" and "reference" 0.95. A "body" record carries a
 // null `note`, which the fix run fills for a heading it demoted to body
 // text. Throws std::invalid_argument for any other kind.
 ChangeRecord format_record(std::string_view kind, pugi::xml_node p, std::string old_fmt,
-                           const profile::LevelSpec& spec);
+                           const profile::LevelSpec& spec, bool manual_form = false);
 // The same with what the caller already holds: `text` the paragraph's
 // text (paragraph_text of `p`, as the writers left it) and `summary`
 // fmt_summary(spec).

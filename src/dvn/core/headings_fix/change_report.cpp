@@ -2,22 +2,33 @@
 
 #include "dvn/base/text.hpp"
 #include "dvn/core/headings_fix/change_labels.hpp"
+#include "dvn/core/profile/profile.hpp"
 
 namespace dvn::headings_fix {
 
 std::vector<std::string> change_report_summary(const FixResult& result, std::size_t manual_count) {
   const StyleInfo& info = result.style_info;
   const ChangeCounts c = count_changes(all_changes(result));
+  // After the manual form, the texts that speak of the template speak of
+  // what the student typed, or of the school's rules for what the form
+  // does not ask about.
+  const bool manual = info.manual_form;
   std::vector<std::string> summary;
-  summary.push_back(std::string("修改模式：") +
-                    (info.template_exact ? "按学校模板真实样式" : "通用 Heading 样式") + "（" +
-                    info.tmpl_name + "）");
+  if (manual) {
+    summary.emplace_back("修改模式：按手动填写的格式要求");
+  } else {
+    summary.push_back(std::string("修改模式：") +
+                      (info.template_exact ? "按学校模板真实样式" : "通用 Heading 样式") + "（" +
+                      info.tmpl_name + "）");
+  }
   if (claims_used_styles(info)) {
     summary.push_back("套用样式：" + base::join(info.used_styles, ", "));
   }
   std::string totals = "共修改 " + std::to_string(c.places) + " 处（" + std::to_string(c.records) +
-                       " 条记录：" + breakdown(c, " 处") + "）：按「" + info.tmpl_name +
-                       "」批注与样式统一字体、字号、首行缩进、行距与页边距";
+                       " 条记录：" + breakdown(c, " 处") + "）：按" +
+                       (manual ? std::string(profile::MANUAL_REQUIREMENTS)
+                               : "「" + info.tmpl_name + "」批注与样式") +
+                       "统一字体、字号、首行缩进、行距与页边距";
   if (c.image != 0) totals += "，并归一化图片布局（浮动→内嵌/超宽缩放/居中/去固定行距）";
   if (c.numbering != 0) totals += "，并将正文自动编号转为普通文本";
   if (c.punctuation != 0) {
@@ -41,7 +52,8 @@ std::vector<std::string> change_report_summary(const FixResult& result, std::siz
   if (manual_count != 0) {
     summary.push_back("另有 " + std::to_string(manual_count) +
                       " 项本工具暂不自动修正（表格三线化、结构页等），已列于表格末尾「待手动处理」"
-                      "行，需对照学校模板手动调整。");
+                      "行，需对照" +
+                      std::string(manual ? profile::SCHOOL_RULES : "学校模板") + "手动调整。");
   }
   return summary;
 }
@@ -54,14 +66,16 @@ std::vector<report_docx::Column> change_report_columns() {
 std::vector<std::vector<std::string>> change_report_rows(
     const FixResult& result, const std::vector<format_checker::Issue>& manual_items) {
   std::vector<std::vector<std::string>> rows;
+  const std::string manual_cell = result.style_info.manual_form
+                                      ? "需对照" + std::string(profile::SCHOOL_RULES) + "手动处理"
+                                      : "需对照模板手动处理";
   std::size_t i = 0;
   for (const ChangeRecord& r : all_changes(result)) {
     rows.push_back({std::to_string(++i), std::string(type_label(r)), r.old_text, new_cell(r),
                     summary_cell(r), std::string(confidence_word(r.conf))});
   }
   for (const format_checker::Issue& item : manual_items) {
-    rows.push_back(
-        {std::to_string(++i), "待手动处理", "—", "需对照模板手动处理", item.msg, item.severity});
+    rows.push_back({std::to_string(++i), "待手动处理", "—", manual_cell, item.msg, item.severity});
   }
   return rows;
 }

@@ -21,6 +21,9 @@ inline constexpr std::string_view CHANGE_REPORT_TITLE = "论文格式修改明�
 // with their breakdown (" 处" after each number) and the endings of the
 // kinds present, headings already in order, residue skipped, comments (when
 // any), the outline line (claims_outline), the manual items (when any).
+// After the manual form (StyleInfo::manual_form) the mode, the totals and
+// the manual items speak of the form's requirements or of the school's
+// rules, never of a template.
 std::vector<std::string> change_report_summary(const FixResult& result, std::size_t manual_count);
 
 // The columns: 序号 700, 类型 1000, 修改前 2100, 修改后 2100, 内容摘要 2260,
@@ -29,7 +32,8 @@ std::vector<report_docx::Column> change_report_columns();
 
 // One row per record (applied, then low_conf; numbered from 1; cells as the
 // change list's), then one per manual item ("待手动处理", "—",
-// "需对照模板手动处理", the message, the severity), numbered on.
+// "需对照模板手动处理" (after the manual form "需对照学校格式规定手动处理"),
+// the message, the severity), numbered on.
 std::vector<std::vector<std::string>> change_report_rows(
     const FixResult& result, const std::vector<format_checker::Issue>& manual_items);
 

@@ -41,7 +41,7 @@ std::string excerpt(std::string_view text, std::size_t n) {
 
 std::string para_excerpt(pugi::xml_node p, std::size_t n) { return excerpt(paragraph_text(p), n); }
 
-std::string fmt_summary(const profile::LevelSpec& spec) {
+std::string fmt_summary(const profile::LevelSpec& spec, bool manual_form) {
   std::vector<std::string> parts;
   if (spec.is_set(key::ZH_FONT)) {
     // The font that the run writer writes: the family of a name with
@@ -59,7 +59,9 @@ std::string fmt_summary(const profile::LevelSpec& spec) {
   if (text_is(spec.get(key::LINE_RULE), "exact") && spec.is_set(key::LINE_VAL)) {
     parts.push_back("固定值" + num_str(spec.get(key::LINE_VAL), "磅"));
   }
-  if (parts.empty()) return "（同模板）";
+  if (parts.empty()) {
+    return manual_form ? "（同" + std::string(profile::MANUAL_REQUIREMENTS) + "）" : "（同模板）";
+  }
   return base::join(parts, " / ");
 }
 

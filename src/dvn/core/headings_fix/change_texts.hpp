@@ -40,10 +40,12 @@ std::string para_excerpt(pugi::xml_node p, std::size_t n);
 //   "固定值%s磅" with line_val in %g form, when line_rule is "exact" and
 //     line_val is set.
 // A key is set when its value is truthy (the text "0" is); a value that is
-// no text shows in its Python text form. "（同模板）" when no part applies.
-// Bold, alignment, spacing, hanging indents and other line rules are
-// applied by the writers but not shown. Never throws but std::bad_alloc.
-std::string fmt_summary(const profile::LevelSpec& spec);
+// no text shows in its Python text form. "（同模板）" when no part applies,
+// or with `manual_form` (the requirement is one the student typed into the
+// manual form) "（同您填写的要求）". Bold, alignment, spacing, hanging
+// indents and other line rules are applied by the writers but not shown.
+// Never throws but std::bad_alloc.
+std::string fmt_summary(const profile::LevelSpec& spec, bool manual_form = false);
 
 // The explicit formatting of the paragraph `p` (a w:p) as a record shows
 // it, read from its runs at any depth (hyperlinks and other containers

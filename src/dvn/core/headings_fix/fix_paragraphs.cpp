@@ -123,7 +123,7 @@ void fix_paragraphs(FixState& s) {
                 .injected = s.injected_ids(),
                 .body = format_requirement(s.body_spec),
                 .body_sz = num(s.body_spec.get(profile::key::SZ), Number::integer(0)),
-                .body_summary = fmt_summary(s.body_spec),
+                .body_summary = fmt_summary(s.body_spec, s.manual_form()),
                 .body_runs = std::nullopt,
                 .body_para = std::nullopt};
   for (std::size_t i = 0; i < s.paras_list.size(); ++i) {

@@ -76,7 +76,7 @@ void format_reference_list(FixState& s, std::size_t ref_start) {
     std::string old_fmt = current_fmt(p);
     format_runs(p, req.runs, s.chain);
     set_para_format(p, req.para);
-    s.changes.push_back(format_record(kind, p, std::move(old_fmt), spec));
+    s.changes.push_back(format_record(kind, p, std::move(old_fmt), spec, s.manual_form()));
   }
 }
 

@@ -37,6 +37,9 @@ struct StyleInfo {
   // the output keeps the thesis's styles part, and nothing may then claim
   // used_styles or the outline levels as present in the output.
   bool style_injection_failed = false;
+  // The profile is the manual form's (profile::is_manual_profile): the
+  // change list and the change report name that form, never a template.
+  bool manual_form = false;
 };
 
 struct FixResult {

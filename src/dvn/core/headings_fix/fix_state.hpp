@@ -90,6 +90,8 @@ struct FixState {
   profile::LevelSpec lvl_spec(std::string_view key, std::string_view cat_key) const {
     return profile.requirement(key, cat_key);
   }
+  // The profile is the manual form's (profile::is_manual_profile).
+  bool manual_form() const noexcept { return profile::is_manual_profile(profile.json()); }
   // The ids of need_defs: the styles that count as existing when a heading
   // style is resolved against the thesis's styles (resolve_heading_style),
   // since the run is about to add them.

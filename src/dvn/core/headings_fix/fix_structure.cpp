@@ -42,7 +42,7 @@ void format_captions_and_notes(FixState& s) {
       continue;
     }
     if (r.holds_image(p)) continue;
-    format_if_needed(s.changes, p, target->kind, spec, s.chain);
+    format_if_needed(s.changes, p, target->kind, spec, s.chain, s.manual_form());
   }
 }
 

@@ -41,7 +41,8 @@ void format_content(FixState& s, std::size_t title, std::size_t end) {
     if (page.empty()) continue;
     const profile::LevelSpec spec = s.profile.levels_requirement(page);
     if (!spec.empty())
-      format_if_needed(s.changes, s.paras_list[j], kind::STRUCTURAL, spec, s.chain);
+      format_if_needed(s.changes, s.paras_list[j], kind::STRUCTURAL, spec, s.chain,
+                       s.manual_form());
   }
 }
 
@@ -72,7 +73,7 @@ void format_structural_pages(FixState& s) {
     const profile::LevelSpec title_spec =
         s.profile.levels_requirement(std::string(category) + std::string(TITLE_SUFFIX));
     if (!title_spec.empty())
-      format_if_needed(s.changes, p, kind::STRUCTURAL_TITLE, title_spec, s.chain);
+      format_if_needed(s.changes, p, kind::STRUCTURAL_TITLE, title_spec, s.chain, s.manual_form());
     if (category == "appendix") {
       s.changes.push_back(note_record(kind::APPENDIX_NOTE, p));
       continue;

@@ -65,6 +65,14 @@ bool is_manual_profile(const Json& profile) noexcept;
 
 // The sentence with which a report names a manual profile as its source.
 inline constexpr std::string_view MANUAL_SOURCE_SENTENCE = "本报告依据您手动填写的格式要求";
+// The words with which the findings and reports of a manual profile speak
+// where a template's speak of the template: the mark after a required
+// value (「应为 宋体（手动填写）」), the requirements the student typed
+// (「已符合您填写的要求」), and the school's rules, which hold what the form
+// does not ask for (tables, structural pages: 「请对照学校格式规定手动调整」).
+inline constexpr std::string_view MANUAL_MARK = "手动填写";
+inline constexpr std::string_view MANUAL_REQUIREMENTS = "您填写的要求";
+inline constexpr std::string_view SCHOOL_RULES = "学校格式规定";
 
 // --- requirement records ---------------------------------------------------
 
