@@ -16,6 +16,7 @@
 #include "dvn/core/docxutils/zip_writer.hpp"
 #include "dvn/core/format_checker/numbering_check.hpp"
 #include "dvn/core/format_checker/page_checks.hpp"
+#include "dvn/core/format_checker/reading.hpp"
 #include "dvn/core/format_checker/stats.hpp"
 #include "dvn/core/format_checker/style_checks.hpp"
 #include "thesis_xml.hpp"
@@ -103,16 +104,15 @@ class Thesis {
   std::filesystem::path path_;
 };
 
-// Opening the package and building the records: the cost the checks are
-// measured against.
+// Opening the package and reading its paragraphs (records, scan, roles):
+// the cost the checks are measured against.
 void BM_LoadThesis(benchmark::State& state) {
   const Thesis thesis(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     LoadedDocx docx = load(thesis.path());
-    std::vector<ParagraphRecord> paras = paragraphs(docx.root());
-    StyleMap styles = load_styles(thesis.path());
-    benchmark::DoNotOptimize(paras.data());
-    benchmark::DoNotOptimize(styles.size());
+    const fc::ThesisReading reading = fc::read_thesis(docx.root(), load_styles(thesis.path()));
+    benchmark::DoNotOptimize(reading.paras.data());
+    benchmark::DoNotOptimize(reading.roles.paragraphs.data());
   }
 }
 
@@ -120,12 +120,11 @@ void BM_LoadThesis(benchmark::State& state) {
 void BM_StatsAndGenericChecks(benchmark::State& state) {
   const Thesis thesis(static_cast<int>(state.range(0)));
   const LoadedDocx docx = load(thesis.path());
-  const std::vector<ParagraphRecord> paras = paragraphs(docx.root());
-  const StyleMap styles = load_styles(thesis.path());
+  const fc::ThesisReading reading = fc::read_thesis(docx.root(), load_styles(thesis.path()));
   std::size_t findings = 0;
   for (auto _ : state) {
-    const fc::DiagnosisStats stats = fc::collect_stats(docx.package, docx.root(), paras, styles);
-    std::vector<fc::Issue> issues = fc::check_headings(paras);
+    const fc::DiagnosisStats stats = fc::collect_stats(docx.package, docx.root(), reading);
+    std::vector<fc::Issue> issues = fc::check_headings(reading);
     const auto append = [&](std::vector<fc::Issue> more) {
       issues.insert(issues.end(), more.begin(), more.end());
     };
@@ -135,12 +134,12 @@ void BM_StatsAndGenericChecks(benchmark::State& state) {
     append(fc::check_sizes(stats.sz_c));
     append(fc::check_indent(stats.body_total, stats.body_no_indent));
     append(fc::check_margins(stats.margins));
-    append(fc::check_punct(paras, styles));
+    append(fc::check_punct(reading));
     fc::sort_by_severity(issues);
     findings = issues.size();
     benchmark::DoNotOptimize(issues.data());
   }
-  state.counters["paragraphs"] = static_cast<double>(paras.size());
+  state.counters["paragraphs"] = static_cast<double>(reading.paras.size());
   state.counters["findings"] = static_cast<double>(findings);
 }
 
@@ -149,15 +148,14 @@ template <int Which>
 void BM_Pass(benchmark::State& state) {
   const Thesis thesis(static_cast<int>(state.range(0)));
   const LoadedDocx docx = load(thesis.path());
-  const std::vector<ParagraphRecord> paras = paragraphs(docx.root());
-  const StyleMap styles = load_styles(thesis.path());
+  const fc::ThesisReading reading = fc::read_thesis(docx.root(), load_styles(thesis.path()));
   for (auto _ : state) {
     if constexpr (Which == 0) {
-      benchmark::DoNotOptimize(fc::collect_stats(docx.package, docx.root(), paras, styles));
+      benchmark::DoNotOptimize(fc::collect_stats(docx.package, docx.root(), reading));
     } else if constexpr (Which == 1) {
-      benchmark::DoNotOptimize(fc::check_headings(paras));
+      benchmark::DoNotOptimize(fc::check_headings(reading));
     } else {
-      benchmark::DoNotOptimize(fc::check_punct(paras, styles));
+      benchmark::DoNotOptimize(fc::check_punct(reading));
     }
   }
 }

@@ -14,6 +14,7 @@
 #include "dvn/core/format_checker/manual_split.hpp"
 #include "dvn/core/format_checker/numbering_check.hpp"
 #include "dvn/core/format_checker/page_checks.hpp"
+#include "dvn/core/format_checker/reading.hpp"
 #include "dvn/core/format_checker/reference_checks.hpp"
 #include "dvn/core/format_checker/structural_checks.hpp"
 #include "dvn/core/format_checker/style_checks.hpp"
@@ -49,12 +50,13 @@ void append(std::vector<Issue>& to, const std::vector<Issue>& more) {
 // order the run applies them, sorted by severity.
 std::vector<Issue> expected_findings(const fs::path& path, const Json& profile) {
   const docxutils::LoadedDocx docx = docxutils::load(path);
-  const docxutils::StyleMap styles = docxutils::load_styles(path);
-  const auto paras = docxutils::paragraphs(docx.root());
-  const DiagnosisStats st = collect_stats(docx.package, docx.root(), paras, styles);
+  const docxutils::Package labels_from(path);
   const bool templated = profile.is_object() && !profile.empty();
+  const ThesisReading reading = read_thesis(docx.root(), docxutils::load_styles(path),
+                                            templated ? profile : nullptr, &labels_from);
+  const DiagnosisStats st = collect_stats(docx.package, docx.root(), reading);
   std::vector<Issue> all;
-  append(all, check_headings(paras));
+  append(all, check_headings(reading));
   if (!templated) append(all, check_heading_styles(st));
   append(all, check_three_line(st.tables));
   if (!templated) {
@@ -63,12 +65,10 @@ std::vector<Issue> expected_findings(const fs::path& path, const Json& profile) 
     append(all, check_indent(st.body_total, st.body_no_indent));
     append(all, check_margins(st.margins));
   }
-  append(all, check_punct(paras, styles));
-  append(all, check_references(paras, styles));
-  append(all, check_captions(paras, st.tables));
-  if (templated) {
-    append(all, template_driven_checks(paras, st, profile::FormatProfile(profile), styles));
-  }
+  append(all, check_punct(reading));
+  append(all, check_references(reading));
+  append(all, check_captions(reading, st.tables));
+  if (templated) append(all, template_driven_checks(reading, st, profile::FormatProfile(profile)));
   sort_by_severity(all);
   return all;
 }
@@ -209,8 +209,8 @@ TEST(Diagnose, ADamagedStylesPartCountsAsMissing) {
       EXPECT_EQ(r.struct_issues, expected.struct_issues);
       EXPECT_EQ(r.st, expected.st);
       const std::vector<Issue> manual = collect_manual_items(damaged, profile);
-      ASSERT_EQ(manual.size(), 1u);
-      EXPECT_NE(manual[0].msg.find("三线表"), std::string::npos);
+      EXPECT_EQ(manual, collect_manual_items(without, profile));
+      EXPECT_TRUE(contains(manual, "三线表"));
     }
   }
 }
@@ -233,8 +233,9 @@ TEST(Diagnose, ChineseWordHeadingStylesAreBuiltIn) {
   const DiagnosisResult r = diagnose(thesis);
   EXPECT_EQ(r.st.heading_builtin, 4);
   EXPECT_EQ(r.st.heading_custom, 0);
-  // Body text in a heading style is no body paragraph.
-  EXPECT_EQ(r.st.body_total, 0);
+  // Body text in a heading style is body text: the fix sets it back to the
+  // body style and formats it.
+  EXPECT_EQ(r.st.body_total, 1);
   EXPECT_FALSE(contains(r.all_issues, "自定义样式")) << ::testing::PrintToString(r.all_issues);
   EXPECT_TRUE(contains(r.struct_issues, "处使用标题样式的段落"));
 
@@ -248,15 +249,31 @@ TEST(Diagnose, ChineseWordHeadingStylesAreBuiltIn) {
   EXPECT_TRUE(contains(diagnose(custom).all_issues, "仅 0 处使用 Word 内置 Heading 样式"));
 }
 
+// The manual items are the findings that no fix step corrects: the gaps in
+// the heading and reference numbering, the missing years and captions, the
+// three-line tables, the marks the punctuation pass leaves; without a
+// profile also the fonts, sizes and margins of the whole document, which
+// the general fix does not set.
 TEST(CollectManualItems, TheManualShareOfTheFindings) {
   TempDir dir;
   const fs::path faulty = write_thesis(dir, fixtures::faulty_body(), "faulty.docx");
   for (const Json& profile : {Json(nullptr), full_profile()}) {
+    SCOPED_TRACE(profile.dump());
     const DiagnosisResult r = diagnose(faulty, profile);
     const std::vector<Issue> manual = collect_manual_items(faulty, profile);
     EXPECT_EQ(manual, split_issues(r.all_issues).manual);
-    ASSERT_EQ(manual.size(), 1u);
-    EXPECT_NE(manual[0].msg.find("三线表"), std::string::npos);
+    for (const char* word : {"第2章", "1.3", "三线表", "[2]", "出版年", "题注"}) {
+      EXPECT_TRUE(contains(manual, word)) << word;
+    }
+    for (const char* word : {"4 种", "字号种类", "页边距上下不对称"}) {
+      EXPECT_EQ(contains(manual, word), profile.is_null()) << word;
+    }
+    for (const Issue& issue : manual) EXPECT_EQ(issue.fix, FixStep::none) << issue.msg;
+    // What the fix corrects is not among them.
+    for (const Issue& issue : split_issues(r.all_issues).automatic) {
+      EXPECT_NE(issue.fix, FixStep::none) << issue.msg;
+    }
+    EXPECT_TRUE(contains(split_issues(r.all_issues).automatic, "半角标点"));
   }
 
   // The structural-page findings speak of the cover and the appendix but

@@ -5,61 +5,72 @@
 #include <string>
 #include <vector>
 
+#include "core/format_checker/print_issue.hpp"
 #include "dvn/core/format_checker/issue.hpp"
 
 namespace dvn::format_checker {
 namespace {
 
-Issue issue(std::string_view sev, std::string msg) { return {std::string(sev), std::move(msg)}; }
+Issue issue(std::string_view sev, std::string msg, FixStep fix = FixStep::none) {
+  return {std::string(sev), std::move(msg), fix};
+}
 
-TEST(SplitIssues, MessagesByKeyword) {
+// A finding is automatic exactly when a fix step corrects it: the words of
+// its message do not decide (a body finding that quotes 「附录」 or
+// 「原创性声明」 is the fix's; a caption count that names no keyword is the
+// user's).
+TEST(SplitIssues, ByTheFixStep) {
   struct Case {
-    std::string msg;
+    Issue issue;
     bool manual;
   };
   const std::vector<Case> cases = {
-      {"第 2 个表格含竖线，非三线表（表 2）", true},
-      {"表格线不符合要求", true},
-      {"封面区域可能缺少：日期", true},
-      {"结构页请对照模板", true},
-      {"标题「原创性声明」字号不符", true},
-      {"标题「学术诚信声明」字号不符", true},  // quoted heading text counts
-      {"标题「附录A」未使用标题样式", true},
-      {"参考文献编号不连续，缺 [n]：[3]", false},
-      {"检测到 3 个表格，但仅 2 处\"表X-X\"题注，部分表可能缺题注或未按章编号。", false},
-      {"三 线表", false},  // literal match: a blank breaks the keyword
-      {"附 录", false},
-      {"", false},
+      {issue("中", "共 1 个表格含左右边线或竖线（非标准三线表特征，表 2）"), true},
+      {issue("低", "检测到 3 个表格，但仅 2 处\"表X-X\"题注，部分表可能缺题注或未按章编号。"),
+       true},
+      {issue("中", "参考文献编号不连续，缺 [n]：[3]"), true},
+      {issue("中", "正文「附录中的说明文字…」未设置首行缩进，模板要求首行缩进 2 字符。",
+             FixStep::body_text),
+       false},
+      {issue("低", "一级标题「原创性声明」字号应为 小三（sz=30，模板），实为 sz=32。",
+             FixStep::headings),
+       false},
+      {issue("中", "中文正文检测到 1 处半角标点（应为全角 ，。；：！？（））。示例：甲,乙",
+             FixStep::punctuation),
+       false},
+      {issue("中", "页边距上边应为 2.5cm（批注要求），当前约 3.17cm，不符。", FixStep::margins),
+       false},
+      {issue("中", "", FixStep::heading_styles), false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.msg);
-    EXPECT_EQ(is_manual_message(c.msg), c.manual);
-    const IssueSplit split = split_issues({issue(thesis::SEV_MEDIUM, c.msg)});
-    EXPECT_EQ(split.manual.size(), c.manual ? 1u : 0u);
-    EXPECT_EQ(split.automatic.size(), c.manual ? 0u : 1u);
+    SCOPED_TRACE(c.issue.msg);
+    EXPECT_EQ(is_manual(c.issue), c.manual);
+    const IssueSplit split = split_issues({c.issue});
+    EXPECT_EQ(split.manual, c.manual ? std::vector<Issue>{c.issue} : std::vector<Issue>{});
+    EXPECT_EQ(split.automatic, c.manual ? std::vector<Issue>{} : std::vector<Issue>{c.issue});
   }
 }
 
 TEST(SplitIssues, KeepsOrderOfSortedInput) {
   std::vector<Issue> all = {
-      issue(thesis::SEV_LOW, "a 附录"),
-      issue(thesis::SEV_MEDIUM, "b"),
-      issue("其他", "c 封面"),
-      issue(thesis::SEV_HIGH, "d"),
-      issue(thesis::SEV_MEDIUM, "e 三线表"),
-      issue(thesis::SEV_LOW, "f"),
-      issue(thesis::SEV_INFO, "g"),
+      issue(thesis::SEV_LOW, "a"),
+      issue(thesis::SEV_MEDIUM, "b", FixStep::body_text),
+      issue("其他", "c"),
+      issue(thesis::SEV_HIGH, "d", FixStep::headings),
+      issue(thesis::SEV_MEDIUM, "e"),
+      issue(thesis::SEV_LOW, "f", FixStep::punctuation),
+      issue(thesis::SEV_INFO, "g", FixStep::margins),
   };
   sort_by_severity(all);
   const std::vector<Issue> before = all;
   const IssueSplit split = split_issues(all);
   EXPECT_EQ(all, before);  // the argument is left alone
-  EXPECT_EQ(split.automatic,
-            (std::vector<Issue>{issue(thesis::SEV_HIGH, "d"), issue(thesis::SEV_MEDIUM, "b"),
-                                issue(thesis::SEV_LOW, "f"), issue(thesis::SEV_INFO, "g")}));
-  EXPECT_EQ(split.manual,
-            (std::vector<Issue>{issue(thesis::SEV_MEDIUM, "e 三线表"),
-                                issue(thesis::SEV_LOW, "a 附录"), issue("其他", "c 封面")}));
+  EXPECT_EQ(split.automatic, (std::vector<Issue>{issue(thesis::SEV_HIGH, "d", FixStep::headings),
+                                                 issue(thesis::SEV_MEDIUM, "b", FixStep::body_text),
+                                                 issue(thesis::SEV_LOW, "f", FixStep::punctuation),
+                                                 issue(thesis::SEV_INFO, "g", FixStep::margins)}));
+  EXPECT_EQ(split.manual, (std::vector<Issue>{issue(thesis::SEV_MEDIUM, "e"),
+                                              issue(thesis::SEV_LOW, "a"), issue("其他", "c")}));
 }
 
 TEST(SplitIssues, EmptyListGivesTwoEmptyLists) { EXPECT_EQ(split_issues({}), IssueSplit{}); }

@@ -2,17 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "support/paragraph_records.hpp"
-
 #include <string>
 #include <vector>
 
 #include "core/format_checker/print_issue.hpp"
+#include "core/format_checker/reading_fixture.hpp"
 
 namespace dvn::format_checker {
 namespace {
 
-using testing::records;
+using fixtures::reading_of_texts;
 
 Issue high_missing(int c, const std::string& maxc) {
   return {"高", "缺少第" + std::to_string(c) + "章标题（检测到章节跨度 1–" + maxc + " 但有缺）"};
@@ -27,7 +26,7 @@ struct Case {
 void run(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(check_headings(records(c.texts)), c.expected);
+    EXPECT_EQ(check_headings(reading_of_texts(c.texts)), c.expected);
   }
 }
 
@@ -55,8 +54,12 @@ TEST(CheckHeadings, Chapters) {
        {{"中", "章节编号疑似不连续：1–20 中缺 17 章（1、2、3、4、5等），请人工核对目录。"}}},
       {"not chapters", {"第 3 章", "第一百章", "第零章", "第３章"}, {}},
       {"chapter zero and leading zeros", {"第0章", "第001章", "第02章", "第3章"}, {}},
-      // A chapter mentioned in a body sentence counts as well.
-      {"body sentence", {"第1章 绪论", "第3章中我们讨论……"}, {high_missing(2, "3")}},
+      // Only headings count: a short line that reads as one does, a
+      // sentence that begins with a chapter number does not.
+      {"a short line", {"第1章 绪论", "第3章中我们讨论……"}, {high_missing(2, "3")}},
+      {"a sentence",
+       {"第1章 绪论", "第3章介绍了本文方法的实验设计、数据集与评价指标，并给出分析。"},
+       {}},
       {"contents residue skipped",
        {"第1章 绪论 1", "第2章 方法 5", "第3章 结论 9", "第1章 绪论", "第3章 结论"},
        {high_missing(2, "3")}},
@@ -92,7 +95,7 @@ TEST(CheckHeadings, TwoMissingFarAwayAreListedExactly) {
   for (int i = 1; i <= 40; ++i) {
     if (i != 7 && i != 31) texts.push_back("第" + std::to_string(i) + "章");
   }
-  EXPECT_EQ(check_headings(records(texts)),
+  EXPECT_EQ(check_headings(reading_of_texts(texts)),
             (std::vector<Issue>{high_missing(7, "40"), high_missing(31, "40")}));
 }
 
@@ -126,7 +129,7 @@ TEST(CheckHeadings, Sections) {
 
 TEST(CheckHeadings, ChapterFindingsComeFirst) {
   const std::vector<Issue> got =
-      check_headings(records({"1.1 a", "1.2 b", "1.4 c", "第1章", "第3章"}));
+      check_headings(reading_of_texts({"第1章", "1.1 a", "1.2 b", "1.4 c", "第3章"}));
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].severity, "高");
   EXPECT_EQ(got[1].severity, "低");

@@ -2,19 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "support/paragraph_records.hpp"
-
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/format_checker/print_issue.hpp"
+#include "core/format_checker/reading_fixture.hpp"
 
 namespace dvn::format_checker {
 namespace {
 
 using docxutils::PageMargins;
-using docxutils::ParagraphRecord;
 
 std::string top_bottom(const std::string& top, const std::string& bottom) {
   return "页边距上下不对称（上 " + top + "cm / 下 " + bottom +
@@ -74,63 +72,97 @@ TEST(MarginCm, RoundsToTwoDecimals) {
   EXPECT_EQ(detail::margin_cm("12pt"), std::nullopt);
 }
 
-using testing::records;
-
 std::string punct_msg(int count, const std::string& examples) {
   return "中文正文检测到 " + std::to_string(count) +
          " 处半角标点（应为全角 ，。；：！？（））。示例：" + examples;
 }
 
-TEST(CheckPunct, HalfWidthMarksNextToChineseText) {
-  const docxutils::StyleMap styles;
+std::string left_msg(int count, const std::string& examples) {
+  return "另有 " + std::to_string(count) +
+         " 处紧邻中文的半角标点不在一键修正范围内（半角句号，英文或数字后的标点，"
+         "公式、代码与网址中的标点，以及编号标题和摘要、致谢等结构页中的标点），"
+         "请人工核对是否应为全角。示例：" +
+         examples;
+}
+
+Issue converted(int count, const std::string& examples) {
+  return {"中", punct_msg(count, examples), FixStep::punctuation};
+}
+Issue left(int count, const std::string& examples) { return {"低", left_msg(count, examples)}; }
+
+// A thesis whose body (after its first chapter heading) holds `body`.
+ThesisReading body_of(const std::vector<std::string>& body) {
+  std::vector<std::string> texts = {"第1章 绪论"};
+  texts.insert(texts.end(), body.begin(), body.end());
+  return fixtures::reading_of_texts(texts);
+}
+
+// The marks that the fix converts are counted under the fix's step, by
+// the fix's rule; the other marks next to Chinese text are named for the
+// user, with no step.
+TEST(CheckPunct, CountsTheMarksThatTheFixConverts) {
   struct Case {
     std::string name;
-    std::vector<std::string> texts;
+    std::vector<std::string> body;
     std::vector<Issue> expected;
   };
   const std::vector<Case> cases = {
-      {"after a Chinese character", {"研究表明,结果"}, {{"中", punct_msg(1, "研究表明,结果")}}},
-      {"either side",
+      {"a comma after a Chinese character", {"研究表明,结果"}, {converted(1, "研究表明,结果")}},
+      {"a bracket pair around Chinese text",
        {"如下(见表1)所示"},
-       {{"中", punct_msg(2, "如下(见表1)所示 │ 如下(见表1)所示")}}},
+       {converted(2, "如下(见表1)所示 │ 如下(见表1)所示")}},
+      {"a pair around Chinese text after a Latin word",
+       {"Smith (张三)"},
+       {converted(2, "Smith (张三) │ mith (张三)")}},
       {"between digits", {"约3.5倍"}, {}},
-      {"no Chinese neighbour", {"使用abc."}, {}},
+      {"inside a formula", {"当x=1,y=2时成立"}, {}},
+      {"inside a web address", {"详见https://example.com/a,b:c页面"}, {}},
       {"no Chinese at all", {"Hello, world."}, {}},
-      {"line breaks become blanks", {"第一\n行,第二"}, {{"中", punct_msg(1, "第一 行,第二")}}},
+      {"a full stop after Chinese text", {"结果如下."}, {left(1, "结果如下.")}},
+      {"a comma after a Latin word, before Chinese text",
+       {"使用Python,中文"},
+       {left(1, "使用Python,中文")}},
+      {"a pair around Latin text next to Chinese text",
+       {"网络(NN)是"},
+       {left(2, "网络(NN)是 │ 网络(NN)是")}},
+      {"both kinds",
+       {"研究表明,结果."},
+       {converted(1, "研究表明,结果."), left(1, "研究表明,结果.")}},
+      {"line breaks become blanks", {"第一\n行,第二"}, {converted(1, "第一 行,第二")}},
       {"window of eight before and seven after",
        {"一二三四五六七八九十,甲乙丙丁戊己庚辛壬"},
-       {{"中", punct_msg(1, "三四五六七八九十,甲乙丙丁戊己庚")}}},
-      // The body only: the reference heading and what follows are skipped.
-      {"reference list skipped",
+       {converted(1, "三四五六七八九十,甲乙丙丁戊己庚")}},
+      // The fix converts no numbered heading: its marks are the user's.
+      {"a numbered heading", {"1.1 研究,现状"}, {left(1, "1.1 研究,现状")}},
+      // The reference heading and what follows are not read.
+      {"reference list",
        {"正文,一", "参考文献", "[1] 张三,论文.北京:出版社,2020."},
-       {{"中", punct_msg(1, "正文,一")}}},
-      // A contents line listing the reference heading does not end the body.
-      {"contents list before the body",
-       {"目录", "参考文献……45", "第一章 绪论", "研究表明,结果", "参考文献", "[1] 李四,文章."},
-       {{"中", punct_msg(1, "研究表明,结果")}}},
+       {converted(1, "正文,一")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(check_punct(records(c.texts), styles), c.expected);
+    EXPECT_EQ(check_punct(body_of(c.body)), c.expected);
   }
+}
+
+TEST(CheckPunct, PagesBeforeTheBodyAreTheUsers) {
+  // The cover and the contents are not read; the abstract's marks are named
+  // for the user, since the fix converts only the body's.
+  const ThesisReading reading =
+      fixtures::reading_of_texts({"东澜大学,本科毕业论文", "摘要", "本文研究,方法", "目录",
+                                  "第1章 绪论……1", "第2章 方法……5", "第1章 绪论", "研究表明,结果"});
+  EXPECT_EQ(check_punct(reading),
+            (std::vector<Issue>{converted(1, "研究表明,结果"), left(1, "本文研究,方法")}));
 }
 
 TEST(CheckPunct, CountsAllButShowsFiveExamples) {
   std::vector<std::string> texts;
-  for (int i = 0; i < 12; ++i) texts.push_back("例" + std::to_string(i) + "句,好");
-  const std::vector<Issue> got = check_punct(records(texts), docxutils::StyleMap{});
+  for (int i = 0; i < 12; ++i) texts.push_back("例" + std::to_string(i) + "句子,好");
+  const std::vector<Issue> got = check_punct(body_of(texts));
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].msg, punct_msg(12, "例0句,好 │ 例1句,好 │ 例2句,好 │ 例3句,好 │ 例4句,好"));
-  EXPECT_TRUE(check_punct({}, docxutils::StyleMap{}).empty());
-}
-
-TEST(CheckPunct, WithAKnownReferenceStart) {
-  const std::vector<ParagraphRecord> paras = records({"甲,乙", "丙,丁", "戊,己"});
-  EXPECT_EQ(check_punct(paras, std::size_t{1}),
-            (std::vector<Issue>{{"中", punct_msg(1, "甲,乙")}}));
-  EXPECT_EQ(check_punct(paras, std::size_t{0}), std::vector<Issue>{});
-  EXPECT_EQ(check_punct(paras, std::size_t{99}), check_punct(paras, std::nullopt));
-  EXPECT_EQ(check_punct(paras, std::nullopt)[0].msg.substr(0, 25), punct_msg(3, "").substr(0, 25));
+  EXPECT_EQ(got[0],
+            converted(12, "例0句子,好 │ 例1句子,好 │ 例2句子,好 │ 例3句子,好 │ 例4句子,好"));
+  EXPECT_TRUE(check_punct(fixtures::reading_of_texts({})).empty());
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 namespace dvn::format_checker {
 
 inline void PrintTo(const Issue& issue, std::ostream* os) {
-  *os << "(" << issue.severity << ", " << issue.msg << ")";
+  *os << "(" << issue.severity << ", " << issue.msg;
+  if (issue.fix != FixStep::none) *os << ", fix step " << static_cast<int>(issue.fix);
+  *os << ")";
 }
 
 }  // namespace dvn::format_checker

@@ -2,21 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include "support/paragraph_records.hpp"
-
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/format_checker/print_issue.hpp"
+#include "core/format_checker/reading_fixture.hpp"
+#include "core/ref_reformat/word_numbered_list.hpp"
+#include "dvn/core/docxutils/package.hpp"
+#include "support/temp_dir.hpp"
+
 namespace dvn::format_checker {
 namespace {
 
-using docxutils::ParagraphRecord;
-using docxutils::StyleMap;
 using docxutils::TableBorders;
 
-using testing::records;
+using fixtures::reading_of;
+using fixtures::reading_of_texts;
 
 Issue gap(const std::string& list) {
   return {std::string(thesis::SEV_MEDIUM), "参考文献编号不连续，缺 [n]：" + list};
@@ -67,9 +70,8 @@ TEST(CheckReferences, Table) {
       {"chapter line with Chinese numeral ends the list",
        {"参考文献", "[1] A 2001", "  第十二章 其他", "[9] B"},
        {}},
-      {"appendix heading without chapter number does not end it",
-       {"参考文献", "[1] A 2001", "附录A 调查问卷", "[3] B"},
-       {gap("[2]"), no_year(1, 2)}},
+      // The list is the fix's: it ends at the next structural title.
+      {"an appendix title ends it", {"参考文献", "[1] A 2001", "附录A 调查问卷", "[3] B"}, {}},
       {"a chapter mention inside a line does not end it",
        {"参考文献", "[1] 见第3章 2001", "[3] B 2003"},
        {gap("[2]")}},
@@ -89,11 +91,11 @@ TEST(CheckReferences, Table) {
        {gap("[2, 3, 4, 5, 6, 7, 8, 9, 10, 11]")}},
       {"entries of the first heading only",
        {"参考文献", "[1] A 2001", "[2] B 2002", "References", "[5] C 2005"},
-       {gap("[3, 4]")}},
+       {}},
   };
   for (const RefCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(check_references(records(c.texts), StyleMap{}), c.expected);
+    EXPECT_EQ(check_references(reading_of_texts(c.texts)), c.expected);
   }
 }
 
@@ -103,38 +105,64 @@ TEST(CheckReferences, ScansAtMost199ParagraphsAfterTheHeading) {
   texts[11] = "[1] A 2001";
   texts[10 + 199] = "[3] B 2003";  // the last paragraph looked at
   texts[10 + 200] = "[6] C";       // never looked at
-  EXPECT_EQ(check_references(records(texts), StyleMap{}), (std::vector<Issue>{gap("[2]")}));
+  EXPECT_EQ(check_references(reading_of_texts(texts)), (std::vector<Issue>{gap("[2]")}));
 }
 
 TEST(CheckReferences, HeadingAtTheEndOfTheDocument) {
-  EXPECT_TRUE(check_references(records({"[1] A", "[5] B", "参考文献"}), StyleMap{}).empty());
+  EXPECT_TRUE(check_references(reading_of_texts({"[1] A", "[5] B", "参考文献"})).empty());
 }
 
 TEST(CheckReferences, ContentsLinesDoNotStartTheList) {
   // A contents entry with its page number, and one in a contents style:
   // neither is the reference heading, so the bracketed numbers in the body
   // after them are not taken for entries.
-  StyleMap styles;
-  docxutils::StyleEntry toc;
-  toc.name = "toc 1";
-  styles.insert_or_assign("TOC1", toc);
-  std::vector<ParagraphRecord> paras = records({
-      "目录",
-      "参考文献……45",
-      "参考文献",
-      "如文献[1]所述，",
-      "文献[4]则指出",
-      "参考文献",
-      "[1] A 2001",
-      "[2] B 2002",
-  });
-  paras[2].style = "TOC1";
-  EXPECT_TRUE(check_references(paras, styles).empty());
+  const std::string styles =
+      "<w:style w:type=\"paragraph\" w:styleId=\"TOC1\"><w:name w:val=\"toc 1\"/></w:style>";
+  const auto body = [](std::string_view third_style) {
+    std::string xml = fixtures::plain_paragraphs({"目录", "参考文献……45"});
+    xml += "<w:p><w:pPr><w:pStyle w:val=\"" + std::string(third_style) +
+           "\"/></w:pPr><w:r><w:t>参考文献</w:t></w:r></w:p>";
+    return xml + fixtures::plain_paragraphs(
+                     {"如文献[1]所述，", "文献[4]则指出", "参考文献", "[1] A 2001", "[2] B 2002"});
+  };
+  EXPECT_TRUE(check_references(reading_of(body("TOC1"), styles)).empty());
 
   // Without the contents style the third paragraph is the heading, and the
-  // body's [1] and [4] read as entries.
-  paras[2].style.reset();
-  EXPECT_EQ(check_references(paras, styles), (std::vector<Issue>{gap("[3]"), no_year(2, 4)}));
+  // body's [1] and [4] read as entries, up to the next reference title.
+  EXPECT_EQ(check_references(reading_of(body("Other"), styles)),
+            (std::vector<Issue>{gap("[2, 3]"), no_year(2, 2)}));
+}
+
+TEST(CheckReferences, EntriesNumberedByWordCountByTheirLabels) {
+  // The entries hold no typed [n]: the list labels number them, by the
+  // paragraphs' own numbering or by their style's (which also gives them an
+  // outline level).
+  namespace wn = testing::word_numbered;
+  const std::vector<std::string> entries = {"张三. 论文格式研究[J]. 学报, 2020.",
+                                            "李四. 没有年份的书[M]. 北京: 出版社."};
+  struct Case {
+    const char* name;
+    wn::Thesis thesis;
+    std::vector<Issue> expected;
+  };
+  const std::vector<Case> cases = {
+      {"own numbering", wn::thesis(entries, "[%1]", wn::NumberedBy::paragraph), {no_year(1, 2)}},
+      {"style numbering from 1",
+       wn::thesis(entries, "%1.", wn::NumberedBy::style),
+       {no_year(1, 2)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    const docxutils::Package package(c.thesis.builder().write(dir / "thesis.docx"));
+    const ThesisReading reading = read_thesis(
+        package.document().root(), docxutils::style_map_or_empty(package), nullptr, &package);
+    EXPECT_EQ(check_references(reading), c.expected);
+    // Without the labels the entries count for nothing.
+    EXPECT_TRUE(check_references(
+                    read_thesis(package.document().root(), docxutils::style_map_or_empty(package)))
+                    .empty());
+  }
 }
 
 TEST(MissingNumbers, CarriesAndLimits) {
@@ -181,7 +209,8 @@ TEST(CheckCaptions, Table) {
   };
   for (const CaptionCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<Issue> got = check_captions(records(c.texts), TableBorders(c.tables));
+    const std::vector<Issue> got =
+        check_captions(reading_of_texts(c.texts), TableBorders(c.tables));
     if (!c.counted) {
       EXPECT_TRUE(got.empty());
       continue;
@@ -195,9 +224,26 @@ TEST(CheckCaptions, Table) {
 }
 
 TEST(CheckCaptions, CaptionInsideATableCounts) {
-  std::vector<ParagraphRecord> paras = records({"表1-1 数据", "单元格"});
-  paras[0].in_table = true;
-  EXPECT_TRUE(check_captions(paras, TableBorders(1)).empty());
+  const ThesisReading reading =
+      reading_of("<w:tbl><w:tr><w:tc>" + fixtures::plain_paragraphs({"表1-1 数据", "单元格"}) +
+                 "</w:tc></w:tr></w:tbl>");
+  EXPECT_TRUE(check_captions(reading, TableBorders(1)).empty());
+}
+
+TEST(CheckCaptions, ALineOfAListOfTablesIsNoCaption) {
+  // A list of tables before the body repeats the captions with their page
+  // numbers: those lines are contents lines, not the table's caption.
+  const auto listed = [](std::string_view caption, std::string_view page) {
+    return "<w:p><w:r><w:t>" + std::string(caption) + "</w:t><w:tab/><w:t>" + std::string(page) +
+           "</w:t></w:r></w:p>";
+  };
+  const ThesisReading reading =
+      reading_of(listed("表1-1 数据", "3") + listed("表1-2 参数", "5") + listed("表1-3 结果", "8") +
+                 fixtures::plain_paragraphs({"第1章 绪论", "表1-1 数据"}));
+  const std::vector<Issue> got = check_captions(reading, TableBorders(2));
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_NE(got[0].msg.find("但仅 1 处"), std::string::npos) << got[0].msg;
+  EXPECT_EQ(got[0].fix, FixStep::none);
 }
 
 }  // namespace

@@ -160,13 +160,14 @@ TEST(RenderReport, WithoutFindings) {
   EXPECT_EQ(lines[lines.size() - 3], "---");
 }
 
+// The sections follow the fix step of each finding, whatever its words.
 TEST(RenderReport, FindingsSplitIntoAutomaticAndManual) {
   DiagnosisResult r;
-  r.all_issues = {{"高", "缺少第2章标题"},
+  r.all_issues = {{"高", "一级标题「第2章」与模板不符", FixStep::headings},
                   {"中", "共 1 个表格含竖线（非标准三线表特征）"},
-                  {"中", "半角标点"},
-                  {"低", "标题「附录A」字号不符"},
-                  {"info", "其他"}};
+                  {"中", "半角标点", FixStep::punctuation},
+                  {"低", "缺少第2章标题"},
+                  {"info", "其他", FixStep::body_text}};
   r.st.tables.resize(3);
   r.st.media = 2;
   r.st.para_count = 40;
@@ -175,13 +176,14 @@ TEST(RenderReport, FindingsSplitIntoAutomaticAndManual) {
   // info findings are not counted in the distribution.
   EXPECT_EQ(lines[7],
             "- 严重程度分布：🔴高危 **1** · 🟡中危 **2** · 🟢低危 **1**");
-  EXPECT_EQ(section(lines, AUTO_HEADING),
-            (std::vector<std::string>{"- 🔴 **[高]** 缺少第2章标题", "- 🟡 **[中]** 半角标点",
-                                      "- ℹ️ **[info]** 其他"}));
+  EXPECT_EQ(
+      section(lines, AUTO_HEADING),
+      (std::vector<std::string>{"- 🔴 **[高]** 一级标题「第2章」与模板不符",
+                                "- 🟡 **[中]** 半角标点", "- ℹ️ **[info]** 其他"}));
   EXPECT_EQ(section(lines, MANUAL_HEADING),
             (std::vector<std::string>{
                 "- 🟡 **[中]** 共 1 个表格含竖线（非标准三线表特征）",
-                "- 🟢 **[低]** 标题「附录A」字号不符"}));
+                "- 🟢 **[低]** 缺少第2章标题"}));
   // No structural findings: the section is empty.
   const auto s = std::find(lines.begin(), lines.end(), STRUCT_HEADING);
   ASSERT_NE(s, lines.end());

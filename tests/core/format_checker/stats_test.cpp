@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "dvn/core/docxutils/package.hpp"
-#include "dvn/core/thesis/contents_line.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
 
 namespace dvn::format_checker {
 namespace {
 
-using docxutils::ParagraphRecord;
-using docxutils::StyleMap;
 using dvn::testing::DocxBuilder;
 using dvn::testing::TempDir;
 
@@ -35,17 +32,15 @@ std::string styled(const std::string& style, const std::string& text) {
 
 struct Diagnosed {
   DiagnosisStats stats;
-  std::vector<ParagraphRecord> paras;
-  StyleMap styles;
+  ThesisReading reading;
 };
 
 Diagnosed diagnose(const TempDir& dir, const DocxBuilder& builder) {
   const auto path = builder.write(dir / "thesis.docx");
   const docxutils::LoadedDocx docx = docxutils::load(path);
   Diagnosed d;
-  d.paras = docxutils::paragraphs(docx.root());
-  d.styles = docxutils::load_styles(path);
-  d.stats = collect_stats(docx.package, docx.root(), d.paras, d.styles);
+  d.reading = read_thesis(docx.root(), docxutils::load_styles(path));
+  d.stats = collect_stats(docx.package, docx.root(), d.reading);
   return d;
 }
 
@@ -83,19 +78,20 @@ TEST(CollectStats, RunTallies) {
 
 TEST(CollectStats, FirstLineIndentsAndBodyParagraphs) {
   TempDir dir;
-  const std::string body = para("a", "<w:ind w:firstLineChars=\"200\"/>") +
+  const std::string body = para("第1章 绪论") + para("a", "<w:ind w:firstLineChars=\"200\"/>") +
                            para("b", "<w:ind w:firstLine=\"420\"/>") +
                            para("c", "<w:ind w:firstLineChars=\"0\"/>") +
                            para("d", "<w:ind w:firstLineChars=\"\" w:firstLine=\"480\"/>") +
                            para("e", "<w:ind w:hanging=\"420\"/>") + para("f") + "<w:p/>";
   const Diagnosed d = diagnose(dir, DocxBuilder().body(body));
   EXPECT_EQ(base::dump_json(to_json(d.stats.firstline_c), -1),
-            R"({"200": 1, "420": 1, "0": 1, "480": 1, "None": 3})");
-  // "0" counts as an indent; the hanging indent, the plain and the empty
-  // paragraph have none.
+            R"({"None": 4, "200": 1, "420": 1, "0": 1, "480": 1})");
+  // The body paragraphs follow the chapter heading. "0" counts as an
+  // indent; the hanging indent, the plain and the empty paragraph have
+  // none.
   EXPECT_EQ(d.stats.body_total, 7);
   EXPECT_EQ(d.stats.body_no_indent, 3);
-  EXPECT_EQ(d.stats.para_count, 7);
+  EXPECT_EQ(d.stats.para_count, 8);
 }
 
 TEST(CollectStats, HeadingsByStyle) {
@@ -106,9 +102,9 @@ TEST(CollectStats, HeadingsByStyle) {
   const Diagnosed d = diagnose(dir, DocxBuilder().body(body));
   EXPECT_EQ(d.stats.heading_builtin, 1);
   EXPECT_EQ(d.stats.heading_custom, 2);
-  // Neither the headings, the Heading-styled body text nor the table cell
-  // are body paragraphs.
-  EXPECT_EQ(d.stats.body_total, 0);
+  // The Heading-styled sentence is body text, which the fix sets back to
+  // the body style and formats; the headings and the table cell are not.
+  EXPECT_EQ(d.stats.body_total, 1);
 }
 
 // The usual layout: a contents list that names the reference list, before
@@ -128,13 +124,14 @@ TEST(CollectStats, ThesisWithAContentsListBeforeTheBody) {
       styled("Heading1", "参考文献") + para("[1] 张三. 论文[D]. 2020.");
   const Diagnosed d = diagnose(dir, DocxBuilder().styles(styles).body(body));
 
-  EXPECT_EQ(thesis::find_ref_start(d.paras, d.styles), 9u);
+  EXPECT_EQ(d.reading.roles.reference_heading, 9u);
   // Only the body heading is tallied, not its contents entries.
   EXPECT_EQ(d.stats.heading_builtin, 1);
   EXPECT_EQ(d.stats.heading_custom, 0);
-  // 目 录, 参考文献……45, 致谢 50 and the three body paragraphs.
-  EXPECT_EQ(d.stats.body_total, 6);
-  EXPECT_EQ(d.stats.body_no_indent, 4);
+  // The three body paragraphs: the contents before the body and the
+  // reference list after it are none.
+  EXPECT_EQ(d.stats.body_total, 3);
+  EXPECT_EQ(d.stats.body_no_indent, 1);
 }
 
 TEST(CollectStats, MarginsTablesAndMedia) {

@@ -32,7 +32,8 @@ TEST(CheckHeadingStyles, CustomStyledHeadings) {
                            "检测到 12 处文本层级标题，其中 2 处使用「自定义样式」、仅 10 处使用 "
                            "Word 内置 Heading 样式 → "
                            "文档大概率无法直接自动生成目录，建议用 headings-fix "
-                           "套标题样式。"}}));
+                           "套标题样式。",
+                           FixStep::heading_styles}}));
   const std::vector<Issue> none_builtin = run(0, 5);
   ASSERT_EQ(none_builtin.size(), 1u);
   EXPECT_NE(
@@ -134,14 +135,14 @@ TEST(CheckSizes, PassesOverSizesThatAreNoWholeNumber) {
 TEST(CheckIndent, AllOrNearlyAllWithoutIndent) {
   const std::string all12 =
       "正文段落（共 12 段）均未设置首行缩进，中文正文通常需首行缩进 2 字符（firstLineChars=200）。";
-  EXPECT_EQ(check_indent(12, 12), (std::vector<Issue>{{"中", all12}}));
+  EXPECT_EQ(check_indent(12, 12), (std::vector<Issue>{{"中", all12, FixStep::body_text}}));
   EXPECT_EQ(check_indent(5, 5).size(), 1u);
   EXPECT_TRUE(check_indent(4, 4).empty());
   EXPECT_TRUE(check_indent(10, 9).empty());  // 9 is not more than 9.0
-  EXPECT_EQ(
-      check_indent(20, 19),
-      (std::vector<Issue>{
-          {"中", "绝大多数正文段落（19/20）未设置首行缩进，中文正文通常需首行缩进 2 字符。"}}));
+  EXPECT_EQ(check_indent(20, 19),
+            (std::vector<Issue>{
+                {"中", "绝大多数正文段落（19/20）未设置首行缩进，中文正文通常需首行缩进 2 字符。",
+                 FixStep::body_text}}));
   EXPECT_TRUE(check_indent(9, 8).empty());
   EXPECT_TRUE(check_indent(0, 0).empty());
 }

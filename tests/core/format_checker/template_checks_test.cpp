@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/format_checker/reading_fixture.hpp"
 #include "dvn/base/json.hpp"
 
 namespace dvn::format_checker {
@@ -28,15 +29,50 @@ ParagraphRecord para(std::string text, std::optional<std::string> style = std::n
   return p;
 }
 
-FormatProfile profile(const char* json) { return FormatProfile(base::parse_json(json)); }
+std::string escaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
+// The reading of a thesis of `paras`: their roles are those of paragraphs
+// with their texts, styles and table places, and their records the ones
+// given, so that a case states the formatting it judges directly.
+ThesisReading reading_for(const std::vector<ParagraphRecord>& paras,
+                          const docxutils::StyleMap& styles, const Json& profile_json) {
+  std::string body;
+  for (const ParagraphRecord& p : paras) {
+    std::string xml = "<w:p>";
+    if (p.style) xml += "<w:pPr><w:pStyle w:val=\"" + escaped(*p.style) + "\"/></w:pPr>";
+    xml += "<w:r><w:t xml:space=\"preserve\">" + escaped(p.text) + "</w:t></w:r></w:p>";
+    if (p.in_table) xml = "<w:tbl><w:tr><w:tc>" + xml + "</w:tc></w:tr></w:tbl>";
+    body += xml;
+  }
+  ThesisReading reading = fixtures::reading_of(body, styles, profile_json);
+  reading.paras = paras;
+  return reading;
+}
+
+// The findings as "severity|message"; each names the fix step that
+// corrects it.
 std::vector<std::string> run(const std::vector<ParagraphRecord>& paras, const char* profile_json,
                              const docxutils::PageMargins& margins = {},
                              const docxutils::StyleMap& styles = {}) {
   DiagnosisStats stats;
   stats.margins = margins;
+  const Json json = base::parse_json(profile_json);
   std::vector<std::string> out;
-  for (const Issue& issue : template_driven_checks(paras, stats, profile(profile_json), styles)) {
+  for (const Issue& issue :
+       template_driven_checks(reading_for(paras, styles, json), stats, FormatProfile(json))) {
+    EXPECT_NE(issue.fix, FixStep::none) << issue.msg;
     out.push_back(issue.severity + "|" + issue.msg);
   }
   return out;
@@ -166,7 +202,7 @@ TEST(TemplateChecksRegions, ContentsLineDoesNotEndTheBody) {
             (Lines{"低|正文「研究背景。…」中文字体应为 宋体（模板），实为 楷体。"}));
 }
 
-TEST(TemplateChecksRegions, CloseChapterLinesAreHeadingsAndSentencesAreSkipped) {
+TEST(TemplateChecksRegions, CloseChapterLinesAreHeadingsAndSentencesBodyText) {
   const std::string sentence =
       "1 本章首先介绍研究背景与意义，随后概述国内外研究现状并给出论文的组织结构安排。";
   auto run_with_gap = [&](int gap) {
@@ -177,12 +213,15 @@ TEST(TemplateChecksRegions, CloseChapterLinesAreHeadingsAndSentencesAreSkipped) 
     return run(ps, kFontProfile);
   };
   // However close, two chapter lines are two chapters, as the fix takes
-  // them; the sentence that begins with a number is no heading.
+  // them; the sentence that begins with a number is no heading but body
+  // text, which the fix formats as such.
   for (const int gap : {1, 3, 4}) {
     SCOPED_TRACE(gap);
     EXPECT_EQ(run_with_gap(gap),
               (Lines{"低|一级标题「第一章 绪论」中文字体应为 黑体（模板），实为 楷体。",
-                     "低|一级标题「第二章 方法」中文字体应为 黑体（模板），实为 楷体。"}));
+                     "低|一级标题「第二章 方法」中文字体应为 黑体（模板），实为 楷体。",
+                     "低|正文「1 本章首先介绍研究背景与意义，随后概述国内外研…」中文字体应为 "
+                     "宋体（模板），实为 楷体。"}));
   }
 }
 
@@ -441,21 +480,45 @@ TEST(TemplateChecksBody, FirstLineIndent) {
   }
 }
 
-// Captions are formatted by their own requirement, never as body text.
+// Captions are formatted by their own requirement, never as body text: a
+// caption is claimed by its place next to its table or picture and by its
+// wording. A caption's wording away from any table is body text to the fix.
 TEST(TemplateChecksBody, CaptionsAreNoBodyText) {
-  const char* cases[][2] = {
-      {"表3-1 数据集划分", ""},
-      {"续表 3-1 数据集划分", ""},
-      {"图2-1 模型结构", ""},
-      {"Fig. 2 Model structure", ""},
-      {"table 4 results", ""},
-      {"图像识别方法很多。",
-       "中|正文「图像识别方法很多。…」未设置首行缩进，模板要求首行缩进 2 字符。"},
-      {"如表3-1所示。", "中|正文「如表3-1所示。…」未设置首行缩进，模板要求首行缩进 2 字符。"},
+  const std::string table =
+      "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>格</w:t></w:r></w:p></w:tc></w:tr></w:tbl>";
+  const std::string picture = "<w:p><w:r><w:drawing/></w:r></w:p>";
+  const auto line = [](std::string_view text) {
+    return "<w:p><w:r><w:t>" + std::string(text) + "</w:t></w:r></w:p>";
   };
-  for (const auto& [text, finding] : cases) {
-    SCOPED_TRACE(text);
-    EXPECT_EQ(body_with(R"({"indent_chars": 2})", para(text)), *finding ? Lines{finding} : Lines{});
+  const auto no_indent = [](std::string_view text) {
+    return "中|正文「" + std::string(text) + "…」未设置首行缩进，模板要求首行缩进 2 字符。";
+  };
+  struct Case {
+    const char* name;
+    std::string body;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"a table caption above its table", line("表3-1 数据集划分") + table, {}},
+      {"a continued caption", line("续表 3-1 数据集划分") + table, {}},
+      {"an English caption", line("table 4 results") + table, {}},
+      {"a figure caption below its picture", picture + line("图2-1 模型结构"), {}},
+      {"Fig. below its picture", picture + line("Fig. 2 Model structure"), {}},
+      {"a note below a table", line("表3-1 数据集划分") + table + line("资料来源：统计局"), {}},
+      {"prose that mentions a table", line("如表3-1所示。") + table, {no_indent("如表3-1所示。")}},
+      {"a caption's wording with no table",
+       line("表3-1 数据集划分"),
+       {no_indent("表3-1 数据集划分")}},
+  };
+  const Json prof = base::parse_json(R"({"levels": {"body": {"indent_chars": 2}}})");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ThesisReading reading = fixtures::reading_of(line("第一章 绪论") + c.body, "", prof);
+    Lines got;
+    for (const Issue& issue : template_driven_checks(reading, {}, FormatProfile(prof))) {
+      got.push_back(issue.severity + "|" + issue.msg);
+    }
+    EXPECT_EQ(got, c.expected);
   }
 }
 

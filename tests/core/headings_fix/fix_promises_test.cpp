@@ -8,9 +8,8 @@
 //    and its copy holds exactly one set of the program's comments.
 //  * Every paragraph keeps its text but for the punctuation that the pass
 //    converts; the comments of other authors stay; the input is only read.
-//  * The diagnosis of the corrected copy lists, among the findings that the
-//    fix handles, none that it has handled: what remains there is of a kind
-//    that the fix does not correct (kRemaining says which and why).
+//  * The diagnosis of the corrected copy lists nothing among the findings
+//    that the fix handles.
 //  * The corrected copy opens in LibreOffice.
 #include <gtest/gtest.h>
 
@@ -314,25 +313,6 @@ void expect_faithful(const fs::path& src, const fs::path& out, const FixResult& 
   ASSERT_NO_FATAL_FAILURE(expect_other_comments_kept(src, out));
 }
 
-// Findings that the diagnosis may still list among those the fix handles
-// after a fix, with the reason why the fix leaves them.
-struct Remaining {
-  std::string_view marker;  // a text of the finding's message
-  std::string_view why;
-};
-constexpr Remaining kRemaining[] = {
-    {"编号疑似跳号",
-     "a section number that is missing (3.2, then 3.4) is the text's: the fix renumbers no "
-     "heading"},
-    {"半角标点",
-     "the diagnosis counts the marks of every paragraph before the reference list, the pass "
-     "converts those of the body's prose: the abstract's remain (that the body's are all "
-     "converted, a fix of the output proves by converting nothing)"},
-    {"字号种类较多",
-     "without a profile the fix sets the body's size only: the cover's, the captions' and the "
-     "headings' sizes stay, and the check counts the sizes of the whole thesis"},
-};
-
 // The items of the first section (本工具可自动修正) of the check report of
 // `docx`, diagnosed against the profile file `profile` (none when empty).
 std::vector<std::string> automatic_findings(const fs::path& docx, const fs::path& profile) {
@@ -350,12 +330,11 @@ std::vector<std::string> automatic_findings(const fs::path& docx, const fs::path
   return items;
 }
 
+// Every finding of the first section names a step of the fix, which has
+// done it: none is left.
 void expect_diagnosis_agrees(const fs::path& corrected, const fs::path& profile) {
   for (const std::string& item : automatic_findings(corrected, profile)) {
-    const bool explained =
-        std::any_of(std::begin(kRemaining), std::end(kRemaining),
-                    [&](const Remaining& r) { return item.find(r.marker) != std::string::npos; });
-    EXPECT_TRUE(explained) << "the fix left what it corrects: " << item;
+    ADD_FAILURE() << "the fix left what it corrects: " << item;
   }
 }
 
@@ -375,6 +354,11 @@ void expect_promises(const fs::path& src, const Json* profile, const TempDir& di
   if (profile != nullptr) {
     profile_file = dir / (tag + "-profile.json");
     testing::write_bytes(profile_file, profile->dump());
+  }
+  // Against a profile the check judges every paragraph the fix formats:
+  // it lists what the fix is about to do.
+  if (profile != nullptr) {
+    EXPECT_FALSE(automatic_findings(src, profile_file).empty()) << "the check listed nothing";
   }
   expect_diagnosis_agrees(c.once, profile_file);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -11,6 +12,8 @@
 #include "dvn/base/json.hpp"
 #include "dvn/core/headings_fix/fix.hpp"
 #include "dvn/core/headings_fix/fix_tables.hpp"
+#include "dvn/core/headings_fix/regions.hpp"
+#include "dvn/core/thesis/roles.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
 
@@ -34,6 +37,56 @@ using fixture::para;
 
 FixState set_up(const fs::path& src, const Json* profile, std::ostream& err) {
   return set_up_fix(src, src.parent_path() / "out.docx", profile, true, std::nullopt, err);
+}
+
+// The passes over the body text (punctuation, numbering) look at exactly
+// the paragraphs that the thesis layer names as the body's text, by which
+// the diagnosis counts what they will do: the fixture's table, picture,
+// caption and contents lines, a display equation line and a text box's
+// stand-in below mc:Fallback are none of them. So too in a thesis without
+// a reference list, whose acknowledgement lies in the body region.
+TEST(FixSetUp, TheBodyTextOfThePassesIsTheThesisLayers) {
+  TempDir dir;
+  const std::string box = "<w:p><w:r><w:t>框中说明,文字</w:t></w:r></w:p>";
+  const std::string extra =
+      "<w:p><m:oMathPara xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\">"
+      "<m:oMath><m:r><m:t>y=x</m:t></m:r></m:oMath></m:oMathPara><w:r><w:t>（2-1）</w:t></w:r>"
+      "</w:p><w:p><w:r><w:t>正文,见下框。</w:t></w:r><w:r><mc:AlternateContent>"
+      "<mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><a:graphic><a:graphicData><wps:wsp>"
+      "<wps:txbx><w:txbxContent>" +
+      box +
+      "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor>"
+      "</w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent>" +
+      box +
+      "</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent>"
+      "</w:r></w:p>";
+  std::string body = fixture::body();
+  body.insert(body.find("<w:sectPr>"), extra);
+  // A thesis without a reference list: its acknowledgement lies in the body
+  // region.
+  const std::string without_references = para("第一章 绪论") + para("正文,一。") +
+                                         para("第二章 结论") + para("正文,二。") + para("致谢") +
+                                         para("感谢导师,同学。") + fixture::kSection;
+  for (const std::string& thesis : {body, without_references}) {
+    const fs::path src = DocxBuilder().body(thesis).write(dir / "thesis.docx");
+    std::ostringstream err;
+    const FixState s = set_up(src, nullptr, err);
+    std::vector<std::size_t> passes;
+    for (const IndexedParagraph& p : body_text_paragraphs(s.paras_list, s.regions)) {
+      passes.push_back(p.index);
+    }
+    std::vector<std::size_t> thesis_layer;
+    const std::vector<bool> flags = thesis::body_text_flags(s.facts, s.roles);
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+      if (flags[i]) thesis_layer.push_back(i);
+    }
+    EXPECT_EQ(passes, thesis_layer);
+    ASSERT_FALSE(passes.empty());
+    if (thesis == body) {
+      EXPECT_EQ(std::find(passes.begin(), passes.end(), fixture::kPicture), passes.end());
+      EXPECT_EQ(std::find(passes.begin(), passes.end(), fixture::kTableCell), passes.end());
+    }
+  }
 }
 
 TEST(FixSetUp, FindsTheRegionsPastEveryFormOfContentsLine) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "dvn/base/json.hpp"
 #include "support/xml_compare.hpp"
 
 namespace dvn::thesis {
@@ -105,6 +106,33 @@ TEST(ResolveHeadingStyle, FindsTheThesisStyleOfTheLevel) {
 
 // The one test of a heading style by its id that the template check and
 // the reference list's end share.
+// The school's heading styles, which the fix restyles headings with and
+// the diagnosis reads the paragraphs by alike.
+TEST(HeadingStyleIds, TheStyleIdsOfTheProfilesHeadingStyles) {
+  struct Case {
+    const char* name;
+    const char* profile;
+    StyleIds expected;
+  };
+  const Case cases[] = {
+      {"entries",
+       R"({"headingStyles": {"1": {"styleId": "a1"}, "2": {"styleId": "2"}}})",
+       {"2", "a1"}},
+      {"empty or missing ids",
+       R"({"headingStyles": {"1": {"styleId": ""}, "2": {"name": "x"}}})",
+       {}},
+      {"a plain id is no entry", R"({"headingStyles": {"1": "a1"}})", {}},
+      {"no map", R"({"headingStyles": ["a1"]})", {}},
+      {"no headingStyles", R"({"levels": {}})", {}},
+      {"the empty profile", "{}", {}},
+      {"no profile", "null", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(heading_style_ids(profile::FormatProfile(base::parse_json(c.profile))), c.expected);
+  }
+}
+
 TEST(HeadingStylePattern, FoundAnywhereInTheId) {
   const std::vector<std::pair<std::string_view, bool>> cases = {
       {"标题1", true},       {"标题 2", true}, {"标题\u30003", true}, {"论文标题3", true},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
+#include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "support/xml_compare.hpp"
 
@@ -119,6 +120,82 @@ TEST(ReplacePunctInText, IdeographsAmongIllFormedBytes) {
   for (const auto& c : cases) {
     SCOPED_TRACE("text: [" + c.text + "]");
     EXPECT_EQ(replace_punct_in_text(c.text).first, c.want);
+  }
+}
+
+// The byte offsets of the characters that replace_punct_in_text changes.
+std::vector<std::size_t> replaced_offsets(std::string_view text) {
+  const std::string out = replace_punct_in_text(text).first;
+  std::vector<std::size_t> offsets;
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < text.size() && j < out.size()) {
+    const std::size_t at = i;
+    const char32_t a = base::decode_utf8(text, i);
+    if (a != base::decode_utf8(out, j)) offsets.push_back(at);
+  }
+  return offsets;
+}
+
+// The diagnosis counts the marks that the fix converts by this one rule:
+// it names exactly the characters that the replacement changes, and none
+// that it leaves (a formula, a web address, a full stop, Latin text).
+TEST(ConvertedMarks, ExactlyTheMarksThatTheReplacementChanges) {
+  const std::string texts[] = {
+      "中文,英文",
+      "时间:10:30",
+      "好?!",
+      "他说:你好!真的?是;不,行",
+      "Smith (张三)",
+      "(a(中)b)",
+      "(中)(a)(文)",
+      "张三(2020)指出,见(李四,2019);Li(2021):ok",
+      "中,\xff(文)\xc0",
+      "当x=1,y=2时成立",
+      "print(a,b)中",
+      "详见https://example.com/a,b:c页面",
+      "结果如下.",
+      "使用Python,中文",
+      "网络(NN)是",
+      "",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE("text: [" + text + "]");
+    EXPECT_EQ(converted_marks(text), replaced_offsets(text));
+  }
+  EXPECT_EQ(converted_marks("中文,英文"), (std::vector<std::size_t>{6}));
+  EXPECT_TRUE(converted_marks("当x=1,y=2时成立").empty());
+  EXPECT_TRUE(converted_marks("详见https://example.com/a,b:c页面").empty());
+}
+
+// The paragraphs of the body's text whose marks the fix converts, by their
+// own reading.
+TEST(ConvertsPunctuation, ProseButNoTitleHeadingOrContentsLine) {
+  docxutils::StyleMap styles;
+  const XmlDocument styles_doc = parse_xml(
+      "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+      "<w:style w:type=\"paragraph\" w:styleId=\"TOC1\"><w:name w:val=\"toc 1\"/></w:style>"
+      "</w:styles>");
+  styles = docxutils::style_map_from(styles_doc.root());
+  const struct {
+    const char* name;
+    std::string text;
+    std::string style;
+    bool toc_field;
+    bool converts;
+  } cases[] = {
+      {"prose", "研究表明,结果", "", false, true},
+      {"an unnumbered line in any style", "研究表明,结果", "Heading2", false, true},
+      {"blank", " \u3000", "", false, false},
+      {"a structural title", "致谢", "", false, false},
+      {"a numbered heading", "1.1 研究,现状", "", false, false},
+      {"a contents field", "研究表明,结果", "", true, false},
+      {"a contents style", "研究表明,结果", "TOC1", false, false},
+      {"contents residue", "第1章 绪论……1", "", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(converts_punctuation(c.text, c.style, c.toc_field, styles, {}), c.converts);
   }
 }
 

@@ -8,12 +8,12 @@
 #include "dvn/core/format_checker/manual_split.hpp"
 #include "dvn/core/format_checker/numbering_check.hpp"
 #include "dvn/core/format_checker/page_checks.hpp"
+#include "dvn/core/format_checker/reading.hpp"
 #include "dvn/core/format_checker/reference_checks.hpp"
 #include "dvn/core/format_checker/structural_checks.hpp"
 #include "dvn/core/format_checker/style_checks.hpp"
 #include "dvn/core/format_checker/template_checks.hpp"
 #include "dvn/core/profile/profile.hpp"
-#include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_checker {
 
@@ -38,17 +38,16 @@ DiagnosisResult diagnose(const docxutils::Package& package, const base::Json& pr
   const pugi::xml_node root = package.document().root();
   // The styles serve only to recognise heading and contents styles: a
   // damaged style part leaves the thesis checked without them.
-  const docxutils::StyleMap styles = docxutils::style_map_or_empty(package);
-  const std::vector<docxutils::ParagraphRecord> paras = docxutils::paragraphs(root);
-  const thesis::ThesisRoles roles = thesis::paragraph_roles(paras, styles, thesis::Variant::check);
+  const bool templated = has_profile(profile);
+  const ThesisReading reading = read_thesis(root, docxutils::style_map_or_empty(package),
+                                            templated ? profile : nullptr, &package);
 
   DiagnosisResult result;
-  result.st = collect_stats(package.archive(), root, paras, roles);
+  result.st = collect_stats(package.archive(), root, reading);
   const DiagnosisStats& st = result.st;
-  const bool templated = has_profile(profile);
 
   std::vector<Issue>& issues = result.all_issues;
-  append(issues, check_headings(paras, roles));
+  append(issues, check_headings(reading));
   if (!templated) append(issues, check_heading_styles(st));
   append(issues, check_three_line(st.tables));
   if (!templated) {
@@ -57,15 +56,15 @@ DiagnosisResult diagnose(const docxutils::Package& package, const base::Json& pr
     append(issues, check_indent(st.body_total, st.body_no_indent));
     append(issues, check_margins(st.margins));
   }
-  append(issues, check_punct(paras, roles.reference_heading));
-  append(issues, check_references(paras, roles));
-  append(issues, check_captions(paras, st.tables));
+  append(issues, check_punct(reading));
+  append(issues, check_references(reading));
+  append(issues, check_captions(reading, st.tables));
 
-  result.struct_issues = check_structural_pages(paras, st, profile::is_manual_profile(profile));
+  result.struct_issues =
+      check_structural_pages(reading.paras, st, profile::is_manual_profile(profile));
 
   if (templated) {
-    append(issues,
-           template_driven_checks(paras, st, profile::FormatProfile(profile), styles, roles));
+    append(issues, template_driven_checks(reading, st, profile::FormatProfile(profile)));
   }
   sort_by_severity(issues);
   return result;

@@ -33,7 +33,9 @@ bool has_profile(const base::Json& profile) noexcept;
 // judge heading styles, fonts, sizes, indents and margins; with one, the
 // template-driven checks take their place. Headings, three-line tables,
 // punctuation, the reference list, captions and the structural pages are
-// checked in both cases. `profile` is used as given (the command line puts
+// checked in both cases. The checks read the paragraphs as the fix does
+// (read_thesis), and each finding names the fix step that corrects it, or
+// none. `profile` is used as given (the command line puts
 // it through normalize_heading_styles first). Reads only. A missing file, a
 // file that is no ZIP archive or lacks its main part, a main part that does
 // not parse and any error of a check reach the caller; a style part that
@@ -46,8 +48,9 @@ DiagnosisResult diagnose(const std::filesystem::path& path, const base::Json& pr
 DiagnosisResult diagnose(const docxutils::Package& package, const base::Json& profile = nullptr);
 
 // The manual share (split_issues) of the findings of diagnose(path,
-// profile): what the user must handle by hand. Structural-page findings are
-// never among them. Any failure gives the empty list.
+// profile): the findings that no fix step corrects, which the user must
+// handle by hand. Structural-page findings are never among them. Any
+// failure gives the empty list.
 std::vector<Issue> collect_manual_items(const std::filesystem::path& path,
                                         const base::Json& profile = nullptr) noexcept;
 

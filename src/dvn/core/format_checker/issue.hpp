@@ -29,10 +29,27 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 4> SE
     {thesis::SEV_INFO, "\u2139\uFE0F"},
 }};
 
-// A finding; read by position as (severity, message).
+// The step of the fix that corrects what a finding reports. A finding of
+// a kind that no step corrects (a gap in the heading or reference
+// numbering, a missing caption, a table that is no three-line table, the
+// fonts and sizes of the whole document, the margins of a thesis fixed
+// without a profile) has none: the user must see to it.
+enum class FixStep : unsigned char {
+  none,
+  heading_styles,  // the headings get the school's or Word's heading styles
+  headings,        // the headings' fonts, sizes and spacing
+  body_text,       // the body text's fonts, sizes, indents and spacing
+  punctuation,     // half-width marks after Chinese text become full-width
+  margins,         // the page margins of the profile
+};
+
+// A finding: a severity, its message, and the fix step that corrects it.
+// Read by position as (severity, message); the step decides its section
+// of the report (manual_split.hpp) and is not part of the JSON form.
 struct Issue {
   Severity severity;
   std::string msg;
+  FixStep fix = FixStep::none;
 
   friend bool operator==(const Issue&, const Issue&) = default;
 };

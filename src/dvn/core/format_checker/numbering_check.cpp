@@ -115,22 +115,17 @@ std::string chapter_number(std::string_view s) {
 
 }  // namespace detail
 
-std::vector<Issue> check_headings(const std::vector<docxutils::ParagraphRecord>& paras) {
-  return check_headings(
-      paras, thesis::paragraph_roles(paras, docxutils::StyleMap(), thesis::Variant::check));
-}
-
-std::vector<Issue> check_headings(const std::vector<docxutils::ParagraphRecord>& paras,
-                                  const thesis::ThesisRoles& roles) {
+std::vector<Issue> check_headings(const ThesisReading& reading) {
   static const Regex chapter("^第([0-9一二三四五六七八九十]+)章");
   static const Regex section(
       R"(^(\d{1,3})(?:\.(\d{1,3}))?(?:\.(\d{1,3}))?(?:\.(\d{1,3}))?[\s、.．])");
 
   std::vector<std::string> chapters;
   SiblingGroups siblings;
-  for (std::size_t i = 0; i < paras.size(); ++i) {
-    const std::string_view t = base::strip(paras[i].text);
-    if (t.empty() || roles.paragraphs[i].role == thesis::Role::contents_line) continue;
+  for (std::size_t i = 0; i < reading.paras.size(); ++i) {
+    if (reading.roles.paragraphs[i].role != thesis::Role::heading) continue;
+    const std::string_view t = base::strip(reading.paras[i].text);
+    if (t.empty()) continue;
     if (const std::optional<base::Match> m = chapter.match(t)) {
       chapters.push_back(detail::chapter_number(m->str(1)));
       continue;  // a text that begins with 第 is no section number

@@ -1,6 +1,6 @@
 // The heading numbering check: chapters 第N章 missing from a run 1 to N,
 // and numbered sections (2.1, 2.2, 2.4) that skip a number. It reads the
-// paragraph texts only, never styles or outline levels.
+// texts of the headings only, never their styles or outline levels.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/format_checker/issue.hpp"
+#include "dvn/core/format_checker/reading.hpp"
 #include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_checker {
@@ -24,14 +24,11 @@ inline constexpr int GAP_MAX_MISSING = 2;
 
 // Chapter findings ("高" for one or two missing chapters, one "中" finding
 // for three or more), then one "低" finding per section level with a gap.
-// Contents lines (by their roles, `roles` of `paras`) are skipped. Chapter
-// numbers of any length are handled without enumerating the range they
-// span.
-std::vector<Issue> check_headings(const std::vector<docxutils::ParagraphRecord>& paras,
-                                  const thesis::ThesisRoles& roles);
-// The same with the roles the diagnosis reads (thesis::paragraph_roles,
-// Variant::check) with the empty style map.
-std::vector<Issue> check_headings(const std::vector<docxutils::ParagraphRecord>& paras);
+// Only headings are read (their roles in `reading`): a contents line, a
+// numbered line of a form or a sentence that begins with 第3章 is none.
+// Chapter numbers of any length are handled without enumerating the range
+// they span. No fix step corrects a gap: the fix renumbers no heading.
+std::vector<Issue> check_headings(const ThesisReading& reading);
 
 namespace detail {
 

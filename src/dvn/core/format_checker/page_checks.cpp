@@ -10,7 +10,7 @@
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/format_checker/stats.hpp"
 #include "dvn/core/profile/units.hpp"
-#include "dvn/core/thesis/contents_line.hpp"
+#include "dvn/core/thesis/punctuation.hpp"
 
 namespace dvn::format_checker {
 namespace {
@@ -64,44 +64,101 @@ std::vector<Issue> check_margins(const std::optional<docxutils::PageMargins>& ma
   return out;
 }
 
-std::vector<Issue> check_punct(const std::vector<docxutils::ParagraphRecord>& paras,
-                               const docxutils::StyleMap& styles) {
-  return check_punct(paras, thesis::find_ref_start(paras, styles));
-}
+namespace {
 
-std::vector<Issue> check_punct(const std::vector<docxutils::ParagraphRecord>& paras,
-                               std::optional<std::size_t> ref_start) {
-  const std::size_t end = ref_start ? std::min(*ref_start, paras.size()) : paras.size();
+// Marks of one kind, counted in document order, with examples of the
+// first kMaxExamples.
+struct MarkTally {
   std::int64_t count = 0;
   std::vector<std::string> examples;
-  for (std::size_t idx = 0; idx < end; ++idx) {
-    const std::u32string t = base::to_u32(paras[idx].text);
-    if (std::none_of(t.begin(), t.end(), is_cjk)) continue;
+
+  // The mark at code point `i` of `t`: up to eight characters before it,
+  // itself and up to seven after, line breaks as blanks.
+  void add(const std::u32string& t, std::size_t i) {
+    ++count;
+    if (examples.size() >= kMaxExamples) return;
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i);
     const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(t.size());
-    for (std::ptrdiff_t i = 0; i < n; ++i) {
-      if (!is_half_punct(t[i])) continue;
-      const bool prev = i > 0 && is_cjk(t[i - 1]);
-      const bool next = i + 1 < n && is_cjk(t[i + 1]);
-      if (!prev && !next) continue;
-      ++count;
-      if (examples.size() < kMaxExamples) {
-        const std::ptrdiff_t from = std::max<std::ptrdiff_t>(0, i - kContext);
-        const std::ptrdiff_t to = std::min(n, i + kContext);
-        std::u32string ex = t.substr(from, to - from);
-        std::replace(ex.begin(), ex.end(), U'\n', U' ');
-        examples.push_back(base::to_utf8(ex));
-      }
+    const std::ptrdiff_t from = std::max<std::ptrdiff_t>(0, at - kContext);
+    const std::ptrdiff_t to = std::min(n, at + kContext);
+    std::u32string ex =
+        t.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    std::replace(ex.begin(), ex.end(), U'\n', U' ');
+    examples.push_back(base::to_utf8(ex));
+  }
+
+  std::string joined() const {
+    std::string out;
+    for (std::size_t i = 0; i < examples.size(); ++i) {
+      if (i) out += " │ ";
+      out += examples[i];
     }
+    return out;
   }
-  if (count == 0) return {};
-  std::string joined;
-  for (std::size_t i = 0; i < examples.size(); ++i) {
-    if (i) joined += " │ ";
-    joined += examples[i];
+};
+
+// The half-width marks of one paragraph's text next to a Chinese
+// character: those that `converted` (byte offsets, ascending) names into
+// `fixed`, the others into `left`.
+void tally_marks(std::string_view text, const std::vector<std::size_t>& converted, MarkTally& fixed,
+                 MarkTally& left) {
+  std::u32string t;
+  std::vector<std::size_t> offsets;
+  for (std::size_t pos = 0; pos < text.size();) {
+    offsets.push_back(pos);
+    t.push_back(base::decode_utf8(text, pos));
   }
-  return {{std::string(thesis::SEV_MEDIUM), "中文正文检测到 " + std::to_string(count) +
-                                                " 处半角标点（应为全角 ，。；：！？（））。示例：" +
-                                                joined}};
+  if (std::none_of(t.begin(), t.end(), is_cjk)) return;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    while (next < converted.size() && converted[next] < offsets[i]) ++next;
+    if (next < converted.size() && converted[next] == offsets[i]) {
+      fixed.add(t, i);
+      continue;
+    }
+    if (!is_half_punct(t[i])) continue;
+    const bool prev = i > 0 && is_cjk(t[i - 1]);
+    const bool after = i + 1 < t.size() && is_cjk(t[i + 1]);
+    if (prev || after) left.add(t, i);
+  }
+}
+
+}  // namespace
+
+std::vector<Issue> check_punct(const ThesisReading& reading) {
+  const thesis::ThesisRoles& roles = reading.roles;
+  const std::size_t n = std::min(reading.facts.size(), roles.paragraphs.size());
+  const std::size_t end = std::min(roles.reference_heading.value_or(n), n);
+  const std::vector<bool> body = thesis::body_text_flags(reading.facts, roles);
+  MarkTally fixed;
+  MarkTally left;
+  for (std::size_t i = 0; i < end; ++i) {
+    const docxutils::ParagraphScan& f = reading.facts[i];
+    const bool page = !roles.paragraphs[i].page.empty();
+    if (f.in_fallback || (!body[i] && !page)) continue;
+    const std::string& text = f.holds_text_box ? f.own_text : f.text;
+    const bool converts =
+        body[i] && thesis::converts_punctuation(f.text, f.style.value_or(std::string()),
+                                                f.toc_field, reading.styles, reading.heading_sids);
+    tally_marks(text, converts ? thesis::converted_marks(text) : std::vector<std::size_t>(), fixed,
+                left);
+  }
+  std::vector<Issue> out;
+  if (fixed.count > 0) {
+    out.push_back({std::string(thesis::SEV_MEDIUM),
+                   "中文正文检测到 " + std::to_string(fixed.count) +
+                       " 处半角标点（应为全角 ，。；：！？（））。示例：" + fixed.joined(),
+                   FixStep::punctuation});
+  }
+  if (left.count > 0) {
+    out.push_back({std::string(thesis::SEV_LOW),
+                   "另有 " + std::to_string(left.count) +
+                       " 处紧邻中文的半角标点不在一键修正范围内（半角句号，英文或数字后的标点，"
+                       "公式、代码与网址中的标点，以及编号标题和摘要、致谢等结构页中的标点），"
+                       "请人工核对是否应为全角。示例：" +
+                       left.joined()});
+  }
+  return out;
 }
 
 }  // namespace dvn::format_checker

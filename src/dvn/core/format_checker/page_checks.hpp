@@ -10,6 +10,7 @@
 
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/format_checker/issue.hpp"
+#include "dvn/core/format_checker/reading.hpp"
 
 namespace dvn::format_checker {
 
@@ -17,26 +18,34 @@ namespace dvn::format_checker {
 inline constexpr char32_t CJK_FIRST = 0x3400;
 inline constexpr char32_t CJK_LAST = 0x9FFF;
 
-// Half-width marks that should be full width after Chinese text.
+// Half-width marks that read wrong next to Chinese text.
 inline constexpr std::array<char32_t, 8> HALF_PUNCT = {U';', U',', U')', U'.',
                                                        U'!', U':', U'?', U'('};
 
 // Up to two "中" findings: top against bottom, then left against right,
 // when both margins of a pair read as whole twips and their values in
 // centimetres (1440 twips to the inch, rounded to two decimals) differ by
-// 0.5 cm or more. A missing map gives nothing.
+// 0.5 cm or more. A missing map gives nothing. No fix step corrects them:
+// the fix sets the margins that a profile asks for, and this check runs
+// without one.
 std::vector<Issue> check_margins(const std::optional<docxutils::PageMargins>& margins);
 
-// One "中" finding counting the half-width marks with a Chinese neighbour in
-// the paragraphs before the reference list (find_ref_start with `styles`),
-// with the first five as examples.
-std::vector<Issue> check_punct(const std::vector<docxutils::ParagraphRecord>& paras,
-                               const docxutils::StyleMap& styles);
-
-// The same with the index that find_ref_start gave for `paras`, for a
-// caller that has already looked for the reference list.
-std::vector<Issue> check_punct(const std::vector<docxutils::ParagraphRecord>& paras,
-                               std::optional<std::size_t> ref_start);
+// The half-width punctuation of the thesis, in two findings:
+//  * one "中" finding (FixStep::punctuation) counting the marks that the
+//    fix converts: those of thesis::converted_marks, in the paragraphs of
+//    the body's text whose punctuation the fix converts
+//    (thesis::body_text_flags, thesis::converts_punctuation), with the
+//    first five as examples; the corrected copy has none left;
+//  * one "低" finding (no fix step) counting the other HALF_PUNCT marks
+//    next to a Chinese character in the body's text and on the structural
+//    pages (the abstract, the acknowledgement): a full stop, a mark after a
+//    digit or a Latin letter (「x=1,y=2」, a web address), a mark in a
+//    heading, a caption or on a page that the fix does not convert; the
+//    user must judge them, and the message says why the fix leaves them.
+// A text-box anchor is read by its own text (its boxes' paragraphs come on
+// their own), a stand-in below an mc:Fallback not at all. Nothing after
+// the reference heading is read.
+std::vector<Issue> check_punct(const ThesisReading& reading);
 
 namespace detail {
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "dvn/base/decimal.hpp"
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/format_checker/stats.hpp"
-#include "dvn/core/thesis/contents_line.hpp"
+#include "dvn/core/thesis/reference_list.hpp"
 
 namespace dvn::format_checker {
 namespace {
@@ -52,13 +54,9 @@ std::vector<std::string> missing_numbers(std::vector<std::string> numbers, std::
 
 }  // namespace detail
 
-std::vector<Issue> check_references(const std::vector<docxutils::ParagraphRecord>& paras,
-                                    const docxutils::StyleMap& styles) {
-  return check_references(paras, thesis::paragraph_roles(paras, styles, thesis::Variant::check));
-}
-
-std::vector<Issue> check_references(const std::vector<docxutils::ParagraphRecord>& paras,
-                                    const thesis::ThesisRoles& roles) {
+std::vector<Issue> check_references(const ThesisReading& reading) {
+  const std::vector<docxutils::ParagraphRecord>& paras = reading.paras;
+  const thesis::ThesisRoles& roles = reading.roles;
   std::vector<Issue> out;
   if (!roles.reference_heading) return out;
 
@@ -71,9 +69,17 @@ std::vector<Issue> check_references(const std::vector<docxutils::ParagraphRecord
   for (std::size_t i = first; i < last; ++i) {
     if (roles.paragraphs[i].role != thesis::Role::reference_entry) continue;
     const std::string_view t = base::strip(paras[i].text);
-    const std::optional<base::Match> num = entry_number().search(t);
-    if (!num) continue;
-    numbers.push_back(base::decimal_digits(num->str(1)));
+    // An entry that Word numbers shows its number in its list label, which
+    // its text lacks.
+    std::optional<std::string> labelled;
+    if (paras[i].list_label) labelled = thesis::entry_label_number(*paras[i].list_label);
+    if (labelled) {
+      numbers.push_back(std::move(*labelled));
+    } else if (const std::optional<base::Match> num = entry_number().search(t)) {
+      numbers.push_back(base::decimal_digits(num->str(1)));
+    } else {
+      continue;
+    }
     ++entries;
     if (!year().search(t)) ++no_year;
   }
@@ -94,13 +100,14 @@ std::vector<Issue> check_references(const std::vector<docxutils::ParagraphRecord
   return out;
 }
 
-std::vector<Issue> check_captions(const std::vector<docxutils::ParagraphRecord>& paras,
+std::vector<Issue> check_captions(const ThesisReading& reading,
                                   const docxutils::TableBorders& tables) {
   std::vector<Issue> out;
   if (tables.empty()) return out;
   std::size_t captions = 0;
-  for (const docxutils::ParagraphRecord& p : paras) {
-    if (table_caption().match(base::strip(p.text))) ++captions;
+  for (std::size_t i = 0; i < reading.paras.size(); ++i) {
+    if (reading.roles.paragraphs[i].role == thesis::Role::contents_line) continue;
+    if (table_caption().match(base::strip(reading.paras[i].text))) ++captions;
   }
   if (captions < tables.size()) {
     out.push_back(

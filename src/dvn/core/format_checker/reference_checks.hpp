@@ -10,6 +10,7 @@
 
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/format_checker/issue.hpp"
+#include "dvn/core/format_checker/reading.hpp"
 #include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_checker {
@@ -20,23 +21,21 @@ inline constexpr std::size_t REF_SCAN_PARAGRAPHS = 199;
 // Missing entry numbers named in the finding.
 inline constexpr std::size_t REF_MISSING_SHOWN = 10;
 
-// On the entries after the reference heading (find_ref_start with
-// `styles`, so a contents line never starts the list), up to a 第N章 line:
-// a "中" finding naming the first missing [n] numbers between the smallest
-// and the largest number found, then a "低" finding counting the entries
+// On the entries of the reference list (the reference heading, its
+// entries and the end of the list of the roles in `reading`): a "中"
+// finding naming the first missing [n] numbers between the smallest and
+// the largest number found, then a "低" finding counting the entries
 // without a year (19xx or 20xx). A paragraph without a bracketed number is
-// no entry. Numbers of any length are compared by value.
-std::vector<Issue> check_references(const std::vector<docxutils::ParagraphRecord>& paras,
-                                    const docxutils::StyleMap& styles);
-// The same on the reference heading, the entries and the end of the list
-// that `roles` (of `paras`) give.
-std::vector<Issue> check_references(const std::vector<docxutils::ParagraphRecord>& paras,
-                                    const thesis::ThesisRoles& roles);
+// no entry. Numbers of any length are compared by value. No fix step
+// corrects either: the reference list keeps its numbers, and no year is
+// invented.
+std::vector<Issue> check_references(const ThesisReading& reading);
 
 // A "低" finding when fewer paragraphs begin with a 表X-X caption (an
-// optional 续 first; a mention in running text is none) than the document
-// has tables.
-std::vector<Issue> check_captions(const std::vector<docxutils::ParagraphRecord>& paras,
+// optional 续 first; a mention in running text is none, and so is a line of
+// a list of tables) than the document has tables. No fix step corrects it:
+// the fix writes no caption.
+std::vector<Issue> check_captions(const ThesisReading& reading,
                                   const docxutils::TableBorders& tables);
 
 namespace detail {

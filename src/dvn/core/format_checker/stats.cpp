@@ -4,9 +4,6 @@
 
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/xml.hpp"
-#include "dvn/core/thesis/builtin_heading.hpp"
-#include "dvn/core/thesis/contents_line.hpp"
-#include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::format_checker {
 namespace {
@@ -55,34 +52,26 @@ void tally_runs(pugi::xml_node root, Tally& font_c, Tally& sz_c) {
 // --- statistics ------------------------------------------------------------
 
 DiagnosisStats collect_stats(const docxutils::OpenPackage& z, pugi::xml_node root,
-                             const std::vector<ParagraphRecord>& paras,
-                             const docxutils::StyleMap& styles) {
-  return collect_stats(z, root, paras,
-                       thesis::paragraph_roles(paras, styles, thesis::Variant::check));
-}
-
-DiagnosisStats collect_stats(const docxutils::OpenPackage& z, pugi::xml_node root,
-                             const std::vector<ParagraphRecord>& paras,
-                             const thesis::ThesisRoles& roles) {
+                             const ThesisReading& reading) {
   DiagnosisStats stats;
   tally_runs(root, stats.font_c, stats.sz_c);
 
-  const std::optional<std::size_t> ref_start = roles.reference_heading;
+  const std::vector<ParagraphRecord>& paras = reading.paras;
+  const thesis::ThesisRoles& roles = reading.roles;
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     const ParagraphRecord& p = paras[idx];
     const thesis::ParagraphRole& role = roles.paragraphs[idx];
     const std::optional<std::string_view> fl = first_line_value(p.pPr);
     stats.firstline_c.add(fl ? *fl : std::string_view("None"));
 
-    const bool numbered = role.number_level.has_value();
-    const bool builtin = role.style_level.has_value();
-    const bool in_ref = ref_start && idx >= *ref_start;
-    // Only headings count: not a contents entry that repeats a heading's
-    // text, nor a numbered line of a form or a sentence.
-    if (role.role == thesis::Role::heading) {
-      ++(builtin ? stats.heading_builtin : stats.heading_custom);
+    // The headings that the fix restyles: not a contents entry that repeats
+    // a heading's text, nor a numbered line of a form or a sentence, nor a
+    // heading below level 3 that only its style makes one.
+    if (role.role == thesis::Role::heading &&
+        (role.level <= 3 || role.source == thesis::HeadingSource::text_number)) {
+      ++(role.style_level ? stats.heading_builtin : stats.heading_custom);
     }
-    if (!numbered && !builtin && !in_ref && !p.in_table) {
+    if (reading.body_text(idx)) {
       ++stats.body_total;
       if (!fl) ++stats.body_no_indent;
     }

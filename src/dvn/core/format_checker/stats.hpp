@@ -1,7 +1,7 @@
 // The statistics of a thesis that one pass gathers before any check runs:
 // the fonts and sizes of direct run formatting, the first-line indents, the
-// numbered headings and their styles, the body paragraphs, the margins, the
-// table borders and the media count. Also where the reference list begins.
+// headings and their styles, the body paragraphs, the margins, the table
+// borders and the media count.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +19,7 @@
 #include "dvn/base/ordered_map.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/format_checker/reading.hpp"
 #include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_checker {
@@ -31,9 +32,9 @@ struct DiagnosisStats {
   Tally font_c;                      // w:rFonts/@w:eastAsia of direct run formatting, per run
   Tally sz_c;                        // w:sz/@w:val of direct run formatting, per run
   Tally firstline_c;                 // first-line indent text of every paragraph, "None" without
-  std::int64_t heading_builtin = 0;  // numbered headings with a built-in heading style
-  std::int64_t heading_custom = 0;   // numbered headings with another style or none
-  std::int64_t body_total = 0;       // not heading, not in the reference list, not in a table
+  std::int64_t heading_builtin = 0;  // headings with a built-in heading style
+  std::int64_t heading_custom = 0;   // headings with another style or none
+  std::int64_t body_total = 0;       // body text the fix formats (ThesisReading::body_text)
   std::int64_t body_no_indent = 0;   // body paragraphs without a first-line indent
   docxutils::PageMargins margins;    // of the first section
   docxutils::TableBorders tables;    // one map per table, nested tables included
@@ -43,22 +44,15 @@ struct DiagnosisStats {
   friend bool operator==(const DiagnosisStats&, const DiagnosisStats&) = default;
 };
 
-// One pass over the runs of `root` and over `paras` (the records of that
-// root), plus the margins, tables and media entries of the package.
-// `styles` is the thesis's style map; contents lines are not counted as
-// headings and do not start the reference list, and a style counts as a
-// built-in heading style by its id or its name
-// (thesis::builtin_heading_level). Changes nothing; failures
-// of the readers reach the caller.
+// One pass over the runs of `root` and over the paragraphs of `reading`
+// (the reading of that root), plus the margins, tables and media entries
+// of the package. The headings are those that the fix restyles (their
+// roles: a heading below level 3 known by its style alone keeps its look);
+// one counts as built-in when its style is Word's heading style by id or
+// name (thesis::builtin_heading_level). The body paragraphs are the body
+// text that the fix formats (ThesisReading::body_text). Changes
+// nothing; failures of the readers reach the caller.
 DiagnosisStats collect_stats(const docxutils::OpenPackage& z, pugi::xml_node root,
-                             const std::vector<docxutils::ParagraphRecord>& paras,
-                             const docxutils::StyleMap& styles);
-// The same with the roles of `paras` as the diagnosis reads them
-// (thesis::paragraph_roles, Variant::check): a numbered heading is a
-// paragraph whose text number gives a level and that is no contents line,
-// and the reference list begins at the roles' reference heading.
-DiagnosisStats collect_stats(const docxutils::OpenPackage& z, pugi::xml_node root,
-                             const std::vector<docxutils::ParagraphRecord>& paras,
-                             const thesis::ThesisRoles& roles);
+                             const ThesisReading& reading);
 
 }  // namespace dvn::format_checker

@@ -25,7 +25,8 @@ std::vector<Issue> check_heading_styles(const DiagnosisStats& stats) {
            "检测到 " + num(tot) + " 处文本层级标题，其中 " + num(stats.heading_custom) +
                " 处使用「自定义样式」、仅 " + num(stats.heading_builtin) +
                " 处使用 Word 内置 Heading 样式 → "
-               "文档大概率无法直接自动生成目录，建议用 headings-fix 套标题样式。"}};
+               "文档大概率无法直接自动生成目录，建议用 headings-fix 套标题样式。",
+           FixStep::heading_styles}};
 }
 
 std::vector<Issue> check_three_line(const docxutils::TableBorders& tables) {
@@ -82,15 +83,18 @@ std::vector<Issue> check_sizes(const Tally& sz_c) {
 
 std::vector<Issue> check_indent(std::int64_t body_total, std::int64_t body_no_indent) {
   if (body_total >= 5 && body_no_indent == body_total) {
-    return {{std::string(thesis::SEV_MEDIUM), "正文段落（共 " + num(body_total) +
-                                                  " 段）均未设置首行缩进，中文正文通常需首行缩进 2 "
-                                                  "字符（firstLineChars=200）。"}};
+    return {{std::string(thesis::SEV_MEDIUM),
+             "正文段落（共 " + num(body_total) +
+                 " 段）均未设置首行缩进，中文正文通常需首行缩进 2 "
+                 "字符（firstLineChars=200）。",
+             FixStep::body_text}};
   }
   if (body_total >= 10 &&
       static_cast<double>(body_no_indent) > 0.9 * static_cast<double>(body_total)) {
     return {{std::string(thesis::SEV_MEDIUM),
              "绝大多数正文段落（" + num(body_no_indent) + "/" + num(body_total) +
-                 "）未设置首行缩进，中文正文通常需首行缩进 2 字符。"}};
+                 "）未设置首行缩进，中文正文通常需首行缩进 2 字符。",
+             FixStep::body_text}};
   }
   return {};
 }

@@ -2,7 +2,10 @@
 // headings without Word's built-in heading styles, tables that are no
 // three-line tables, too many East Asian fonts, too many font sizes, and
 // body paragraphs without a first-line indent. Each returns at most one
-// finding.
+// finding. The fix restyles the headings and formats the body text; it
+// redraws no table border and leaves the fonts and sizes of the rest of the
+// document (the cover, the tables, the captions) as they are, so those
+// three findings have no fix step.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +17,8 @@
 
 namespace dvn::format_checker {
 
-// "中" when some text-detected heading carries another style than the
-// built-in Heading styles (no automatic table of contents then).
+// "中" when some heading carries another style than the built-in Heading
+// styles (no automatic table of contents then); FixStep::heading_styles.
 std::vector<Issue> check_heading_styles(const DiagnosisStats& stats);
 
 // "中" naming the tables (numbered from 1 in document order, empty border
@@ -32,7 +35,7 @@ std::vector<Issue> check_fonts(const Tally& font_c);
 std::vector<Issue> check_sizes(const Tally& sz_c);
 
 // "中" when 5 or more body paragraphs all lack a first-line indent, or 10
-// or more do and more than 90 % of them lack one.
+// or more do and more than 90 % of them lack one; FixStep::body_text.
 std::vector<Issue> check_indent(std::int64_t body_total, std::int64_t body_no_indent);
 
 }  // namespace dvn::format_checker

@@ -51,8 +51,8 @@ constexpr std::array<MarginSide, 4> kMarginSides = {{
 
 constexpr std::array<std::string_view, 3> kLevelLabels = {"一级标题", "二级标题", "三级标题"};
 
-void add(std::vector<Issue>& out, std::string_view severity, std::string msg) {
-  out.push_back({std::string(severity), std::move(msg)});
+void add(std::vector<Issue>& out, std::string_view severity, std::string msg, FixStep fix) {
+  out.push_back({std::string(severity), std::move(msg), fix});
 }
 
 // The stated, non-empty text of a record key, or nullptr.
@@ -122,8 +122,8 @@ struct Source {
 class ElementChecks {
  public:
   ElementChecks(const ParagraphRecord& p, const LevelSpec& cs, std::string head, Source source,
-                std::vector<Issue>& out)
-      : p_(p), cs_(cs), head_(std::move(head)), source_(source), out_(out) {}
+                FixStep fix, std::vector<Issue>& out)
+      : p_(p), cs_(cs), head_(std::move(head)), source_(source), fix_(fix), out_(out) {}
 
   // The requirement counts as its family (thesis::font_family): an older
   // profile's 「宋体;SimSun」 asks for 宋体, and a run that names
@@ -135,7 +135,8 @@ class ElementChecks {
     const std::string* have = stated(p_.rpr.eastAsia);
     if (want.empty() || have == nullptr || want == *have) return;
     add(out_, thesis::SEV_LOW,
-        head_ + "中文字体应为 " + std::string(want) + "（" + mark() + "），实为 " + *have + "。");
+        head_ + "中文字体应为 " + std::string(want) + "（" + mark() + "），实为 " + *have + "。",
+        fix_);
   }
 
   void size() {
@@ -148,7 +149,8 @@ class ElementChecks {
     if (have_n && static_cast<double>(*have_n) == *want) return;
     add(out_, thesis::SEV_LOW,
         head_ + "字号应为 " + size_display(cs_, *want) + "（sz=" +
-            as_stored(cs_, profile::key::SZ) + "，" + mark() + "），实为 sz=" + *have + "。");
+            as_stored(cs_, profile::key::SZ) + "，" + mark() + "），实为 sz=" + *have + "。",
+        fix_);
   }
 
   void alignment() {
@@ -159,7 +161,7 @@ class ElementChecks {
       return;
     }
     add(out_, thesis::SEV_LOW,
-        head_ + "对齐方式应为 " + *want + "（" + mark() + "），实为 " + *have + "。");
+        head_ + "对齐方式应为 " + *want + "（" + mark() + "），实为 " + *have + "。", fix_);
   }
 
   void spacing(std::string_view key, const Slot<std::string>& value, std::string_view name) {
@@ -170,7 +172,8 @@ class ElementChecks {
       return;
     add(out_, thesis::SEV_LOW,
         head_ + std::string(name) + "应为 " + as_stored(cs_, key) + " 磅（" + mark() + "），实为 " +
-            decimal(profile::twips_to_whole_pt(*have)) + " 磅。");
+            decimal(profile::twips_to_whole_pt(*have)) + " 磅。",
+        fix_);
   }
 
   void line_spacing() {
@@ -191,7 +194,8 @@ class ElementChecks {
     }
     add(out_, thesis::SEV_LOW,
         head_ + "行距应为 " + *rule + " " + as_stored(cs_, profile::key::LINE_VAL) + "（" + mark() +
-            "）。");
+            "）。",
+        fix_);
   }
 
   // Body text only; `excerpt` is the quoted start of the paragraph.
@@ -205,7 +209,8 @@ class ElementChecks {
       add(out_, thesis::SEV_MEDIUM,
           quoted + "未设置首行缩进，" +
               (source_.manual ? std::string(profile::MANUAL_REQUIREMENTS) + "为" : "模板要求") +
-              "首行缩进 " + as_stored(cs_, profile::key::INDENT_CHARS) + " 字符。");
+              "首行缩进 " + as_stored(cs_, profile::key::INDENT_CHARS) + " 字符。",
+          fix_);
       return;
     }
     // An indent stated in twips only is not judged.
@@ -216,7 +221,8 @@ class ElementChecks {
       return;
     add(out_, thesis::SEV_MEDIUM,
         quoted + "首行缩进应为 " + as_stored(cs_, profile::key::INDENT_CHARS) + " 字符，当前约 " +
-            decimal(profile::hundredths_to_whole_chars(*have)) + " 字符。");
+            decimal(profile::hundredths_to_whole_chars(*have)) + " 字符。",
+        fix_);
   }
 
  private:
@@ -226,8 +232,14 @@ class ElementChecks {
   const LevelSpec& cs_;
   std::string head_;
   Source source_;
+  FixStep fix_;
   std::vector<Issue>& out_;
 };
+
+// The start of a paragraph's text that a message quotes.
+std::string_view excerpt_of(const ParagraphRecord& p) {
+  return base::cp_prefix(base::strip(p.text), kExcerptLength);
+}
 
 void check_margins(const DiagnosisStats& stats, const profile::FormatProfile& profile,
                    std::vector<Issue>& out) {
@@ -245,7 +257,8 @@ void check_margins(const DiagnosisStats& stats, const profile::FormatProfile& pr
     const double cur_cm = profile::twips_to_cm_2(static_cast<double>(*cur));
     add(out, thesis::SEV_MEDIUM,
         "页边距" + std::string(side.label) + "边应为 " + base::json_as_python_text(*value) +
-            "cm（" + mark + "），当前约 " + base::float_repr(cur_cm) + "cm，不符。");
+            "cm（" + mark + "），当前约 " + base::float_repr(cur_cm) + "cm，不符。",
+        FixStep::margins);
   }
 }
 
@@ -271,13 +284,14 @@ void check_heading(const ParagraphRecord& p, int lvl, std::string_view excerpt,
     if (!want_id.empty() && p.style && !p.style->empty() && *p.style != want_id) {
       add(out, thesis::SEV_MEDIUM,
           "标题「" + std::string(excerpt) + "」未使用学校指定样式（应为 " + want_name + " / " +
-              want_id + "），当前样式 " + *p.style + "。");
+              want_id + "），当前样式 " + *p.style + "。",
+          FixStep::heading_styles);
     }
   }
   const LevelSpec cs = profile.heading_requirement(lvl);
   const std::string head = std::string(kLevelLabels[static_cast<std::size_t>(lvl - 1)]) + "「" +
                            std::string(excerpt) + "」";
-  ElementChecks checks(p, cs, head, Source(profile), out);
+  ElementChecks checks(p, cs, head, Source(profile), FixStep::headings, out);
   checks.east_asian_font();
   checks.size();
   checks.alignment();
@@ -288,7 +302,8 @@ void check_heading(const ParagraphRecord& p, int lvl, std::string_view excerpt,
 
 void check_body(const ParagraphRecord& p, std::string_view excerpt, const LevelSpec& cs,
                 Source source, std::vector<Issue>& out) {
-  ElementChecks checks(p, cs, "正文「" + std::string(excerpt) + "…」", source, out);
+  ElementChecks checks(p, cs, "正文「" + std::string(excerpt) + "…」", source, FixStep::body_text,
+                       out);
   checks.east_asian_font();
   checks.size();
   checks.first_line_indent(excerpt);
@@ -325,40 +340,21 @@ LineWant want_line(const LevelSpec& cs) {
 
 }  // namespace detail
 
-std::vector<Issue> template_driven_checks(const std::vector<ParagraphRecord>& paras,
-                                          const DiagnosisStats& stats,
-                                          const profile::FormatProfile& profile,
-                                          const docxutils::StyleMap& styles) {
-  return template_driven_checks(paras, stats, profile, styles,
-                                thesis::paragraph_roles(paras, styles, thesis::Variant::check));
-}
-
-std::vector<Issue> template_driven_checks(const std::vector<ParagraphRecord>& paras,
-                                          const DiagnosisStats& stats,
-                                          const profile::FormatProfile& profile,
-                                          const docxutils::StyleMap& styles,
-                                          const thesis::ThesisRoles& roles) {
+std::vector<Issue> template_driven_checks(const ThesisReading& reading, const DiagnosisStats& stats,
+                                          const profile::FormatProfile& profile) {
   std::vector<Issue> out;
   check_margins(stats, profile, out);
 
-  const std::optional<std::size_t> first_chap = roles.first_chapter;
-  if (!first_chap) return out;
-  const std::size_t end = roles.reference_heading.value_or(paras.size());
-  if (end <= *first_chap) return out;
-
+  const thesis::ThesisRoles& roles = reading.roles;
   const LevelSpec body_req = profile.category_requirement(profile::category::BODY);
   const Source source(profile);
-  for (std::size_t i = *first_chap; i < end; ++i) {
-    const ParagraphRecord& p = paras[i];
+  for (std::size_t i = 0; i < reading.paras.size(); ++i) {
+    const ParagraphRecord& p = reading.paras[i];
     const thesis::ParagraphRole& role = roles.paragraphs[i];
-    const std::string_view excerpt = base::cp_prefix(base::strip(p.text), kExcerptLength);
     if (role.role == thesis::Role::heading && role.level >= 1 && role.level <= 3) {
-      check_heading(p, role.level, excerpt, profile, styles, out);
-    } else if (role.role == thesis::Role::body && !role.clustered && !role.number_level &&
-               i > *first_chap) {
-      // A numbered line that reads as a sentence is body text to the fix as
-      // well; it is left alone here.
-      check_body(p, excerpt, body_req, source, out);
+      check_heading(p, role.level, excerpt_of(p), profile, reading.styles, out);
+    } else if (reading.body_text(i)) {
+      check_body(p, excerpt_of(p), body_req, source, out);
     }
   }
   return out;

@@ -23,40 +23,31 @@
 #include "dvn/base/json.hpp"
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/format_checker/issue.hpp"
+#include "dvn/core/format_checker/reading.hpp"
 #include "dvn/core/format_checker/stats.hpp"
 #include "dvn/core/profile/profile.hpp"
 #include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_checker {
 
-// Body text is what lies after the first chapter heading and before the
-// reference list and is neither a heading, a structural title nor a table
-// or figure caption (a paragraph that begins as "表3-1" or "图2-1" does).
+// The headings of levels 1 to 3 and the body text are those of `reading`
+// (the fix's reading): a heading is checked against its level's heading
+// style and requirement, body text (ThesisReading::body_text) against the
+// body requirement; contents lines, captions, small print, display
+// equation lines, text-box content and the pages of the front and back
+// matter are not checked.
 //
-// The findings, in the order they are made: margins first ("中"), then per
-// paragraph in document order its heading-style finding ("中"), its
-// first-line indent finding ("中") and its element findings ("低").
-// `styles` is the thesis's style map: the reference list starts where
-// find_ref_start finds it, so that a contents line does not end the body;
-// and the school's heading style of a level is the style that the fix
-// gives such a heading, the profile's id resolved against these styles
-// (thesis::resolve_heading_style; the id counts as present when its
-// entry carries the definition that the fix copies in).
-// Only the margins of `stats` are read. Changes nothing.
-std::vector<Issue> template_driven_checks(const std::vector<docxutils::ParagraphRecord>& paras,
-                                          const DiagnosisStats& stats,
-                                          const profile::FormatProfile& profile,
-                                          const docxutils::StyleMap& styles);
-// The same with the roles of `paras` as the diagnosis reads them
-// (thesis::paragraph_roles, Variant::check): the body begins at their
-// first chapter and ends at their reference heading; headings of levels 1
-// to 3 and body prose are checked, body prose that begins with a number
-// and clustered chapter lines are not.
-std::vector<Issue> template_driven_checks(const std::vector<docxutils::ParagraphRecord>& paras,
-                                          const DiagnosisStats& stats,
-                                          const profile::FormatProfile& profile,
-                                          const docxutils::StyleMap& styles,
-                                          const thesis::ThesisRoles& roles);
+// The findings, in the order they are made: margins first ("中",
+// FixStep::margins), then per paragraph in document order its heading-style
+// finding ("中", FixStep::heading_styles), its first-line indent finding
+// ("中", FixStep::body_text) and its element findings ("低", FixStep::
+// headings or body_text). The school's heading style of a level is the
+// style that the fix gives such a heading, the profile's id resolved
+// against the thesis's styles (thesis::resolve_heading_style; the id counts
+// as present when its entry carries the definition that the fix copies
+// in). Only the margins of `stats` are read. Changes nothing.
+std::vector<Issue> template_driven_checks(const ThesisReading& reading, const DiagnosisStats& stats,
+                                          const profile::FormatProfile& profile);
 
 namespace detail {
 

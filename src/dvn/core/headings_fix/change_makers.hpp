@@ -54,7 +54,7 @@ ChangeRecord format_record(std::string_view kind, pugi::xml_node p, std::string_
 
 // A short small-type paragraph next to a table or picture, left as it is
 // (confidence 0.6). `size_half_pt` is the paragraph's explicit size
-// (para_font_size_half_pt), `body_sz_half_pt` the body requirement's size;
+// (thesis::explicit_font_size), `body_sz_half_pt` the body requirement's size;
 // both show in whole points, half-points halved with the fraction dropped
 // (a missing size counts as 0). `old` is "原格式保留（字号%dpt）", or
 // "原格式保留" without a size or with size 0; `note` asks the user to

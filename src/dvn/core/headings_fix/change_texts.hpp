@@ -51,7 +51,7 @@ std::string fmt_summary(const profile::LevelSpec& spec, bool manual_form = false
 // it, read from its runs at any depth (hyperlinks and other containers
 // included) and its own w:pPr, never from styles:
 //   "字体" + the first non-empty w:rFonts/@w:eastAsia of a run's own w:rPr;
-//   "字号%dpt" with para_font_size_half_pt (font_size.hpp) halved and the
+//   "字号%dpt" with thesis::explicit_font_size halved and the
 //     fraction dropped (21 half-points give 10pt), left out when there is
 //     none or it is 0;
 //   always "有缩进" when w:pPr/w:ind has a non-empty w:firstLineChars ("0"

@@ -10,7 +10,6 @@
 #include "dvn/core/headings_fix/change_makers.hpp"
 #include "dvn/core/headings_fix/change_texts.hpp"
 #include "dvn/core/headings_fix/fix_tables.hpp"
-#include "dvn/core/headings_fix/font_size.hpp"
 #include "dvn/core/headings_fix/heading_para.hpp"
 #include "dvn/core/headings_fix/needs_fix.hpp"
 #include "dvn/core/headings_fix/para_format.hpp"
@@ -21,6 +20,7 @@
 #include "dvn/core/profile/keys.hpp"
 #include "dvn/core/thesis/heading_style.hpp"
 #include "dvn/core/thesis/heuristics.hpp"
+#include "dvn/core/thesis/small_print.hpp"
 
 namespace dvn::headings_fix {
 namespace {
@@ -99,7 +99,7 @@ void fix_body(LoopContext& c, std::size_t i, pugi::xml_node p, std::string_view 
 
   if (role.role != thesis::Role::body) return;
   if (s.suspected_small.contains(p)) {
-    s.changes.push_back(suspected_caption_record(p, para_font_size_half_pt(p), c.body_sz));
+    s.changes.push_back(suspected_caption_record(p, thesis::explicit_font_size(p), c.body_sz));
     return;
   }
   if (!role.restyle_as_body && !para_needs_fix(p, c.body, s.chain)) return;

@@ -14,9 +14,10 @@
 #include "dvn/core/headings_fix/fix_profile.hpp"
 #include "dvn/core/headings_fix/fix_tables.hpp"
 #include "dvn/core/headings_fix/images.hpp"
-#include "dvn/core/headings_fix/small_text.hpp"
+#include "dvn/core/headings_fix/values.hpp"
 #include "dvn/core/profile/categories.hpp"
 #include "dvn/core/profile/keys.hpp"
+#include "dvn/core/thesis/small_print.hpp"
 
 namespace dvn::headings_fix {
 
@@ -127,9 +128,14 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
 
   normalise_images(s, scan, err);
 
-  const base::Json* sz = s.body_spec.get(profile::key::SZ);
-  s.suspected_small = find_small_text_near_objects(s.root, sz != nullptr ? *sz : base::Json(),
-                                                   s.regions, &s.paras_list);
+  const std::optional<Number> sz = num(s.body_spec.get(profile::key::SZ));
+  const std::vector<bool> small =
+      thesis::small_print_flags(s.paras_list, s.facts, scan.flow, s.roles,
+                                sz ? std::optional<double>(sz->value()) : std::nullopt,
+                                s.regions.styles_map, s.regions.heading_sids);
+  for (std::size_t i = 0; i < small.size(); ++i) {
+    if (small[i]) s.suspected_small.insert(s.paras_list[i]);
+  }
   return s;
 }
 

@@ -33,7 +33,7 @@ inline constexpr std::string_view IMAGES_SKIPPED = "[图片归一化跳过] ";
 //     it throws, IMAGES_SKIPPED, the error's message and a line end go to
 //     `err`, no image record is kept, and the run goes on with what the
 //     pass had changed;
-//  7. suspected_small: find_small_text_near_objects with body_spec's `sz`.
+//  7. suspected_small: thesis::small_print_flags with body_spec's `sz`.
 // Throws what fix_profile, the package (ZipError, XmlError),
 // plan_heading_styles and the region functions throw; nothing is written.
 FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::path& dst,

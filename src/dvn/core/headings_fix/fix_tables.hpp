@@ -11,6 +11,7 @@
 #include "dvn/core/headings_fix/captions.hpp"  // CAP_TABLE_RE, CAP_FIGURE_RE, EN_*_START_RE, NOTE_KEYWORDS
 #include "dvn/core/headings_fix/reference_tiers.hpp"  // REF_NUM_RE
 #include "dvn/core/profile/profile.hpp"
+#include "dvn/core/thesis/general_rules.hpp"
 
 namespace dvn::headings_fix {
 
@@ -41,14 +42,9 @@ inline constexpr std::string_view UNNAMED_TEMPLATE_NAME = "学校模板";
 // The built-in style id of `level`, or nullopt for a level outside 1 to 3.
 std::optional<std::string_view> builtin_heading_style(std::int64_t level) noexcept;
 
-// The body requirement when the profile gives none: 宋体, 24 half-points
-// (shown as 小四), a first-line indent of two characters, line spacing of
-// 360/240 lines. Keys in the order zh_font, sz, size, indent_chars,
-// indent_type, line_rule, line_val. A new map on every call, so that a
-// run that changes its copy changes no other run's.
-profile::LevelSpec generic_body();
-
-// The heading requirement when the profile gives none: {zh_font: 黑体}.
-profile::LevelSpec generic_heading();
+// The body and heading requirements of the general rules, for a profile
+// that gives none (thesis/general_rules.hpp).
+using thesis::generic_body;
+using thesis::generic_heading;
 
 }  // namespace dvn::headings_fix

@@ -53,11 +53,11 @@ HeadingPlan plan_heading_styles(const profile::FormatProfile& profile) {
   }
 
   plan.template_exact = true;
+  plan.heading_sids = thesis::heading_style_ids(profile);
   for (const auto& [level, sid] : style_map_from_profile(profile)) plan.style_for[level] = sid;
   for (const auto& [key, entry] : styles->items()) {
     const std::string sid = base::json_text(entry, profile::key::STYLE_ID).value_or(std::string());
     const std::string name = base::json_text(entry, profile::key::NAME).value_or(std::string());
-    if (!sid.empty()) plan.heading_sids.insert(sid);
     plan.disp[level_of_key(key)] = StyleName{sid, name.empty() ? sid : name};
   }
   const Json* source = base::json_get(profile.json(), profile::key::SOURCE);

@@ -4,14 +4,11 @@
 #include <string_view>
 #include <utility>
 
-#include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/document_scan.hpp"
 #include "dvn/core/headings_fix/change_makers.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/toc.hpp"
-#include "dvn/core/thesis/heuristics.hpp"
 #include "dvn/core/thesis/punctuation.hpp"
-#include "dvn/core/thesis/style_kinds.hpp"
 
 namespace dvn::headings_fix {
 
@@ -44,10 +41,9 @@ void punctuation_pass(const std::vector<IndexedParagraph>& body, const Regions& 
     // Only these ASCII marks ever change: a paragraph without any is left
     // before the tests below.
     if (!thesis::has_changing_mark(text)) continue;
-    const std::string_view t = base::strip(text);
-    if (t.empty() || thesis::is_structural_title(t) || thesis::detect_heading(t).level ||
-        thesis::is_toc_paragraph(text, style_id_in(read.properties).value_or(std::string_view()),
-                                 has_toc_field(read), regions.styles_map, regions.heading_sids)) {
+    if (!thesis::converts_punctuation(
+            text, style_id_in(read.properties).value_or(std::string_view()), has_toc_field(read),
+            regions.styles_map, regions.heading_sids)) {
       continue;
     }
     thesis::PunctCounts counts = thesis::replace_punct(read);

@@ -15,12 +15,13 @@ namespace dvn::headings_fix {
 // `root` (the w:document, changed in place) with
 // thesis::replace_punct_in_paragraph: text node by text node, so that
 // no run is merged or loses its formatting. A paragraph is left alone when
-// it lies outside regions.in_body, inside a table (tbl_ps), is a caption
-// or note (cap_targets), holds a picture (has_image), has no text, is a
-// table-of-contents paragraph (is_toc_paragraph), a structural title
-// (is_structural_title) or numbered like a heading (detect_heading gives a
-// level, whatever its style). Its style is not asked otherwise: an
-// unnumbered paragraph in a heading style is prose here.
+// it is none of body_text_paragraphs, or thesis::converts_punctuation
+// refuses it: it has no text, is a table-of-contents paragraph
+// (is_toc_paragraph), a structural title (is_structural_title) or numbered
+// like a heading (detect_heading gives a level, whatever its style). Its
+// style is not asked otherwise: an unnumbered paragraph in a heading style
+// is prose here. The diagnosis counts the marks of the same paragraphs by
+// the same rule (thesis::converted_marks).
 //
 // Returns one punctuation record (punctuation_record) per paragraph
 // changed, in document order, with its paragraph index; none without

@@ -2,15 +2,31 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
+#include "dvn/core/profile/keys.hpp"
 
 namespace dvn::thesis {
 
 bool has_heading_style_pattern(std::string_view style_id) {
   static const base::Regex pattern{HEADING_STYLE_PATTERN};
   return pattern.search(style_id).has_value();
+}
+
+StyleIds heading_style_ids(const profile::FormatProfile& profile) {
+  StyleIds ids;
+  const base::Json& json = profile.json();
+  if (!json.is_object() || json.empty()) return ids;
+  const base::Json* styles = base::json_get(json, profile::key::HEADING_STYLES);
+  if (styles == nullptr || !styles->is_object()) return ids;
+  for (const base::Json& entry : *styles) {
+    std::optional<std::string> sid = base::json_text(entry, profile::key::STYLE_ID);
+    if (sid && !sid->empty()) ids.insert(std::move(*sid));
+  }
+  return ids;
 }
 
 std::string resolve_heading_style(std::string_view target, const docxutils::StyleMap& styles,

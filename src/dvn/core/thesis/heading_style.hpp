@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/profile/profile.hpp"
 
 namespace dvn::thesis {
 
@@ -28,6 +29,14 @@ bool has_heading_style_pattern(std::string_view style_id);
 
 // A set of style ids, searchable by string_view.
 using StyleIds = std::set<std::string, std::less<>>;
+
+// The style ids that `profile` names as the school's heading styles: the
+// non-empty styleId of every entry of its headingStyles (in the entry form,
+// profile::normalize_heading_styles), when the profile states anything and
+// its headingStyles is a non-empty map; none otherwise. Such a style is
+// never a contents style, whatever its name: the fix restyles headings with
+// it and the diagnosis reads the paragraphs as the fix does.
+StyleIds heading_style_ids(const profile::FormatProfile& profile);
 
 // The style id that a heading of `level` (1 to 4) takes when `target` is
 // asked for:

@@ -9,8 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
+#include "dvn/core/thesis/style_kinds.hpp"
 
 namespace dvn::thesis {
 
@@ -178,21 +181,46 @@ void rebuilt(std::string_view text, std::size_t piece, const std::vector<PunctEd
   out.append(text.substr(from));
 }
 
-}  // namespace
-
-std::pair<std::string, PunctCounts> replace_punct_in_text(std::string_view text) {
-  const std::vector<std::string_view> pieces{text};
+// The replacements of one text on its own, with their working storage.
+struct TextEdits {
   std::vector<PunctMark> marks;
   std::vector<std::size_t> open;
   std::vector<PunctEdit> edits;
   Tally tally;
-  marks_of(pieces, marks);
-  replacements(marks, open, edits, tally);
-  if (edits.empty()) return {std::string(text), PunctCounts()};
+};
+
+void edits_of(std::string_view text, TextEdits& out) {
+  const std::vector<std::string_view> pieces{text};
+  marks_of(pieces, out.marks);
+  replacements(out.marks, out.open, out.edits, out.tally);
+}
+
+}  // namespace
+
+std::pair<std::string, PunctCounts> replace_punct_in_text(std::string_view text) {
+  TextEdits e;
+  edits_of(text, e);
+  if (e.edits.empty()) return {std::string(text), PunctCounts()};
   std::size_t next = 0;
   std::string out;
-  rebuilt(text, 0, edits, next, out);
-  return {std::move(out), tally.counts()};
+  rebuilt(text, 0, e.edits, next, out);
+  return {std::move(out), e.tally.counts()};
+}
+
+std::vector<std::size_t> converted_marks(std::string_view text) {
+  TextEdits e;
+  edits_of(text, e);
+  std::vector<std::size_t> out;
+  out.reserve(e.edits.size());
+  for (const PunctEdit& edit : e.edits) out.push_back(edit.offset);
+  return out;
+}
+
+bool converts_punctuation(std::string_view text, std::string_view style_id, bool toc_field,
+                          const docxutils::StyleMap& styles, const StyleIds& heading_sids) {
+  const std::string_view t = base::strip(text);
+  return !t.empty() && !is_structural_title(t) && !detect_heading(t).level &&
+         !is_toc_paragraph(text, style_id, toc_field, styles, heading_sids);
 }
 
 bool has_changing_mark(std::string_view text) noexcept {

@@ -20,6 +20,8 @@
 #include <pugixml.hpp>
 
 #include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/thesis/heading_style.hpp"
 
 namespace dvn::thesis {
 
@@ -104,6 +106,24 @@ void read_paragraph_text(pugi::xml_node p, ParagraphText& out);
 // `read.text` becomes the paragraph's text after the replacement (and the
 // pieces of the rewritten nodes are no longer theirs).
 PunctCounts replace_punct(ParagraphText& read);
+
+// The marks of `text` that replace_punct_in_text converts, as byte offsets
+// into `text`, in order: the one rule of which half-width marks the fix
+// turns full-width, which the diagnosis counts by. A mark the rule leaves
+// (a full stop, a comma after a digit or a Latin letter as in 「x=1,y=2」,
+// the colon of a web address) is none of them.
+std::vector<std::size_t> converted_marks(std::string_view text);
+
+// Whether the punctuation of a paragraph of the body's text
+// (body_text_flags, roles.hpp) is converted, judged by the paragraph itself:
+// `text` (every w:t below it, joined) stripped is not empty, is no
+// structural title and no numbered heading (detect_heading gives a level,
+// whatever its style), and the paragraph is no contents paragraph
+// (is_toc_paragraph of `text`, its own `style_id` and `toc_field`;
+// `heading_sids` as there). The fix's punctuation pass converts exactly
+// such paragraphs, and the diagnosis counts their marks.
+bool converts_punctuation(std::string_view text, std::string_view style_id, bool toc_field,
+                          const docxutils::StyleMap& styles, const StyleIds& heading_sids);
 
 // Whether `text` holds one of the ASCII marks that the rules may change
 // (, ; : ? ! ( )): a text without any is left as it is.

@@ -37,7 +37,7 @@ const base::Regex& chapter_start() {
   return re;
 }
 
-// A chapter line ends the reference list the diagnosis reads.
+// A chapter line (第N章): a reference list ends at one.
 const base::Regex& chapter_line() {
   static const base::Regex re("^第[0-9一二三四五六七八九十]+章");
   return re;
@@ -49,13 +49,13 @@ const base::Regex& numbered_entry() {
   return re;
 }
 
-// A reference entry as the diagnosis counts it: "[n]" anywhere.
+// A reference entry as the older comparison counts it: "[n]" anywhere.
 const base::Regex& entry_mark() {
   static const base::Regex re(R"(\[\d+\])");
   return re;
 }
 
-// A caption line of the diagnosis ("表3-1", "续表3-1", "图2-1", "Table 1",
+// A caption line of the older comparison ("表3-1", "续表3-1", "图2-1", "Table 1",
 // "Fig. 2"), by the captions' own wordings.
 bool is_caption_line(std::string_view t) {
   return base::is_valid_utf8(t) && (is_table_caption_text(t) || is_figure_caption_text(t));
@@ -156,7 +156,7 @@ class Reader {
   std::size_t size() const noexcept { return lines_.size(); }
   bool body_like(std::size_t i) const { return looks_like_body_despite_heading_style(lines_[i].t); }
   // A contents line by its text or its style (is_contents_line), judged on
-  // the text as it stands, as the diagnosis reads its records.
+  // the text as it stands, as the record readings take it.
   bool contents_line(std::size_t i) const {
     return is_contents_line(lines_[i].f->text, lines_[i].f->style, styles_);
   }
@@ -227,7 +227,7 @@ class Reader {
   }
 
   // The first paragraph that is a reference heading and no contents line
-  // (the diagnosis's and the re-setting's reference heading).
+  // (the older comparison's and the profile extraction's reference heading).
   std::optional<std::size_t> first_reference_title() const {
     for (std::size_t i = 0; i < size(); ++i) {
       if (is_reference_heading(lines_[i].t) && !contents_line(i)) return i;
@@ -411,7 +411,7 @@ class Reader {
     }
   }
 
-  // ---- the diagnosis -----------------------------------------------------
+  // ---- the older template comparison (format_check) ----------------------
   //
   // Departs from the common reading: a contents line is one by its text or
   // its style (no contents field, no residue test of its own); the body is
@@ -755,7 +755,7 @@ class Reader {
   // for samples); headings are known by their text number only; a
   // paragraph that begins with "[n]" is a reference entry wherever it
   // stands; no cover, caption, picture, equation or region roles; the
-  // reference heading of the document is the diagnosis's.
+  // reference heading of the document is the older comparison's.
   void profile() {
     out_.reference_heading = first_reference_title();
     bool seen_en_abstract = false;
@@ -796,6 +796,20 @@ class Reader {
 ThesisRoles paragraph_roles(const docxutils::DocumentScan& scan, const docxutils::StyleMap& styles,
                             Variant variant, const StyleIds& heading_sids) {
   return Reader(scan, styles, heading_sids).run(variant);
+}
+
+std::vector<bool> body_text_flags(const std::vector<docxutils::ParagraphScan>& facts,
+                                  const ThesisRoles& roles) {
+  std::vector<bool> out(facts.size(), false);
+  for (std::size_t i = 0; i < facts.size() && i < roles.paragraphs.size(); ++i) {
+    const ParagraphScan& f = facts[i];
+    out[i] = roles.in_body(i) && !f.in_table && !f.in_fallback && !f.picture &&
+             roles.paragraphs[i].role != Role::equation_line;
+  }
+  for (const auto& [index, category] : roles.captions) {
+    if (index < out.size()) out[index] = false;
+  }
+  return out;
 }
 
 ThesisRoles paragraph_roles(const std::vector<docxutils::ParagraphRecord>& records,

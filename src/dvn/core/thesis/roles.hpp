@@ -33,6 +33,10 @@
 // keeps its answers for now: the caller names its variant, and a variant
 // departs from the common reading exactly where its engine does (roles.cpp
 // names every such place). The common reading is what they all move to.
+// The diagnosis reads the fix's variant: what it checks as body text,
+// headings, captions and the reference list is what the fix formats as
+// such, so that the corrected copy, checked again, shows nothing the fix
+// has done (Variant::check is the older template comparison's reading).
 #pragma once
 
 #include <cstddef>
@@ -104,6 +108,11 @@ struct ParagraphRole {
   bool residue = false;
 };
 
+// Whether a role is body prose of any kind.
+inline bool is_prose(Role role) noexcept {
+  return role == Role::body || role == Role::body_equation;
+}
+
 struct ThesisRoles {
   std::vector<ParagraphRole> paragraphs;
   // Where the body begins (its first chapter heading), the reference
@@ -125,6 +134,14 @@ struct ThesisRoles {
            (i > *first_chapter || (first_chapter_is_body && i == *first_chapter)) &&
            (!reference_heading || i < *reference_heading);
   }
+
+  // The body text proper: body prose of the body region that is no
+  // content of a structural page (an acknowledgement of a thesis without
+  // a reference list lies in the body region; its page formats it, or
+  // leaves it as it is). What the diagnosis checks as body text.
+  bool body_prose(std::size_t i) const noexcept {
+    return in_body(i) && is_prose(paragraphs[i].role) && paragraphs[i].page.empty();
+  }
 };
 
 // The roles of the paragraphs of `scan` (scan_document of the main part),
@@ -141,19 +158,25 @@ struct ThesisRoles {
 ThesisRoles paragraph_roles(const docxutils::DocumentScan& scan, const docxutils::StyleMap& styles,
                             Variant variant, const StyleIds& heading_sids = {});
 
+// The paragraphs of the body's text, as the fix's passes over the body
+// text (punctuation, numbering) take them: in the body region (in_body),
+// outside tables, not claimed as a caption or note, not below an
+// mc:Fallback, no display equation line, holding no picture. `facts` are
+// the scan of the paragraphs (scan_document) whose roles `roles` are (the
+// fix's reading). headings_fix::body_text_paragraphs gives the same
+// paragraphs from the regions that the fix run makes of these roles.
+std::vector<bool> body_text_flags(const std::vector<docxutils::ParagraphScan>& facts,
+                                  const ThesisRoles& roles);
+
 // The same over paragraph records (docxutils::paragraphs), for the readings
 // that ask no more of a paragraph than a record tells (its text, its own
-// style, whether it lies in a table, its list label): the diagnosis's, the
+// style, whether it lies in a table, its list label): the older template
+// comparison's, the
 // reference re-setting's and the profile extraction's. A record tells no contents
 // field, picture, equation, text box or place in the body flow, so the
 // common reading and the fix's take a scan: for them this throws
 // std::invalid_argument.
 ThesisRoles paragraph_roles(const std::vector<docxutils::ParagraphRecord>& records,
                             const docxutils::StyleMap& styles, Variant variant);
-
-// Whether a role is body prose of any kind.
-inline bool is_prose(Role role) noexcept {
-  return role == Role::body || role == Role::body_equation;
-}
 
 }  // namespace dvn::thesis

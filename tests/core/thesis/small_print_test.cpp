@@ -1,4 +1,4 @@
-#include "dvn/core/headings_fix/small_text.hpp"
+#include "dvn/core/thesis/small_print.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,21 +7,20 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
-#include "dvn/core/docxutils/body_flow.hpp"
+#include "dvn/core/docxutils/document_scan.hpp"
 #include "dvn/core/docxutils/xml.hpp"
-#include "dvn/core/headings_fix/captions.hpp"
-#include "dvn/core/headings_fix/font_size.hpp"
-#include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/profile/profile.hpp"
+#include "dvn/core/thesis/captions.hpp"
 #include "support/xml_compare.hpp"
 
-namespace dvn::headings_fix {
+namespace dvn::thesis {
 namespace {
 
 using base::Json;
 using docxutils::XmlDocument;
 using dvn::testing::parse_fragment;
 
-TEST(ParaFontSize, TheFirstRunWithAUsableSize) {
+TEST(ExplicitFontSize, TheFirstRunWithAUsableSize) {
   struct Case {
     const char* name;
     const char* xml;
@@ -50,7 +49,7 @@ TEST(ParaFontSize, TheFirstRunWithAUsableSize) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const XmlDocument doc = parse_fragment(c.xml);
-    EXPECT_EQ(para_font_size_half_pt(doc.root()), c.expected);
+    EXPECT_EQ(explicit_font_size(doc.root()), c.expected);
   }
 }
 
@@ -74,29 +73,34 @@ std::string chars(std::size_t n) {
   return out;
 }
 
-std::vector<std::string> texts_found(const XmlDocument& doc, const docxutils::NodeSet& found) {
+// The texts of the flagged paragraphs of `doc`, with the first chapter and
+// the reference heading at the indexes given, the captions claimed as the
+// roles claim them.
+std::vector<std::string> texts_found(const XmlDocument& doc, const Json& body_sz,
+                                     std::optional<std::size_t> first_chap = std::nullopt,
+                                     std::optional<std::size_t> ref_start = std::nullopt) {
+  const docxutils::DocumentScan scan = docxutils::scan_document(doc.root());
+  ThesisRoles roles;
+  roles.first_chapter = first_chap;
+  roles.reference_heading = ref_start;
+  for (const auto& [index, category] : claim_captions(scan)) {
+    roles.captions.emplace_back(index, category);
+  }
+  const XmlDocument styles = parse_fragment(
+      "<w:styles><w:style w:styleId=\"TOC1\"><w:name w:val=\"toc 1\"/></w:style>"
+      "<w:style w:styleId=\"Small\"><w:name w:val=\"小字\"/></w:style></w:styles>");
+  const profile::LevelSpec body(Json{{"sz", body_sz}});
+  const std::vector<bool> found =
+      small_print_flags(scan.paras, scan.facts, scan.flow, roles, body.number("sz"),
+                        docxutils::style_map_from(styles.root()), {});
   std::vector<std::string> out;
-  for (const docxutils::FlowEntry& e : docxutils::body_flow(doc.root())) {
-    if (found.contains(e.element)) out.push_back(paragraph_text(e.element));
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (found[i]) out.push_back(scan.facts[i].text);
   }
   return out;
 }
 
-Regions regions_of(const XmlDocument& doc, std::optional<std::size_t> first_chap,
-                   std::optional<std::size_t> ref_start) {
-  Regions r;
-  r.first_chap = first_chap;
-  r.ref_start = ref_start;
-  r.tbl_ps = table_paragraphs(doc.root());
-  r.cap_targets = caption_targets(doc.root());
-  const XmlDocument styles = parse_fragment(
-      "<w:styles><w:style w:styleId=\"TOC1\"><w:name w:val=\"toc 1\"/></w:style>"
-      "<w:style w:styleId=\"Small\"><w:name w:val=\"小字\"/></w:style></w:styles>");
-  r.styles_map = docxutils::style_map_from(styles.root());
-  return r;
-}
-
-TEST(SmallTextNearObjects, ShortSmallLinesWithinTwoPositionsOfATableOrPicture) {
+TEST(SmallPrintFlags, ShortSmallLinesWithinTwoPositionsOfATableOrPicture) {
   struct Case {
     const char* name;
     std::string body;
@@ -159,17 +163,14 @@ TEST(SmallTextNearObjects, ShortSmallLinesWithinTwoPositionsOfATableOrPicture) {
       SCOPED_TRACE(std::string(c.name) + " / " + prefix);
       const XmlDocument doc =
           parse_fragment("<w:document><w:body>" + c.body + "</w:body></w:document>", prefix);
-      const docxutils::NodeSet found =
-          find_small_text_near_objects(doc.root(), 24, regions_of(doc, c.first_chap, c.ref_start));
-      EXPECT_EQ(texts_found(doc, found), c.expected);
+      EXPECT_EQ(texts_found(doc, 24, c.first_chap, c.ref_start), c.expected);
     }
   }
 }
 
-TEST(SmallTextNearObjects, TheBodySizeAsNumberOrText) {
+TEST(SmallPrintFlags, TheBodySizeAsNumberOrText) {
   const XmlDocument doc = parse_fragment("<w:document><w:body>" + kTable + sized("统计局", 22) +
                                          sized("另一行", 23) + "</w:body></w:document>");
-  const Regions regions = regions_of(doc, std::nullopt, std::nullopt);
   struct Case {
     Json body;
     std::vector<std::string> expected;
@@ -187,10 +188,9 @@ TEST(SmallTextNearObjects, TheBodySizeAsNumberOrText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body.dump());
-    EXPECT_EQ(texts_found(doc, find_small_text_near_objects(doc.root(), c.body, regions)),
-              c.expected);
+    EXPECT_EQ(texts_found(doc, c.body), c.expected);
   }
 }
 
 }  // namespace
-}  // namespace dvn::headings_fix
+}  // namespace dvn::thesis

@@ -1,0 +1,338 @@
+// The check and the fix together, finding kind by finding kind: what the
+// check lists among the findings that the fix corrects (its section (一))
+// the fix does, so that the corrected copy, checked again, lists none of
+// it; a finding that no step of the fix corrects stands among the manual
+// ones (section (二)) before and after. And what the fix leaves by design
+// (contents lines, display equation lines, text boxes, the cover, a page
+// that the profile does not describe, the punctuation of formulas and web
+// addresses) the check does not list as something the fix would do.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/format_checker/diagnosis_fixtures.hpp"
+#include "dvn/base/json.hpp"
+#include "dvn/base/paths.hpp"
+#include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/format_checker/cli.hpp"
+#include "dvn/core/format_checker/diagnose.hpp"
+#include "dvn/core/format_checker/manual_split.hpp"
+#include "dvn/core/headings_fix/cli.hpp"
+#include "dvn/core/headings_fix/fix.hpp"
+#include "support/docx_builder.hpp"
+#include "support/engine_run.hpp"
+#include "support/temp_dir.hpp"
+
+namespace dvn::headings_fix {
+namespace {
+
+namespace fs = std::filesystem;
+namespace fc = format_checker;
+using base::Json;
+using fc::fixtures::ALL_BORDERS;
+using fc::fixtures::BODY_PPR;
+using fc::fixtures::BODY_RPR;
+using fc::fixtures::para;
+using fc::fixtures::sect;
+using fc::fixtures::table;
+using testing::DocxBuilder;
+using testing::TempDir;
+
+constexpr std::time_t kNow = 1717171717;
+
+// A profile that states the heading styles, the headings' and the body's
+// fonts and sizes, the body's indent and line spacing, and the margins.
+constexpr std::string_view kProfile = R"({
+  "source": "模板.docx",
+  "headingStyles": {"1": {"styleId": "Heading1", "name": "heading 1"},
+                    "2": {"styleId": "Heading2", "name": "heading 2"}},
+  "levels": {
+    "1": {"zh_font": "黑体", "sz": 32, "size": "三号"},
+    "2": {"zh_font": "黑体", "sz": 28, "size": "四号"},
+    "body": {"zh_font": "宋体", "sz": 24, "size": "小四", "indent_type": "first",
+             "indent_chars": 2, "line_rule": "exact", "line_val": 20}},
+  "spec": {"page": {"top_cm": 2.5, "bottom_cm": 2.5, "left_cm": 3, "right_cm": 3}}})";
+
+// Body text as the profile wants it, and a table with its caption.
+std::string good(std::string_view text) {
+  return para(text, "", BODY_RPR,
+              "<w:spacing w:line=\"400\" w:lineRule=\"exact\"/>" +
+                  std::string("<w:ind w:firstLineChars=\"200\"/>"));
+}
+const std::string kGoodSection = sect("1417", "1417", "1701", "1701");
+
+// A thesis: a cover line, the abstract, then `chapters` (the body), then a
+// reference list of two entries.
+std::string thesis(const std::string& chapters, const std::string& section = kGoodSection) {
+  return para("东澜理工大学本科毕业论文") + para("摘要") +
+         para("本文研究茶叶病害的图像识别方法。") + chapters + para("参考文献", "Heading1") +
+         para("[1] 张三. 茶叶病害识别[J]. 农业工程学报, 2020, 36(1): 1-8.") +
+         para("[2] 李四. 图像处理[M]. 北京: 科学出版社, 2019.") + section;
+}
+
+// A three-line table of one cell whose run has the properties `rpr`; the
+// fix leaves table text as it is.
+std::string cell_table(std::string_view text, std::string_view rpr) {
+  return "<w:tbl><w:tblPr><w:tblBorders>" + std::string(fc::fixtures::THREE_LINE) +
+         "</w:tblBorders></w:tblPr><w:tr><w:tc>" + para(text, "", rpr) + "</w:tc></w:tr></w:tbl>";
+}
+
+std::string heading(std::string_view text, std::string_view style = "Heading1") {
+  return para(text, style, "<w:rFonts w:eastAsia=\"黑体\"/><w:sz w:val=\"32\"/>");
+}
+
+struct Sections {
+  std::vector<std::string> automatic;
+  std::vector<std::string> manual;
+};
+
+Sections sections_of(const fs::path& docx, const Json& profile) {
+  const fc::IssueSplit split = fc::split_issues(fc::diagnose(docx, profile).all_issues);
+  Sections out;
+  for (const fc::Issue& i : split.automatic) out.automatic.push_back(i.msg);
+  for (const fc::Issue& i : split.manual) out.manual.push_back(i.msg);
+  return out;
+}
+
+bool holds(const std::vector<std::string>& messages, std::string_view marker) {
+  return std::any_of(messages.begin(), messages.end(),
+                     [&](const std::string& m) { return m.find(marker) != std::string::npos; });
+}
+
+std::string listed(const std::vector<std::string>& messages) {
+  std::string out;
+  for (const std::string& m : messages) out += "\n  " + m;
+  return out;
+}
+
+// `src` fixed with `profile` (null: the general rules) into `dst`.
+fs::path fixed(const fs::path& src, const Json& profile, const fs::path& dst) {
+  std::ostringstream err;
+  fix(src, dst, profile.is_null() ? nullptr : &profile, false, std::nullopt, err, kNow);
+  return dst;
+}
+
+struct Kind {
+  const char* name;
+  std::string body;         // the thesis's body
+  bool with_profile;        // checked and fixed against kProfile, else by the general rules
+  std::string_view marker;  // a text of the finding's message
+  bool automatic;           // a step of the fix corrects it
+};
+
+TEST(Recheck, EachFindingKindIsDoneByTheFixOrLeftToTheUser) {
+  std::string custom_styled;  // chapters in a style of the thesis's own
+  for (const char* t : {"第1章 绪论", "第2章 方法"}) {
+    custom_styled += heading(t, "a1") + good("本章正文。");
+  }
+  std::string unindented = heading("第1章 绪论");
+  for (int i = 0; i < 5; ++i) unindented += para("茶叶是重要的经济作物。", "", BODY_RPR);
+  // Four East Asian fonts, four sizes: in the body text, which the fix sets,
+  // and in tables, which it leaves.
+  const std::string fonts = heading("第1章 绪论") + good("正文。") +
+                            cell_table("甲", "<w:rFonts w:eastAsia=\"楷体\"/>") +
+                            cell_table("乙", "<w:rFonts w:eastAsia=\"仿宋\"/>");
+  const std::string sizes = heading("第1章 绪论") + good("正文。") +
+                            cell_table("甲", "<w:sz w:val=\"18\"/>") +
+                            cell_table("乙", "<w:sz w:val=\"28\"/>");
+  const Kind kinds[] = {
+      // The general rules.
+      {"heading styles", custom_styled, false, "处使用「自定义样式」", true},
+      {"first-line indent", unindented, false, "均未设置首行缩进", true},
+      {"punctuation", heading("第1章 绪论") + good("研究表明,结果良好。"), false,
+       "中文正文检测到 1 处半角标点", true},
+      {"font mix", fonts, false, "中文字体疑似随意混用", false},
+      {"size variety", sizes, false, "字号种类较多", false},
+      {"margins by the general rules", heading("第1章 绪论") + good("正文。"), false,
+       "页边距左右不对称", false},
+      // Against the profile.
+      {"margins of the profile", heading("第1章 绪论") + good("正文。"), true, "页边距右边应为",
+       true},
+      {"the school's heading style", heading("第1章 绪论", "a1") + good("正文。"), true,
+       "未使用学校指定样式", true},
+      {"a heading's font",
+       para("第1章 绪论", "Heading1", "<w:rFonts w:eastAsia=\"楷体\"/>") + good("正文。"), true,
+       "一级标题「第1章 绪论」中文字体应为 黑体", true},
+      {"body text", heading("第1章 绪论") + para("正文。", "", "<w:rFonts w:eastAsia=\"楷体\"/>"),
+       true, "正文「正文。…」", true},
+      {"punctuation against the profile", heading("第1章 绪论") + good("研究表明,结果良好。"), true,
+       "中文正文检测到 1 处半角标点", true},
+      // In both modes.
+      {"a missing chapter", heading("第1章 绪论") + good("正文。") + heading("第3章 结论"), true,
+       "缺少第2章标题", false},
+      {"a section gap",
+       heading("第1章 绪论") + heading("1.1 背景", "Heading2") + heading("1.2 方法", "Heading2") +
+           heading("1.4 结果", "Heading2") + good("正文。"),
+       false, "编号疑似跳号", false},
+      {"a table that is no three-line table",
+       heading("第1章 绪论") + good("表1-1 样本统计") + table(ALL_BORDERS, "样本数"), true,
+       "三线表", false},
+      {"a table without a caption",
+       heading("第1章 绪论") + good("正文。") + table(fc::fixtures::THREE_LINE, "样本数"), true,
+       "\"表X-X\"题注", false},
+      {"a mark the fix leaves", heading("第1章 绪论") + good("结果如下."), false,
+       "另有 1 处紧邻中文的半角标点", false},
+  };
+  const Json profile = base::parse_json(kProfile);
+  TempDir dir;
+  int n = 0;
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    const Json& prof = k.with_profile ? profile : Json(nullptr);
+    const std::string section = std::string_view(k.name) == "margins by the general rules" ||
+                                        std::string_view(k.name) == "margins of the profile"
+                                    ? sect("1417", "1417", "1701", "2268")
+                                    : kGoodSection;
+    const fs::path src = DocxBuilder()
+                             .body(thesis(k.body, section))
+                             .styles(fc::fixtures::STYLES)
+                             .write(dir / ("in" + std::to_string(++n) + ".docx"));
+    const Sections before = sections_of(src, prof);
+    ASSERT_TRUE(holds(k.automatic ? before.automatic : before.manual, k.marker))
+        << "automatic:" << listed(before.automatic) << "\nmanual:" << listed(before.manual);
+    EXPECT_FALSE(holds(k.automatic ? before.manual : before.automatic, k.marker));
+
+    const Sections after =
+        sections_of(fixed(src, prof, dir / ("out" + std::to_string(n) + ".docx")), prof);
+    EXPECT_TRUE(after.automatic.empty()) << listed(after.automatic);
+    // What the fix does not do is still the user's.
+    if (!k.automatic) EXPECT_TRUE(holds(after.manual, k.marker)) << listed(after.manual);
+  }
+}
+
+// The text of every paragraph of the main part of `docx`.
+std::vector<std::string> texts_of(const fs::path& docx) {
+  const docxutils::Package package(docx);
+  std::vector<std::string> out;
+  for (const docxutils::ParagraphRecord& r : docxutils::paragraphs(package.document().root())) {
+    out.push_back(r.text);
+  }
+  return out;
+}
+
+// A half-width comma between Chinese characters is converted and no longer
+// listed; the marks of a formula and of a web address are left by design:
+// never listed among what the fix does, and not converted.
+TEST(Recheck, PunctuationByTheRuleOfTheFix) {
+  TempDir dir;
+  const std::string formula = "当x=1,y=2时函数取得最小值。";
+  const std::string address = "数据集见https://example.com/data?a=1,b=2:c页面。";
+  const fs::path src = DocxBuilder()
+                           .body(thesis(heading("第1章 绪论") + good("研究表明,结果良好。") +
+                                        good(formula) + good(address)))
+                           .styles(fc::fixtures::STYLES)
+                           .write(dir / "in.docx");
+  for (const Json& prof : {Json(nullptr), base::parse_json(kProfile)}) {
+    SCOPED_TRACE(prof.dump());
+    const Sections before = sections_of(src, prof);
+    ASSERT_TRUE(holds(before.automatic,
+                      "中文正文检测到 1 处半角标点（应为全角 ，。；：！？（））。"
+                      "示例：研究表明,结果良好。"))
+        << listed(before.automatic);
+    const fs::path out = fixed(src, prof, dir / "out.docx");
+    const std::vector<std::string> texts = texts_of(out);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "研究表明，结果良好。"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), formula), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), address), texts.end());
+    const Sections after = sections_of(out, prof);
+    EXPECT_FALSE(holds(after.automatic, "半角标点")) << listed(after.automatic);
+    EXPECT_FALSE(holds(after.manual, formula.substr(0, 6)));
+  }
+}
+
+// Paragraphs that the fix does not format as body text are not checked as
+// body text: contents lines, a display equation line, the text of a text
+// box, the cover and the forms before the abstract, small print next to a
+// table, and an acknowledgement page (here without a reference list) that
+// the profile does not describe. Each carries a font the profile does not
+// ask for.
+TEST(Recheck, WhatTheFixLeavesIsNotCheckedAsBodyText) {
+  const std::string kaiti = "<w:rFonts w:eastAsia=\"楷体\"/>";
+  const auto wrong = [&](std::string_view text, std::string_view ppr = "") {
+    return para(text, "", kaiti, ppr);
+  };
+  const std::string contents = "<w:p><w:r><w:rPr>" + kaiti +
+                               "</w:rPr><w:t>第1章 绪论</w:t><w:tab/><w:t>1</w:t></w:r></w:p>"
+                               "<w:p><w:r><w:rPr>" +
+                               kaiti +
+                               "</w:rPr><w:t>第2章 方法</w:t><w:tab/><w:t>5</w:t></w:r></w:p>";
+  const std::string equation =
+      "<w:p><m:oMathPara xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\">"
+      "<m:oMath><m:r><m:t>y=x</m:t></m:r></m:oMath></m:oMathPara><w:r><w:rPr>" +
+      kaiti + "</w:rPr><w:t>（2-1）</w:t></w:r></w:p>";
+  const std::string box =
+      "<w:p><w:r><w:drawing><wp:anchor><a:graphic><a:graphicData><wps:wsp><wps:txbx>"
+      "<w:txbxContent>" +
+      wrong("框内的说明文字。") +
+      "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor>"
+      "</w:drawing></w:r></w:p>";
+  const std::string small = table(fc::fixtures::THREE_LINE, "样本数") +
+                            para("数据来自三个茶园", "", kaiti + "<w:sz w:val=\"18\"/>");
+  const std::string body = wrong("作者姓名：王五") + wrong("指导教师：赵六") + para("摘要") +
+                           good("本文研究。") + para("目录") + contents + heading("第1章 绪论") +
+                           good("正文。") + equation + box + good("正文二。") + small +
+                           heading("第2章 方法") + good("正文三。") + para("致谢") +
+                           wrong("感谢导师的指导。") + kGoodSection;
+  TempDir dir;
+  const fs::path src = DocxBuilder().body(body).styles(fc::fixtures::STYLES).write(dir / "in.docx");
+  const Json prof = base::parse_json(kProfile);
+  // Only those paragraphs are in 楷体: no finding of the fix's names it.
+  const Sections before = sections_of(src, prof);
+  EXPECT_FALSE(holds(before.automatic, "楷体")) << listed(before.automatic);
+  const Sections after = sections_of(fixed(src, prof, dir / "out.docx"), prof);
+  EXPECT_TRUE(after.automatic.empty()) << listed(after.automatic);
+}
+
+// The messages of the item lines ("- " … "** " and the message) that
+// follow the line `heading` of `text`, up to the next heading line.
+std::vector<std::string> items_after(const std::string& text, std::string_view heading) {
+  std::vector<std::string> out;
+  std::istringstream lines(text);
+  bool in = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("#")) in = line.starts_with(heading);
+    const std::size_t mark = line.find("]** ");
+    if (in && line.starts_with("- ") && mark != std::string::npos)
+      out.push_back(line.substr(mark + 4));
+  }
+  return out;
+}
+
+// The change list names, as the items to be handled by hand, exactly the
+// findings of section (二) of the check of the corrected copy: the kinds
+// that no step of the fix corrects, the reference and heading numbering
+// among them; section (一) is empty.
+TEST(Recheck, TheChangeListNamesTheManualFindingsOfTheCheck) {
+  TempDir dir;
+  const fs::path src = DocxBuilder()
+                           .body(fc::fixtures::faulty_body())
+                           .styles(fc::fixtures::STYLES)
+                           .write(dir / "thesis.docx");
+  const fs::path profile = testing::write_bytes(dir / "profile.json", kProfile);
+  const fs::path dst = dir / "fixed.docx";
+  const testing::EngineRun fix_run = testing::run_engine(
+      main, "headings-fix",
+      {base::path_utf8(src), base::path_utf8(dst), "--profile", base::path_utf8(profile)});
+  ASSERT_EQ(fix_run.status, 0) << fix_run.err;
+  const testing::EngineRun check = testing::run_engine(
+      fc::main, "format-checker", {base::path_utf8(dst), "--profile", base::path_utf8(profile)});
+  ASSERT_EQ(check.status, 0) << check.err;
+
+  const std::vector<std::string> manual = items_after(fix_run.out, "## 待手动处理");
+  EXPECT_EQ(manual, items_after(check.out, "### （二）")) << check.out;
+  EXPECT_TRUE(items_after(check.out, "### （一）").empty()) << check.out;
+  for (const char* kind : {"缺少第2章标题", "编号疑似跳号", "三线表", "参考文献编号不连续",
+                           "未检测到出版年", "\"表X-X\"题注"}) {
+    EXPECT_TRUE(holds(manual, kind)) << kind << listed(manual);
+  }
+}
+
+}  // namespace
+}  // namespace dvn::headings_fix
