@@ -445,8 +445,8 @@ TEST_P(ProfileConfirmScreenTest, ShowsEveryRowOrScrollsThem) {
 INSTANTIATE_TEST_SUITE_P(Screens, ProfileConfirmScreenTest,
                          ::testing::Values(Screen{"1366x768", true}, Screen{"1024x600", false},
                                            Screen{"800x600", false}),
-                         [](const ::testing::TestParamInfo<Screen>& info) {
-                           return std::string("Screen") + info.param.size;
+                         [](const ::testing::TestParamInfo<Screen>& screen) {
+                           return std::string("Screen") + screen.param.size;
                          });
 
 }  // namespace
