@@ -203,7 +203,9 @@ TEST(Recheck, EachFindingKindIsDoneByTheFixOrLeftToTheUser) {
         sections_of(fixed(src, prof, dir / ("out" + std::to_string(n) + ".docx")), prof);
     EXPECT_TRUE(after.automatic.empty()) << listed(after.automatic);
     // What the fix does not do is still the user's.
-    if (!k.automatic) EXPECT_TRUE(holds(after.manual, k.marker)) << listed(after.manual);
+    if (!k.automatic) {
+      EXPECT_TRUE(holds(after.manual, k.marker)) << listed(after.manual);
+    }
   }
 }
 
