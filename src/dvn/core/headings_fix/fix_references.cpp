@@ -28,6 +28,7 @@
 #include "dvn/core/headings_fix/punctuation_pass.hpp"
 #include "dvn/core/headings_fix/reference_tiers.hpp"
 #include "dvn/core/headings_fix/run_format.hpp"
+#include "dvn/core/headings_fix/structural_pages.hpp"
 #include "dvn/core/headings_fix/toc.hpp"
 #include "dvn/core/profile/categories.hpp"
 #include "dvn/core/profile/keys.hpp"
@@ -93,8 +94,9 @@ bool opens_appendix(const FixState& s, std::size_t j) {
 }
 
 // Removes the hanging indents of the paragraphs outside tables from
-// `from` to the end, the appendix left as it is: from a paragraph that
-// opens one up to the next structural title of another page.
+// `from` to the end, the appendix left as it is (from a paragraph that
+// opens one up to the next structural title of another page), and what
+// the structural pass has formatted.
 void clean_up_hanging_indents(FixState& s, std::size_t from) {
   bool in_appendix = false;
   for (std::size_t j = from; j < s.paras_list.size(); ++j) {
@@ -106,7 +108,10 @@ void clean_up_hanging_indents(FixState& s, std::size_t from) {
     } else if (role.role == thesis::Role::structural_title) {
       in_appendix = false;
     }
-    if (in_appendix) continue;
+    // What the structural pass formats is its own: its indent is the
+    // page's requirement, written in this run.
+    if (in_appendix || !title_requirement(s, j).empty() || !content_requirement(s, j).empty())
+      continue;
     const pugi::xml_node ind = dx::child(dx::child(p, WR + "pPr"), WR + "ind");
     if (!ind || !is_hanging_indent(ind)) continue;
     dx::remove(ind);

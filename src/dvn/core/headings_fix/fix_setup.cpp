@@ -59,7 +59,8 @@ void normalise_images(FixState& s, const docxutils::DocumentScan& scan, std::ost
   }
   try {
     const KnownPictures known{*s.regions.image_ps, scan.outer_image_ps, scan.sections};
-    std::vector<ChangeRecord> records = normalize_images(s.root, s.profile, cover, &known);
+    std::vector<ChangeRecord> records =
+        normalize_images(s.root, s.profile, cover, &known);
     for (ChangeRecord& r : records) s.changes.push_back(std::move(r));
   } catch (const std::exception& e) {
     if (base::input_failure(e, err, IMAGES_SKIPPED)) {
@@ -107,6 +108,7 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
     if (s.roles.paragraphs[i].role == thesis::Role::equation_line) {
       s.regions.equation_ps.insert(scan.paras[i]);
     }
+    if (!s.roles.paragraphs[i].page.empty()) s.regions.page_ps.insert(scan.paras[i]);
   }
   s.paras_list = std::move(scan.paras);
   s.list_labels = dx::ListLabels(s.package, s.paras_list);

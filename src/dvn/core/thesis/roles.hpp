@@ -84,7 +84,8 @@ struct ParagraphRole {
   // the title for its page) or of a caption.
   std::string_view category;
   // The structural page whose content the paragraph is ("abstract",
-  // "en_abstract", "ack"), where the variant formats such content.
+  // "en_abstract", "ack", "appendix"), where the variant reads such
+  // content: the fix leaves it to its structural pass alone.
   std::string_view page;
   // What the text and the style say, whatever the role: the level of the
   // text's number (detect_heading) and of a Word built-in heading style.
