@@ -84,6 +84,13 @@ bool is_hanging_indent(pugi::xml_node ind) {
   return false;
 }
 
+// Whether the paragraph properties `ppr` number the paragraph themselves:
+// a w:numPr whose w:numId is no 0.
+bool is_list_item(pugi::xml_node ppr) {
+  const pugi::xml_node num = dx::child(dx::child(ppr, WR + "numPr"), WR + "numId");
+  return num && dx::attr(num, WR + "val") != std::optional<std::string_view>("0");
+}
+
 // The first paragraph of an appendix: a structural title that the roles
 // give to the appendix, or a line that begins with 附录 and a Latin letter
 // or digit (as the reference list ends at one).
@@ -112,8 +119,12 @@ void clean_up_hanging_indents(FixState& s, std::size_t from) {
     // page's requirement, written in this run.
     if (in_appendix || !title_requirement(s, j).empty() || !content_requirement(s, j).empty())
       continue;
-    const pugi::xml_node ind = dx::child(dx::child(p, WR + "pPr"), WR + "ind");
+    const pugi::xml_node ppr = dx::child(p, WR + "pPr");
+    const pugi::xml_node ind = dx::child(ppr, WR + "ind");
     if (!ind || !is_hanging_indent(ind)) continue;
+    // An empty line shows no indent, and the hanging indent of a list
+    // item holds its label: nothing to clean up there.
+    if (base::strip(s.facts[j].text).empty() || is_list_item(ppr)) continue;
     dx::remove(ind);
     s.changes.push_back(hanging_cleanup_record(p));
   }

@@ -35,7 +35,9 @@ inline constexpr std::string_view MARGINS_SKIPPED = "[页边距处理跳过] ";
 //     (that paragraph included) whose own w:pPr/w:ind has a w:hanging or a
 //     w:hangingChars that is not zero loses that w:ind and gets a clean-up
 //     record (hanging_cleanup_record); a zero (w:hanging="0", as
-//     LibreOffice writes every explicit zero indent) is no hanging indent.
+//     LibreOffice writes every explicit zero indent) is no hanging indent,
+//     a paragraph without text shows none, and a list item (its own
+//     w:numPr, numId not 0) keeps the hanging indent that holds its label.
 //     The appendix is never touched: from a structural title of the
 //     appendix, or a line that begins with 附录 and a Latin letter or digit,
 //     up to the next structural title of another page; nor is what the

@@ -60,7 +60,7 @@ void normalise_images(FixState& s, const docxutils::DocumentScan& scan, std::ost
   try {
     const KnownPictures known{*s.regions.image_ps, scan.outer_image_ps, scan.sections};
     std::vector<ChangeRecord> records =
-        normalize_images(s.root, s.profile, cover, &known);
+        normalize_images(s.root, s.profile, cover, &known, &s.chain);
     for (ChangeRecord& r : records) s.changes.push_back(std::move(r));
   } catch (const std::exception& e) {
     if (base::input_failure(e, err, IMAGES_SKIPPED)) {
