@@ -329,8 +329,12 @@ std::vector<Issue> template_driven_checks(const std::vector<ParagraphRecord>& pa
 
   const LevelSpec body_req = profile.category_requirement(profile::category::BODY);
   for (std::size_t i = *first_chap; i < end; ++i) {
-    const ParagraphRecord& p = paras[i];
     const thesis::ParagraphRole& role = roles.paragraphs[i];
+    if (role.role != thesis::Role::heading && role.role != thesis::Role::body) continue;
+    // The line spacing and indent a paragraph shows are its style's where
+    // it states none, as the fix reads them.
+    ParagraphRecord p = paras[i];
+    p.pPr = docxutils::shown_line_and_indent(paras[i], styles);
     const std::string_view excerpt = base::cp_prefix(base::strip(p.text), kExcerptLength);
     if (role.role == thesis::Role::heading && role.level >= 1 && role.level <= 3) {
       check_heading(p, role.level, excerpt, profile, styles, out);
