@@ -55,13 +55,15 @@ struct ParaChain {
   pugi::xml_node ppr;
   std::optional<std::string> style;
   const StyleChain& chain;
+  const PropLevel& inherited;
 
-  Shown para(Prop prop) const { return chain.paragraph(prop, ppr, style); }
-  Shown run(Prop prop, pugi::xml_node rpr) const { return chain.run(prop, rpr, style); }
+  Shown para(Prop prop) const { return chain.paragraph(prop, ppr, inherited); }
 };
 
 ParaChain para_chain(pugi::xml_node p, const StyleChain& chain) {
-  return {dx::child(p, WR + "pPr"), cur_style_id(p), chain};
+  std::optional<std::string> style = cur_style_id(p);
+  const PropLevel& inherited = chain.inherited(style);
+  return {dx::child(p, WR + "pPr"), std::move(style), chain, inherited};
 }
 
 std::optional<std::int64_t> int_of(std::optional<std::string_view> value) {
@@ -93,8 +95,8 @@ bool is_on(std::optional<std::string_view> val) {
 }
 
 // The run shows bold: by its own w:b, else by its chain.
-bool shows_bold(const ParaChain& pc, pugi::xml_node rpr) {
-  const Shown b = pc.run(Prop::bold, rpr);
+bool shows_bold(const RunShown& run) {
+  const Shown b = run.get(Prop::bold);
   return b.stated() && is_on(b.attr(0));
 }
 
@@ -122,11 +124,12 @@ RunScan scan_text_runs(pugi::xml_node p, const RunFormat& runs, const ParaChain&
     const dx::Walk past = parts.inner_runs ? dx::Walk::into : dx::Walk::over;
     if (parts.left_alone() || !parts.text) return past;
     scan.any_text = true;
-    if (bold_asked && !scan.any_shown_bold && shows_bold(pc, parts.rpr)) {
+    const RunShown run(pc.chain, parts.rpr, pc.inherited);
+    if (bold_asked && !scan.any_shown_bold && shows_bold(run)) {
       scan.any_shown_bold = true;
       if (runs.not_bold) return dx::Walk::stop;
     }
-    if (check && fails(parts.rpr)) {
+    if (check && fails(parts.rpr, run)) {
       scan.failed = true;
       return dx::Walk::stop;
     }
@@ -155,6 +158,23 @@ bool line_differs(const Shown& spacing, const LineSpacing& want) {
 
 bool has_line(const ParaFormat& format) { return format.line.rule && format.line.line; }
 
+// Some w:t below `p` holds text that is not blank: the walk stops at the
+// first one.
+bool holds_text(pugi::xml_node p) {
+  bool found = false;
+  dx::walk_pruned(p, [&](pugi::xml_node el) {
+    // Properties hold no text.
+    if (dx::is(el, WR + "pPr") || dx::is(el, WR + "rPr")) return dx::Walk::over;
+    if (!dx::is(el, WR + "t")) return dx::Walk::into;
+    if (!base::is_blank(dx::text_of(el))) {
+      found = true;
+      return dx::Walk::stop;
+    }
+    return dx::Walk::over;
+  });
+  return found;
+}
+
 // No indent is asked for, and the paragraph shows one.
 bool zero_indent_missing(const ParaChain& pc) {
   return shows_indent(pc.para(Prop::first_line)).value_or(false);
@@ -165,7 +185,10 @@ bool zero_indent_missing(const ParaChain& pc) {
 // gives it; nullopt without either.
 std::optional<std::int64_t> char_twips(const ParaChain& pc, const RunFormat& runs) {
   std::optional<std::int64_t> half_points = runs.written_size();
-  if (!half_points) half_points = int_of(pc.run(Prop::size, pugi::xml_node()).attr(0));
+  if (!half_points) {
+    half_points =
+        int_of(RunShown(pc.chain, pugi::xml_node(), pc.inherited).get(Prop::size).attr(0));
+  }
   if (!half_points || *half_points <= 0 || *half_points > kMaxHalfPoints) return std::nullopt;
   return *half_points * kTwipsPerHalfPoint;
 }
@@ -191,9 +214,9 @@ struct LatinShown {
   std::optional<std::string_view> name;
 };
 
-LatinShown latin_shown(const ParaChain& pc, pugi::xml_node rpr) {
-  const Shown ascii = pc.run(Prop::ascii, rpr);
-  const Shown h_ansi = pc.run(Prop::h_ansi, rpr);
+LatinShown latin_shown(const RunShown& run) {
+  const Shown ascii = run.get(Prop::ascii);
+  const Shown h_ansi = run.get(Prop::h_ansi);
   LatinShown out;
   out.themed = ascii.attr(kTheme).has_value() || h_ansi.attr(kTheme).has_value();
   out.name = ascii.attr(kName);
@@ -201,15 +224,15 @@ LatinShown latin_shown(const ParaChain& pc, pugi::xml_node rpr) {
   return out;
 }
 
-bool body_run_differs(const ParaChain& pc, pugi::xml_node rpr, const RunFormat& want) {
+bool body_run_differs(const RunShown& run, const RunFormat& want) {
   if (want.east_asia) {
-    const Shown zh = pc.run(Prop::east_asia, rpr);
+    const Shown zh = run.get(Prop::east_asia);
     if (zh.attr(kTheme) || zh.attr(kName) != *want.east_asia) return true;
   }
-  const LatinShown latin = latin_shown(pc, rpr);
+  const LatinShown latin = latin_shown(run);
   if (latin.themed || latin.name != want.latin) return true;
   if (const std::optional<std::int64_t> size = want.written_size()) {
-    if (int_of(pc.run(Prop::size, rpr).attr(0)) != *size) return true;
+    if (int_of(run.get(Prop::size).attr(0)) != *size) return true;
   }
   return false;
 }
@@ -251,10 +274,10 @@ bool para_needs_fix(pugi::xml_node p, const FormatRequirement& req, const StyleC
   const ParaChain pc = para_chain(p, chain);
   // Indents and alignment show on text alone: a paragraph without any
   // (an empty line) passes them, whatever it states.
-  std::optional<bool> blank;
+  std::optional<bool> text;
   const auto shows_text = [&] {
-    if (!blank) blank = base::strip(paragraph_text(p)).empty();
-    return !*blank;
+    if (!text) text = holds_text(p);
+    return *text;
   };
   if (para.zero_first_line()) {
     if (zero_indent_missing(pc) && shows_text()) return true;
@@ -289,9 +312,9 @@ bool para_needs_fix(pugi::xml_node p, const FormatRequirement& req, const StyleC
       shows_text()) {
     return true;
   }
-  const RunScan scan = scan_text_runs(p, runs, pc, runs.rewrites, [&](pugi::xml_node rpr) {
-    return body_run_differs(pc, rpr, runs);
-  });
+  const RunScan scan = scan_text_runs(
+      p, runs, pc, runs.rewrites,
+      [&](pugi::xml_node, const RunShown& run) { return body_run_differs(run, runs); });
   return scan.failed || bold_wrong(runs, scan);
 }
 
@@ -323,9 +346,9 @@ bool heading_needs_fix(pugi::xml_node p, const FormatRequirement& req, std::stri
     return true;
   }
   if (has_line(para) && line_differs(pc.para(Prop::line), para.line)) return true;
-  const RunScan scan = scan_text_runs(p, runs, pc, runs.fonts_or_size, [&](pugi::xml_node rpr) {
-    return heading_run_conflicts(rpr, runs);
-  });
+  const RunScan scan = scan_text_runs(
+      p, runs, pc, runs.fonts_or_size,
+      [&](pugi::xml_node rpr, const RunShown&) { return heading_run_conflicts(rpr, runs); });
   return scan.failed || bold_wrong(runs, scan);
 }
 

@@ -46,11 +46,11 @@ const GroupPlace& place(Prop prop) { return kPlaces.at(static_cast<std::size_t>(
 
 using Views = std::array<std::optional<std::string_view>, kPropAttrs>;
 
-// The attribute values of the group `prop` that `props` (a w:pPr or
-// w:rPr) states itself, or nullopt when it states none of them.
-std::optional<Views> own_group(pugi::xml_node props, Prop prop) {
+// The attribute values of the group `prop` that its element `el` (a
+// child of a w:pPr or w:rPr; null: none) states, or nullopt when it states
+// none of them.
+std::optional<Views> group_of(pugi::xml_node el, Prop prop) {
   const GroupPlace& at = place(prop);
-  const pugi::xml_node el = dx::child(props, WR + at.element);
   if (!el) return std::nullopt;
   Views out{};
   bool any = at.element_states;
@@ -60,6 +60,11 @@ std::optional<Views> own_group(pugi::xml_node props, Prop prop) {
   }
   if (!any) return std::nullopt;
   return out;
+}
+
+// The same for the group as the w:pPr or w:rPr `props` states it itself.
+std::optional<Views> own_group(pugi::xml_node props, Prop prop) {
+  return group_of(dx::child(props, WR + place(prop).element), prop);
 }
 
 bool is_on(std::optional<std::string_view> val) {
@@ -154,7 +159,7 @@ void StyleChain::resolve() {
     Style& style = styles_.at(id);
     const PropLevel* base = nullptr;
     if (style.based_on) {
-      auto it = styles_.find(*style.based_on);
+      auto it = styles_.find(std::string_view(*style.based_on));
       if (it != styles_.end()) {
         self(self, it->first, depth + 1);
         // A base still being resolved (a loop) gives what it has.
@@ -182,42 +187,59 @@ const StyleChain& StyleChain::none() noexcept {
   return empty;
 }
 
-const PropLevel& StyleChain::paragraph_level(std::optional<std::string_view> id) const {
-  auto it = styles_.find(std::string(id.value_or(default_paragraph_)));
+const PropLevel& StyleChain::inherited(std::optional<std::string_view> id) const {
+  auto it = styles_.find(id.value_or(default_paragraph_));
   if (it == styles_.end()) it = styles_.find(default_paragraph_);
   return it != styles_.end() ? it->second.shown : defaults_;
 }
 
 const PropLevel* StyleChain::character_level(std::string_view id) const {
-  const auto it = styles_.find(std::string(id));
+  const auto it = styles_.find(id);
   return it != styles_.end() ? &it->second.shown : nullptr;
 }
 
 Shown StyleChain::paragraph(Prop prop, pugi::xml_node ppr,
                             std::optional<std::string_view> style_id) const {
+  return paragraph(prop, ppr, inherited(style_id));
+}
+
+Shown StyleChain::paragraph(Prop prop, pugi::xml_node ppr, const PropLevel& level) const {
   Shown out;
   out.own_ = own_group(ppr, prop);
   if (out.own_) return out;
-  const PropGroup& inherited = paragraph_level(style_id)[static_cast<std::size_t>(prop)];
-  if (inherited.stated) out.inherited_ = &inherited;
+  const PropGroup& group = level[static_cast<std::size_t>(prop)];
+  if (group.stated) out.inherited_ = &group;
   return out;
 }
 
-Shown StyleChain::run(Prop prop, pugi::xml_node rpr,
-                      std::optional<std::string_view> para_style) const {
-  Shown out;
-  out.own_ = own_group(rpr, prop);
-  if (out.own_) return out;
-  const std::size_t g = static_cast<std::size_t>(prop);
-  if (const std::optional<std::string_view> run_style =
-          dx::attr(dx::child(rpr, WR + "rStyle"), WR + "val")) {
-    if (const PropLevel* level = character_level(*run_style); level && (*level)[g].stated) {
-      out.inherited_ = &(*level)[g];
-      return out;
+RunShown::RunShown(const StyleChain& chain, pugi::xml_node rpr, const PropLevel& para_inherited)
+    : paragraph_(&para_inherited) {
+  std::optional<std::string_view> run_style;
+  for (pugi::xml_node c = rpr.first_child(); c; c = c.next_sibling()) {
+    if (!fonts_ && dx::is(c, WR + "rFonts")) {
+      fonts_ = c;
+    } else if (!sz_ && dx::is(c, WR + "sz")) {
+      sz_ = c;
+    } else if (!b_ && dx::is(c, WR + "b")) {
+      b_ = c;
+    } else if (!run_style && dx::is(c, WR + "rStyle")) {
+      run_style = dx::attr(c, WR + "val");
     }
   }
-  const PropGroup& inherited = paragraph_level(para_style)[g];
-  if (inherited.stated) out.inherited_ = &inherited;
+  if (run_style) character_ = chain.character_level(*run_style);
+}
+
+Shown RunShown::get(Prop prop) const {
+  Shown out;
+  const pugi::xml_node el = prop == Prop::size ? sz_ : prop == Prop::bold ? b_ : fonts_;
+  out.own_ = group_of(el, prop);
+  if (out.own_) return out;
+  const std::size_t g = static_cast<std::size_t>(prop);
+  if (character_ != nullptr && (*character_)[g].stated) {
+    out.inherited_ = &(*character_)[g];
+  } else if ((*paragraph_)[g].stated) {
+    out.inherited_ = &(*paragraph_)[g];
+  }
   return out;
 }
 
@@ -233,7 +255,7 @@ bool StyleChain::bold(std::optional<std::string_view> para_style,
       if (b.stated) return is_on(b.attrs[0]);
     }
   }
-  const PropGroup& b = paragraph_level(para_style)[static_cast<std::size_t>(Prop::bold)];
+  const PropGroup& b = inherited(para_style)[static_cast<std::size_t>(Prop::bold)];
   return b.stated && is_on(b.attrs[0]);
 }
 

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,6 +97,7 @@ class Shown {
 
  private:
   friend class StyleChain;
+  friend class RunShown;
   std::optional<std::array<std::optional<std::string_view>, kPropAttrs>> own_;
   const PropGroup* inherited_ = nullptr;
 };
@@ -103,6 +105,25 @@ class Shown {
 // What ind_indents() says of the w:ind that decides the first_line group
 // `first_line`: nullopt when no level states the group.
 std::optional<bool> shows_indent(const Shown& first_line);
+
+class StyleChain;
+
+// What a run whose own w:rPr is `rpr` (null: none; its w:rStyle names its
+// character style) in a paragraph that inherits `para_inherited`
+// (StyleChain::inherited) shows of its run groups: its own w:rPr read in
+// one pass, its character style looked up once. Lives no longer than the
+// chain and the run's tree.
+class RunShown {
+ public:
+  RunShown(const StyleChain& chain, pugi::xml_node rpr, const PropLevel& para_inherited);
+  Shown get(Prop prop) const;
+
+ private:
+  // The w:rFonts, w:sz and w:b of the run's own w:rPr (the first of each).
+  pugi::xml_node fonts_, sz_, b_;
+  const PropLevel* character_ = nullptr;
+  const PropLevel* paragraph_;
+};
 
 class StyleChain {
  public:
@@ -126,11 +147,15 @@ class StyleChain {
   // What a paragraph of the style `style_id` (nullopt: the default
   // paragraph style) whose own w:pPr is `ppr` (null: none) shows of the
   // paragraph group `prop`.
+  // (What a run shows: RunShown.)
   Shown paragraph(Prop prop, pugi::xml_node ppr, std::optional<std::string_view> style_id) const;
-  // What a run whose own w:rPr is `rpr` (null: none; its w:rStyle names its
-  // character style) in a paragraph of the style `para_style` shows of the
-  // run group `prop`.
-  Shown run(Prop prop, pugi::xml_node rpr, std::optional<std::string_view> para_style) const;
+
+  // What a paragraph of the style `style_id` inherits, looked up once for
+  // a caller that reads many of its groups and runs; it lives as long as
+  // the chain is not changed.
+  const PropLevel& inherited(std::optional<std::string_view> style_id) const;
+  // paragraph() with what the paragraph inherits.
+  Shown paragraph(Prop prop, pugi::xml_node ppr, const PropLevel& inherited) const;
 
   // Whether a paragraph of the style `style_id` (nullopt: the default
   // paragraph style) gets a first-line or hanging indent other than 0
@@ -147,6 +172,7 @@ class StyleChain {
             std::optional<std::string_view> run_style) const;
 
  private:
+  friend class RunShown;
   struct Style {
     std::optional<std::string> based_on;
     bool paragraph = true;
@@ -159,14 +185,18 @@ class StyleChain {
   void add(pugi::xml_node style);
   // Fills every style's `shown`.
   void resolve();
-  // The shown groups of the paragraph style `id`, the default paragraph
-  // style's for an id the chain lacks; the document defaults without one.
-  const PropLevel& paragraph_level(std::optional<std::string_view> id) const;
   // The shown groups of the character style `id`, nullptr when the chain
   // lacks it.
   const PropLevel* character_level(std::string_view id) const;
 
-  std::unordered_map<std::string, Style> styles_;
+  // Looked up by views of the ids, without making strings of them.
+  struct IdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view id) const noexcept {
+      return std::hash<std::string_view>{}(id);
+    }
+  };
+  std::unordered_map<std::string, Style, IdHash, std::equal_to<>> styles_;
   std::string default_paragraph_ = "Normal";
   // The document defaults: the w:rPr of w:rPrDefault and the w:pPr of
   // w:pPrDefault, as one level.
