@@ -6,6 +6,7 @@
 #include "dvn/base/pynum.hpp"
 #include "dvn/core/docxutils/style_facts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/thesis/fonts.hpp"
 
 namespace dvn::headings_fix {
 namespace {
@@ -92,6 +93,15 @@ std::optional<bool> indents_of(std::optional<std::string_view> first_chars,
   return hangs.value_or(false) || firsts.value_or(false);
 }
 
+// The fonts of the styles part name their first family: the fix writes
+// the part so (first_family_style_fonts).
+void as_first_families(PropLevel& level) {
+  for (const Prop prop : {Prop::east_asia, Prop::ascii, Prop::h_ansi}) {
+    std::optional<std::string>& name = level[static_cast<std::size_t>(prop)].attrs[0];
+    if (name && thesis::has_alternates(*name)) name = std::string(thesis::first_family(*name));
+  }
+}
+
 }  // namespace
 
 std::optional<bool> ind_indents(pugi::xml_node ind) {
@@ -123,6 +133,7 @@ StyleChain::StyleChain(pugi::xml_node styles_root) {
       stated_props(dx::child(dx::child(defaults, WR + "rPrDefault"), WR + "rPr"));
   defaults_ = stated_props(dx::child(dx::child(defaults, WR + "pPrDefault"), WR + "pPr"));
   for (std::size_t g = kFirstRunProp; g < kPropCount; ++g) defaults_[g] = run_defaults[g];
+  as_first_families(defaults_);
   for (pugi::xml_node s : dx::children(styles_root, WR + "style")) add(s);
   default_paragraph_ = dx::StyleFactsMap(styles_root).default_paragraph_style();
   resolve();
@@ -146,6 +157,7 @@ void StyleChain::add(pugi::xml_node s) {
   const PropLevel ppr = stated_props(dx::child(s, WR + "pPr"));
   style.own = stated_props(dx::child(s, WR + "rPr"));
   for (std::size_t g = 0; g < kFirstRunProp; ++g) style.own[g] = ppr[g];
+  as_first_families(style.own);
   styles_[std::string(*id)] = std::move(style);
 }
 

@@ -8,6 +8,9 @@
 // on with its character style (w:rStyle) and its bases, then with its
 // paragraph's chain; a paragraph's begins with its own properties.
 //
+// The fonts of the styles and of the document defaults read as their first
+// family (「宋体;SimSun」 as 宋体): the fix writes the styles part so.
+//
 // Each property is a group of attributes that a level states together and
 // that the next level replaces whole (Prop): the first level that states
 // any attribute of the group decides all of them, so that a paragraph's
