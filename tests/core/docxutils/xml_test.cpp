@@ -85,6 +85,38 @@ TEST(XmlParse, IgnorablePrefixesStayDeclared) {
   expect_fixed_point(xml);
 }
 
+// Word declares the namespaces of a picture on the picture's own elements,
+// not on the document element: a part written again declares them where
+// they are used, as the source did, and stays valid when the tree changed.
+TEST(XmlSerialize, NamespacesDeclaredBelowTheDocumentElementStayThere) {
+  const std::string a = std::string(A);
+  const std::string xml =
+      "<w:document xmlns:w=\"" + kW +
+      "\"><w:body><w:p><w:r><w:drawing><a:graphicFrameLocks xmlns:a=\"" + a +
+      "\" noChangeAspect=\"1\"/><a:graphic xmlns:a=\"" + a +
+      "\"><a:graphicData><x:ext xmlns:x=\"urn:x\" x:v=\"1\"/></a:graphicData></a:graphic>"
+      "</w:drawing></w:r></w:p></w:body></w:document>";
+  EXPECT_EQ(round_trip(xml), xml);
+  expect_fixed_point(xml);
+
+  XmlDocument doc = parse_xml(xml);
+  // Found by namespace as ever, whatever element declares it.
+  pugi::xml_node graphic = first_descendant(doc.root(), AR + "graphic");
+  ASSERT_TRUE(graphic);
+  // An element added where no open element declares the prefix gets the
+  // declaration itself, and one inside a declaring element needs none.
+  append_element(first_descendant(doc.root(), WR + "body"), AR + "blip");
+  append_element(graphic, AR + "blip");
+  const std::string out = serialize(doc.root());
+  EXPECT_NE(out.find("<a:blip xmlns:a=\"" + a + "\"/></w:body>"), std::string::npos) << out;
+  EXPECT_NE(out.find("</a:graphicData><a:blip/></a:graphic>"), std::string::npos) << out;
+  expect_fixed_point(out);
+  // A subtree written alone declares what it uses on its top element.
+  EXPECT_EQ(serialize(graphic), "<a:graphic xmlns:a=\"" + a +
+                                    "\" xmlns:x=\"urn:x\"><a:graphicData><x:ext x:v=\"1\"/>"
+                                    "</a:graphicData><a:blip/></a:graphic>");
+}
+
 TEST(XmlParse, WhiteSpaceTextSurvives) {
   const std::string xml = "<w:t xmlns:w=\"" + kW + "\" xml:space=\"preserve\"> </w:t>";
   XmlDocument doc = parse_xml(xml);

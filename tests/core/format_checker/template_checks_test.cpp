@@ -12,6 +12,9 @@
 
 #include "core/format_checker/reading_fixture.hpp"
 #include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "support/xml_compare.hpp"
 
 namespace dvn::format_checker {
 namespace {
@@ -478,6 +481,34 @@ TEST(TemplateChecksBody, FirstLineIndent) {
     if (c.twips) p.pPr.firstLine = *c.twips;
     EXPECT_EQ(body_with(c.body, p), c.expected) << c.name;
   }
+}
+
+// The line spacing and first-line indent that a paragraph shows are its
+// style's where it states none (the fix reads them so and leaves such a
+// paragraph alone): a body paragraph in Normal, and a heading in a style
+// based on it, get no finding when Normal gives what the profile asks.
+TEST(TemplateChecksBody, TheLineAndIndentOfTheStyleCount) {
+  const docxutils::XmlDocument styles_doc = dvn::testing::parse_fragment(
+      "<w:styles><w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name "
+      "w:val=\"Normal\"/><w:pPr><w:spacing w:line=\"360\" w:lineRule=\"auto\"/><w:ind "
+      "w:firstLineChars=\"200\" w:firstLine=\"200\"/></w:pPr></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"1\"><w:name w:val=\"heading 1\"/><w:basedOn "
+      "w:val=\"a\"/><w:pPr><w:ind w:firstLineChars=\"0\"/></w:pPr></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Old\"><w:basedOn w:val=\"a\"/><w:pPr><w:spacing "
+      "w:line=\"440\" w:lineRule=\"exact\"/><w:ind w:firstLine=\"0\"/></w:pPr></w:style>"
+      "</w:styles>");
+  const docxutils::StyleMap styles = docxutils::style_map_from(styles_doc.root());
+  const char* prof =
+      R"({"levels": {"1": {"line_rule": "auto", "line_val": 360},
+                     "body": {"line_rule": "auto", "line_val": 360, "indent_chars": 2}}})";
+  const std::string text = "本文研究论文格式的自动检查方法。";
+  EXPECT_EQ(run({para("第一章 绪论", "1"), para(text), para(text, "a"), para(text, "Nowhere")},
+                prof, {}, styles),
+            Lines{});
+  EXPECT_EQ(run({para("第一章 绪论", "1"), para(text, "Old")}, prof, {}, styles),
+            (Lines{"低|正文「本文研究论文格式的自动检查方法。…」行距应为 auto 360（模板）。"}));
+  // Without the styles nothing is shown but what the paragraph states.
+  EXPECT_EQ(run({para("第一章 绪论", "1"), para(text)}, prof).size(), 3U);
 }
 
 // Captions are formatted by their own requirement, never as body text: a

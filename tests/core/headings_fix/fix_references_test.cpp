@@ -288,6 +288,17 @@ TEST(FixReferences, TheHangingCleanUpTakesNonZeroHangingIndentsOutsideTheAppendi
        para("致谢") + ind("感谢导师", "w:hanging=\"420\"") + para("附录") +
            ind("y = 2", "w:hanging=\"420\""),
        {"感谢导师"}},
+      // Nothing shows on an empty line, and a list item's hanging indent
+      // holds its label.
+      {"an empty line and a list item keep theirs",
+       para("致谢") + "<w:p><w:pPr><w:ind w:left=\"480\" w:hangingChars=\"200\"/></w:pPr></w:p>" +
+           para("按照学校要求提交论文；",
+                "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"4\"/></w:numPr>"
+                "<w:ind w:left=\"766\" w:hanging=\"284\"/>") +
+           para("不再编号的一行",
+                "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"0\"/></w:numPr>"
+                "<w:ind w:left=\"766\" w:hanging=\"284\"/>"),
+       {"不再编号的一行"}},
   };
   const Json entry_only = base::parse_json(R"({"levels": {"reference": {"zh_font": "宋体"}}})");
   for (const Case& c : cases) {

@@ -362,6 +362,147 @@ TEST(FixStructure, AcknowledgementsWithoutReferenceListRunToTheNextHeadingLine) 
   EXPECT_EQ(stage_records(r), expected);
 }
 
+// The records of `r` that format a paragraph (not the notes, the
+// punctuation and the numbering), as (kind, text).
+std::vector<std::pair<std::string, std::string>> format_records(const FixResult& r) {
+  static const std::set<std::string_view> not_formatting = {
+      kind::KEYWORDS_NOTE, kind::APPENDIX_NOTE, "punctuation", "numbering", "margin"};
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const std::vector<ChangeRecord>* list : {&r.applied, &r.low_conf}) {
+    for (const ChangeRecord& c : *list) {
+      if (!not_formatting.contains(c.kind)) out.emplace_back(c.kind, c.text);
+    }
+  }
+  return out;
+}
+
+// The acknowledgements of a thesis without a reference list lie in the
+// body region: they are the structural pass's alone. The body loop once
+// set them to 小四 and the pass back to 五号, on every run, with two
+// records and two comments each.
+TEST(FixStructure, AnAcknowledgementWithoutReferencesIsFormattedOnceAndThenLeftAlone) {
+  TempDir dir;
+  const fs::path src = DocxBuilder()
+                           .body(para("第一章 绪论") + small_songti("正文第一段。") + para("致谢") +
+                                 small_songti("感谢导师的悉心指导。") + fixture::kSection)
+                           .styles(fixture::kStyles)
+                           .write(dir / "thesis.docx");
+  Json levels = Json::object();
+  levels["body"] = spec("宋体", 24);
+  levels["ack"] = spec("宋体", 21);
+  levels["ack_title"] = spec("黑体", 30);
+  const Json profile = {{"levels", levels}};
+  std::ostringstream err;
+  const FixResult once = fix(src, dir / "once.docx", &profile, true, std::nullopt, err, kNow);
+  // One record each: the acknowledgement's text gets the page's 五号 and
+  // no body record.
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"heading", "第一章 绪论"},
+      {"body", "正文第一段。"},
+      {"structural_title", "致谢"},
+      {"structural", "感谢导师的悉心指导。"},
+  };
+  EXPECT_EQ(format_records(once), expected);
+  const dx::XmlDocument out = read_part(dir / "once.docx", dx::DOCUMENT_PART);
+  const std::vector<std::string> props =
+      text_run_props(para_with_text(out.root(), "感谢导师的悉心指导。"));
+  ASSERT_EQ(props.size(), 1U);
+  EXPECT_NE(props[0].find("<w:sz w:val=\"21\"/>"), std::string::npos) << props[0];
+  const FixResult twice =
+      fix(dir / "once.docx", dir / "twice.docx", &profile, true, std::nullopt, err, kNow);
+  EXPECT_TRUE(format_records(twice).empty());
+  EXPECT_EQ(err.str(), "");
+}
+
+// Each paragraph has one owner: the content of a structural page is the
+// structural pass's, with or without a reference list before it, and a page
+// that the profile states no requirement for is left as it is. No
+// paragraph gets two records, and a second fix formats nothing.
+TEST(FixStructure, EachParagraphHasOneOwner) {
+  const auto thesis = [](bool with_references) {
+    return para("摘要") + small_songti("本文研究论文格式。") + para("关键词：格式；论文") +
+           para("第一章 绪论") + small_songti("正文第一段。") +
+           (with_references ? para("参考文献") + small_songti("[1] 张三. 书[M]. 2020.") : "") +
+           para("致谢") + small_songti("感谢导师的悉心指导。") + para("附录A 代码") +
+           small_songti("x = 1;") + fixture::kSection;
+  };
+  const struct {
+    const char* name;
+    bool with_references;
+    bool page_entries;  // the profile states the abstract's and the ack's
+    // the kind of record each text gets ("" none)
+    std::vector<std::pair<std::string, std::string>> owners;
+  } cases[] = {
+      {"references, page requirements",
+       true,
+       true,
+       {{"本文研究论文格式。", "structural"},
+        {"正文第一段。", "body"},
+        {"感谢导师的悉心指导。", "structural"},
+        {"x = 1;", ""}}},
+      {"references, no page requirements",
+       true,
+       false,
+       {{"本文研究论文格式。", ""},
+        {"正文第一段。", "body"},
+        {"感谢导师的悉心指导。", ""},
+        {"x = 1;", ""}}},
+      {"no references, page requirements",
+       false,
+       true,
+       {{"本文研究论文格式。", "structural"},
+        {"正文第一段。", "body"},
+        {"感谢导师的悉心指导。", "structural"},
+        {"x = 1;", ""}}},
+      {"no references, no page requirements",
+       false,
+       false,
+       {{"本文研究论文格式。", ""},
+        {"正文第一段。", "body"},
+        {"感谢导师的悉心指导。", ""},
+        {"x = 1;", ""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path src = DocxBuilder()
+                             .body(thesis(c.with_references))
+                             .styles(fixture::kStyles)
+                             .write(dir / "thesis.docx");
+    Json levels = Json::object();
+    levels["body"] = spec("宋体", 24);
+    levels["appendix"] = spec("仿宋", 18);
+    if (c.page_entries) {
+      levels["abstract"] = spec("楷体", 24);
+      levels["ack"] = spec("楷体", 21);
+    }
+    const Json profile = {{"levels", levels}};
+    std::ostringstream err;
+    const FixResult once = fix(src, dir / "once.docx", &profile, true, std::nullopt, err, kNow);
+    const std::vector<std::pair<std::string, std::string>> records = format_records(once);
+    for (const auto& [text, owner] : c.owners) {
+      SCOPED_TRACE(text);
+      std::vector<std::string> kinds;
+      for (const auto& [kind, record_text] : records) {
+        if (record_text == text) kinds.push_back(kind);
+      }
+      EXPECT_EQ(kinds,
+                owner.empty() ? std::vector<std::string>{} : std::vector<std::string>{owner});
+    }
+    const dx::XmlDocument in = read_part(src, dx::DOCUMENT_PART);
+    const dx::XmlDocument out = read_part(dir / "once.docx", dx::DOCUMENT_PART);
+    for (const auto& [text, owner] : c.owners) {
+      if (!owner.empty()) continue;
+      EXPECT_EQ(text_run_props(para_with_text(out.root(), text)),
+                text_run_props(para_with_text(in.root(), text)))
+          << text;
+    }
+    const FixResult twice =
+        fix(dir / "once.docx", dir / "twice.docx", &profile, true, std::nullopt, err, kNow);
+    EXPECT_TRUE(format_records(twice).empty());
+  }
+}
+
 TEST(FixStructure, WithoutLevelsNothingIsTouched) {
   TempDir dir;
   const fs::path src = write_thesis(dir / "thesis.docx", footnotes_part(kFootnotes));

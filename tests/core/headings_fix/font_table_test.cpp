@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/headings_fix/fix_thesis_fixture.hpp"
+#include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/fix.hpp"
 #include "support/docx_builder.hpp"
@@ -72,6 +74,51 @@ TEST(FontTable, EachFamilyThatTheFixWritesHasItsEntry) {
     fix(dir / "once.docx", dir / "twice.docx", nullptr, false, std::nullopt, err);
     EXPECT_EQ(names_in(dir / "twice.docx"), c.after);
   }
+}
+
+// A style that names alternates needs the fix as a run does: the styles
+// part of the corrected copy names the first families, and a paragraph
+// that takes its font from such a style needs no font of its own, nor a
+// record (a template converted from .doc, fixed against its own profile).
+TEST(FontTable, TheStylesNameTheFirstFamilies) {
+  const std::string styles =
+      "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Times New Roman\" "
+      "w:eastAsia=\"宋体;SimSun\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name "
+      "w:val=\"Normal\"/><w:rPr><w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New "
+      "Roman\" w:eastAsia=\"宋体;SimSun\" w:cs=\"Times New Roman\"/><w:sz w:val=\"24\"/></w:rPr>"
+      "</w:style>";
+  const std::string text = "本文研究论文格式的自动检查方法。";
+  TempDir dir;
+  const auto src = DocxBuilder()
+                       .body(fixture::para("第一章 绪论") + fixture::para(text) + fixture::kSection)
+                       .styles(styles)
+                       .write(dir / "t.docx");
+  const base::Json profile = base::parse_json(R"({"levels": {"body": {"zh_font": "宋体",
+      "en_font": "Times New Roman", "sz": 24}}})");
+  std::ostringstream err;
+  const FixResult r = fix(src, dir / "once.docx", &profile, false, std::nullopt, err);
+  for (const ChangeRecord& c : r.applied) EXPECT_NE(c.kind, "body") << c.text;
+  const dx::Package out(dir / "once.docx");
+  std::vector<std::string> east_asian;
+  for (pugi::xml_node f : dx::descendants(out.styles()->root(), WR + "rFonts")) {
+    east_asian.emplace_back(dx::attr(f, WR + "eastAsia").value_or(""));
+  }
+  EXPECT_EQ(east_asian, (std::vector<std::string>{"宋体", "宋体"}));
+  // The paragraph is as it was.
+  const dx::Package in(src);
+  EXPECT_EQ(dx::serialize(dx::descendants(out.document().root(), WR + "p")[1]),
+            dx::serialize(dx::descendants(in.document().root(), WR + "p")[1]));
+  // Without alternates the styles part is the source's, byte for byte.
+  const auto plain = DocxBuilder()
+                         .body(fixture::para("正文。"))
+                         .styles(
+                             "<w:style w:type=\"paragraph\" w:styleId=\"Normal\"><w:rPr>"
+                             "<w:rFonts w:eastAsia=\"宋体\"/></w:rPr></w:style>")
+                         .write(dir / "plain.docx");
+  fix(plain, dir / "plain-out.docx", nullptr, false, std::nullopt, err);
+  EXPECT_EQ(dx::Package(dir / "plain-out.docx").bytes(dx::STYLES_PART),
+            dx::Package(plain).bytes(dx::STYLES_PART));
 }
 
 TEST(FontTable, WithoutATableOrWithADamagedOneNothingChanges) {

@@ -356,6 +356,44 @@ TEST(NormalizeImageParaFormat, APicturesOwnParagraph) {
   }
 }
 
+// With the styles known, what they give a picture's paragraph counts: a
+// picture style that centres it at no indent needs nothing of its own, as
+// in a school's template; Normal's first-line indent needs the zero.
+TEST(NormalizeImageParaFormat, WhatItsStylesGiveCounts) {
+  const std::string pic = run(inline_drawing(1, 100, 100, picture(100, 100)));
+  const XmlDocument styles = parse_fragment(
+      "<w:styles><w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name "
+      "w:val=\"Normal\"/><w:pPr><w:ind w:firstLineChars=\"200\" w:firstLine=\"480\"/>"
+      "<w:jc w:val=\"both\"/></w:pPr></w:style><w:style w:type=\"paragraph\" "
+      "w:styleId=\"Pic\"><w:basedOn w:val=\"a\"/><w:pPr><w:ind w:firstLineChars=\"0\" "
+      "w:firstLine=\"0\"/><w:jc w:val=\"center\"/></w:pPr></w:style></w:styles>");
+  const StyleChain chain(styles.root());
+  const std::string centred = "<w:jc w:val=\"center\"/>";
+  const std::string zero = "<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/>";
+  struct Case {
+    const char* name;
+    std::string ppr;       // w:pPr before
+    std::string expected;  // w:pPr after
+    bool changed;
+  };
+  const Case cases[] = {
+      {"the picture style centres at no indent", "<w:pPr><w:pStyle w:val=\"Pic\"/></w:pPr>",
+       "<w:pPr><w:pStyle w:val=\"Pic\"/></w:pPr>", false},
+      {"Normal indents and justifies", "", "<w:pPr>" + zero + centred + "</w:pPr>", true},
+      {"centred by its own w:jc, indented by Normal", "<w:pPr>" + centred + "</w:pPr>",
+       "<w:pPr>" + zero + centred + "</w:pPr>", true},
+      {"its own alignment over the picture style",
+       "<w:pPr><w:pStyle w:val=\"Pic\"/><w:jc w:val=\"left\"/></w:pPr>",
+       "<w:pPr><w:pStyle w:val=\"Pic\"/>" + centred + "</w:pPr>", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    XmlDocument doc = parse_fragment("<w:p>" + c.ppr + pic + "</w:p>");
+    EXPECT_EQ(normalize_image_para_format(doc.root(), &chain), c.changed);
+    EXPECT_XML_EQ("<w:p>" + c.expected + pic + "</w:p>", doc.root());
+  }
+}
+
 TEST(NormalizeImageParaFormat, AParagraphWithTextKeepsItsFormat) {
   const std::string xml =
       "<w:p><w:pPr><w:spacing w:line=\"400\" w:lineRule=\"exact\"/>"

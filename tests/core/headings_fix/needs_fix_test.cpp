@@ -295,6 +295,121 @@ TEST(NeedsFix, ThemeFontsDoNotConform) {
   }
 }
 
+// Styles as a school's template has them: the document defaults name
+// theme fonts; Normal (the default) gives the body its fonts, size, line
+// spacing, first-line indent and alignment; heading 1 is based on it and
+// centres, bolds and sets its own line spacing; a quotation style indents
+// in twips alone; a list style hangs; an older style sets an exact line.
+const char* const kTemplateStyles =
+    "<w:styles><w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:asciiTheme=\"minorHAnsi\" "
+    "w:eastAsiaTheme=\"minorEastAsia\" w:hAnsiTheme=\"minorHAnsi\"/><w:sz w:val=\"21\"/></w:rPr>"
+    "</w:rPrDefault><w:pPrDefault><w:pPr><w:jc w:val=\"left\"/></w:pPr></w:pPrDefault>"
+    "</w:docDefaults>"
+    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a0\"><w:name w:val=\"Normal\"/>"
+    "<w:pPr><w:spacing w:line=\"360\" w:lineRule=\"auto\"/><w:ind w:firstLineChars=\"200\" "
+    "w:firstLine=\"200\"/><w:jc w:val=\"both\"/></w:pPr><w:rPr><w:rFonts w:ascii=\"Times New "
+    "Roman\" w:eastAsia=\"宋体\" w:hAnsi=\"Times New Roman\"/><w:sz w:val=\"24\"/></w:rPr>"
+    "</w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"1\"><w:name w:val=\"heading 1\"/>"
+    "<w:basedOn w:val=\"a0\"/><w:pPr><w:spacing w:before=\"240\" w:line=\"400\" "
+    "w:lineRule=\"exact\"/><w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/><w:jc "
+    "w:val=\"center\"/><w:outlineLvl w:val=\"0\"/></w:pPr><w:rPr><w:rFonts "
+    "w:eastAsia=\"黑体\"/><w:b/><w:sz w:val=\"32\"/></w:rPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Quote\"><w:basedOn w:val=\"a0\"/><w:pPr>"
+    "<w:ind w:firstLine=\"480\"/></w:pPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"List\"><w:basedOn w:val=\"a0\"/><w:pPr>"
+    "<w:ind w:left=\"420\" w:hanging=\"420\"/></w:pPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Old\"><w:basedOn w:val=\"a0\"/><w:pPr>"
+    "<w:spacing w:line=\"440\" w:lineRule=\"exact\"/></w:pPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Plain\"><w:name w:val=\"Plain\"/></w:style>"
+    "</w:styles>";
+
+// A paragraph is judged by what it shows: what it does not state itself is
+// what its style, the styles that style is based on and the document
+// defaults give it. A template's own body text, set in its body style,
+// conforms to the requirement read from that style.
+// A case whose requirement is built in the test.
+struct ChainCase {
+  const char* name;
+  std::string spec;
+  std::string xml;
+  bool expected;
+};
+
+TEST(NeedsFix, WhatTheStyleChainGivesCounts) {
+  const XmlDocument styles = parse_fragment(kTemplateStyles);
+  const StyleChain chain(styles.root());
+  const std::string body =
+      R"({"zh_font": "宋体", "en_font": "Times New Roman", "sz": 24, "indent_type": "first",
+          "indent_chars": 2, "align": "both", "line_rule": "auto", "line_val": 360})";
+  const std::string hint = "<w:rFonts w:hint=\"eastAsia\"/>";
+  const ChainCase cases[] = {
+      {"Normal gives it all", body, para("", "-"), false},
+      {"Normal named, a run with its hint alone", body, para("<w:pStyle w:val=\"a0\"/>", hint),
+       false},
+      {"a Latin font of the run's own", body, para("", "<w:rFonts w:ascii=\"宋体\"/>"), true},
+      {"a size of the run's own", body, para("", "<w:sz w:val=\"21\"/>"), true},
+      {"the first line in twips alone, as many as two characters of the size", body,
+       para("<w:pStyle w:val=\"Quote\"/>", "-"), false},
+      {"the first line in twips alone, fewer", body, para("<w:ind w:firstLine=\"420\"/>", "-"),
+       true},
+      {"the paragraph's characters win over the style's", body,
+       para("<w:ind w:firstLineChars=\"0\"/>", "-"), true},
+      {"the paragraph's first line replaces the style's hanging indent", body,
+       para("<w:pStyle w:val=\"List\"/><w:ind w:firstLine=\"480\"/>", "-"), false},
+      {"the style's hanging indent", body, para("<w:pStyle w:val=\"List\"/>", "-"), true},
+      {"a line spacing of the style's own", body, para("<w:pStyle w:val=\"Old\"/>", "-"), true},
+      {"a style outside the chain of Normal gives no fonts", body,
+       para("<w:pStyle w:val=\"Plain\"/>", "-"), true},
+      {"an unknown style reads as Normal", body, para("<w:pStyle w:val=\"Nowhere\"/>", "-"), false},
+      // An empty line shows no indent and no alignment; its line spacing
+      // still sets its height.
+      {"an empty line, aligned and indented otherwise", body,
+       "<w:p><w:pPr><w:ind w:firstLineChars=\"0\"/><w:jc w:val=\"left\"/></w:pPr></w:p>", false},
+      {"an empty line of another height", body,
+       "<w:p><w:pPr><w:pStyle w:val=\"Old\"/></w:pPr></w:p>", true},
+      {"the document defaults' theme font is no named font", R"({"zh_font": "宋体"})",
+       para("<w:pStyle w:val=\"Plain\"/>", "-"), true},
+      {"start is left", R"({"align": "left"})", para("<w:jc w:val=\"start\"/>", "-"), false},
+      {"the defaults align left", R"({"align": "left"})", para("<w:pStyle w:val=\"Plain\"/>", "-"),
+       false},
+      {"bold by the style", R"({"bold": true})", para("<w:pStyle w:val=\"1\"/>", "-"), false},
+      {"not bold by the style", R"({"bold": true})", para("", "-"), true},
+  };
+  for (const ChainCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const XmlDocument doc = parse_fragment(c.xml);
+    EXPECT_EQ(para_needs_fix(doc.root(), level_spec(c.spec), chain), c.expected);
+  }
+}
+
+// The heading test passes a heading whose style shows its line spacing and
+// bold; the size asked for in characters' twips is the heading's own.
+TEST(HeadingNeedsFix, LineSpacingAndBoldMayComeFromTheStyle) {
+  const XmlDocument styles = parse_fragment(kTemplateStyles);
+  const StyleChain chain(styles.root());
+  const std::string h1 =
+      R"({"zh_font": "黑体", "sz": 32, "bold": true, "align": "center",
+          "line_rule": "exact", "line_val": 20, "indent_chars": 0})";
+  const std::string style = "<w:pStyle w:val=\"1\"/>";
+  const ChainCase cases[] = {
+      {"the style gives it all", h1, para(style, "-"), false},
+      {"a run with its hint alone", h1, para(style, "<w:rFonts w:hint=\"eastAsia\"/>"), false},
+      {"bold turned off on the run", h1, para(style, "<w:b w:val=\"0\"/>"), true},
+      {"a line spacing of the paragraph's own", h1,
+       para(style + "<w:spacing w:line=\"360\" w:lineRule=\"auto\"/>", "-"), true},
+      {"another line spacing asked for", R"({"line_rule": "auto", "line_val": 360})",
+       para(style, "-"), true},
+  };
+  for (const ChainCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const XmlDocument doc = parse_fragment(c.xml);
+    EXPECT_EQ(heading_needs_fix(doc.root(), level_spec(c.spec), "1", chain), c.expected);
+    // Without the styles the line spacing and bold are not shown.
+    EXPECT_TRUE(heading_needs_fix(doc.root(), level_spec(c.spec), "1"));
+  }
+}
+
 TEST(HeadingNeedsFix, ExplicitPropertiesMustNotConflict) {
   const std::string style = "<w:pStyle w:val=\"Heading1\"/>";
   const Case cases[] = {

@@ -196,6 +196,59 @@ TEST(ParagraphRoles, HeadingsTitlesAndRegionsCarryWhatTheyAre) {
   EXPECT_EQ(fix.captions.size(), 2U);
 }
 
+// The fix gives the content of a structural page to its structural pass:
+// the paragraphs from the title up to the next title, heading or line set
+// as one, with or without a reference list before them; the appendix's
+// too, which no pass formats. A list of figures is a contents title, no
+// chapter, also in a style with an outline level.
+TEST(ParagraphRoles, TheFixsStructuralPagesEndAtTheNextHeadingLikeLine) {
+  const std::string title_style = "<w:pStyle w:val=\"T\"/>";
+  struct Case {
+    const char* name;
+    std::string body;
+    // the page of each paragraph ("" none), in order
+    std::vector<std::string> pages;
+    std::size_t first_chapter;
+  };
+  const Case cases[] = {
+      {"acknowledgements after the reference list, then a declaration set as a title",
+       para("第一章 绪论") + para("正文。") + para("参考文献") + para("[1] 张三. 书[M]. 2020.") +
+           para("致谢") + para("感谢导师。") + para("原创性声明", title_style) +
+           para("本人郑重声明。"),
+       {"", "", "", "", "", "ack", "", ""},
+       0},
+      {"acknowledgements without a reference list, up to the next chapter",
+       para("第一章 绪论") + para("正文。") + para("致谢") + para("感谢导师。") +
+           para("感谢同学。") + para("第二章 方法") + para("方法正文。"),
+       {"", "", "", "ack", "ack", "", ""},
+       0},
+      {"an appendix without a reference list",
+       para("第一章 绪论") + para("正文。") + para("附录A 代码") + para("int x = 1;"),
+       {"", "", "", "appendix"},
+       0},
+      {"a list of figures in a style with an outline level before the first chapter",
+       para("目录") + para("图目录", title_style) + para("图1 结构\t3") + para("第一章 绪论") +
+           para("正文。"),
+       {"", "", "", "", ""},
+       3},
+  };
+  const XmlDocument styles_doc = parse_fragment(
+      "<w:styles><w:style w:type=\"paragraph\" w:styleId=\"T\"><w:name w:val=\"Title page\"/>"
+      "<w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr></w:style></w:styles>");
+  const docxutils::StyleMap styles = docxutils::style_map_from(styles_doc.root());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const XmlDocument doc =
+        parse_fragment("<w:document><w:body>" + c.body + "</w:body></w:document>");
+    const docxutils::DocumentScan scan = docxutils::scan_document(doc.root());
+    const ThesisRoles roles = paragraph_roles(scan, styles, Variant::fix);
+    std::vector<std::string> pages;
+    for (const ParagraphRole& r : roles.paragraphs) pages.emplace_back(r.page);
+    EXPECT_EQ(pages, c.pages);
+    EXPECT_EQ(roles.first_chapter, c.first_chapter);
+  }
+}
+
 // A chapter line with its first section right after it: the fix and the
 // diagnosis take them for a chapter and its section; the common reading
 // still takes such close lines for a list of chapters, no headings.

@@ -79,6 +79,9 @@ struct StyleEntry {
   // text (also for a value that is no level); nullopt without one. Not
   // part of the record's JSON form.
   std::optional<int> outline_level;
+  // A paragraph style marked w:default (is_default_paragraph_style). Not
+  // part of the record's JSON form.
+  bool default_paragraph = false;
 
   friend bool operator==(const StyleEntry&, const StyleEntry&) = default;
 };
@@ -181,6 +184,20 @@ StyleEntry style_entry(pugi::xml_node style);
 // map lacks (not listed) or one met before (a loop). Empty when the map
 // lacks `sid`.
 std::vector<const StyleEntry*> based_on_chain(const StyleMap& styles, std::string_view sid);
+
+// The id of the style of a paragraph that names none: the first style
+// marked as the default paragraph style, else "Normal" (as
+// StyleFactsMap::default_paragraph_style reads the styles part).
+std::string default_paragraph_style(const StyleMap& styles);
+
+// What the paragraph of the record `p` shows of its line spacing and of
+// its indent, where its own w:pPr states nothing of them: each from the
+// first style along the based-on chain of its style (a style the map
+// lacks, or none, reads as default_paragraph_style, as in Word) that
+// states it. The line spacing is w:line with w:lineRule; the indent one
+// group of ParaProps. The other properties are the paragraph's own; the
+// document defaults are not read.
+ParaProps shown_line_and_indent(const ParagraphRecord& p, const StyleMap& styles);
 
 // The outline level (0 to 8) that a paragraph in style `sid` gets: the
 // style's own, else its base style's, up the chain; nullopt when none

@@ -26,6 +26,11 @@ bool is_on(std::string_view value) { return value == "1" || value == "true" || v
 
 }  // namespace
 
+bool is_default_paragraph_style(pugi::xml_node style) {
+  return kind_of(style.attribute("w:type").value()) == StyleKind::paragraph &&
+         is_on(style.attribute("w:default").value());
+}
+
 StyleFactsMap::StyleFactsMap(pugi::xml_node styles_root) {
   bool default_found = false;
   for (pugi::xml_node s = styles_root.child("w:style"); s; s = s.next_sibling("w:style")) {
@@ -34,8 +39,7 @@ StyleFactsMap::StyleFactsMap(pugi::xml_node styles_root) {
     StyleFacts f;
     f.kind = kind_of(s.attribute("w:type").value());
     f.link = val_of(s.child("w:link"));
-    if (f.kind == StyleKind::paragraph && !default_found &&
-        is_on(s.attribute("w:default").value())) {
+    if (!default_found && is_default_paragraph_style(s)) {
       default_paragraph_ = id.value();
       default_found = true;
     }

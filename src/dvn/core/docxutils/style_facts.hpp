@@ -48,6 +48,10 @@ class StyleFactsMap {
   std::string default_paragraph_ = "Normal";
 };
 
+// Whether the w:style element `style` is a paragraph style (its w:type
+// "paragraph" or none) marked w:default ("1", "true" or "on").
+bool is_default_paragraph_style(pugi::xml_node style);
+
 // The outline level that a w:pPr states directly (0 to 8), nullopt
 // otherwise.
 std::optional<int> direct_outline_level(pugi::xml_node ppr);

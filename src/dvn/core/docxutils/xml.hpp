@@ -20,6 +20,11 @@
 //    renamed);
 //  * no other element carries a namespace declaration.
 //
+// Written out whole, a WordprocessingML part declares again where they are
+// used the namespaces that its source declared below the document element
+// only (Word does so for the elements of a picture), so that what the
+// program did not change keeps the source's form.
+//
 // An element's pugixml name is therefore "prefix:local" (or "local" for the
 // default namespace), and unprefixed attributes are in no namespace.
 // Parsing refuses DTDs and entity declarations, undefined entity

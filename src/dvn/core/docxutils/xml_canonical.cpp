@@ -68,6 +68,7 @@ class Canonicaliser {
   bool no_ns_element_ = false;
   std::vector<std::pair<std::int32_t, std::string_view>> seen_;  // scratch
   std::vector<pugi::xml_node> decl_owners_;                      // elements that carry declarations
+  std::vector<std::int32_t> root_declared_;  // the namespaces the document element declares
 
   [[noreturn]] void err(pugi::xml_node el, std::string_view msg) const {
     const std::ptrdiff_t off = el.offset_debug();
@@ -131,6 +132,7 @@ class Canonicaliser {
         if (id >= 0 && (ns_[id].prefixes.empty() || !ns_[id].prefixes.back().empty())) {
           ns_[id].prefixes.push_back(prefix);
         }
+        if (el == root_ && id >= 0) root_declared_.push_back(id);
         bind(prefix, id);
         continue;
       }
@@ -150,6 +152,7 @@ class Canonicaliser {
       if (ns_[id].prefixes.empty() || ns_[id].prefixes.back() != prefix) {
         ns_[id].prefixes.push_back(prefix);
       }
+      if (el == root_) root_declared_.push_back(id);
       bind(prefix, id);
     }
   }
@@ -404,6 +407,41 @@ class Canonicaliser {
       if (el != root_) rebuild_attributes(el, false);
     }
     rebuild_attributes(root_, true);
+    note_inner_declarations();
+  }
+
+  // The namespace of the document element (after renaming: its prefix is
+  // the chosen one of that namespace), or kNoNs.
+  std::int32_t lookup_root_ns() const {
+    const std::string_view prefix = split_name(root_.name()).prefix;
+    for (std::size_t i = 0; i < ns_.size(); ++i) {
+      if (ns_[i].out == prefix) return static_cast<std::int32_t>(i);
+    }
+    return kNoNs;
+  }
+
+  // The prefixes of the namespaces that the source declared below its
+  // document element only, as Word declares those of a picture on the
+  // picture's own elements: the writer declares them there again
+  // (INNER_DECLARATIONS_PI).
+  void note_inner_declarations() {
+    // WordprocessingML parts only (Word's document, headers, notes, ...).
+    const std::int32_t root_ns = lookup_root_ns();
+    if (root_ns < 0 || ns_[static_cast<std::size_t>(root_ns)].uri != W) return;
+    std::string inner;
+    for (std::size_t i = 0; i < ns_.size(); ++i) {
+      if (ns_[i].out.empty()) continue;
+      if (std::find(root_declared_.begin(), root_declared_.end(), static_cast<std::int32_t>(i)) !=
+          root_declared_.end()) {
+        continue;
+      }
+      if (!inner.empty()) inner += ' ';
+      inner += ns_[i].out;
+    }
+    if (inner.empty() || !root_.parent()) return;
+    pugi::xml_node pi = root_.parent().insert_child_before(pugi::node_pi, root_);
+    pi.set_name(std::string(INNER_DECLARATIONS_PI).c_str());
+    pi.set_value(inner.data(), inner.size());
   }
 
   void rebuild_attributes(pugi::xml_node el, bool with_decls) {

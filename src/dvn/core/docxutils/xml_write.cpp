@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/docxutils/xml_canonical.hpp"
 #include "dvn/core/docxutils/xml_decls.hpp"
 #include "dvn/core/docxutils/xml_mc.hpp"
 #include "dvn/core/docxutils/xml_names.hpp"
@@ -97,6 +98,7 @@ class Writer {
       }
     }
     if (std::optional<std::string_view> mc = prefix_of_uri(doc_el_, MC_NS)) mc_prefix_ = *mc;
+    if (top_ == doc_el_ && default_ns_.empty()) read_inner_declarations();
     if (!default_ns_.empty()) {
       // Elements of `default_ns` lose their prefix; elements of another
       // default namespace of the tree need one.
@@ -190,6 +192,65 @@ class Writer {
   std::vector<std::string> out_pieces_;
   bool check_names_ = false;         // names checked in start(), not by collect()
   std::string_view checked_prefix_;  // the last prefix found declared
+  // The prefixes that the source declared below its document element only,
+  // declared again where they are used; those declared on the open
+  // elements, and for each open element where its own begin.
+  std::vector<std::string_view> inner_;
+  std::vector<std::string_view> inner_open_;
+  std::vector<std::size_t> inner_marks_;
+
+  void read_inner_declarations() {
+    for (pugi::xml_node n = doc_el_.previous_sibling(); n; n = n.previous_sibling()) {
+      if (n.type() != pugi::node_pi || INNER_DECLARATIONS_PI != n.name()) continue;
+      const std::string_view list = n.value();
+      std::size_t i = 0;
+      while (i < list.size()) {
+        std::size_t j = list.find(' ', i);
+        if (j == npos) j = list.size();
+        if (j > i && decl_index_.find(list.substr(i, j - i)) != npos) {
+          inner_.push_back(list.substr(i, j - i));
+        }
+        i = j + 1;
+      }
+    }
+  }
+
+  bool is_inner(std::string_view prefix) const noexcept {
+    return std::find(inner_.begin(), inner_.end(), prefix) != inner_.end();
+  }
+
+  // Declares `prefix` on the element being started when the source
+  // declared it below its document element and no open element has.
+  void declare_where_used(std::string_view prefix) {
+    if (prefix.empty() || !is_inner(prefix)) return;
+    if (std::find(inner_open_.begin(), inner_open_.end(), prefix) != inner_open_.end()) return;
+    write_decl(prefix, decls_[decl_index_.find(prefix)].uri);
+    inner_open_.push_back(prefix);
+  }
+
+  // The inner declarations that `el`, about to be started, uses: by its
+  // name, its attributes' names and the prefixes its markup-compatibility
+  // values name.
+  void declare_inner(pugi::xml_node el, std::string_view prefix) {
+    inner_marks_.push_back(inner_open_.size());
+    if (inner_.empty()) return;
+    declare_where_used(prefix);
+    for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
+      if (is_decl(a)) continue;
+      declare_where_used(split_name(a.name()).prefix);
+      const McKind kind = mc_kind(el, a, mc_prefix_);
+      if (kind != McKind::none) {
+        for_each_mc_prefix(a.value(), kind, [&](std::string_view p) { declare_where_used(p); });
+      }
+    }
+  }
+
+  // The element whose declarations began at the last mark has ended.
+  void close_inner() {
+    if (inner_marks_.empty()) return;
+    inner_open_.resize(inner_marks_.back());
+    inner_marks_.pop_back();
+  }
 
   // What collect() would find wrong with the prefix of a name of `el`.
   void check_prefix(std::string_view prefix, PrefixUse how, pugi::xml_node el) {
@@ -286,6 +347,7 @@ class Writer {
         }
         if (d.prefix == elem_default_prefix_ && !used_[i]) continue;
       }
+      if (whole_tree && is_inner(d.prefix)) continue;  // declared where used
       if (whole_tree || used_[i]) out.push_back(d);
     }
     std::sort(out.begin(), out.end(),
@@ -301,6 +363,7 @@ class Writer {
     out_ += '<';
     write_name(elem_prefix(n.prefix), n.local);
     if (is_top) write_decls(el == doc_el_);
+    if (!is_top) declare_inner(el, n.prefix);
     bool ignorable_written = !is_top || extra_ignorable_.empty();
     for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
       if (is_decl(a)) continue;
@@ -325,6 +388,7 @@ class Writer {
     }
     if (!has_content(el)) {
       out_ += "/>";
+      if (!is_top) close_inner();
       return false;
     }
     out_ += '>';
@@ -336,6 +400,7 @@ class Writer {
     out_ += "</";
     write_name(elem_prefix(n.prefix), n.local);
     out_ += '>';
+    if (el != top_) close_inner();
   }
 };
 

@@ -349,11 +349,16 @@ std::vector<Issue> template_driven_checks(const ThesisReading& reading, const Di
   const LevelSpec body_req = profile.category_requirement(profile::category::BODY);
   const Source source(profile);
   for (std::size_t i = 0; i < reading.paras.size(); ++i) {
-    const ParagraphRecord& p = reading.paras[i];
     const thesis::ParagraphRole& role = roles.paragraphs[i];
-    if (role.role == thesis::Role::heading && role.level >= 1 && role.level <= 3) {
+    const bool heading = role.role == thesis::Role::heading && role.level >= 1 && role.level <= 3;
+    if (!heading && !reading.body_text(i)) continue;
+    // The line spacing and indent a paragraph shows are its style's where
+    // it states none, as the fix reads them.
+    ParagraphRecord p = reading.paras[i];
+    p.pPr = docxutils::shown_line_and_indent(reading.paras[i], reading.styles);
+    if (heading) {
       check_heading(p, role.level, excerpt_of(p), profile, reading.styles, out);
-    } else if (reading.body_text(i)) {
+    } else {
       check_body(p, excerpt_of(p), body_req, source, out);
     }
   }

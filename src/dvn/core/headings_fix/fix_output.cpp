@@ -89,6 +89,7 @@ FixResult finish_fix(FixState& s, std::ostream& err, std::time_t now) {
     }
   }
 
+  first_family_style_fonts(s.package);
   add_first_family_fonts(s.package);
   s.package.save(s.dst, now);
 

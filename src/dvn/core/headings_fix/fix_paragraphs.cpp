@@ -94,7 +94,10 @@ void fix_heading(LoopContext& c, pugi::xml_node p, int level, double conf) {
 void fix_body(LoopContext& c, std::size_t i, pugi::xml_node p, std::string_view t,
               const thesis::ParagraphRole& role) {
   FixState& s = c.s;
-  if (!s.regions.in_body(i)) return;
+  // The content of a structural page is the structural pass's, also where
+  // it lies in the body region (an acknowledgement without a reference
+  // list): one owner, so that no run formats it twice and back again.
+  if (!s.regions.in_body(i) || !role.page.empty()) return;
   if (role.restyle_as_body) set_style(p, s.regions.default_style);
 
   if (role.role != thesis::Role::body) return;

@@ -47,7 +47,10 @@ inline constexpr std::string_view DEMOTED_HEADING_NOTE = "原套标题样式，�
 //         grows by 1.
 //     The record's `old` is p's own style id before the change, its
 //     `new_name` the level's display name in disp, else the applied id;
-//  4. otherwise, in the body region (after first_chap, before ref_start):
+//  4. otherwise, in the body region (after first_chap, before ref_start),
+//     unless it is content of a structural page (its role's page: the
+//     structural pass formats it, or leaves it as it is where the profile
+//     states no requirement for the page):
 //     a paragraph in a heading style (is_heading_para) whose text reads as
 //     body text first gets the thesis's default paragraph style
 //     (Regions::default_style; also when it is then no body paragraph). p is a body paragraph

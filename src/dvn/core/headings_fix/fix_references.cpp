@@ -28,6 +28,7 @@
 #include "dvn/core/headings_fix/punctuation_pass.hpp"
 #include "dvn/core/headings_fix/reference_tiers.hpp"
 #include "dvn/core/headings_fix/run_format.hpp"
+#include "dvn/core/headings_fix/structural_pages.hpp"
 #include "dvn/core/headings_fix/toc.hpp"
 #include "dvn/core/profile/categories.hpp"
 #include "dvn/core/profile/keys.hpp"
@@ -91,6 +92,13 @@ bool is_hanging_indent(pugi::xml_node ind) {
   return false;
 }
 
+// Whether the paragraph properties `ppr` number the paragraph themselves:
+// a w:numPr whose w:numId is no 0.
+bool is_list_item(pugi::xml_node ppr) {
+  const pugi::xml_node num = dx::child(dx::child(ppr, WR + "numPr"), WR + "numId");
+  return num && dx::attr(num, WR + "val") != std::optional<std::string_view>("0");
+}
+
 // The first paragraph of an appendix: a structural title that the roles
 // give to the appendix, or a line that begins with 附录 and a Latin letter
 // or digit (as the reference list ends at one).
@@ -101,8 +109,9 @@ bool opens_appendix(const FixState& s, std::size_t j) {
 }
 
 // Removes the hanging indents of the paragraphs outside tables from
-// `from` to the end, the appendix left as it is: from a paragraph that
-// opens one up to the next structural title of another page.
+// `from` to the end, the appendix left as it is (from a paragraph that
+// opens one up to the next structural title of another page), and what
+// the structural pass has formatted.
 void clean_up_hanging_indents(FixState& s, std::size_t from) {
   bool in_appendix = false;
   for (std::size_t j = from; j < s.paras_list.size(); ++j) {
@@ -114,9 +123,16 @@ void clean_up_hanging_indents(FixState& s, std::size_t from) {
     } else if (role.role == thesis::Role::structural_title) {
       in_appendix = false;
     }
-    if (in_appendix) continue;
-    const pugi::xml_node ind = dx::child(dx::child(p, WR + "pPr"), WR + "ind");
+    // What the structural pass formats is its own: its indent is the
+    // page's requirement, written in this run.
+    if (in_appendix || !title_requirement(s, j).empty() || !content_requirement(s, j).empty())
+      continue;
+    const pugi::xml_node ppr = dx::child(p, WR + "pPr");
+    const pugi::xml_node ind = dx::child(ppr, WR + "ind");
     if (!ind || !is_hanging_indent(ind)) continue;
+    // An empty line shows no indent, and the hanging indent of a list
+    // item holds its label: nothing to clean up there.
+    if (base::strip(s.facts[j].text).empty() || is_list_item(ppr)) continue;
     dx::remove(ind);
     s.changes.push_back(hanging_cleanup_record(p));
   }

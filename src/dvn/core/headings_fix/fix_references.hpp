@@ -35,10 +35,15 @@ inline constexpr std::string_view MARGINS_SKIPPED = "[页边距处理跳过] ";
 //     (that paragraph included) whose own w:pPr/w:ind has a w:hanging or a
 //     w:hangingChars that is not zero loses that w:ind and gets a clean-up
 //     record (hanging_cleanup_record); a zero (w:hanging="0", as
-//     LibreOffice writes every explicit zero indent) is no hanging indent.
+//     LibreOffice writes every explicit zero indent) is no hanging indent,
+//     a paragraph without text shows none, and a list item (its own
+//     w:numPr, numId not 0) keeps the hanging indent that holds its label.
 //     The appendix is never touched: from a structural title of the
 //     appendix, or a line that begins with 附录 and a Latin letter or digit,
-//     up to the next structural title of another page. No paragraph of the
+//     up to the next structural title of another page; nor is what the
+//     structural pass formats with a requirement of the profile
+//     (title_requirement, content_requirement): its indent is the page's,
+//     written in this run. No paragraph of the
 //     list is touched, so an entry whose text holds 声明 or 攻读 keeps the
 //     indent that step 1 gives it;
 //  3. with a profile, the margins of every section (fix_sect_margins), one

@@ -61,7 +61,8 @@ void normalise_images(FixState& s, const docxutils::DocumentScan& scan, std::ost
   }
   try {
     const KnownPictures known{*s.regions.image_ps, scan.outer_image_ps, scan.sections};
-    std::vector<ChangeRecord> records = normalize_images(s.root, s.profile, cover, &known);
+    std::vector<ChangeRecord> records =
+        normalize_images(s.root, s.profile, cover, &known, &s.chain);
     for (ChangeRecord& r : records) s.changes.push_back(std::move(r));
   } catch (const std::exception& e) {
     if (base::input_failure(e, err, IMAGES_SKIPPED)) {
@@ -113,6 +114,7 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
     if (s.roles.paragraphs[i].role == thesis::Role::equation_line) {
       s.regions.equation_ps.insert(scan.paras[i]);
     }
+    if (!s.roles.paragraphs[i].page.empty()) s.regions.page_ps.insert(scan.paras[i]);
   }
   s.paras_list = std::move(scan.paras);
   s.facts = std::move(scan.facts);

@@ -36,7 +36,7 @@ void format_captions_and_notes(FixState& s) {
     const std::optional<CaptionTarget> target = r.cap_targets.find(p);
     if (!target) continue;
     const profile::LevelSpec spec = s.profile.levels_requirement(target->category);
-    if (spec.empty() || !r.in_body(i)) continue;
+    if (spec.empty() || !r.in_body(i) || r.page_ps.contains(p)) continue;
     if (is_figure_kind(target->kind) &&
         base::cp_length(base::strip(paragraph_text(p))) > FIGURE_CAPTION_MAX_CHARS) {
       continue;

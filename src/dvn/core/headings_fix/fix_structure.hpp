@@ -19,7 +19,8 @@ inline constexpr std::size_t FIGURE_CAPTION_MAX_CHARS = 60;
 // Formats the caption and note paragraphs of the body region (cap_targets)
 // with the `levels` entry of their category ("table", "figure",
 // "table_note", "figure_note"; a missing one leaves its kind alone): a
-// paragraph outside tables, in the body region, a figure kind of at most
+// paragraph outside tables, in the body region and no content of a
+// structural page (Regions::page_ps), a figure kind of at most
 // FIGURE_CAPTION_MAX_CHARS characters, holding no picture, formatted when
 // it needs it, with a record of its kind. Nothing without a profile.
 void format_captions_and_notes(FixState& s);

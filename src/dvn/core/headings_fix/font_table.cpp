@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/thesis/fonts.hpp"
 
@@ -53,6 +54,38 @@ void add_first_family_fonts(dx::Package& package) {
     const pugi::xml_node copy = dx::import_element(edited->root(), font);
     dx::set_attr(copy, WR + "name", family);
   }
+}
+
+bool fonts_to_first_families(pugi::xml_node node) {
+  bool changed = false;
+  for (pugi::xml_node fonts : dx::descendants(node, WR + "rFonts")) {
+    for (std::string_view slot : {"ascii", "hAnsi", "eastAsia", "cs"}) {
+      const std::optional<std::string_view> font = dx::attr(fonts, WR + slot);
+      if (!font || !thesis::has_alternates(*font)) continue;
+      dx::set_attr(fonts, WR + slot, std::string(thesis::first_family(*font)));
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+void first_family_style_fonts(dx::Package& package) {
+  const dx::XmlDocument* styles = nullptr;
+  try {
+    styles = package.styles();
+  } catch (const dx::XmlError&) {
+    return;
+  } catch (const dx::ZipError&) {
+    return;
+  }
+  if (styles == nullptr) return;
+  bool any = false;
+  for (pugi::xml_node fonts : dx::descendants(styles->root(), WR + "rFonts")) {
+    for (std::string_view slot : {"ascii", "hAnsi", "eastAsia", "cs"}) {
+      any = any || thesis::has_alternates(dx::attr(fonts, WR + slot).value_or(""));
+    }
+  }
+  if (any) fonts_to_first_families(package.edit(dx::STYLES_PART)->root());
 }
 
 }  // namespace dvn::headings_fix

@@ -5,8 +5,11 @@
 // the first family into the runs it formats, and Word looks a run's font
 // up in the table by its name. So each entry whose name carries alternates
 // gets a copy under its first family, where the table has none: the entry
-// itself stays, since the runs the fix does not format still name it.
+// itself stays, since the runs the fix does not format still name it. The
+// styles part names the first families only.
 #pragma once
+
+#include <pugixml.hpp>
 
 #include "dvn/core/docxutils/package.hpp"
 
@@ -20,5 +23,18 @@ inline constexpr std::string_view FONT_TABLE_PART = "word/fontTable.xml";
 // part is then not written anew). A font table that cannot be read is
 // left as it is too.
 void add_first_family_fonts(docxutils::Package& package);
+
+// Sets every font of the w:rFonts elements below `node` (w:ascii, w:hAnsi,
+// w:eastAsia, w:cs) that names alternates to its first family
+// (thesis::first_family); returns whether one changed.
+bool fonts_to_first_families(pugi::xml_node node);
+
+// The same over the styles part of `package` (its styles and document
+// defaults), as the output will have it (after the template's definitions
+// went in): a style that names alternates needs the fix as a run does, and
+// the paragraphs that take their font from it then show the first family.
+// A package without a styles part, or whose part cannot be read, or names
+// no alternates, is left as it is (the part is then not written anew).
+void first_family_style_fonts(docxutils::Package& package);
 
 }  // namespace dvn::headings_fix

@@ -201,7 +201,8 @@ void check_extents(pugi::xml_node root, pugi::xml_node scope, const std::set<pug
 // removed with an anchor before.
 void normalize_within(pugi::xml_node root, pugi::xml_node scope,
                       const std::set<pugi::xml_node>& skip, const docxutils::NodeSet* image_paras,
-                      std::int64_t max_width, std::vector<ChangeRecord>& records) {
+                      std::int64_t max_width, const StyleChain* chain,
+                      std::vector<ChangeRecord>& records) {
   pugi::xml_node p =
       scope != root && dx::is(scope, WR + "p") ? scope : next_named(scope, scope, WR + "p");
   for (; p; p = next_named(p, scope, WR + "p")) {
@@ -216,7 +217,7 @@ void normalize_within(pugi::xml_node root, pugi::xml_node scope,
       if (alone && convert_anchor_to_inline(d)) labels.emplace_back(IMAGE_INLINED);
       if (scale_oversized_drawing(d, max_width)) labels.emplace_back(IMAGE_SCALED);
     }
-    if (normalize_image_para_format(p)) labels.emplace_back(IMAGE_PARA_NORMALISED);
+    if (normalize_image_para_format(p, chain)) labels.emplace_back(IMAGE_PARA_NORMALISED);
     if (labels.empty()) continue;
     ChangeRecord& record = records.emplace_back();
     record.kind = kind::IMAGE;
@@ -311,18 +312,20 @@ bool scale_oversized_drawing(pugi::xml_node drawing, std::int64_t max_width_emu)
   return true;
 }
 
-bool normalize_image_para_format(pugi::xml_node p) {
+bool normalize_image_para_format(pugi::xml_node p, const StyleChain* chain) {
   if (!dx::is(p, WR + "p")) throw dx::XmlError("normalize_image_para_format: not a w:p element");
   if (!base::strip(paragraph_text(p)).empty()) return false;
   bool changed = false;
   const pugi::xml_node ppr = dx::get_or_add(p, WR + "pPr");
+  const std::optional<std::string> style = cur_style_id(p);
 
+  // Centred: by its own w:jc, else, when the styles are known, by them.
   pugi::xml_node jc = dx::child(ppr, WR + "jc");
-  if (!jc) {
-    jc = dx::insert_ordered(ppr, WR + "jc");
-    dx::set_attr(jc, WR + "val", "center");
-    changed = true;
-  } else if (dx::attr(jc, WR + "val") != "center") {
+  const bool centred =
+      jc ? dx::attr(jc, WR + "val") == "center"
+         : chain != nullptr && chain->paragraph(Prop::jc, ppr, style).attr(0) == "center";
+  if (!centred) {
+    if (!jc) jc = dx::insert_ordered(ppr, WR + "jc");
     dx::set_attr(jc, WR + "val", "center");
     changed = true;
   }
@@ -336,9 +339,15 @@ bool normalize_image_para_format(pugi::xml_node p) {
 
   // A centred picture stands at no indent: an explicit zero, which also
   // cancels what the style chain would indent (Normal's 2 characters, a
-  // hanging indent). A w:ind that states a zero already stays.
+  // hanging indent). A w:ind that states a zero already stays, and so
+  // does a paragraph whose styles, when they are known, indent it not.
   pugi::xml_node ind = dx::child(ppr, WR + "ind");
-  if (!ind || ind_indents(ind) != false) {
+  const std::optional<bool> own = ind_indents(ind);
+  const bool indented =
+      own ? *own
+          : chain == nullptr ||
+                shows_indent(chain->paragraph(Prop::first_line, ppr, style)).value_or(false);
+  if (indented) {
     if (!ind) ind = dx::insert_ordered(ppr, WR + "ind");
     for (std::string_view name : {"firstLineChars", "firstLine", "hangingChars", "hanging"}) {
       dx::remove_attr(ind, WR + name);
@@ -353,7 +362,7 @@ bool normalize_image_para_format(pugi::xml_node p) {
 std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
                                            const profile::FormatProfile& profile,
                                            const std::set<pugi::xml_node>& skip_paras,
-                                           const KnownPictures* known) {
+                                           const KnownPictures* known, const StyleChain* chain) {
   const std::int64_t max_width = known != nullptr ? text_area_width_emu(known->sections, profile)
                                                   : text_area_width_emu(root, profile);
   // Every paragraph that holds a picture lies in one of the outer ones, so
@@ -370,7 +379,7 @@ std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
 
   std::vector<ChangeRecord> records;
   for (pugi::xml_node scope : scopes) {
-    normalize_within(root, scope, skip_paras, image_paras, max_width, records);
+    normalize_within(root, scope, skip_paras, image_paras, max_width, chain, records);
   }
   return records;
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "dvn/base/pynum.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/core/docxutils/alignment.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 
@@ -19,6 +21,13 @@ using dx::WR;
 // left indents (twips, or hundredths of a character).
 constexpr std::int64_t kSpacingTolerance = 20;
 constexpr std::int64_t kIndentTolerance = 10;
+// A character of a size in half-points is that many tens of twips wide;
+// indents in characters count hundredths. Sizes and indents beyond these
+// are no sizes a paragraph shows.
+constexpr std::int64_t kTwipsPerHalfPoint = 10;
+constexpr std::int64_t kHundredthsPerChar = 100;
+constexpr std::int64_t kMaxHalfPoints = 3276;
+constexpr std::int64_t kMaxHundredths = 100000;
 
 // A whole-number attribute; nullopt when it is missing or reads no number.
 std::optional<std::int64_t> int_attr(pugi::xml_node el, std::string_view name) {
@@ -35,31 +44,37 @@ bool within(std::optional<std::int64_t> actual, std::int64_t expected, std::int6
 }
 
 // A theme attribute of a slot wins over the slot's named font: Word shows
-// the theme's font there, whatever the name says.
-bool east_asian_themed(pugi::xml_node fonts) {
-  return dx::attr(fonts, WR + "eastAsiaTheme").has_value();
+// the theme's font there, whatever the name says. The font groups read
+// the name first, the theme second (StyleChain).
+constexpr std::size_t kName = 0;
+constexpr std::size_t kTheme = 1;
+
+// The chain of one paragraph, read once for its runs: its own w:pPr and
+// style, and the chain.
+struct ParaChain {
+  pugi::xml_node ppr;
+  std::optional<std::string> style;
+  const StyleChain& chain;
+  const PropLevel& inherited;
+
+  Shown para(Prop prop) const { return chain.paragraph(prop, ppr, inherited); }
+};
+
+ParaChain para_chain(pugi::xml_node p, const StyleChain& chain) {
+  std::optional<std::string> style = cur_style_id(p);
+  const PropLevel& inherited = chain.inherited(style);
+  return {dx::child(p, WR + "pPr"), std::move(style), chain, inherited};
 }
 
-bool latin_themed(pugi::xml_node fonts) {
-  return dx::attr(fonts, WR + "asciiTheme") || dx::attr(fonts, WR + "hAnsiTheme");
+std::optional<std::int64_t> int_of(std::optional<std::string_view> value) {
+  if (!value) return std::nullopt;
+  return base::py_int(*value);
 }
 
-std::optional<std::string_view> east_asian_font(pugi::xml_node fonts) {
-  return dx::attr(fonts, WR + "eastAsia");
-}
-
-// w:ascii, or w:hAnsi when w:ascii is missing or empty.
-std::optional<std::string_view> latin_font(pugi::xml_node fonts) {
-  const std::optional<std::string_view> ascii = dx::attr(fonts, WR + "ascii");
-  if (ascii && !ascii->empty()) return ascii;
-  return dx::attr(fonts, WR + "hAnsi");
-}
-
-// The properties of a run that the tests read: the first w:rFonts, w:b
-// and w:sz of its w:rPr, found in one pass.
+// The properties of a run that the heading test reads: the first
+// w:rFonts and w:sz of its w:rPr, found in one pass.
 struct RunProps {
   pugi::xml_node fonts;
-  pugi::xml_node b;
   pugi::xml_node sz;
 };
 
@@ -68,8 +83,6 @@ RunProps run_props(pugi::xml_node rpr) {
   for (pugi::xml_node c = rpr.first_child(); c; c = c.next_sibling()) {
     if (!out.fonts && dx::is(c, WR + "rFonts")) {
       out.fonts = c;
-    } else if (!out.b && dx::is(c, WR + "b")) {
-      out.b = c;
     } else if (!out.sz && dx::is(c, WR + "sz")) {
       out.sz = c;
     }
@@ -77,116 +90,164 @@ RunProps run_props(pugi::xml_node rpr) {
   return out;
 }
 
-bool is_bold(const RunProps& props) {
-  if (!props.b) return false;
-  const std::optional<std::string_view> val = dx::attr(props.b, WR + "val");
+bool is_on(std::optional<std::string_view> val) {
   return !val || (*val != "false" && *val != "0" && *val != "off");
 }
 
+// The run shows bold: by its own w:b, else by its chain.
+bool shows_bold(const RunShown& run) {
+  const Shown b = run.get(Prop::bold);
+  return b.stated() && is_on(b.attr(0));
+}
+
 // What one walk over the text runs of a paragraph found: a run that fails
-// the test's run check, and for the bold check whether there is a text run
-// and a bold one.
+// the test's run check, and for the bold checks whether there is a text
+// run and one that shows bold.
 struct RunScan {
   bool failed = false;
   bool any_text = false;
-  bool any_bold = false;
-  // A text run that shows bold, by its own w:b or its style chain.
   bool any_shown_bold = false;
 };
 
-// The run shows bold: its own w:b says so, or, without one, its chain.
-bool shows_bold(const RunProps& props, pugi::xml_node rpr,
-                const std::optional<std::string>& para_style, const StyleChain& chain) {
-  if (props.b) return is_bold(props);
-  return chain.bold(para_style, dx::attr(dx::child(rpr, WR + "rStyle"), WR + "val"));
-}
-
 // Walks the runs that the run writer rewrites and that hold text (the
-// text runs), in document order, until `fails(rpr, props)` holds (only
-// when `check` is set) or nothing more is to be learnt.
+// text runs), in document order, until `fails(rpr)` holds (only when
+// `check` is set) or nothing more is to be learnt.
 template <class Fails>
-RunScan scan_text_runs(pugi::xml_node p, const RunFormat& runs, const StyleChain& chain, bool check,
+RunScan scan_text_runs(pugi::xml_node p, const RunFormat& runs, const ParaChain& pc, bool check,
                        Fails&& fails) {
   RunScan scan;
-  if (!check && !runs.bold && !runs.not_bold) return scan;
-  const std::optional<std::string> para_style =
-      runs.not_bold ? cur_style_id(p) : std::optional<std::string>();
+  const bool bold_asked = runs.bold || runs.not_bold;
+  if (!check && !bold_asked) return scan;
   dx::walk_pruned(p, [&](pugi::xml_node el) {
     if (!dx::is(el, WR + "r")) return dx::Walk::into;
     const RunParts parts = read_run(el);
     const dx::Walk past = parts.inner_runs ? dx::Walk::into : dx::Walk::over;
     if (parts.left_alone() || !parts.text) return past;
     scan.any_text = true;
-    const RunProps props = run_props(parts.rpr);
-    if (runs.bold && !scan.any_bold) scan.any_bold = is_bold(props);
-    if (runs.not_bold && shows_bold(props, parts.rpr, para_style, chain)) {
+    const RunShown run(pc.chain, parts.rpr, pc.inherited);
+    if (bold_asked && !scan.any_shown_bold && shows_bold(run)) {
       scan.any_shown_bold = true;
-      return dx::Walk::stop;
+      if (runs.not_bold) return dx::Walk::stop;
     }
-    if (check && fails(parts.rpr, props)) {
+    if (check && fails(parts.rpr, run)) {
       scan.failed = true;
       return dx::Walk::stop;
     }
-    return check || runs.not_bold || !scan.any_bold ? past : dx::Walk::stop;
+    return check || runs.not_bold || !scan.any_shown_bold ? past : dx::Walk::stop;
   });
   return scan;
 }
 
-// The bold check of both tests: bold asked for, and no text run bold. A
-// paragraph without text runs passes: the writer can make no text bold
-// there, and failing it would reformat it on every fix.
-bool bold_missing(const RunFormat& runs, const RunScan& scan) {
-  return runs.bold && scan.any_text && !scan.any_bold;
-}
-
-// The not-bold check of both tests: not bold asked for, and a text run
-// shows bold.
+// The bold check of both tests: bold asked for, and no text run shows it.
+// A paragraph without text runs passes: the writer can make no text bold
+// there, and failing it would reformat it on every fix. Not bold asked
+// for, and a text run shows bold.
 bool bold_wrong(const RunFormat& runs, const RunScan& scan) {
-  return bold_missing(runs, scan) || (runs.not_bold && scan.any_shown_bold);
+  return (runs.bold && scan.any_text && !scan.any_shown_bold) ||
+         (runs.not_bold && scan.any_shown_bold);
 }
 
-// The line spacing of w:spacing differs from the one asked for (a missing
-// line differs; a missing or empty rule is "auto").
-bool line_differs(pugi::xml_node spacing, const LineSpacing& want) {
-  if (int_attr(spacing, "line") != want.line) return true;
-  std::string_view rule = dx::attr(spacing, WR + "lineRule").value_or("");
+// The line spacing shown differs from the one asked for (a missing line
+// differs; a missing or empty rule is "auto").
+bool line_differs(const Shown& spacing, const LineSpacing& want) {
+  if (int_of(spacing.attr(0)) != want.line) return true;
+  std::string_view rule = spacing.attr(1).value_or("");
   if (rule.empty()) rule = "auto";
   return rule != *want.rule;
 }
 
 bool has_line(const ParaFormat& format) { return format.line.rule && format.line.line; }
 
-// No indent is asked for, and the paragraph shows one: its own w:ind
-// states an indent other than 0, or states none while the style chain of
-// `style` indents.
-bool zero_indent_missing(pugi::xml_node ind, const std::optional<std::string>& style,
-                         const StyleChain& chain) {
-  const std::optional<bool> own = ind_indents(ind);
-  return own ? *own : chain.indents(style);
+// Some w:t below `p` holds text that is not blank: the walk stops at the
+// first one.
+bool holds_text(pugi::xml_node p) {
+  bool found = false;
+  dx::walk_pruned(p, [&](pugi::xml_node el) {
+    // Properties hold no text.
+    if (dx::is(el, WR + "pPr") || dx::is(el, WR + "rPr")) return dx::Walk::over;
+    if (!dx::is(el, WR + "t")) return dx::Walk::into;
+    if (!base::is_blank(dx::text_of(el))) {
+      found = true;
+      return dx::Walk::stop;
+    }
+    return dx::Walk::over;
+  });
+  return found;
 }
 
-bool body_run_differs(pugi::xml_node rpr, const RunProps& props, const RunFormat& want) {
-  if (!rpr) return true;
-  const pugi::xml_node fonts = props.fonts;
-  if (want.east_asia && (east_asian_themed(fonts) || east_asian_font(fonts) != *want.east_asia)) {
-    return true;
+// No indent is asked for, and the paragraph shows one.
+bool zero_indent_missing(const ParaChain& pc) {
+  return shows_indent(pc.para(Prop::first_line)).value_or(false);
+}
+
+// The width of a character of the paragraph in twips, for a first-line
+// indent stated in twips: the size asked for, else the one its chain
+// gives it; nullopt without either.
+std::optional<std::int64_t> char_twips(const ParaChain& pc, const RunFormat& runs) {
+  std::optional<std::int64_t> half_points = runs.written_size();
+  if (!half_points) {
+    half_points =
+        int_of(RunShown(pc.chain, pugi::xml_node(), pc.inherited).get(Prop::size).attr(0));
   }
-  if (latin_themed(fonts) || latin_font(fonts) != want.latin) return true;
+  if (!half_points || *half_points <= 0 || *half_points > kMaxHalfPoints) return std::nullopt;
+  return *half_points * kTwipsPerHalfPoint;
+}
+
+// The paragraph shows the first-line indent `want` (hundredths of a
+// character): its deciding w:ind states it in characters, or in twips
+// alone (without a hanging indent), as many twips as `want` characters of
+// the paragraph's size (char_twips) come to.
+bool first_line_shown(const ParaChain& pc, const RunFormat& runs, const FirstLineIndent& want) {
+  const Shown ind = pc.para(Prop::first_line);
+  if (ind.attr(0)) return int_of(ind.attr(0)) == want.chars;
+  if (ind.attr(2) || int_of(ind.attr(3)).value_or(0) != 0) return false;
+  const std::optional<std::int64_t> twips = int_of(ind.attr(1));
+  const std::optional<std::int64_t> width = char_twips(pc, runs);
+  if (!twips || !width || want.chars < 0 || want.chars > kMaxHundredths) return false;
+  return within(twips, want.chars * *width / kHundredthsPerChar, kIndentTolerance);
+}
+
+// The Latin font that the run shows: w:ascii, or w:hAnsi where that is
+// missing or empty; "themed" when either slot takes a theme font.
+struct LatinShown {
+  bool themed = false;
+  std::optional<std::string_view> name;
+};
+
+LatinShown latin_shown(const RunShown& run) {
+  const Shown ascii = run.get(Prop::ascii);
+  const Shown h_ansi = run.get(Prop::h_ansi);
+  LatinShown out;
+  out.themed = ascii.attr(kTheme).has_value() || h_ansi.attr(kTheme).has_value();
+  out.name = ascii.attr(kName);
+  if (!out.name || out.name->empty()) out.name = h_ansi.attr(kName);
+  return out;
+}
+
+bool body_run_differs(const RunShown& run, const RunFormat& want) {
+  if (want.east_asia) {
+    const Shown zh = run.get(Prop::east_asia);
+    if (zh.attr(kTheme) || zh.attr(kName) != *want.east_asia) return true;
+  }
+  const LatinShown latin = latin_shown(run);
+  if (latin.themed || latin.name != want.latin) return true;
   if (const std::optional<std::int64_t> size = want.written_size()) {
-    if (int_attr(props.sz, "val") != *size) return true;
+    if (int_of(run.get(Prop::size).attr(0)) != *size) return true;
   }
   return false;
 }
 
-bool heading_run_conflicts(pugi::xml_node rpr, const RunProps& props, const RunFormat& want) {
+bool heading_run_conflicts(pugi::xml_node rpr, const RunFormat& want) {
   if (!rpr) return false;
+  const RunProps props = run_props(rpr);
   const pugi::xml_node fonts = props.fonts;
   if (want.east_asia) {
-    const std::optional<std::string_view> zh = east_asian_font(fonts);
-    if (east_asian_themed(fonts) || (zh && *zh != *want.east_asia)) return true;
+    const std::optional<std::string_view> zh = dx::attr(fonts, WR + "eastAsia");
+    if (dx::attr(fonts, WR + "eastAsiaTheme") || (zh && *zh != *want.east_asia)) return true;
   }
-  if (latin_themed(fonts)) return true;
-  const std::optional<std::string_view> latin = latin_font(fonts);
+  if (dx::attr(fonts, WR + "asciiTheme") || dx::attr(fonts, WR + "hAnsiTheme")) return true;
+  std::optional<std::string_view> latin = dx::attr(fonts, WR + "ascii");
+  if (!latin || latin->empty()) latin = dx::attr(fonts, WR + "hAnsi");
   if (latin && *latin != want.latin) return true;
   if (want.size_set) {
     const pugi::xml_node sz = props.sz;
@@ -210,41 +271,50 @@ bool para_needs_fix(pugi::xml_node p, const FormatRequirement& req, const StyleC
   const ParaFormat& para = req.para;
   // The paragraph's own properties first: they are cheaper to read than
   // its runs.
-  const pugi::xml_node ppr = dx::child(p, WR + "pPr");
-  const pugi::xml_node ind = dx::child(ppr, WR + "ind");
+  const ParaChain pc = para_chain(p, chain);
+  // Indents and alignment show on text alone: a paragraph without any
+  // (an empty line) passes them, whatever it states.
+  std::optional<bool> text;
+  const auto shows_text = [&] {
+    if (!text) text = holds_text(p);
+    return *text;
+  };
   if (para.zero_first_line()) {
-    if (zero_indent_missing(ind, cur_style_id(p), chain)) return true;
-  } else if (para.first_line && int_attr(ind, "firstLineChars") != para.first_line->chars) {
+    if (zero_indent_missing(pc) && shows_text()) return true;
+  } else if (para.first_line && !first_line_shown(pc, runs, *para.first_line) && shows_text()) {
     return true;
   }
 
-  if (para.jc && dx::attr(dx::child(ppr, WR + "jc"), WR + "val") != *para.jc) return true;
+  if (para.jc) {
+    const std::optional<std::string_view> jc = pc.para(Prop::jc).attr(0);
+    if ((!jc || docxutils::transitional_jc(*jc) != *para.jc) && shows_text()) return true;
+  }
 
-  const pugi::xml_node spacing = dx::child(ppr, WR + "spacing");
   if (para.before_twips &&
-      !within(int_attr(spacing, "before"), *para.before_twips, kSpacingTolerance)) {
+      !within(int_of(pc.para(Prop::before).attr(0)), *para.before_twips, kSpacingTolerance)) {
     return true;
   }
   if (para.after_twips &&
-      !within(int_attr(spacing, "after"), *para.after_twips, kSpacingTolerance)) {
+      !within(int_of(pc.para(Prop::after).attr(0)), *para.after_twips, kSpacingTolerance)) {
     return true;
   }
-  if (has_line(para) && line_differs(spacing, para.line)) return true;
+  if (has_line(para) && line_differs(pc.para(Prop::line), para.line)) return true;
 
   if (para.hanging_twips &&
-      (!within(int_attr(ind, "hanging"), *para.hanging_twips, kIndentTolerance) ||
-       !within(int_attr(ind, "left"), *para.hanging_twips, kIndentTolerance))) {
+      (!within(int_of(pc.para(Prop::first_line).attr(3)), *para.hanging_twips, kIndentTolerance) ||
+       !within(int_of(pc.para(Prop::left).attr(1)), *para.hanging_twips, kIndentTolerance)) &&
+      shows_text()) {
     return true;
   }
   if (para.hanging_chars &&
-      (!within(int_attr(ind, "hangingChars"), *para.hanging_chars, kIndentTolerance) ||
-       !within(int_attr(ind, "leftChars"), *para.hanging_chars, kIndentTolerance))) {
+      (!within(int_of(pc.para(Prop::first_line).attr(2)), *para.hanging_chars, kIndentTolerance) ||
+       !within(int_of(pc.para(Prop::left).attr(0)), *para.hanging_chars, kIndentTolerance)) &&
+      shows_text()) {
     return true;
   }
-  const RunScan scan =
-      scan_text_runs(p, runs, chain, runs.rewrites, [&](pugi::xml_node rpr, const RunProps& props) {
-        return body_run_differs(rpr, props, runs);
-      });
+  const RunScan scan = scan_text_runs(
+      p, runs, pc, runs.rewrites,
+      [&](pugi::xml_node, const RunShown& run) { return body_run_differs(run, runs); });
   return scan.failed || bold_wrong(runs, scan);
 }
 
@@ -255,19 +325,17 @@ bool heading_needs_fix(pugi::xml_node p, const profile::LevelSpec& hspec, std::s
 
 bool heading_needs_fix(pugi::xml_node p, const FormatRequirement& req, std::string_view target,
                        const StyleChain& chain) {
-  const std::optional<std::string> style = cur_style_id(p);
-  if (style != target) return true;
+  const ParaChain pc = para_chain(p, chain);
+  if (pc.style != target) return true;
 
   const RunFormat& runs = req.runs;
   const ParaFormat& para = req.para;
-  const pugi::xml_node ppr = dx::child(p, WR + "pPr");
+  const pugi::xml_node ppr = pc.ppr;
   if (para.jc) {
     const std::optional<std::string_view> jc = dx::attr(dx::child(ppr, WR + "jc"), WR + "val");
-    if (jc && *jc != *para.jc) return true;
+    if (jc && docxutils::transitional_jc(*jc) != *para.jc) return true;
   }
-  if (para.zero_first_line() && zero_indent_missing(dx::child(ppr, WR + "ind"), style, chain)) {
-    return true;
-  }
+  if (para.zero_first_line() && zero_indent_missing(pc)) return true;
   const pugi::xml_node spacing = dx::child(ppr, WR + "spacing");
   if (para.before_twips && dx::attr(spacing, WR + "before") &&
       !within(int_attr(spacing, "before"), *para.before_twips, kSpacingTolerance)) {
@@ -277,11 +345,10 @@ bool heading_needs_fix(pugi::xml_node p, const FormatRequirement& req, std::stri
       !within(int_attr(spacing, "after"), *para.after_twips, kSpacingTolerance)) {
     return true;
   }
-  if (has_line(para) && line_differs(spacing, para.line)) return true;
-  const RunScan scan = scan_text_runs(p, runs, chain, runs.fonts_or_size,
-                                      [&](pugi::xml_node rpr, const RunProps& props) {
-                                        return heading_run_conflicts(rpr, props, runs);
-                                      });
+  if (has_line(para) && line_differs(pc.para(Prop::line), para.line)) return true;
+  const RunScan scan = scan_text_runs(
+      p, runs, pc, runs.fonts_or_size,
+      [&](pugi::xml_node rpr, const RunShown&) { return heading_run_conflicts(rpr, runs); });
   return scan.failed || bold_wrong(runs, scan);
 }
 

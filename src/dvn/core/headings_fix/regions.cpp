@@ -27,7 +27,7 @@ std::vector<IndexedParagraph> body_text_paragraphs(const std::vector<pugi::xml_n
     const pugi::xml_node p = paras[i];
     if (regions.in_body(i) && !regions.tbl_ps.contains(p) && !regions.cap_targets.contains(p) &&
         !regions.fallback_ps.contains(p) && !regions.equation_ps.contains(p) &&
-        !regions.holds_image(p)) {
+        !regions.page_ps.contains(p) && !regions.holds_image(p)) {
       out.push_back({i, p});
     }
   }

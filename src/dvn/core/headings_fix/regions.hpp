@@ -45,6 +45,11 @@ struct Regions {
   // The display equation lines (equations alone, with their number at
   // most), which no pass over the body text changes.
   docxutils::NodeSet equation_ps;
+  // The content of the structural pages (the abstracts, the
+  // acknowledgements, the appendix: thesis::ParagraphRole::page), which
+  // belongs to the structural pass alone, with or without a reference
+  // list: no pass over the body text changes it.
+  docxutils::NodeSet page_ps;
   // The caption and note paragraphs (caption_targets).
   CaptionTargets cap_targets;
   // The thesis's styles, and the style ids the profile names as heading
@@ -83,8 +88,9 @@ struct IndexedParagraph {
 // The paragraphs of `root` that the passes over the body text look at
 // further, in document order: in the body region (in_body), not inside a
 // table (tbl_ps), no caption or note (cap_targets), not below an
-// mc:Fallback (fallback_ps), no display equation line (equation_ps),
-// holding no picture (holds_image). Empty without first_chap.
+// mc:Fallback (fallback_ps), no display equation line (equation_ps), no
+// content of a structural page (page_ps), holding no picture
+// (holds_image). Empty without first_chap.
 std::vector<IndexedParagraph> body_text_paragraphs(pugi::xml_node root, const Regions& regions);
 // The same among `paras`, every w:p of the tree in document order
 // (document_paragraphs), as the fix run has found them.

@@ -37,9 +37,7 @@ void add_keywords_notes(FixState& s) {
 // whose requirement the profile states.
 void format_content(FixState& s, std::size_t title, std::size_t end) {
   for (std::size_t j = title + 1; j < end; ++j) {
-    const std::string_view page = s.roles.paragraphs[j].page;
-    if (page.empty()) continue;
-    const profile::LevelSpec spec = s.profile.levels_requirement(page);
+    const profile::LevelSpec spec = content_requirement(s, j);
     if (!spec.empty())
       format_if_needed(s.changes, s.paras_list[j], kind::STRUCTURAL, spec, s.chain,
                        s.manual_form());
@@ -47,6 +45,19 @@ void format_content(FixState& s, std::size_t title, std::size_t end) {
 }
 
 }  // namespace
+
+profile::LevelSpec title_requirement(const FixState& s, std::size_t j) {
+  const thesis::ParagraphRole& role = s.roles.paragraphs[j];
+  if (role.role != thesis::Role::structural_title || role.category.empty()) return {};
+  if (s.profile.levels_requirement(role.category).empty()) return {};
+  return s.profile.levels_requirement(std::string(role.category) + std::string(TITLE_SUFFIX));
+}
+
+profile::LevelSpec content_requirement(const FixState& s, std::size_t j) {
+  const std::string_view page = s.roles.paragraphs[j].page;
+  if (page.empty() || page == "appendix") return {};
+  return s.profile.levels_requirement(page);
+}
 
 bool is_front_matter(std::string_view category) noexcept {
   return category == "abstract" || category == "keywords" || category == "en_abstract" ||
@@ -67,11 +78,9 @@ void format_structural_pages(FixState& s) {
   for (std::size_t k = 0; k < titles.size(); ++k) {
     const std::size_t index = titles[k];
     const std::string_view category = s.roles.paragraphs[index].category;
-    const profile::LevelSpec spec = s.profile.levels_requirement(category);
-    if (spec.empty()) continue;
+    if (s.profile.levels_requirement(category).empty()) continue;
     const pugi::xml_node p = s.paras_list[index];
-    const profile::LevelSpec title_spec =
-        s.profile.levels_requirement(std::string(category) + std::string(TITLE_SUFFIX));
+    const profile::LevelSpec title_spec = title_requirement(s, index);
     if (!title_spec.empty())
       format_if_needed(s.changes, p, kind::STRUCTURAL_TITLE, title_spec, s.chain, s.manual_form());
     if (category == "appendix") {

@@ -18,6 +18,17 @@ inline constexpr std::array<std::string_view, 6> STRUCTURAL_CATEGORIES = {
     "abstract", "keywords", "en_abstract", "en_keywords", "ack", "appendix"};
 inline constexpr std::string_view TITLE_SUFFIX = "_title";
 
+// The requirement with which format_structural_pages formats paragraph
+// `j` of s.paras_list, the empty map where it leaves the paragraph alone:
+//   - title_requirement: a title that the roles take for its page, whose
+//     page requirement (`levels` under the category) the profile states,
+//     gets the "<category>_title" requirement;
+//   - content_requirement: the content of a page (its role's page), but
+//     the appendix's, gets the page's requirement.
+// Read from `levels` only, as they stand.
+profile::LevelSpec title_requirement(const FixState& s, std::size_t j);
+profile::LevelSpec content_requirement(const FixState& s, std::size_t j);
+
 // Whether a page of `category` lies before the first chapter (the two
 // abstracts and keywords) rather than after the reference list.
 bool is_front_matter(std::string_view category) noexcept;
@@ -44,8 +55,10 @@ bool is_front_matter(std::string_view category) noexcept;
 //     (a front-matter page never past the first chapter heading, the last
 //     page up to the end), formatted with the page's requirement
 //     (structural). A content span passes over table, contents, empty and
-//     picture paragraphs and stops at the first heading-like line (level 1
-//     to 6), reference heading, structural title or keywords line.
+//     picture paragraphs and stops at the first heading, heading-like line
+//     (level 1 to 6), reference heading, structural title or keywords line.
+//     The content is the roles' (thesis::ParagraphRole::page): no other
+//     step of the run formats it, in the body region or outside.
 // Records go to s.changes in this order: keywords notes, then per title its
 // title, appendix and content records. Throws what the writers throw.
 void format_structural_pages(FixState& s);

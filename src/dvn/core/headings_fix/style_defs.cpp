@@ -12,6 +12,7 @@
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/list_labels.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
+#include "dvn/core/headings_fix/font_table.hpp"
 #include "dvn/core/headings_fix/style_chain.hpp"
 #include "dvn/core/headings_fix/values.hpp"
 #include "dvn/core/profile/profile_file.hpp"
@@ -89,16 +90,7 @@ void keep_thesis_numbering(pugi::xml_node copy, const dx::StyleNumbering& number
 // none does. Throws docxutils::XmlError when `xml` does not parse.
 std::string fonts_as_families(std::string_view xml) {
   dx::XmlDocument doc = dx::parse_xml(xml, "style definition");
-  bool changed = false;
-  for (pugi::xml_node fonts : dx::descendants(doc.root(), WR + "rFonts")) {
-    for (std::string_view slot : {"ascii", "hAnsi", "eastAsia", "cs"}) {
-      const std::optional<std::string_view> font = dx::attr(fonts, WR + slot);
-      if (!font || !thesis::has_alternates(*font)) continue;
-      dx::set_attr(fonts, WR + slot, std::string(thesis::first_family(*font)));
-      changed = true;
-    }
-  }
-  return changed ? dx::serialize(doc.root()) : std::string(xml);
+  return fonts_to_first_families(doc.root()) ? dx::serialize(doc.root()) : std::string(xml);
 }
 
 // The definition of `entry` prepared for the profile's requirements, or

@@ -74,10 +74,19 @@ bool ends_in_tabbed_page_number(const ParagraphScan& f) {
          base::strip(f.text).size() > base::strip(*f.after_tab).size();
 }
 
-// The title of a table of contents.
+// The title of a table of contents, or of a list of its figures or tables
+// (图目录, 表目录), which a template sets like a chapter title, often in a
+// style with an outline level.
 bool is_contents_title(std::string_view t) {
+  static constexpr std::string_view kTitles[] = {
+      "目录",     "contents", "tableofcontents", "图目录",        "表目录",       "插图目录",
+      "表格目录", "图表目录", "附图目录",        "listoffigures", "listoftables",
+  };
   const std::string n = normalise_keyword_text(t);
-  return n == "目录" || n == "contents" || n == "tableofcontents";
+  for (const std::string_view title : kTitles) {
+    if (n == title) return true;
+  }
+  return false;
 }
 
 bool is_front_matter(std::string_view category) noexcept {
@@ -506,8 +515,10 @@ class Reader {
   // that opens no entry, typed or numbered by its list label);
   // the structural pages are the titles
   // before the first chapter (the abstracts) or after the reference heading
-  // (the others), with their content up to the next line that reads as a
-  // heading, a title or a keywords line; in the body a paragraph of
+  // (the others; anywhere without one), with their content (every page but
+  // the keywords) up to the next heading, line that reads as one (by its
+  // text number, its heading style or outline level), title or keywords
+  // line; in the body a paragraph of
   // equations alone (with its number at most) is an equation line; no
   // cover role.
   void fix() {
@@ -709,7 +720,8 @@ class Reader {
       title.region = category == "ack"        ? Region::ack
                      : category == "appendix" ? Region::appendix
                                               : Region::abstract;
-      if (category != "abstract" && category != "en_abstract" && category != "ack") continue;
+      // The keywords pages have no content of their own.
+      if (category == "keywords" || category == "en_keywords") continue;
       std::size_t end = k + 1 < titles.size() ? titles[k + 1].first : n;
       if (is_front_matter(category) && out_.first_chapter && end > *out_.first_chapter) {
         end = *out_.first_chapter;
@@ -717,7 +729,10 @@ class Reader {
       for (std::size_t j = index + 1; j < end; ++j) {
         const Line& l = lines_[j];
         if (l.f->in_table || fix_contents_para(j) || l.t.empty() || l.f->picture) continue;
-        if (ends_page(l.t)) break;
+        // The next heading ends the page, and so does a line set as one
+        // (a heading style or an outline level: the title of a page that
+        // has no keyword, such as a declaration).
+        if (ends_page(l.t) || role(j).role == Role::heading || reads_as_heading(j)) break;
         role(j).page = category;
       }
     }
@@ -804,7 +819,7 @@ std::vector<bool> body_text_flags(const std::vector<docxutils::ParagraphScan>& f
   for (std::size_t i = 0; i < facts.size() && i < roles.paragraphs.size(); ++i) {
     const ParagraphScan& f = facts[i];
     out[i] = roles.in_body(i) && !f.in_table && !f.in_fallback && !f.picture &&
-             roles.paragraphs[i].role != Role::equation_line;
+             roles.paragraphs[i].role != Role::equation_line && roles.paragraphs[i].page.empty();
   }
   for (const auto& [index, category] : roles.captions) {
     if (index < out.size()) out[index] = false;

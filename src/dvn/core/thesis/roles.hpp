@@ -88,7 +88,8 @@ struct ParagraphRole {
   // the title for its page) or of a caption.
   std::string_view category;
   // The structural page whose content the paragraph is ("abstract",
-  // "en_abstract", "ack"), where the variant formats such content.
+  // "en_abstract", "ack", "appendix"), where the variant reads such
+  // content: the fix leaves it to its structural pass alone.
   std::string_view page;
   // What the text and the style say, whatever the role: the level of the
   // text's number (detect_heading) and of a Word built-in heading style.
@@ -161,7 +162,8 @@ ThesisRoles paragraph_roles(const docxutils::DocumentScan& scan, const docxutils
 // The paragraphs of the body's text, as the fix's passes over the body
 // text (punctuation, numbering) take them: in the body region (in_body),
 // outside tables, not claimed as a caption or note, not below an
-// mc:Fallback, no display equation line, holding no picture. `facts` are
+// mc:Fallback, no display equation line, holding no picture, no content
+// of a structural page (ParagraphRole::page, the structural pass's). `facts` are
 // the scan of the paragraphs (scan_document) whose roles `roles` are (the
 // fix's reading). headings_fix::body_text_paragraphs gives the same
 // paragraphs from the regions that the fix run makes of these roles.

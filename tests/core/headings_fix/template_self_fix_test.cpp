@@ -1,0 +1,160 @@
+// A school's template fixed against its own profile stays as it is: the
+// profile says what the template's paragraphs show, and the fix finds
+// every paragraph conforming, whatever of it comes from the styles.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/package_parts.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/format_profile/extract.hpp"
+#include "dvn/core/headings_fix/fix.hpp"
+#include "support/docx_builder.hpp"
+#include "support/read_back.hpp"
+#include "support/temp_dir.hpp"
+
+namespace dvn::headings_fix {
+namespace {
+
+namespace dx = docxutils;
+namespace fs = std::filesystem;
+using dvn::testing::DocxBuilder;
+using dvn::testing::read_part;
+using dvn::testing::TempDir;
+using dx::WR;
+
+constexpr std::time_t kNow = 1717171717;
+
+std::string para(std::string_view text, std::string_view ppr = {}, std::string_view rpr = {}) {
+  std::string out = "<w:p>";
+  if (!ppr.empty()) out += "<w:pPr>" + std::string(ppr) + "</w:pPr>";
+  out += "<w:r>";
+  if (!rpr.empty()) out += "<w:rPr>" + std::string(rpr) + "</w:rPr>";
+  return out + "<w:t>" + std::string(text) + "</w:t></w:r></w:p>";
+}
+
+std::string styled(std::string_view style, std::string_view text, std::string_view ppr = {}) {
+  return para(text, "<w:pStyle w:val=\"" + std::string(style) + "\"/>" + std::string(ppr),
+              "<w:rFonts w:hint=\"eastAsia\"/>");
+}
+
+// A template as schools make them: Normal gives the body its fonts, size,
+// line spacing, indent and alignment; the headings, the picture lines, the
+// captions and the reference entries have styles of their own based on it.
+const char* const kStyles =
+    "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:asciiTheme=\"minorHAnsi\" "
+    "w:eastAsiaTheme=\"minorEastAsia\" w:hAnsiTheme=\"minorHAnsi\"/><w:sz w:val=\"21\"/>"
+    "</w:rPr></w:rPrDefault><w:pPrDefault/></w:docDefaults>"
+    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/>"
+    "<w:pPr><w:spacing w:line=\"360\" w:lineRule=\"auto\"/><w:ind w:firstLineChars=\"200\" "
+    "w:firstLine=\"200\"/><w:jc w:val=\"both\"/></w:pPr><w:rPr><w:rFonts w:ascii=\"Times New "
+    "Roman\" w:eastAsia=\"宋体\" w:hAnsi=\"Times New Roman\"/><w:sz w:val=\"24\"/></w:rPr>"
+    "</w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"1\"><w:name w:val=\"heading 1\"/><w:basedOn "
+    "w:val=\"a\"/><w:next w:val=\"a\"/><w:qFormat/><w:pPr><w:spacing w:line=\"360\" "
+    "w:lineRule=\"auto\"/><w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/><w:jc "
+    "w:val=\"center\"/><w:outlineLvl w:val=\"0\"/></w:pPr><w:rPr><w:rFonts "
+    "w:eastAsia=\"黑体\"/><w:b/><w:sz w:val=\"32\"/></w:rPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"2\"><w:name w:val=\"heading 2\"/><w:basedOn "
+    "w:val=\"a\"/><w:next w:val=\"a\"/><w:qFormat/><w:pPr><w:ind w:firstLineChars=\"0\" "
+    "w:firstLine=\"0\"/><w:jc w:val=\"left\"/><w:outlineLvl w:val=\"1\"/></w:pPr><w:rPr>"
+    "<w:rFonts w:eastAsia=\"黑体\"/><w:sz w:val=\"28\"/></w:rPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:customStyle=\"1\" w:styleId=\"Pic\"><w:name "
+    "w:val=\"图片\"/><w:basedOn w:val=\"a\"/><w:pPr><w:ind w:firstLineChars=\"0\" "
+    "w:firstLine=\"0\"/><w:jc w:val=\"center\"/></w:pPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:customStyle=\"1\" w:styleId=\"Ref\"><w:name "
+    "w:val=\"参考文献条目\"/><w:basedOn w:val=\"a\"/><w:pPr><w:ind w:left=\"420\" "
+    "w:hanging=\"420\"/></w:pPr><w:rPr><w:sz w:val=\"21\"/></w:rPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"TOC1\"><w:name w:val=\"toc 1\"/><w:basedOn "
+    "w:val=\"a\"/></w:style>";
+
+const char* const kNumbering =
+    "<w:abstractNum w:abstractNumId=\"1\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt "
+    "w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/><w:pPr><w:ind w:left=\"766\" "
+    "w:hanging=\"284\"/></w:pPr></w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId "
+    "w:val=\"1\"/></w:num>";
+
+std::string picture() {
+  return "<w:p><w:pPr><w:pStyle w:val=\"Pic\"/></w:pPr><w:r><w:drawing><wp:inline distT=\"0\" "
+         "distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent cx=\"3000000\" cy=\"2000000\"/>"
+         "<wp:docPr id=\"1\" name=\"图片1\"/><a:graphic><a:graphicData "
+         "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic>"
+         "<pic:nvPicPr><pic:cNvPr id=\"1\" name=\"p.png\"/><pic:cNvPicPr/></pic:nvPicPr>"
+         "<pic:blipFill><a:blip/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr>"
+         "<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"3000000\" cy=\"2000000\"/></a:xfrm>"
+         "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData>"
+         "</a:graphic></wp:inline></w:drawing></w:r></w:p>";
+}
+
+std::string prose(std::string_view lead) {
+  return std::string(lead) +
+         "，本段说明论文正文的格式要求，中文为小四号宋体，英文及数字为小四号Times New "
+         "Roman，首行缩进两个字符，行距为1.5倍。";
+}
+
+std::string template_body() {
+  const std::string toc_line = "<w:p><w:pPr><w:pStyle w:val=\"TOC1\"/></w:pPr><w:r><w:t>";
+  return para("某某大学本科毕业设计（论文）", "<w:jc w:val=\"center\"/>",
+              "<w:rFonts w:eastAsia=\"黑体\"/><w:b/><w:sz w:val=\"44\"/>") +
+         styled("1", "摘    要") + styled("a", prose("摘要正文")) +
+         styled("a", "关键词：格式；论文；模板") + styled("1", "目    录") + toc_line +
+         "第一章 绪论</w:t></w:r><w:r><w:tab/><w:t>1</w:t></w:r></w:p>" + toc_line +
+         "参考文献</w:t></w:r><w:r><w:tab/><w:t>3</w:t></w:r></w:p>" + styled("1", "第一章 绪论") +
+         styled("2", "1.1 研究背景") + styled("a", prose("正文第一段")) +
+         // A first-line indent in twips alone, as Word writes one set in
+         // centimetres: two characters of 小四.
+         styled("a", prose("正文第二段"), "<w:ind w:firstLine=\"480\"/>") + picture() +
+         styled("a", "", "<w:jc w:val=\"left\"/>") + styled("1", "第二章 方法") +
+         styled("2", "2.1 数据来源") + styled("a", prose("方法正文")) + styled("1", "参考文献") +
+         styled("Ref", "[1] 张三. 论文格式研究[J]. 学报, 2020, 1(2): 3-4.") +
+         styled("Ref", "[2] 李四. 排版方法[M]. 北京: 出版社, 2019.") + styled("1", "致    谢") +
+         styled("a", prose("感谢导师")) + styled("1", "原创性声明") +
+         styled("a", prose("本人郑重声明")) +
+         // A list item whose hanging indent holds its label.
+         styled("a", "论文按学校要求提交；",
+                "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>"
+                "<w:ind w:left=\"766\" w:firstLineChars=\"0\" w:hanging=\"284\"/>") +
+         "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" "
+         "w:right=\"1800\" w:bottom=\"1440\" w:left=\"1800\" w:header=\"851\" w:footer=\"992\" "
+         "w:gutter=\"0\"/></w:sectPr>";
+}
+
+// Every w:p of the main part of `docx`, serialised.
+std::vector<std::string> paragraphs_of(const fs::path& docx) {
+  const dx::XmlDocument doc = read_part(docx, dx::DOCUMENT_PART);
+  std::vector<std::string> out;
+  for (pugi::xml_node p : dx::descendants(doc.root(), WR + "p")) out.push_back(dx::serialize(p));
+  return out;
+}
+
+TEST(TemplateSelfFix, ASchoolsTemplateFixedAgainstItsOwnProfileStaysAsItIs) {
+  TempDir dir;
+  const fs::path tpl = DocxBuilder()
+                           .body(template_body())
+                           .styles(kStyles)
+                           .entry("word/numbering.xml",
+                                  "<w:numbering " + std::string(dvn::testing::DOCX_NAMESPACES) +
+                                      ">" + kNumbering + "</w:numbering>")
+                           .write(dir / "template.docx");
+  const base::Json profile = format_profile::extract(tpl).json();
+  std::ostringstream err;
+  const FixResult r = fix(tpl, dir / "self.docx", &profile, false, std::nullopt, err, kNow);
+  EXPECT_EQ(err.str(), "");
+  for (const std::vector<ChangeRecord>* list : {&r.applied, &r.low_conf}) {
+    for (const ChangeRecord& c : *list) {
+      ADD_FAILURE() << "changed: " << c.kind << " 「" << c.text << "」 " << c.old_text << " -> "
+                    << c.new_text;
+    }
+  }
+  const std::vector<std::string> before = paragraphs_of(tpl);
+  const std::vector<std::string> after = paragraphs_of(dir / "self.docx");
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]) << i;
+}
+
+}  // namespace
+}  // namespace dvn::headings_fix
