@@ -211,9 +211,12 @@ TEST(ZipReader, OpenFailuresNameTheFileAndTheReason) {
     const char* label;
     std::filesystem::path path;
     const char* reason;
+    // The sentence the student reads: a file that is not there is no
+    // damaged document.
+    base::ErrorKind kind = base::ErrorKind::not_docx;
   };
   const std::vector<Case> cases = {
-      {"missing", dir / "missing.docx", "no such file"},
+      {"missing", dir / "missing.docx", "no such file", base::ErrorKind::missing_file},
       {"folder", dir / "folder.docx", "is a folder"},
       {"empty", write_bytes(dir / "empty.docx", ""), "empty file"},
       {"text", write_bytes(dir / "text.docx", "这不是压缩包\n"), "not a ZIP archive"},
@@ -224,9 +227,14 @@ TEST(ZipReader, OpenFailuresNameTheFileAndTheReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const std::string message = zip_error_of([&] { ZipReader zip(c.path); });
-    EXPECT_TRUE(contains(message, base::path_utf8(c.path)));
-    EXPECT_TRUE(contains(message, c.reason));
+    try {
+      ZipReader zip(c.path);
+      ADD_FAILURE() << "opened";
+    } catch (const ZipError& e) {
+      EXPECT_TRUE(contains(e.what(), base::path_utf8(c.path)));
+      EXPECT_TRUE(contains(e.what(), c.reason));
+      EXPECT_EQ(e.kind(), c.kind);
+    }
   }
 }
 

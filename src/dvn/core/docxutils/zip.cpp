@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -137,9 +138,11 @@ ZipReader::ZipReader(const std::filesystem::path& path) : path_(path) {
   const auto status = std::filesystem::status(path, ec);
   if (ec || !std::filesystem::exists(status)) {
     if (ec && ec != std::errc::no_such_file_or_directory) {
-      throw ZipError(archive_context(path) + ": cannot be opened (" + ec.message() + ")");
+      const bool denied = ec == std::errc::permission_denied;
+      throw ZipError(archive_context(path) + ": cannot be opened (" + ec.message() + ")",
+                     denied ? base::ErrorKind::no_permission : base::ErrorKind::not_docx);
     }
-    throw ZipError(archive_context(path) + ": no such file");
+    throw ZipError(archive_context(path) + ": no such file", base::ErrorKind::missing_file);
   }
   if (std::filesystem::is_directory(status)) {
     throw ZipError(archive_context(path) + ": is a folder, not a file");
@@ -154,8 +157,15 @@ ZipReader::ZipReader(const std::filesystem::path& path) : path_(path) {
 
   int code = 0;
   // libzip takes the name as UTF-8 on every system.
+  errno = 0;
   zip_t* za = zip_open(base::path_utf8(path).c_str(), ZIP_RDONLY, &code);
-  if (za == nullptr) throw ZipError(archive_context(path) + ": " + describe_code(code));
+  if (za == nullptr) {
+    // The file was there a moment ago; an open that the system refuses is
+    // the student's permissions, not a damaged document.
+    const bool denied = code == ZIP_ER_OPEN && (errno == EACCES || errno == EPERM);
+    throw ZipError(archive_context(path) + ": " + describe_code(code),
+                   denied ? base::ErrorKind::no_permission : base::ErrorKind::not_docx);
+  }
   archive_ = za;
 
   try {
