@@ -481,6 +481,19 @@ TEST(TemplateChecksBody, FirstLineIndent) {
     if (c.twips) p.pPr.firstLine = *c.twips;
     EXPECT_EQ(body_with(c.body, p), c.expected) << c.name;
   }
+  // An empty line (a page break's paragraph, say) shows no indent, no
+  // alignment, no font or size: the fix leaves them as they are, and the
+  // check asks for none of them.
+  for (const char* blank : {"", "　 "}) {
+    ParagraphRecord p = para(blank);
+    p.pPr.firstLineChars = std::string("0");
+    p.pPr.jc = std::string("right");
+    p.rpr.sz = std::string("18");
+    p.rpr.eastAsia = std::string("楷体");
+    EXPECT_EQ(body_with(R"({"indent_chars": 2, "align": "both", "sz": 24, "zh_font": "宋体"})", p),
+              Lines{})
+        << blank;
+  }
 }
 
 // The line spacing and first-line indent that a paragraph shows are its

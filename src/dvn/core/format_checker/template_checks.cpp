@@ -304,10 +304,14 @@ void check_body(const ParagraphRecord& p, std::string_view excerpt, const LevelS
                 Source source, std::vector<Issue>& out) {
   ElementChecks checks(p, cs, "正文「" + std::string(excerpt) + "…」", source, FixStep::body_text,
                        out);
-  checks.east_asian_font();
-  checks.size();
-  checks.first_line_indent(excerpt);
-  checks.alignment();
+  // Fonts, sizes, indents and alignment show on text alone: an empty line
+  // passes them, as the fix leaves them (its spacing shows all the same).
+  if (!base::is_blank(p.text)) {
+    checks.east_asian_font();
+    checks.size();
+    checks.first_line_indent(excerpt);
+    checks.alignment();
+  }
   checks.spacing(profile::key::BEFORE_PT, p.pPr.before, "段前");
   checks.spacing(profile::key::AFTER_PT, p.pPr.after, "段后");
   checks.line_spacing();
