@@ -117,6 +117,30 @@ TEST(XmlSerialize, NamespacesDeclaredBelowTheDocumentElementStayThere) {
                                     "</a:graphicData><a:blip/></a:graphic>");
 }
 
+// An empty element keeps the form it came in: LibreOffice writes an empty
+// container with a start and an end tag, Word in the short form, and a
+// paragraph written again is spelt as it was read.
+TEST(XmlSerialize, AnEmptyElementKeepsItsForm) {
+  const std::string xml = "<w:document xmlns:w=\"" + kW +
+                          "\"><w:p><w:pPr><w:rPr></w:rPr></w:pPr><w:r><w:rPr/><w:fldChar "
+                          "w:fldCharType=\"begin\"></w:fldChar><w:t></w:t><w:tab/></w:r></w:p>"
+                          "</w:document>";
+  EXPECT_EQ(round_trip(xml), xml);
+  expect_fixed_point(xml);
+
+  XmlDocument doc = parse_xml(xml);
+  pugi::xml_node rpr = first_descendant(doc.root(), WR + "rPr");
+  EXPECT_EQ(text_of(rpr), "");
+  // Given content, it is written with it; emptied again, as it came.
+  pugi::xml_node b = append_element(rpr, WR + "b");
+  EXPECT_NE(serialize(doc.root()).find("<w:pPr><w:rPr><w:b/></w:rPr></w:pPr>"), std::string::npos);
+  rpr.remove_child(b);
+  EXPECT_EQ(serialize(doc.root()), xml);
+  // A new element takes the short form.
+  append_element(first_descendant(doc.root(), WR + "r"), WR + "br");
+  EXPECT_NE(serialize(doc.root()).find("<w:tab/><w:br/></w:r>"), std::string::npos);
+}
+
 TEST(XmlParse, WhiteSpaceTextSurvives) {
   const std::string xml = "<w:t xmlns:w=\"" + kW + "\" xml:space=\"preserve\"> </w:t>";
   XmlDocument doc = parse_xml(xml);

@@ -19,6 +19,40 @@ namespace {
 
 constexpr std::string_view BOM = "\xEF\xBB\xBF";
 
+// Gives each element of `ordinals` (counted in document order from 0, the
+// document element first) an empty text node: the writer then writes it
+// with a start and an end tag, as the source did, where an element without
+// any child gets the short form.
+void keep_open_and_close(pugi::xml_node root, const std::vector<std::size_t>& ordinals) {
+  if (ordinals.empty()) return;
+  std::size_t next = 0;
+  std::size_t ordinal = 0;
+  pugi::xml_node el = root;
+  while (el && next < ordinals.size()) {
+    if (ordinal++ == ordinals[next]) {
+      el.append_child(pugi::node_pcdata);
+      ++next;
+    }
+    // The next element in document order.
+    pugi::xml_node child = el.first_child();
+    while (child && child.type() != pugi::node_element) child = child.next_sibling();
+    if (child) {
+      el = child;
+      continue;
+    }
+    for (;;) {
+      if (el == root) return;
+      pugi::xml_node sibling = el.next_sibling();
+      while (sibling && sibling.type() != pugi::node_element) sibling = sibling.next_sibling();
+      if (sibling) {
+        el = sibling;
+        break;
+      }
+      el = el.parent();
+    }
+  }
+}
+
 }  // namespace
 
 // --- public functions -------------------------------------------------------
@@ -76,6 +110,7 @@ XmlDocument parse_xml(std::string_view text, std::string_view what) {
   }
   if (elements != 1)
     fail(what, elements == 0 ? "no document element" : "more than one top-level element");
+  keep_open_and_close(doc.document_element(), scan.open_and_close);
   xml_detail::canonicalise(doc.document_element(), what, base, scan.markup_in_content);
   return out;
 }

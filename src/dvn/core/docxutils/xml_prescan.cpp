@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dvn/base/utf8.hpp"
@@ -23,6 +24,7 @@ class Prescan {
   // True when a comment, processing instruction or CDATA section stands
   // inside the document element (its text then comes in several nodes).
   bool markup_in_content = false;
+  std::vector<std::size_t> open_and_close;
 
   void run() {
     check_chars();
@@ -71,6 +73,7 @@ class Prescan {
   std::string_view what_;
   std::vector<std::string_view> open_;
   std::size_t top_ = 0;
+  std::size_t elements_ = 0;  // start tags so far
 
   [[noreturn]] void err(std::string_view msg, std::size_t pos) const {
     fail(what_, msg, base_ + pos);
@@ -252,7 +255,11 @@ class Prescan {
       i = ve + 1;
     }
     if (open_.empty() && ++top_ > 1) err("more than one top-level element", pos);
-    if (!empty) open_.push_back(name);
+    if (!empty) {
+      open_.push_back(name);
+      if (starts(i, "</")) open_and_close.push_back(elements_);
+    }
+    ++elements_;
     return i;
   }
 
@@ -278,7 +285,7 @@ class Prescan {
 PrescanResult prescan(std::string_view text, std::size_t base, std::string_view what) {
   Prescan scan(text, base, what);
   scan.run();
-  return PrescanResult{scan.markup_in_content};
+  return PrescanResult{scan.markup_in_content, std::move(scan.open_and_close)};
 }
 
 }  // namespace dvn::docxutils::xml_detail

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace dvn::docxutils::xml_detail {
 
@@ -16,6 +17,10 @@ struct PrescanResult {
   // True when a comment, processing instruction or CDATA section stands
   // inside the document element (its text then comes in several nodes).
   bool markup_in_content = false;
+  // The elements, counted in document order from 0, written with a start
+  // and an end tag and nothing between them (<a></a>), as LibreOffice
+  // writes an empty container: written again the same way.
+  std::vector<std::size_t> open_and_close;
 };
 
 // Scans `text` (UTF-8 already checked, no byte-order mark; `base` is the

@@ -78,14 +78,6 @@ void append_attr_escaped(std::string& out, const char* s) {
   append_escaped<attr_reference>(out, s);
 }
 
-bool has_content(pugi::xml_node el) noexcept {
-  for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling()) {
-    if (c.type() == pugi::node_element) return true;
-    if (is_text_node(c) && *c.value() != '\0') return true;
-  }
-  return false;
-}
-
 class Writer {
  public:
   Writer(pugi::xml_node top, std::string_view default_ns) : top_(top), default_ns_(default_ns) {
@@ -386,7 +378,9 @@ class Writer {
       append_attr_escaped(out_, extra_ignorable_.c_str());
       out_ += '"';
     }
-    if (!has_content(el)) {
+    // An element whose only children are empty text nodes came as <a></a>
+    // and is written so.
+    if (!el.first_child()) {
       out_ += "/>";
       if (!is_top) close_inner();
       return false;
