@@ -382,11 +382,14 @@ std::vector<std::pair<std::string, std::string>> format_records(const FixResult&
 // records and two comments each.
 TEST(FixStructure, AnAcknowledgementWithoutReferencesIsFormattedOnceAndThenLeftAlone) {
   TempDir dir;
-  const fs::path src = DocxBuilder()
-                           .body(para("第一章 绪论") + small_songti("正文第一段。") + para("致谢") +
-                                 small_songti("感谢导师的悉心指导。") + fixture::kSection)
-                           .styles(fixture::kStyles)
-                           .write(dir / "thesis.docx");
+  const fs::path src =
+      DocxBuilder()
+          .body(para("第一章 绪论") + small_songti("正文第一段。") + para("致谢") +
+                "<w:p><w:r><w:rPr><w:rFonts w:eastAsia=\"宋体\"/><w:sz "
+                "w:val=\"24\"/></w:rPr><w:t>感谢导师的悉心指导。</w:t></w:r></w:p>" +
+                fixture::kSection)
+          .styles(fixture::kStyles)
+          .write(dir / "thesis.docx");
   Json levels = Json::object();
   levels["body"] = spec("宋体", 24);
   levels["ack"] = spec("宋体", 21);

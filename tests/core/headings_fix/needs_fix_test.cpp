@@ -46,7 +46,7 @@ TEST(ParaNeedsFix, Runs) {
        para("", "<w:rFonts " + kTnr + "/><w:sz w:val=\"24\"/>"), false},
       {"the Latin font in w:hAnsi alone", R"({"sz": 24})",
        para("", "<w:rFonts w:ascii=\"\" w:hAnsi=\"Times New Roman\"/><w:sz w:val=\"24\"/>"), false},
-      {"no w:rFonts", R"({"sz": 24})", para("", "<w:sz w:val=\"24\"/>"), true},
+      {"no w:rFonts", R"({"sz": 24})", para("", "<w:sz w:val=\"24\"/>", "正文 Text"), true},
       {"another size", R"({"sz": "24"})", para("", "<w:rFonts " + kTnr + "/><w:sz w:val=\"21\"/>"),
        true},
       {"a size that is no whole number", R"({"sz": 24})",
@@ -58,7 +58,15 @@ TEST(ParaNeedsFix, Runs) {
       {"East-Asian font right", R"({"zh_font": "宋体"})",
        para("", "<w:rFonts w:eastAsia=\"宋体\" " + kTnr + "/>"), false},
       {"Latin font other than asked", R"({"en_font": "Arial"})",
-       para("", "<w:rFonts " + kTnr + "/>"), true},
+       para("", "<w:rFonts " + kTnr + "/>", "正文 Text"), true},
+      // The Latin font shows on Latin letters, digits and marks alone: a
+      // run of Chinese text and its full-width marks passes it.
+      {"Latin font other than asked, Chinese text", R"({"en_font": "Arial"})",
+       para("", "<w:rFonts " + kTnr + "/>", "正文，「引」　文。"), false},
+      {"Latin font other than asked, a digit", R"({"en_font": "Arial"})",
+       para("", "<w:rFonts " + kTnr + "/>", "第1章"), true},
+      {"Latin font other than asked, a curly quote", R"({"en_font": "Arial"})",
+       para("", "<w:rFonts " + kTnr + "/>", "\u201c正文\u201d"), true},
       // The runs that the writer leaves alone are not tested.
       {"only pictures, empty runs and references", R"({"zh_font": "黑体", "bold": true})",
        "<w:p><w:r><w:drawing/></w:r><w:r><w:t xml:space=\"preserve\">  </w:t></w:r>"
@@ -288,9 +296,9 @@ TEST(NeedsFix, ThemeFontsDoNotConform) {
   for (const ThemeCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string rpr = "<w:rFonts " + c.fonts + "/>";
-    const XmlDocument body = parse_fragment(para("", rpr));
+    const XmlDocument body = parse_fragment(para("", rpr, "正文 Text"));
     EXPECT_EQ(para_needs_fix(body.root(), level_spec(spec)), c.expected);
-    const XmlDocument heading = parse_fragment(para(style, rpr));
+    const XmlDocument heading = parse_fragment(para(style, rpr, "1.1 绪论"));
     EXPECT_EQ(heading_needs_fix(heading.root(), level_spec(spec), "Heading1"), c.expected);
   }
 }
@@ -347,7 +355,10 @@ TEST(NeedsFix, WhatTheStyleChainGivesCounts) {
       {"Normal gives it all", body, para("", "-"), false},
       {"Normal named, a run with its hint alone", body, para("<w:pStyle w:val=\"a0\"/>", hint),
        false},
-      {"a Latin font of the run's own", body, para("", "<w:rFonts w:ascii=\"宋体\"/>"), true},
+      {"a Latin font of the run's own", body, para("", "<w:rFonts w:ascii=\"宋体\"/>", "pH 值"),
+       true},
+      {"a Latin font of the run's own, Chinese text", body,
+       para("", "<w:rFonts w:ascii=\"宋体\"/>"), false},
       {"a size of the run's own", body, para("", "<w:sz w:val=\"21\"/>"), true},
       {"the first line in twips alone, as many as two characters of the size", body,
        para("<w:pStyle w:val=\"Quote\"/>", "-"), false},
@@ -420,7 +431,9 @@ TEST(HeadingNeedsFix, ExplicitPropertiesMustNotConflict) {
       {"East-Asian font other", R"({"zh_font": "黑体"})",
        para(style, "<w:rFonts w:eastAsia=\"宋体\"/>"), true},
       {"Latin font other than the default", R"({"zh_font": "黑体"})",
-       para(style, "<w:rFonts w:ascii=\"Arial\"/>"), true},
+       para(style, "<w:rFonts w:ascii=\"Arial\"/>", "1.1 绪论"), true},
+      {"Latin font other than the default, Chinese text", R"({"zh_font": "黑体"})",
+       para(style, "<w:rFonts w:ascii=\"Arial\"/>", "绪论"), false},
       {"no Latin font", R"({"zh_font": "黑体"})", para(style, "<w:rFonts w:eastAsia=\"黑体\"/>"),
        false},
       {"size other", R"({"sz": 32})", para(style, "<w:sz w:val=\"30\"/>"), true},

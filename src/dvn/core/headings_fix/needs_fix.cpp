@@ -110,7 +110,7 @@ struct RunScan {
 };
 
 // Walks the runs that the run writer rewrites and that hold text (the
-// text runs), in document order, until `fails(rpr)` holds (only when
+// text runs), in document order, until `fails(parts, shown)` holds (only when
 // `check` is set) or nothing more is to be learnt.
 template <class Fails>
 RunScan scan_text_runs(pugi::xml_node p, const RunFormat& runs, const ParaChain& pc, bool check,
@@ -129,7 +129,7 @@ RunScan scan_text_runs(pugi::xml_node p, const RunFormat& runs, const ParaChain&
       scan.any_shown_bold = true;
       if (runs.not_bold) return dx::Walk::stop;
     }
-    if (check && fails(parts.rpr, run)) {
+    if (check && fails(parts, run)) {
       scan.failed = true;
       return dx::Walk::stop;
     }
@@ -224,20 +224,24 @@ LatinShown latin_shown(const RunShown& run) {
   return out;
 }
 
-bool body_run_differs(const RunShown& run, const RunFormat& want) {
+// The Western font shows only on a run with Western text: a run of
+// Chinese text passes it, whatever it names.
+bool body_run_differs(const RunShown& run, bool western_text, const RunFormat& want) {
   if (want.east_asia) {
     const Shown zh = run.get(Prop::east_asia);
     if (zh.attr(kTheme) || zh.attr(kName) != *want.east_asia) return true;
   }
-  const LatinShown latin = latin_shown(run);
-  if (latin.themed || latin.name != want.latin) return true;
+  if (western_text) {
+    const LatinShown latin = latin_shown(run);
+    if (latin.themed || latin.name != want.latin) return true;
+  }
   if (const std::optional<std::int64_t> size = want.written_size()) {
     if (int_of(run.get(Prop::size).attr(0)) != *size) return true;
   }
   return false;
 }
 
-bool heading_run_conflicts(pugi::xml_node rpr, const RunFormat& want) {
+bool heading_run_conflicts(pugi::xml_node rpr, bool western_text, const RunFormat& want) {
   if (!rpr) return false;
   const RunProps props = run_props(rpr);
   const pugi::xml_node fonts = props.fonts;
@@ -245,10 +249,12 @@ bool heading_run_conflicts(pugi::xml_node rpr, const RunFormat& want) {
     const std::optional<std::string_view> zh = dx::attr(fonts, WR + "eastAsia");
     if (dx::attr(fonts, WR + "eastAsiaTheme") || (zh && *zh != *want.east_asia)) return true;
   }
-  if (dx::attr(fonts, WR + "asciiTheme") || dx::attr(fonts, WR + "hAnsiTheme")) return true;
-  std::optional<std::string_view> latin = dx::attr(fonts, WR + "ascii");
-  if (!latin || latin->empty()) latin = dx::attr(fonts, WR + "hAnsi");
-  if (latin && *latin != want.latin) return true;
+  if (western_text) {
+    if (dx::attr(fonts, WR + "asciiTheme") || dx::attr(fonts, WR + "hAnsiTheme")) return true;
+    std::optional<std::string_view> latin = dx::attr(fonts, WR + "ascii");
+    if (!latin || latin->empty()) latin = dx::attr(fonts, WR + "hAnsi");
+    if (latin && *latin != want.latin) return true;
+  }
   if (want.size_set) {
     const pugi::xml_node sz = props.sz;
     if (dx::attr(sz, WR + "val") && (!want.sz || int_attr(sz, "val") != *want.sz)) return true;
@@ -312,9 +318,10 @@ bool para_needs_fix(pugi::xml_node p, const FormatRequirement& req, const StyleC
       shows_text()) {
     return true;
   }
-  const RunScan scan = scan_text_runs(
-      p, runs, pc, runs.rewrites,
-      [&](pugi::xml_node, const RunShown& run) { return body_run_differs(run, runs); });
+  const RunScan scan =
+      scan_text_runs(p, runs, pc, runs.rewrites, [&](const RunParts& parts, const RunShown& run) {
+        return body_run_differs(run, parts.western_text, runs);
+      });
   return scan.failed || bold_wrong(runs, scan);
 }
 
@@ -346,9 +353,10 @@ bool heading_needs_fix(pugi::xml_node p, const FormatRequirement& req, std::stri
     return true;
   }
   if (has_line(para) && line_differs(pc.para(Prop::line), para.line)) return true;
-  const RunScan scan = scan_text_runs(
-      p, runs, pc, runs.fonts_or_size,
-      [&](pugi::xml_node rpr, const RunShown&) { return heading_run_conflicts(rpr, runs); });
+  const RunScan scan =
+      scan_text_runs(p, runs, pc, runs.fonts_or_size, [&](const RunParts& parts, const RunShown&) {
+        return heading_run_conflicts(parts.rpr, parts.western_text, runs);
+      });
   return scan.failed || bold_wrong(runs, scan);
 }
 

@@ -86,7 +86,10 @@ RunNode kind_of(pugi::xml_node n) {
 // Notes what the element `el` of kind `kind` below a run tells read_run().
 void note_below(pugi::xml_node el, RunNode kind, RunParts& parts) {
   if (kind == RunNode::text) {
-    if (!parts.text && !base::is_blank(dx::text_of(el))) parts.text = true;
+    if (parts.text && parts.western_text) return;
+    const std::string_view text = dx::text_of(el);
+    if (!parts.text && !base::is_blank(text)) parts.text = true;
+    if (!parts.western_text && thesis::shows_western_font(text)) parts.western_text = true;
   } else if (kind == RunNode::run) {
     parts.inner_runs = true;
   } else if (kind == RunNode::picture) {

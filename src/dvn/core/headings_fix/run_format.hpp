@@ -102,6 +102,9 @@ struct RunParts {
   bool reference = false;
   bool picture = false;
   bool text = false;
+  // Some of its text is set in the Western font (thesis::shows_western_font):
+  // only then does the run show that font.
+  bool western_text = false;
   bool inner_runs = false;
 
   // run_left_alone().

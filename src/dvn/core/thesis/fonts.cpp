@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "dvn/base/text.hpp"
+#include "dvn/base/utf8.hpp"
 
 namespace dvn::thesis {
 
@@ -77,6 +78,34 @@ const SizeEntry* find_size(std::string_view name) noexcept {
     if (entry.name == name) return &entry;
   }
   return nullptr;
+}
+
+namespace {
+
+// The characters that Word sets in the East Asian font of a run.
+bool east_asian(char32_t cp) noexcept {
+  return (cp >= 0x1100 && cp <= 0x11FF) ||  // hangul jamo
+         (cp >= 0x2E80 && cp <= 0x2FDF) ||  // CJK and Kangxi radicals
+         (cp >= 0x3000 && cp <= 0x303F) ||  // CJK symbols and punctuation
+         (cp >= 0x3040 && cp <= 0x31FF) ||  // kana, bopomofo, hangul compatibility
+         (cp >= 0x3200 && cp <= 0x4DBF) ||  // enclosed CJK, compatibility, extension A
+         (cp >= 0x4E00 && cp <= 0x9FFF) ||  // unified ideographs
+         (cp >= 0xAC00 && cp <= 0xD7AF) ||  // hangul syllables
+         (cp >= 0xF900 && cp <= 0xFAFF) ||  // compatibility ideographs
+         (cp >= 0xFE30 && cp <= 0xFE4F) ||  // CJK compatibility forms
+         (cp >= 0xFF00 && cp <= 0xFFEF) ||  // full-width forms
+         (cp >= 0x20000 && cp <= 0x3FFFF);  // supplementary ideographs
+}
+
+}  // namespace
+
+bool shows_western_font(std::string_view text) noexcept {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const char32_t cp = base::decode_utf8(text, pos);
+    if (!east_asian(cp) && !base::is_space(cp)) return true;
+  }
+  return false;
 }
 
 }  // namespace dvn::thesis

@@ -104,6 +104,14 @@ bool has_alternates(std::string_view value) noexcept;
 // plain name reads exactly as it is written.
 std::string_view font_family(std::string_view value) noexcept;
 
+// Whether a run of `text` shows its Western font: it holds a character,
+// not white space, that Word sets in the Western font rather than the East
+// Asian one. Ideographs, kana, hangul, the CJK symbols and punctuation
+// (U+3000..U+303F) and the full-width forms (U+FF00..U+FFEF) take the East
+// Asian font; every other character counts as Western, also the ones whose
+// font Word chooses by the language (curly quotes, dashes, ①).
+bool shows_western_font(std::string_view text) noexcept;
+
 // The content of a Western-font slot, read as its family (font_family):
 // nullopt for a null name, and for a name whose family is empty or a CJK
 // font; otherwise that family ("Times New Roman;Times" gives "Times New
