@@ -122,13 +122,14 @@ TEST(CheckReferences, ContentsLinesDoNotStartTheList) {
     std::string xml = fixtures::plain_paragraphs({"目录", "参考文献……45"});
     xml += "<w:p><w:pPr><w:pStyle w:val=\"" + std::string(third_style) +
            "\"/></w:pPr><w:r><w:t>参考文献</w:t></w:r></w:p>";
-    return xml + fixtures::plain_paragraphs(
-                     {"如文献[1]所述，", "文献[4]则指出", "参考文献", "[1] A 2001", "[2] B 2002"});
+    return xml + fixtures::plain_paragraphs({"[1] 如文献所述，", "[4] 文献则指出", "参考文献",
+                                             "[1] A 2001", "[2] B 2002"});
   };
   EXPECT_TRUE(check_references(reading_of(body("TOC1"), styles)).empty());
 
   // Without the contents style the third paragraph is the heading, and the
-  // body's [1] and [4] read as entries, up to the next reference title.
+  // body's lines that begin with [1] and [4] read as entries, up to the
+  // next reference title.
   EXPECT_EQ(check_references(reading_of(body("Other"), styles)),
             (std::vector<Issue>{gap("[2, 3]"), no_year(2, 2)}));
 }

@@ -82,7 +82,8 @@ TEST(ExtractRefs, Table) {
       {"contents line in a contents style",
        {{"参考文献", "TOC1"}, {"致谢", "TOC1"}, {"参考文献"}, {"[1] A"}},
        {{"1", "A", 3, {}}}},
-      {"heading in two paragraphs", {{"参考文献"}, {"References"}, {"[1] A"}}, {}},
+      // The first title has no entry under it: the list is the second's.
+      {"heading in two paragraphs", {{"参考文献"}, {"References"}, {"[1] A"}}, {{"1", "A", 2, {}}}},
       // Table text is no entry, and the list goes on after the table.
       {"a table is passed over",
        {{"参考文献"}, {"[1] A"}, {"[2] B", "", true}, {"[3] C"}},

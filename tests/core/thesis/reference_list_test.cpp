@@ -118,6 +118,20 @@ TEST(FindReferenceList, TheFixAndTheReSettingAgree) {
        0,
        std::nullopt},
       {"no heading", {para("第1章 绪论"), para("[1] A")}, std::nullopt, std::nullopt},
+      // A section titled 参考文献 that talks about references (as a school's
+      // guide does) holds no entry: the list is the one after the later
+      // title. Without entries under any title, the first one stands.
+      {"a section about references before the list",
+       {para("第4章 其他", heading_style), para("参考文献", heading_style),
+        para("参考文献的管理建议依托文献管理软件。"), para("结论", heading_style), para("全文完。"),
+        para("参考文献"), para("[1] A"), para("[2] B")},
+       5,
+       std::nullopt},
+      {"no entries under either title",
+       {para("参考文献", heading_style), para("见下文。"), para("结论", heading_style),
+        para("参考文献"), para("张三. 书. 2020.")},
+       0,
+       2},
   };
   const XmlDocument styles_doc = parse_fragment(
       "<w:styles><w:style w:type=\"paragraph\" w:styleId=\"1\"><w:name w:val=\"heading "

@@ -83,18 +83,24 @@ bool is_section_title_after_list(std::string_view text) {
   return !flat.empty() && base::cp_length(flat) <= kMaxStopTitle && re.match(flat).has_value();
 }
 
-ReferenceBounds find_reference_list(std::span<const ReferenceLine> lines) {
-  ReferenceBounds out;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+namespace {
+
+// The list under the heading at `heading`: where it ends, and whether it
+// opens any entry.
+struct ListUnder {
+  std::optional<std::size_t> end;
+  bool entries = false;
+};
+
+ListUnder list_under(std::span<const ReferenceLine> lines, std::size_t heading) {
+  ListUnder out;
+  for (std::size_t i = heading + 1; i < lines.size(); ++i) {
     const ReferenceLine& l = lines[i];
-    if (l.passed_over || l.contents || !is_reference_title(l.text)) continue;
-    out.heading = i;
-    break;
-  }
-  if (!out.heading) return out;
-  for (std::size_t i = *out.heading + 1; i < lines.size(); ++i) {
-    const ReferenceLine& l = lines[i];
-    if (l.passed_over || l.in_table || l.entry) continue;
+    if (l.passed_over || l.in_table) continue;
+    if (l.entry) {
+      out.entries = true;
+      continue;
+    }
     if (l.heading || is_section_title_after_list(l.text) || is_lettered_appendix(l.text) ||
         (is_structural_title(l.text) && is_short_title(l.text))) {
       out.end = i;
@@ -102,6 +108,35 @@ ReferenceBounds find_reference_list(std::span<const ReferenceLine> lines) {
     }
   }
   return out;
+}
+
+bool is_heading_candidate(const ReferenceLine& l) {
+  return !l.passed_over && !l.contents && is_reference_title(l.text);
+}
+
+}  // namespace
+
+ReferenceBounds find_reference_list(std::span<const ReferenceLine> lines) {
+  // The first title whose list opens an entry: a section of a chapter
+  // titled 参考文献 that only talks about references (a template's guide
+  // does) is passed for the list after it. Without entries under any, the
+  // first title.
+  std::optional<std::size_t> first;
+  std::optional<ListUnder> first_list;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!is_heading_candidate(lines[i])) continue;
+    const ListUnder list = list_under(lines, i);
+    if (list.entries) return {i, list.end};
+    if (!first) {
+      first = i;
+      first_list = list;
+    }
+    // The next title can only stand after this list.
+    if (!list.end) break;
+    i = *list.end - 1;
+  }
+  if (!first) return {};
+  return {first, first_list->end};
 }
 
 }  // namespace dvn::thesis

@@ -62,8 +62,9 @@ struct ReferenceBounds {
 };
 
 // The reference list among `lines`: its heading is the first line that is
-// neither passed over nor a contents line and whose text
-// is_reference_title accepts; the list ends at the first line after it
+// neither passed over nor a contents line, whose text is_reference_title
+// accepts and whose list opens an entry (the first such line when no list
+// opens one); the list ends at the first line after it
 // that is not passed over and not in a table (table text is no entry, but
 // the list goes on after the table), that opens no entry, and that is a
 // structural title (is_section_title_after_list, a lettered appendix, or
