@@ -26,31 +26,14 @@ constexpr std::string_view BOM = "\xEF\xBB\xBF";
 void keep_open_and_close(pugi::xml_node root, const std::vector<std::size_t>& ordinals) {
   if (ordinals.empty()) return;
   std::size_t next = 0;
+  const auto mark = [&](pugi::xml_node el, std::size_t ordinal) {
+    if (ordinal != ordinals[next]) return true;
+    el.append_child(pugi::node_pcdata);
+    return ++next < ordinals.size();
+  };
   std::size_t ordinal = 0;
-  pugi::xml_node el = root;
-  while (el && next < ordinals.size()) {
-    if (ordinal++ == ordinals[next]) {
-      el.append_child(pugi::node_pcdata);
-      ++next;
-    }
-    // The next element in document order.
-    pugi::xml_node child = el.first_child();
-    while (child && child.type() != pugi::node_element) child = child.next_sibling();
-    if (child) {
-      el = child;
-      continue;
-    }
-    for (;;) {
-      if (el == root) return;
-      pugi::xml_node sibling = el.next_sibling();
-      while (sibling && sibling.type() != pugi::node_element) sibling = sibling.next_sibling();
-      if (sibling) {
-        el = sibling;
-        break;
-      }
-      el = el.parent();
-    }
-  }
+  if (mark(root, ordinal))
+    walk_elements(root, [&](pugi::xml_node el) { return mark(el, ++ordinal); });
 }
 
 }  // namespace
