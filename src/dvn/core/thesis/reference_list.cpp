@@ -121,22 +121,17 @@ ReferenceBounds find_reference_list(std::span<const ReferenceLine> lines) {
   // titled 参考文献 that only talks about references (a template's guide
   // does) is passed for the list after it. Without entries under any, the
   // first title.
-  std::optional<std::size_t> first;
-  std::optional<ListUnder> first_list;
+  ReferenceBounds first;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (!is_heading_candidate(lines[i])) continue;
     const ListUnder list = list_under(lines, i);
     if (list.entries) return {i, list.end};
-    if (!first) {
-      first = i;
-      first_list = list;
-    }
+    if (!first.heading) first = {i, list.end};
     // The next title can only stand after this list.
     if (!list.end) break;
     i = *list.end - 1;
   }
-  if (!first) return {};
-  return {first, first_list->end};
+  return first;
 }
 
 }  // namespace dvn::thesis
