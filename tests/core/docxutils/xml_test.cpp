@@ -141,6 +141,34 @@ TEST(XmlSerialize, AnEmptyElementKeepsItsForm) {
   EXPECT_NE(serialize(doc.root()).find("<w:tab/><w:br/></w:r>"), std::string::npos);
 }
 
+// Quotation marks in text keep the spelling of their part: LibreOffice
+// writes them as references, Word as themselves; a part that mixes both
+// is written as Word writes it.
+TEST(XmlSerialize, QuotationMarksInTextKeepTheSpellingOfTheirPart) {
+  const std::string open = "<w:document xmlns:w=\"" + kW + "\"><w:p><w:r><w:instrText>";
+  const std::string close = "</w:instrText></w:r><w:r><w:t>x</w:t></w:r></w:p></w:document>";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"references", " TOC \\o &quot;1-3&quot; &apos;x&apos; ",
+       " TOC \\o &quot;1-3&quot; &apos;x&apos; "},
+      {"themselves", " TOC \\o \"1-3\" 'x' ", " TOC \\o \"1-3\" 'x' "},
+      {"both", " TOC \\o &quot;1-3\" ", " TOC \\o \"1-3\" "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(round_trip(open + c.text + close), open + c.written + close);
+  }
+  // A paragraph written alone is spelt as its part; text set anew too.
+  XmlDocument doc = parse_xml(open + cases[0].text + close);
+  pugi::xml_node t = first_descendant(doc.root(), WR + "t");
+  set_text(t, "\"新\"");
+  EXPECT_EQ(serialize(t), "<w:t xmlns:w=\"" + kW + "\">&quot;新&quot;</w:t>");
+}
+
 TEST(XmlParse, WhiteSpaceTextSurvives) {
   const std::string xml = "<w:t xmlns:w=\"" + kW + "\" xml:space=\"preserve\"> </w:t>";
   XmlDocument doc = parse_xml(xml);

@@ -350,8 +350,11 @@ pugi::xml_node set_on_off(pugi::xml_node props, QName name, bool on);
 // indentation or added white space, namespace declarations on its start tag
 // (for the document element: all of the tree's; for any other element:
 // those that its subtree's names and markup-compatibility values use), an
-// element without content in the short form "<x/>", text escaped for &, <
-// and > (a carriage return as "&#13;", which a parser keeps), attribute
+// element without content in the short form "<x/>" (one that the source
+// text wrote "<x></x>" so again), text escaped for &, < and > (a carriage
+// return as "&#13;", which a parser keeps; quotation marks as &quot; and
+// &apos; in a tree whose source text wrote them so, and never as
+// themselves, as LibreOffice does), attribute
 // values for &, <, >, " and as character references for line feed,
 // carriage return and tab. An element other than the document element
 // lists in its mc:Ignorable (after what it lists itself) the prefixes that

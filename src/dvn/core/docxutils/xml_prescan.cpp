@@ -25,6 +25,9 @@ class Prescan {
   // inside the document element (its text then comes in several nodes).
   bool markup_in_content = false;
   std::vector<std::size_t> open_and_close;
+  // Quotation marks in character data, as references and as themselves.
+  bool quote_references = false;
+  bool literal_quotes = false;
 
   void run() {
     check_chars();
@@ -174,7 +177,7 @@ class Prescan {
     return end + 1;
   }
 
-  std::size_t text(std::size_t pos) const {
+  std::size_t text(std::size_t pos) {
     std::size_t end = s_.find('<', pos);
     if (end == npos) end = s_.size();
     if (open_.empty()) {
@@ -186,7 +189,10 @@ class Prescan {
     for (std::size_t i = pos; i < end; ++i) {
       const char c = s_[i];
       if (c == '&') {
+        if (starts(i, "&quot;") || starts(i, "&apos;")) quote_references = true;
         i = reference(i) - 1;
+      } else if (c == '"' || c == '\'') {
+        literal_quotes = true;
       } else if (c == ']' && starts(i, "]]>")) {
         err("\"]]>\" is not allowed in text", i);
       }
@@ -285,7 +291,8 @@ class Prescan {
 PrescanResult prescan(std::string_view text, std::size_t base, std::string_view what) {
   Prescan scan(text, base, what);
   scan.run();
-  return PrescanResult{scan.markup_in_content, std::move(scan.open_and_close)};
+  return PrescanResult{scan.markup_in_content, std::move(scan.open_and_close),
+                       scan.quote_references && !scan.literal_quotes};
 }
 
 }  // namespace dvn::docxutils::xml_detail

@@ -21,6 +21,10 @@ struct PrescanResult {
   // and an end tag and nothing between them (<a></a>), as LibreOffice
   // writes an empty container: written again the same way.
   std::vector<std::size_t> open_and_close;
+  // The character data spells quotation marks as references (&quot;,
+  // &apos;), as LibreOffice writes them, and never as themselves: written
+  // again the same way.
+  bool quotes_as_references = false;
 };
 
 // Scans `text` (UTF-8 already checked, no byte-order mark; `base` is the

@@ -33,6 +33,19 @@ constexpr const char* text_reference(char c) noexcept {
   }
 }
 
+// The same in the text of a tree that spells quotation marks as
+// references (quotes_as_references).
+constexpr const char* text_quote_reference(char c) noexcept {
+  switch (c) {
+    case '"':
+      return "&quot;";
+    case '\'':
+      return "&apos;";
+    default:
+      return text_reference(c);
+  }
+}
+
 // The same in an attribute value, where a parser would turn line feeds and
 // tabs into spaces.
 constexpr const char* attr_reference(char c) noexcept {
@@ -90,6 +103,7 @@ class Writer {
       }
     }
     if (std::optional<std::string_view> mc = prefix_of_uri(doc_el_, MC_NS)) mc_prefix_ = *mc;
+    quote_references_ = quotes_as_references(doc_el_);
     if (top_ == doc_el_ && default_ns_.empty()) read_inner_declarations();
     if (!default_ns_.empty()) {
       // Elements of `default_ns` lose their prefix; elements of another
@@ -144,7 +158,11 @@ class Writer {
           continue;
         }
       } else if (is_text_node(node)) {
-        append_text_escaped(out_, node.value());
+        if (quote_references_) {
+          append_escaped<text_quote_reference>(out_, node.value());
+        } else {
+          append_text_escaped(out_, node.value());
+        }
       }
       if (in_pieces_ && out_.size() >= kPieceSize) next_piece();
       while (!node.next_sibling()) {
@@ -180,7 +198,8 @@ class Writer {
   bool uses_moved_ = false;
   std::string extra_ignorable_;  // prefixes the top element must add to mc:Ignorable
   std::string out_;
-  bool in_pieces_ = false;  // the text goes to out_pieces_ a piece at a time
+  bool in_pieces_ = false;         // the text goes to out_pieces_ a piece at a time
+  bool quote_references_ = false;  // quotation marks in text as references
   std::vector<std::string> out_pieces_;
   bool check_names_ = false;         // names checked in start(), not by collect()
   std::string_view checked_prefix_;  // the last prefix found declared
@@ -399,6 +418,19 @@ class Writer {
 };
 
 }  // namespace
+
+void mark_quotes_as_references(pugi::xml_document& doc) {
+  doc.prepend_child(pugi::node_pi).set_name(QUOTE_REFERENCES_MARK);
+}
+
+bool quotes_as_references(pugi::xml_node doc_element) noexcept {
+  for (pugi::xml_node n = doc_element.previous_sibling(); n; n = n.previous_sibling()) {
+    if (n.type() == pugi::node_pi && std::string_view(n.name()) == QUOTE_REFERENCES_MARK) {
+      return true;
+    }
+  }
+  return false;
+}
 
 std::string write_xml(pugi::xml_node element, std::string_view default_ns) {
   return Writer(element, default_ns).run();
