@@ -170,6 +170,55 @@ TEST_F(TemplateReading, RequirementsFollowWhatMostSampleParagraphsShowOverTheirS
   }
 }
 
+// Word's one font box sets the Latin slot too: a school that sets its
+// headings in 黑体 shows their numbers in 黑体.
+TEST_F(TemplateReading, ALatinTextShownInTheChineseFontIsTheLatinFontAskedFor) {
+  const std::string styles =
+      style("paragraph", "Normal", "Normal",
+            "<w:rPr><w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" "
+            "w:eastAsia=\"宋体\"/><w:sz w:val=\"24\"/></w:rPr>") +
+      style("paragraph", "Heading1", "heading 1",
+            "<w:basedOn w:val=\"Normal\"/><w:rPr><w:rFonts w:eastAsia=\"黑体;SimHei\"/>"
+            "<w:sz w:val=\"32\"/></w:rPr>");
+  const auto latin = [](std::string_view font) {
+    return "<w:rFonts w:ascii=\"" + std::string(font) + "\" w:hAnsi=\"" + std::string(font) +
+           "\"/>";
+  };
+  const auto heading = [&](std::string_view font, std::string_view text) {
+    return para("Heading1", {{latin(font), std::string(text)}});
+  };
+  const std::string hei_with_song_latin =
+      "<w:rFonts w:ascii=\"宋体\" w:hAnsi=\"宋体\" w:eastAsia=\"黑体\"/>";
+  const auto prose = [&](std::string_view font) {
+    return para("", {{font.empty() ? std::string() : latin(font), kProse + "pH 值为 7。"}});
+  };
+  struct Case {
+    const char* name;
+    std::string body;
+    const char* h1_latin;
+    const char* body_latin;
+  };
+  const Case cases[] = {
+      {"the headings' numbers in 黑体, their Chinese font",
+       heading("黑体;SimHei", "第1章 绪论") + prose("") + heading("黑体", "第2章 方法"),
+       R"("黑体")", R"("Times New Roman")"},
+      {"another Chinese font in the Latin slot asks for nothing",
+       para("Heading1", {{hei_with_song_latin, "第1章 绪论"}}) + prose("") +
+           para("Heading1", {{hei_with_song_latin, "第2章 方法"}}),
+       "null", R"("Times New Roman")"},
+      {"the body's Latin text in 宋体 in three of four prose paragraphs",
+       heading("Arial", "第1章 绪论") + prose("宋体") + prose("宋体") + prose("") + prose("宋体"),
+       R"("Arial")", R"("宋体")"},
+      {"half is not enough", prose("宋体") + prose(""), "null", R"("Times New Roman")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json json = profile_of(DocxBuilder().styles(styles).body(c.body));
+    EXPECT_EQ(json_text(json["levels"]["1"].value("en_font", Json(nullptr))), c.h1_latin);
+    EXPECT_EQ(json_text(json["levels"]["body"].value("en_font", Json(nullptr))), c.body_latin);
+  }
+}
+
 TEST_F(TemplateReading, AStructuralPageTakesItsBodySpecFromItsOwnProseOnly) {
   const std::string styles =
       style("paragraph", "Normal", "Normal") +

@@ -219,7 +219,7 @@ TEST(SetRunRpr, WritesOneRunAndRefusesOtherElements) {
   EXPECT_XML_EQ("<w:p><w:r><w:t>x</w:t></w:r></w:p>", p.root());
 }
 
-TEST(EffEn, KeepsALatinFontAndReplacesTheRest) {
+TEST(EffEn, KeepsALatinFontOrTheChineseFontAskedForAndReplacesTheRest) {
   struct EnCase {
     const char* spec;
     const char* expected;
@@ -229,6 +229,11 @@ TEST(EffEn, KeepsALatinFontAndReplacesTheRest) {
       {R"({"en_font": " Arial "})", " Arial "},  // not trimmed
       {R"({"en_font": "宋体"})", "Times New Roman"},
       {R"({"en_font": "SimSun"})", "Times New Roman"},
+      // A school that sets its headings in 黑体 throughout, numbers too.
+      {R"({"zh_font": "黑体", "en_font": "黑体"})", "黑体"},
+      {R"({"zh_font": "黑体;SimHei", "en_font": "黑体"})", "黑体"},
+      {R"({"zh_font": "黑体", "en_font": "宋体"})", "Times New Roman"},
+      {R"({"zh_font": "", "en_font": "宋体"})", "Times New Roman"},
       {R"({"en_font": "Arial;Helvetica"})", "Arial"},
       {R"({"en_font": " Arial ,Helvetica"})", "Arial"},
       {R"({"en_font": "SimSun;Arial"})", "Times New Roman"},

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -39,6 +41,9 @@ constexpr std::array<Kind, 9> KINDS = {{
     {{key::BEFORE_PT}},
     {{key::AFTER_PT}},
 }};
+// The kind of the Latin font, which comes after the Chinese font's: its
+// test reads the Chinese font shown.
+constexpr std::size_t kLatinKind = 1;
 
 // The values of one kind in a spec, as a map of its keys (empty: none).
 Json kind_values(const LevelSpec& spec, const Kind& kind) {
@@ -129,6 +134,20 @@ struct Direct {
   LevelSpec spec;
 };
 
+// The Chinese font that the Latin slot of run properties names (the
+// slot a style's requirement reads: w:hAnsi, else w:ascii), as its family;
+// nullopt for a Latin font or none. A template that sets its headings in
+// 黑体 from Word's one font box names 黑体 there: its numbers and Latin
+// letters show in 黑体.
+std::optional<std::string> chinese_latin_font(const RunProps& run) {
+  const Slot<std::string>& slot =
+      run.hAnsi.has_value() && !run.hAnsi.value().empty() ? run.hAnsi : run.ascii;
+  if (!slot.has_value()) return std::nullopt;
+  const std::string_view family = thesis::font_family(slot.value());
+  if (family.empty() || !thesis::is_cjk_font(family)) return std::nullopt;
+  return std::string(family);
+}
+
 Direct direct_of(pugi::xml_node p) {
   Direct out;
   out.run = direct_runs(p);
@@ -137,7 +156,29 @@ Direct direct_of(pugi::xml_node p) {
   entry.rPr = out.run;
   entry.pPr = out.para;
   out.spec = style_spec(entry);
+  // A style's requirement names no Chinese font in the Latin slot; what a
+  // paragraph shows there is a value of its own all the same.
+  if (!out.spec.present(key::EN_FONT)) {
+    if (std::optional<std::string> latin = chinese_latin_font(out.run)) {
+      out.spec.set(key::EN_FONT, std::move(*latin));
+    }
+  }
   return out;
+}
+
+// Whether a Latin font that the paragraphs agree on (`value`, the kind's
+// map) can be the requirement: a Latin font can; a Chinese font only where
+// it is the requirement's Chinese font too (`shown`'s, else `style`'s),
+// the text set in one font throughout. Any other Chinese font in the Latin
+// slot asks for nothing, as in a style.
+bool latin_font_required(const Json& value, const LevelSpec& shown, const LevelSpec& style) {
+  const auto en = value.find(std::string(key::EN_FONT));
+  if (en == value.end() || !en->is_string()) return true;
+  const std::string& font = en->get_ref<const std::string&>();
+  if (!thesis::is_cjk_font(font)) return true;
+  const std::optional<std::string> zh =
+      shown.present(key::ZH_FONT) ? shown.text(key::ZH_FONT) : style.text(key::ZH_FONT);
+  return zh && thesis::font_family(*zh) == font;
 }
 
 std::optional<std::string> text_of(const Slot<std::string>& slot) {
@@ -195,6 +236,7 @@ ShownFormat shown_format(const std::vector<pugi::xml_node>& ps, const LevelSpec&
     const auto& [value, holders] = tally[best];
     const bool agreed = holders.size() * 100 >= ps.size() * SHOWN_AGREEMENT_PERCENT;
     if (!agreed || value.empty() || value == kind_values(style, KINDS[k])) continue;
+    if (k == kLatinKind && !latin_font_required(value, out.spec, style)) continue;
     for (const auto& [name, v] : value.items()) out.spec.set(name, v);
     for (std::string_view name : KINDS[k].keys) {
       if (!name.empty()) out.replaced_keys.emplace_back(name);

@@ -48,7 +48,10 @@ struct ShownFormat {
 // outside text boxes and deletions, a font with alternates ("宋体;SimSun")
 // as its first family — or none; the value that at least
 // SHOWN_AGREEMENT_PERCENT of the paragraphs have is shown when it is a
-// direct value and differs from the style's. No paragraphs: nothing shown.
+// direct value and differs from the style's. A Chinese font in the Latin
+// slot (headings whose numbers are set in 黑体) is shown as the Latin font
+// only where it is the Chinese font asked for too, shown or the style's.
+// No paragraphs: nothing shown.
 ShownFormat shown_format(const std::vector<pugi::xml_node>& ps, const profile::LevelSpec& style);
 
 // `base` with what was shown laid over it: the keys of the kinds shown

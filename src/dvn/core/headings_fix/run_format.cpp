@@ -223,6 +223,11 @@ std::string eff_en(const profile::LevelSpec& spec) {
     if (const std::string* en = text_value(spec, key::EN_FONT)) {
       const std::string_view family = thesis::font_family(*en);
       if (!family.empty() && !thesis::is_cjk_font(family)) return std::string(family);
+      // The text set in one Chinese font throughout, as a template shows it.
+      const std::string* zh = spec.is_set(key::ZH_FONT) ? text_value(spec, key::ZH_FONT) : nullptr;
+      if (!family.empty() && zh != nullptr && thesis::font_family(*zh) == family) {
+        return std::string(family);
+      }
     }
   }
   return std::string(profile::DEFAULT_EN_FONT);

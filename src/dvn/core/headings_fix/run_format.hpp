@@ -74,9 +74,11 @@ RunFormat run_format(const profile::LevelSpec& spec);
 // (thesis::font_family: "Times New Roman" for "Times New Roman;Times", a
 // name without alternates unchanged, not trimmed) when en_font is set and
 // is text and that family is not empty and names no CJK font
-// (thesis::is_cjk_font); otherwise profile::DEFAULT_EN_FONT, so that a
-// Chinese name in the Latin slot ("宋体", left by an older profile) is
-// never written as a Latin font.
+// (thesis::is_cjk_font), or is the family of the requirement's zh_font
+// (a school that sets its headings, numbers included, in 黑体 throughout);
+// otherwise profile::DEFAULT_EN_FONT, so that any other Chinese name in
+// the Latin slot ("宋体" beside a zh_font of 黑体, left by an older
+// profile or typed by hand) is never written as a Latin font.
 std::string eff_en(const profile::LevelSpec& spec);
 
 // Whether the run holds a picture: a w:drawing (DrawingML) or w:pict (VML)
