@@ -13,6 +13,7 @@
 #include "dvn/core/headings_fix/captions.hpp"
 #include "dvn/core/headings_fix/fix_profile.hpp"
 #include "dvn/core/headings_fix/fix_tables.hpp"
+#include "dvn/core/headings_fix/font_table.hpp"
 #include "dvn/core/headings_fix/images.hpp"
 #include "dvn/core/headings_fix/values.hpp"
 #include "dvn/core/profile/categories.hpp"
@@ -88,6 +89,11 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
              .author = author,
              .package = std::move(package)};
   s.root = document->root();
+  // A font named with alternates (「宋体;SimSun」, as LibreOffice writes a
+  // converted .doc) asks for its first family: every run of the main part
+  // names that family from here on, so that the passes judge and write
+  // fonts alone and a paragraph is not rewritten for its spelling.
+  fonts_to_first_families(s.root);
   s.regions.styles_map = dx::style_map_or_empty(s.package);
 
   s.headings = plan_heading_styles(s.profile);

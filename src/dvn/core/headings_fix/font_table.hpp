@@ -2,11 +2,12 @@
 //
 // A thesis converted from .doc names its fonts with alternates
 // ("宋体;SimSun"), in its runs and in word/fontTable.xml; the fix writes
-// the first family into the runs it formats, and Word looks a run's font
-// up in the table by its name. So each entry whose name carries alternates
-// gets a copy under its first family, where the table has none: the entry
-// itself stays, since the runs the fix does not format still name it. The
-// styles part names the first families only.
+// the first family into the runs of the main part, and Word looks a run's
+// font up in the table by its name. So each entry whose name carries
+// alternates gets a copy under its first family, where the table has none:
+// the entry itself stays, since the runs of the other parts (headers,
+// footers, notes the fix leaves) still name it. The styles part names the
+// first families only.
 #pragma once
 
 #include <pugixml.hpp>
