@@ -73,6 +73,10 @@ std::vector<Row> thesis_rows() {
        para("研究背景", "<w:pStyle w:val=\"2\"/><w:numPr><w:ilvl w:val=\"1\"/></w:numPr>"),
        {H, H, H, B, B}},
       {"body prose", para("随着深度学习的发展，图像识别取得了很大进展。"), {B, B, B, B, B}},
+      {"a line that only ends a section", "<w:p><w:pPr><w:sectPr/></w:pPr></w:p>", {E, E, E, E, E}},
+      {"a line that only breaks the page",
+       "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>",
+       {E, E, E, E, E}},
       {"prose with an inline equation",
        std::string("<w:p><w:r><w:t>设</w:t></w:r><m:oMath ") + kMath +
            "><m:r><m:t>x</m:t></m:r></m:oMath><w:r><w:t>为输入。</w:t></w:r></w:p>",
@@ -226,6 +230,11 @@ TEST(ParagraphRoles, TheFixsStructuralPagesEndAtTheNextHeadingLikeLine) {
        para("第一章 绪论") + para("正文。") + para("附录A 代码") + para("int x = 1;"),
        {"", "", "", "appendix"},
        0},
+      {"an abstract without a keywords line, up to the contents title",
+       para("摘要") + para("本文研究了论文格式。") + para("目  录") + para("第一章 绪论\t1") +
+           para("第一章 绪论") + para("正文。"),
+       {"", "abstract", "", "", "", ""},
+       4},
       {"a list of figures in a style with an outline level before the first chapter",
        para("目录") + para("图目录", title_style) + para("图1 结构\t3") + para("第一章 绪论") +
            para("正文。"),

@@ -88,6 +88,7 @@ class Scanner final : public pugi::xml_tree_walker {
   void w_element(pugi::xml_node node, const char* name, int d) {
     // Only local names that begin with one of these letters matter here.
     switch (name[2]) {
+      case 'b':
       case 'p':
       case 't':
       case 'i':
@@ -162,6 +163,13 @@ class Scanner final : public pugi::xml_tree_walker {
       }
     } else if (is(name, "sectPr")) {
       if (revisions_open_ == 0) out_.sections.push_back(node);
+      if (ParagraphScan* facts = owner_of_properties(node.parent())) facts->breaks_page = true;
+    } else if (is(name, "br")) {
+      const std::string_view type = attr(node, WR + "type").value_or("");
+      if (!paras_open_.empty() && (type == "page" || type == "column") &&
+          box_depth_.back() == text_boxes_open_) {
+        out_.facts[paras_open_.back()].breaks_page = true;
+      }
     } else if (is(name, "sectPrChange") || is(name, "pPrChange")) {
       open_.push_back({d, Open::revision});
       ++revisions_open_;

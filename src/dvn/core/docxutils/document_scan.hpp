@@ -45,6 +45,9 @@ struct ParagraphScan {
   bool picture = false;
   // The paragraph's own w:pPr holds a w:numPr: Word numbers it.
   bool numbered = false;
+  // The paragraph ends a section (its own w:pPr holds a w:sectPr) or holds
+  // a page or column break (a w:br of that type in its own runs).
+  bool breaks_page = false;
   // The outline level (0 to 8) that the paragraph's own w:pPr states.
   std::optional<int> outline_level;
   // The label that Word's list numbering shows before the paragraph

@@ -508,8 +508,9 @@ class Reader {
   // style, an outline level or a text number, a chapter line close to its
   // first section included, prose excepted) lie from the first chapter up
   // to the reference heading; every other paragraph of the body region is
-  // body prose (empty ones included) unless it is a structural title, a
-  // caption, in a contents style or holds a picture; the reference list is
+  // body prose (empty ones included, but for one that only ends a section
+  // or holds a page break) unless it is a structural title, a caption, in
+  // a contents style or holds a picture; the reference list is
   // find_reference_list's (the heading a whole reference title and no
   // contents line, the list up to the next structural title or heading
   // that opens no entry, typed or numbered by its list label);
@@ -573,6 +574,10 @@ class Reader {
           r.role = Role::equation_line;
         } else if (l.f->picture) {
           r.role = Role::picture;
+        } else if (l.t.empty() && l.f->breaks_page) {
+          // It ends a section or a page: no line of the text, and a format
+          // of the body's would only move the break.
+          r.role = Role::empty;
         } else {
           r.role = Role::body;
         }
@@ -691,10 +696,12 @@ class Reader {
     return lines_[i].f->toc_field || is_toc_style(lines_[i].style(), styles_);
   }
 
+  // The contents title ends the page before it too: an abstract without a
+  // keywords line runs up to 目录, which is no text of the abstract.
   bool ends_page(std::string_view t) const {
     const std::optional<int> level = detect_heading(t).level;
     return (level && *level >= 1 && *level <= 6) || is_reference_heading(t) ||
-           classify_structural_title(t).has_value() || is_keywords_line(t);
+           classify_structural_title(t).has_value() || is_contents_title(t) || is_keywords_line(t);
   }
 
   void fix_structural_pages() {
