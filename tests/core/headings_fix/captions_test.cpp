@@ -131,6 +131,12 @@ TEST(CaptionText, TableAndFigureWordings) {
     EXPECT_EQ(thesis::is_table_caption_text(c.text), c.table);
     EXPECT_EQ(thesis::is_figure_caption_text(c.text), c.figure);
   }
+  for (const char* labels : {"(a) 原图", "（b）结果", " ( c ) 细节", "（a）"}) {
+    EXPECT_TRUE(thesis::is_subfigure_labels_text(labels)) << labels;
+  }
+  for (const char* other : {"(1) 原图", "(A) 原图", "a) 原图", "（ab） 原图", "见(a)"}) {
+    EXPECT_FALSE(thesis::is_subfigure_labels_text(other)) << other;
+  }
 }
 
 TEST(ClassifyAfterCaption, EnglishAndContinuedCaptionsAndNotes) {
@@ -246,6 +252,17 @@ TEST(CaptionTargetsSearch, PicturesClaimTheirCaptionBelowAndTheLineAfterIt) {
       {"prose after the caption stays",
        kPicture + para("图5 结果") + para("由图5可见，……"),
        {{"图5 结果", "figure"}}},
+      {"the labels of the figure's parts go with its caption",
+       kPicture + para("（a） 原图        （b）结果") + para("图6 对比") + para("注：同一样本"),
+       {{"（a） 原图        （b）结果", "figure"},
+        {"图6 对比", "figure"},
+        {"注：同一样本", "figure_note"}}},
+      {"labels without a caption after them claim nothing",
+       kPicture + para("(a) 原图 (b) 结果") + para("由上图可见，……"),
+       {}},
+      {"an enumeration after a picture is no labels",
+       kPicture + para("(1) 原图") + para("图7 对比"),
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

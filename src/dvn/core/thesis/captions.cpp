@@ -14,6 +14,7 @@ struct Patterns {
   base::Regex figure{CAP_FIGURE_RE, {.ignore_case = true}};
   base::Regex en_table{EN_TBL_START_RE, {.ignore_case = true}};
   base::Regex en_figure{EN_FIG_START_RE, {.ignore_case = true}};
+  base::Regex subfigures{SUBFIGURE_LABELS_RE};
 };
 
 const Patterns& patterns() {
@@ -35,6 +36,10 @@ bool starts_with(std::string_view s, std::string_view prefix) {
 bool is_table_caption_text(std::string_view text) { return caption_text(text, patterns().table); }
 
 bool is_figure_caption_text(std::string_view text) { return caption_text(text, patterns().figure); }
+
+bool is_subfigure_labels_text(std::string_view text) {
+  return caption_text(text, patterns().subfigures);
+}
 
 std::optional<std::string_view> classify_after_caption(std::string_view text, bool is_table) {
   const std::string_view t = base::strip(text);
@@ -84,7 +89,14 @@ std::vector<std::pair<std::size_t, std::string_view>> claim_captions(
         if (const auto c = classify_after_caption(texts[k], true)) claim(k, *c);
       }
     } else if (flow[j].kind == docxutils::FlowKind::p && scan.facts[flow[j].paragraph].picture) {
-      const std::size_t k = next[j];
+      std::size_t k = next[j];
+      // The labels of the parts of a figure stand between it and its
+      // caption: they are the caption's, when a caption follows them.
+      if (k != kNone && next[k] != kNone && is_subfigure_labels_text(texts[k]) &&
+          is_figure_caption_text(texts[next[k]])) {
+        claim(k, caption_category::FIGURE);
+        k = next[k];
+      }
       if (k == kNone || !is_figure_caption_text(texts[k])) continue;
       claim(k, caption_category::FIGURE);
       if (const std::size_t k2 = next[k]; k2 != kNone) {

@@ -38,6 +38,11 @@ inline constexpr std::string_view FIGURE_NOTE = "figure_note";
 // or figure ("如表3-1所示", "…见 表1-1 ，可以看出…") never matches.
 inline constexpr std::string_view CAP_TABLE_RE = R"(^(?:续\s*)?(?:表\s*\d|Table\s+\d|Tab\.?\s*\d))";
 inline constexpr std::string_view CAP_FIGURE_RE = R"(^(?:图\s*\d|Figure\s+\d|Fig\.?\s*\d))";
+// A line of the labels of a figure's parts, anchored at the start of the
+// text: a lower-case Latin letter in parentheses, ASCII or full-width,
+// blanks allowed inside (「(a) 原图」, 「（b）」); "(1)" and "(A)" do not
+// match.
+inline constexpr std::string_view SUBFIGURE_LABELS_RE = R"(^[(（]\s*[a-z]\s*[)）])";
 // An English second caption: the word Tab, Tab., Table, Fig, Fig. or
 // Figure at the start ("Tablet" and "Tabs" do not match).
 inline constexpr std::string_view EN_TBL_START_RE = R"(^\s*(?:Tab\.?|Table)\b)";
@@ -54,6 +59,9 @@ inline constexpr std::array<std::string_view, 14> NOTE_KEYWORDS = {
 // of a caption's wording: the claims below and the roles ask it alike.
 bool is_table_caption_text(std::string_view text);
 bool is_figure_caption_text(std::string_view text);
+// True when the text, stripped, begins with the label of a figure's part
+// (SUBFIGURE_LABELS_RE).
+bool is_subfigure_labels_text(std::string_view text);
 
 // What the first non-empty paragraph after a table (`is_table`) or after a
 // figure caption is, from its stripped text: TABLE when it begins with an
@@ -72,8 +80,11 @@ std::optional<std::string_view> classify_after_caption(std::string_view text, bo
 //  * a picture paragraph looks at the nearest non-empty paragraph after
 //    it; when that is a figure caption it is claimed as FIGURE, and the
 //    nearest non-empty paragraph after the caption as
-//    classify_after_caption says (not a table); otherwise nothing after
-//    the picture is examined.
+//    classify_after_caption says (not a table); when it is a line of the
+//    labels of the figure's parts (is_subfigure_labels_text) and the
+//    nearest non-empty paragraph after it a figure caption, both are
+//    claimed as FIGURE, and the paragraph after the caption as before;
+//    otherwise nothing after the picture is examined.
 // "Nearest non-empty" passes over tables, other entries and paragraphs
 // whose text is white space (pictures without text), with no limit of
 // distance; a picture paragraph never claims itself. A later claim
