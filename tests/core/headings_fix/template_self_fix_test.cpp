@@ -123,6 +123,67 @@ std::string template_body() {
          "w:gutter=\"0\"/></w:sectPr>";
 }
 
+// A template as LibreOffice converts a school's .doc: fonts named with
+// alternates, the headings set in 黑体 from Word's one font box (their
+// numbers too), the body's line spacing stated on each paragraph over a
+// Normal that gives another, section breaks on lines of their own, a
+// figure whose parts are labelled between it and its caption, and a
+// contents field whose quotation marks are written as references.
+std::string converted_template_body() {
+  const std::string hei =
+      "<w:rFonts w:ascii=\"黑体;SimHei\" w:hAnsi=\"黑体;SimHei\" "
+      "w:eastAsia=\"黑体;SimHei\"/>";
+  const auto heading = [&](std::string_view style, std::string_view text) {
+    return para(text, "<w:pStyle w:val=\"" + std::string(style) + "\"/>", hei);
+  };
+  const std::string exact =
+      "<w:pStyle w:val=\"a\"/><w:spacing w:line=\"400\" w:lineRule=\"exact\"/>";
+  const auto text = [&](std::string_view t) {
+    return para(t, exact, "<w:rFonts w:eastAsia=\"宋体;SimSun\"/>");
+  };
+  const auto centred = [&](std::string_view t) {
+    return para(t,
+                exact + "<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/><w:jc w:val=\"center\"/>",
+                "<w:rFonts w:eastAsia=\"宋体;SimSun\"/>");
+  };
+  const std::string section_break =
+      "<w:p><w:pPr><w:sectPr><w:type w:val=\"nextPage\"/><w:pgSz w:w=\"11906\" "
+      "w:h=\"16838\"/><w:pgMar w:top=\"1440\" w:right=\"1800\" w:bottom=\"1440\" "
+      "w:left=\"1800\" w:header=\"851\" w:footer=\"992\" w:gutter=\"0\"/></w:sectPr></w:pPr>"
+      "<w:r><w:br w:type=\"page\"/></w:r></w:p>";
+  const std::string contents =
+      "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText "
+      "xml:space=\"preserve\"> TOC \\o &quot;1-3&quot; \\h \\z \\u </w:instrText></w:r><w:r>"
+      "<w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>第一章 绪论</w:t></w:r><w:r><w:tab/>"
+      "<w:t>1</w:t></w:r></w:p><w:p><w:r><w:t>第二章 方法</w:t></w:r><w:r><w:tab/><w:t>2</w:t>"
+      "</w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
+  return para("某某大学硕士学位论文", "<w:jc w:val=\"center\"/>", hei) + heading("1", "摘    要") +
+         text(prose("摘要正文")) + heading("1", "目    录") + contents +
+         heading("1", "第一章 绪论") + heading("2", "1.1 研究背景") + text(prose("正文第一段")) +
+         text(prose("正文第二段")) + section_break + picture() +
+         centred("（a） 原图                （b） 结果") + centred("图1.1 处理前后的对比") +
+         text(prose("图后正文")) + heading("1", "第二章 方法") + heading("2", "2.1 数据来源") +
+         text(prose("方法正文")) + heading("1", "参考文献") +
+         styled("Ref", "[1] 张三. 论文格式研究[J]. 学报, 2020, 1(2): 3-4.") +
+         styled("Ref", "[2] 李四. 排版方法[M]. 北京: 出版社, 2019.") + heading("1", "致    谢") +
+         text(prose("感谢导师")) +
+         "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" "
+         "w:right=\"1800\" w:bottom=\"1440\" w:left=\"1800\" w:header=\"851\" w:footer=\"992\" "
+         "w:gutter=\"0\"/></w:sectPr>";
+}
+
+// `xml` with every font named with alternates named by its first family,
+// which a fix writes for it.
+std::string first_families(std::string xml) {
+  for (std::string_view alternates : {";SimHei", ";SimSun"}) {
+    for (std::size_t at = xml.find(alternates); at != std::string::npos;
+         at = xml.find(alternates)) {
+      xml.erase(at, alternates.size());
+    }
+  }
+  return xml;
+}
+
 // Every w:p of the main part of `docx`, serialised.
 std::vector<std::string> paragraphs_of(const fs::path& docx) {
   const dx::XmlDocument doc = read_part(docx, dx::DOCUMENT_PART);
@@ -132,28 +193,41 @@ std::vector<std::string> paragraphs_of(const fs::path& docx) {
 }
 
 TEST(TemplateSelfFix, ASchoolsTemplateFixedAgainstItsOwnProfileStaysAsItIs) {
-  TempDir dir;
-  const fs::path tpl = DocxBuilder()
-                           .body(template_body())
-                           .styles(kStyles)
-                           .entry("word/numbering.xml",
-                                  "<w:numbering " + std::string(dvn::testing::DOCX_NAMESPACES) +
-                                      ">" + kNumbering + "</w:numbering>")
-                           .write(dir / "template.docx");
-  const base::Json profile = format_profile::extract(tpl).json();
-  std::ostringstream err;
-  const FixResult r = fix(tpl, dir / "self.docx", &profile, false, std::nullopt, err, kNow);
-  EXPECT_EQ(err.str(), "");
-  for (const std::vector<ChangeRecord>* list : {&r.applied, &r.low_conf}) {
-    for (const ChangeRecord& c : *list) {
-      ADD_FAILURE() << "changed: " << c.kind << " 「" << c.text << "」 " << c.old_text << " -> "
-                    << c.new_text;
+  struct Template {
+    const char* name;
+    std::string body;
+  };
+  const Template templates[] = {
+      {"made in Word", template_body()},
+      {"converted from .doc", converted_template_body()},
+  };
+  for (const Template& t : templates) {
+    SCOPED_TRACE(t.name);
+    TempDir dir;
+    const fs::path tpl = DocxBuilder()
+                             .body(t.body)
+                             .styles(kStyles)
+                             .entry("word/numbering.xml",
+                                    "<w:numbering " + std::string(dvn::testing::DOCX_NAMESPACES) +
+                                        ">" + kNumbering + "</w:numbering>")
+                             .write(dir / "template.docx");
+    const base::Json profile = format_profile::extract(tpl).json();
+    std::ostringstream err;
+    const FixResult r = fix(tpl, dir / "self.docx", &profile, false, std::nullopt, err, kNow);
+    EXPECT_EQ(err.str(), "");
+    for (const std::vector<ChangeRecord>* list : {&r.applied, &r.low_conf}) {
+      for (const ChangeRecord& c : *list) {
+        ADD_FAILURE() << "changed: " << c.kind << " 「" << c.text << "」 " << c.old_text << " -> "
+                      << c.new_text;
+      }
+    }
+    const std::vector<std::string> before = paragraphs_of(tpl);
+    const std::vector<std::string> after = paragraphs_of(dir / "self.docx");
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      EXPECT_EQ(after[i], first_families(before[i])) << i;
     }
   }
-  const std::vector<std::string> before = paragraphs_of(tpl);
-  const std::vector<std::string> after = paragraphs_of(dir / "self.docx");
-  ASSERT_EQ(after.size(), before.size());
-  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]) << i;
 }
 
 }  // namespace
