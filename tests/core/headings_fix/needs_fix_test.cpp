@@ -100,6 +100,7 @@ TEST(ParaNeedsFix, Runs) {
 }
 
 TEST(ParaNeedsFix, ParagraphProperties) {
+  const std::string kFive = "<w:rFonts " + kTnr + "/><w:sz w:val=\"21\"/>";
   const Case cases[] = {
       {"first line right", R"({"indent_chars": 2})", para("<w:ind w:firstLineChars=\"200\"/>", "-"),
        false},
@@ -135,6 +136,19 @@ TEST(ParaNeedsFix, ParagraphProperties) {
       {"hanging decides alone: first line there",
        R"({"hanging_chars": 2, "indent_type": "first", "indent_chars": 2})",
        para("<w:ind w:firstLineChars=\"200\"/>", "-"), true},
+      // A hanging indent set in centimetres states twips alone: two
+      // characters of 五号 come to 420.
+      {"hanging in characters shown in twips", R"({"hanging_chars": 2, "sz": 21})",
+       para("<w:ind w:left=\"420\" w:hanging=\"420\"/>", kFive), false},
+      {"hanging in characters, twips beyond 10", R"({"hanging_chars": 2, "sz": 21})",
+       para("<w:ind w:left=\"420\" w:hanging=\"400\"/>", kFive), true},
+      {"hanging in characters, twips and no size", R"({"hanging_chars": 2})",
+       para("<w:ind w:left=\"420\" w:hanging=\"420\"/>", "-"), true},
+      {"hanging in characters: the characters win over the twips",
+       R"({"hanging_chars": 2, "sz": 21})",
+       para("<w:ind w:leftChars=\"100\" w:left=\"420\" w:hangingChars=\"100\" w:hanging=\"420\"/>",
+            kFive),
+       true},
       {"hanging 410 within 10", R"({"hanging_cm": 0.74})",
        para("<w:ind w:left=\"410\" w:hanging=\"410\"/>", "-"), false},
       {"hanging 409 beyond 10", R"({"hanging_cm": 0.74})",

@@ -207,6 +207,25 @@ bool first_line_shown(const ParaChain& pc, const RunFormat& runs, const FirstLin
   return within(twips, want.chars * *width / kHundredthsPerChar, kIndentTolerance);
 }
 
+// The paragraph shows the hanging indent `want` (hundredths of a
+// character) with its left edge there: in characters where its w:ind
+// states either in characters, else in twips, as many twips as `want`
+// characters of the paragraph's size (char_twips) come to, as a hanging
+// indent set in centimetres is written.
+bool hanging_chars_shown(const ParaChain& pc, const RunFormat& runs, std::int64_t want) {
+  const Shown ind = pc.para(Prop::first_line);
+  const Shown left = pc.para(Prop::left);
+  if (ind.attr(2) || left.attr(0)) {
+    return within(int_of(ind.attr(2)), want, kIndentTolerance) &&
+           within(int_of(left.attr(0)), want, kIndentTolerance);
+  }
+  const std::optional<std::int64_t> width = char_twips(pc, runs);
+  if (!width || want < 0 || want > kMaxHundredths) return false;
+  const std::int64_t twips = want * *width / kHundredthsPerChar;
+  return within(int_of(ind.attr(3)), twips, kIndentTolerance) &&
+         within(int_of(left.attr(1)), twips, kIndentTolerance);
+}
+
 // The Latin font that the run shows: w:ascii, or w:hAnsi where that is
 // missing or empty; "themed" when either slot takes a theme font.
 struct LatinShown {
@@ -312,10 +331,7 @@ bool para_needs_fix(pugi::xml_node p, const FormatRequirement& req, const StyleC
       shows_text()) {
     return true;
   }
-  if (para.hanging_chars &&
-      (!within(int_of(pc.para(Prop::first_line).attr(2)), *para.hanging_chars, kIndentTolerance) ||
-       !within(int_of(pc.para(Prop::left).attr(0)), *para.hanging_chars, kIndentTolerance)) &&
-      shows_text()) {
+  if (para.hanging_chars && !hanging_chars_shown(pc, runs, *para.hanging_chars) && shows_text()) {
     return true;
   }
   const RunScan scan =

@@ -69,8 +69,12 @@ FormatRequirement format_requirement(const profile::LevelSpec& spec);
 //   - w:before, w:after asked for and missing or more than 20 twips off;
 //   - a line spacing asked for and w:line missing or other, or w:lineRule
 //     (missing or empty counts as "auto") other;
-//   - a hanging indent asked for (in cm, in characters) and w:hanging and
-//     w:left (w:hangingChars and w:leftChars) missing or more than 10 off;
+//   - a hanging indent asked for in cm and w:hanging and w:left missing
+//     or more than 10 twips off; one asked for in characters and
+//     w:hangingChars and w:leftChars missing or more than 10 off, or,
+//     where the w:ind states neither, w:hanging and w:left more than 10
+//     twips off the characters asked for at the paragraph's size (as for
+//     a first-line indent);
 //   - bold asked for and no text run that shows bold, unless there is no
 //     text run;
 //   - not bold asked for (RunFormat::not_bold) and a text run that shows
