@@ -94,7 +94,7 @@ XmlDocument parse_xml(std::string_view text, std::string_view what) {
   if (elements != 1)
     fail(what, elements == 0 ? "no document element" : "more than one top-level element");
   keep_open_and_close(doc.document_element(), scan.open_and_close);
-  if (scan.quotes_as_references) mark_quotes_as_references(doc);
+  if (scan.quotes_as_references) add_tree_mark(doc.document_element(), QUOTE_REFERENCES_PI);
   xml_detail::canonicalise(doc.document_element(), what, base, scan.markup_in_content);
   return out;
 }

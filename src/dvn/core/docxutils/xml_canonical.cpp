@@ -438,10 +438,7 @@ class Canonicaliser {
       if (!inner.empty()) inner += ' ';
       inner += ns_[i].out;
     }
-    if (inner.empty() || !root_.parent()) return;
-    pugi::xml_node pi = root_.parent().insert_child_before(pugi::node_pi, root_);
-    pi.set_name(std::string(INNER_DECLARATIONS_PI).c_str());
-    pi.set_value(inner.data(), inner.size());
+    if (!inner.empty()) add_tree_mark(root_, INNER_DECLARATIONS_PI, inner);
   }
 
   void rebuild_attributes(pugi::xml_node el, bool with_decls) {
@@ -466,6 +463,20 @@ class Canonicaliser {
 
 void canonicalise(pugi::xml_node root, std::string_view what, std::size_t base, bool merge_text) {
   Canonicaliser(root, what, base, merge_text).run();
+}
+
+pugi::xml_node tree_mark(pugi::xml_node doc_element, std::string_view name) noexcept {
+  for (pugi::xml_node n = doc_element.previous_sibling(); n; n = n.previous_sibling()) {
+    if (n.type() == pugi::node_pi && name == n.name()) return n;
+  }
+  return {};
+}
+
+void add_tree_mark(pugi::xml_node doc_element, std::string_view name, std::string_view value) {
+  if (!doc_element.parent()) return;
+  pugi::xml_node pi = doc_element.parent().insert_child_before(pugi::node_pi, doc_element);
+  pi.set_name(std::string(name).c_str());
+  if (!value.empty()) pi.set_value(value.data(), value.size());
 }
 
 }  // namespace dvn::docxutils::xml_detail

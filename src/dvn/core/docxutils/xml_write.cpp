@@ -34,7 +34,7 @@ constexpr const char* text_reference(char c) noexcept {
 }
 
 // The same in the text of a tree that spells quotation marks as
-// references (quotes_as_references).
+// references (QUOTE_REFERENCES_PI).
 constexpr const char* text_quote_reference(char c) noexcept {
   switch (c) {
     case '"':
@@ -103,7 +103,7 @@ class Writer {
       }
     }
     if (std::optional<std::string_view> mc = prefix_of_uri(doc_el_, MC_NS)) mc_prefix_ = *mc;
-    quote_references_ = quotes_as_references(doc_el_);
+    quote_references_ = static_cast<bool>(tree_mark(doc_el_, QUOTE_REFERENCES_PI));
     if (top_ == doc_el_ && default_ns_.empty()) read_inner_declarations();
     if (!default_ns_.empty()) {
       // Elements of `default_ns` lose their prefix; elements of another
@@ -211,18 +211,15 @@ class Writer {
   std::vector<std::size_t> inner_marks_;
 
   void read_inner_declarations() {
-    for (pugi::xml_node n = doc_el_.previous_sibling(); n; n = n.previous_sibling()) {
-      if (n.type() != pugi::node_pi || INNER_DECLARATIONS_PI != n.name()) continue;
-      const std::string_view list = n.value();
-      std::size_t i = 0;
-      while (i < list.size()) {
-        std::size_t j = list.find(' ', i);
-        if (j == npos) j = list.size();
-        if (j > i && decl_index_.find(list.substr(i, j - i)) != npos) {
-          inner_.push_back(list.substr(i, j - i));
-        }
-        i = j + 1;
+    const std::string_view list = tree_mark(doc_el_, INNER_DECLARATIONS_PI).value();
+    std::size_t i = 0;
+    while (i < list.size()) {
+      std::size_t j = list.find(' ', i);
+      if (j == npos) j = list.size();
+      if (j > i && decl_index_.find(list.substr(i, j - i)) != npos) {
+        inner_.push_back(list.substr(i, j - i));
       }
+      i = j + 1;
     }
   }
 
@@ -418,19 +415,6 @@ class Writer {
 };
 
 }  // namespace
-
-void mark_quotes_as_references(pugi::xml_document& doc) {
-  doc.prepend_child(pugi::node_pi).set_name(QUOTE_REFERENCES_MARK);
-}
-
-bool quotes_as_references(pugi::xml_node doc_element) noexcept {
-  for (pugi::xml_node n = doc_element.previous_sibling(); n; n = n.previous_sibling()) {
-    if (n.type() == pugi::node_pi && std::string_view(n.name()) == QUOTE_REFERENCES_MARK) {
-      return true;
-    }
-  }
-  return false;
-}
 
 std::string write_xml(pugi::xml_node element, std::string_view default_ns) {
   return Writer(element, default_ns).run();

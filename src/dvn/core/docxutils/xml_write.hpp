@@ -23,12 +23,4 @@ std::string write_xml(pugi::xml_node element, std::string_view default_ns);
 std::vector<std::string> write_xml_in_pieces(pugi::xml_node element, std::string_view default_ns,
                                              std::string head);
 
-// A tree parsed from text whose character data spells quotation marks as
-// references (&quot;, &apos;) and never as themselves is written so again:
-// its document carries a processing instruction of this name before the
-// document element, which no writer writes (they write from an element).
-inline constexpr const char* QUOTE_REFERENCES_MARK = "dvn-quote-references";
-void mark_quotes_as_references(pugi::xml_document& doc);
-bool quotes_as_references(pugi::xml_node doc_element) noexcept;
-
 }  // namespace dvn::docxutils::xml_detail
