@@ -193,25 +193,33 @@ std::optional<std::int64_t> char_twips(const ParaChain& pc, const RunFormat& run
   return *half_points * kTwipsPerHalfPoint;
 }
 
+// The twips that `hundredths` of a character of the paragraph's size
+// (char_twips) come to, for an indent stated in twips; nullopt without a
+// size, and for an amount that is no indent a paragraph shows.
+std::optional<std::int64_t> chars_in_twips(const ParaChain& pc, const RunFormat& runs,
+                                           std::int64_t hundredths) {
+  const std::optional<std::int64_t> width = char_twips(pc, runs);
+  if (!width || hundredths < 0 || hundredths > kMaxHundredths) return std::nullopt;
+  return hundredths * *width / kHundredthsPerChar;
+}
+
 // The paragraph shows the first-line indent `want` (hundredths of a
 // character): its deciding w:ind states it in characters, or in twips
 // alone (without a hanging indent), as many twips as `want` characters of
-// the paragraph's size (char_twips) come to.
+// the paragraph's size come to (chars_in_twips).
 bool first_line_shown(const ParaChain& pc, const RunFormat& runs, const FirstLineIndent& want) {
   const Shown ind = pc.para(Prop::first_line);
   if (ind.attr(0)) return int_of(ind.attr(0)) == want.chars;
   if (ind.attr(2) || int_of(ind.attr(3)).value_or(0) != 0) return false;
-  const std::optional<std::int64_t> twips = int_of(ind.attr(1));
-  const std::optional<std::int64_t> width = char_twips(pc, runs);
-  if (!twips || !width || want.chars < 0 || want.chars > kMaxHundredths) return false;
-  return within(twips, want.chars * *width / kHundredthsPerChar, kIndentTolerance);
+  const std::optional<std::int64_t> twips = chars_in_twips(pc, runs, want.chars);
+  return twips && within(int_of(ind.attr(1)), *twips, kIndentTolerance);
 }
 
 // The paragraph shows the hanging indent `want` (hundredths of a
 // character) with its left edge there: in characters where its w:ind
 // states either in characters, else in twips, as many twips as `want`
-// characters of the paragraph's size (char_twips) come to, as a hanging
-// indent set in centimetres is written.
+// characters of the paragraph's size come to (chars_in_twips), as a
+// hanging indent set in centimetres is written.
 bool hanging_chars_shown(const ParaChain& pc, const RunFormat& runs, std::int64_t want) {
   const Shown ind = pc.para(Prop::first_line);
   const Shown left = pc.para(Prop::left);
@@ -219,11 +227,9 @@ bool hanging_chars_shown(const ParaChain& pc, const RunFormat& runs, std::int64_
     return within(int_of(ind.attr(2)), want, kIndentTolerance) &&
            within(int_of(left.attr(0)), want, kIndentTolerance);
   }
-  const std::optional<std::int64_t> width = char_twips(pc, runs);
-  if (!width || want < 0 || want > kMaxHundredths) return false;
-  const std::int64_t twips = want * *width / kHundredthsPerChar;
-  return within(int_of(ind.attr(3)), twips, kIndentTolerance) &&
-         within(int_of(left.attr(1)), twips, kIndentTolerance);
+  const std::optional<std::int64_t> twips = chars_in_twips(pc, runs, want);
+  return twips && within(int_of(ind.attr(3)), *twips, kIndentTolerance) &&
+         within(int_of(left.attr(1)), *twips, kIndentTolerance);
 }
 
 // The Latin font that the run shows: w:ascii, or w:hAnsi where that is
@@ -233,13 +239,19 @@ struct LatinShown {
   std::optional<std::string_view> name;
 };
 
+// The Latin font of the two slots: w:ascii, or w:hAnsi where that is
+// missing or empty.
+std::optional<std::string_view> latin_name(std::optional<std::string_view> ascii,
+                                           std::optional<std::string_view> h_ansi) {
+  return ascii && !ascii->empty() ? ascii : h_ansi;
+}
+
 LatinShown latin_shown(const RunShown& run) {
   const Shown ascii = run.get(Prop::ascii);
   const Shown h_ansi = run.get(Prop::h_ansi);
   LatinShown out;
   out.themed = ascii.attr(kTheme).has_value() || h_ansi.attr(kTheme).has_value();
-  out.name = ascii.attr(kName);
-  if (!out.name || out.name->empty()) out.name = h_ansi.attr(kName);
+  out.name = latin_name(ascii.attr(kName), h_ansi.attr(kName));
   return out;
 }
 
@@ -270,8 +282,8 @@ bool heading_run_conflicts(pugi::xml_node rpr, bool western_text, const RunForma
   }
   if (western_text) {
     if (dx::attr(fonts, WR + "asciiTheme") || dx::attr(fonts, WR + "hAnsiTheme")) return true;
-    std::optional<std::string_view> latin = dx::attr(fonts, WR + "ascii");
-    if (!latin || latin->empty()) latin = dx::attr(fonts, WR + "hAnsi");
+    const std::optional<std::string_view> latin =
+        latin_name(dx::attr(fonts, WR + "ascii"), dx::attr(fonts, WR + "hAnsi"));
     if (latin && *latin != want.latin) return true;
   }
   if (want.size_set) {
