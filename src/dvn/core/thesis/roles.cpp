@@ -696,12 +696,14 @@ class Reader {
     return lines_[i].f->toc_field || is_toc_style(lines_[i].style(), styles_);
   }
 
-  // The contents title ends the page before it too: an abstract without a
-  // keywords line runs up to 目录, which is no text of the abstract.
-  bool ends_page(std::string_view t) const {
+  // Whether paragraph `i` ends the structural page before it: a
+  // heading-like line, a title (titled: the contents title too, as an
+  // abstract without a keywords line runs up to 目录, which is no text of
+  // the abstract) or a keywords line.
+  bool ends_page(std::size_t i) const {
+    const std::string_view t = lines_[i].t;
     const std::optional<int> level = detect_heading(t).level;
-    return (level && *level >= 1 && *level <= 6) || is_reference_heading(t) ||
-           classify_structural_title(t).has_value() || is_contents_title(t) || is_keywords_line(t);
+    return (level && *level >= 1 && *level <= 6) || titled(i) || is_keywords_line(t);
   }
 
   void fix_structural_pages() {
@@ -739,7 +741,7 @@ class Reader {
         // The next heading ends the page, and so does a line set as one
         // (a heading style or an outline level: the title of a page that
         // has no keyword, such as a declaration).
-        if (ends_page(l.t) || role(j).role == Role::heading || reads_as_heading(j)) break;
+        if (ends_page(j) || role(j).role == Role::heading || reads_as_heading(j)) break;
         role(j).page = category;
       }
     }
