@@ -135,15 +135,14 @@ struct Direct {
 };
 
 // The Chinese font that the Latin slot of run properties names (the
-// slot a style's requirement reads: w:hAnsi, else w:ascii), as its family;
-// nullopt for a Latin font or none. A template that sets its headings in
-// 黑体 from Word's one font box names 黑体 there: its numbers and Latin
-// letters show in 黑体.
+// slot a style's requirement reads, latin_slot), as its family; nullopt
+// for a Latin font or none. A template that sets its headings in 黑体 from
+// Word's one font box names 黑体 there: its numbers and Latin letters show
+// in 黑体.
 std::optional<std::string> chinese_latin_font(const RunProps& run) {
-  const Slot<std::string>& slot =
-      run.hAnsi.has_value() && !run.hAnsi.value().empty() ? run.hAnsi : run.ascii;
-  if (!slot.has_value()) return std::nullopt;
-  const std::string_view family = thesis::font_family(slot.value());
+  const std::optional<std::string_view> slot = latin_slot(run);
+  if (!slot) return std::nullopt;
+  const std::string_view family = thesis::font_family(*slot);
   if (family.empty() || !thesis::is_cjk_font(family)) return std::nullopt;
   return std::string(family);
 }

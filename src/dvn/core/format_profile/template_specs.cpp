@@ -303,6 +303,11 @@ std::optional<int> style_level(std::optional<std::string_view> sid,
   return level_in(name);
 }
 
+std::optional<std::string_view> latin_slot(const RunProps& run) {
+  if (auto h = non_empty(run.hAnsi)) return h;
+  return non_empty(run.ascii);
+}
+
 LevelSpec style_spec(const StyleEntry* info) {
   LevelSpec out;
   if (info == nullptr) return out;
@@ -310,13 +315,11 @@ LevelSpec style_spec(const StyleEntry* info) {
   const ParaProps& p = info->pPr;
 
   if (std::optional<std::string> zh = thesis::chinese_font(r)) out.set(profile::key::ZH_FONT, *zh);
-  std::optional<std::string> en;
-  if (auto h = non_empty(r.hAnsi)) {
-    en = thesis::normalize_en_font(*h);
-  } else if (auto ascii = non_empty(r.ascii)) {
-    en = thesis::normalize_en_font(*ascii);
+  if (const auto latin = latin_slot(r)) {
+    if (std::optional<std::string> en = thesis::normalize_en_font(*latin)) {
+      out.set(profile::key::EN_FONT, *en);
+    }
   }
-  if (en) out.set(profile::key::EN_FONT, *en);
   if (non_empty(r.sz)) {
     if (auto sz = base::py_int(r.sz.value())) out.set(profile::key::SZ, *sz);
   }
