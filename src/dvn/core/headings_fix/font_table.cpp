@@ -15,6 +15,19 @@ using dx::WR;
 
 namespace {
 
+// The font slots of a w:rFonts that name a font.
+constexpr std::string_view kFontSlots[] = {"ascii", "hAnsi", "eastAsia", "cs"};
+
+// Whether some w:rFonts below `node` names a font with alternates.
+bool names_alternates(pugi::xml_node node) {
+  for (pugi::xml_node fonts : dx::descendants(node, WR + "rFonts")) {
+    for (std::string_view slot : kFontSlots) {
+      if (thesis::has_alternates(dx::attr(fonts, WR + slot).value_or(""))) return true;
+    }
+  }
+  return false;
+}
+
 // The w:font entries of a font table, and the names they hold.
 std::vector<pugi::xml_node> fonts_of(pugi::xml_node root,
                                      std::set<std::string, std::less<>>& names) {
@@ -59,7 +72,7 @@ void add_first_family_fonts(dx::Package& package) {
 bool fonts_to_first_families(pugi::xml_node node) {
   bool changed = false;
   for (pugi::xml_node fonts : dx::descendants(node, WR + "rFonts")) {
-    for (std::string_view slot : {"ascii", "hAnsi", "eastAsia", "cs"}) {
+    for (std::string_view slot : kFontSlots) {
       const std::optional<std::string_view> font = dx::attr(fonts, WR + slot);
       if (!font || !thesis::has_alternates(*font)) continue;
       dx::set_attr(fonts, WR + slot, std::string(thesis::first_family(*font)));
@@ -78,14 +91,8 @@ void first_family_style_fonts(dx::Package& package) {
   } catch (const dx::ZipError&) {
     return;
   }
-  if (styles == nullptr) return;
-  bool any = false;
-  for (pugi::xml_node fonts : dx::descendants(styles->root(), WR + "rFonts")) {
-    for (std::string_view slot : {"ascii", "hAnsi", "eastAsia", "cs"}) {
-      any = any || thesis::has_alternates(dx::attr(fonts, WR + slot).value_or(""));
-    }
-  }
-  if (any) fonts_to_first_families(package.edit(dx::STYLES_PART)->root());
+  if (styles == nullptr || !names_alternates(styles->root())) return;
+  fonts_to_first_families(package.edit(dx::STYLES_PART)->root());
 }
 
 }  // namespace dvn::headings_fix
