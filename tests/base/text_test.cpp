@@ -29,6 +29,15 @@ TEST(TextTest, IsSpaceIsExactlyPythonIsspace) {
   for (char32_t cp : {0x200Bu, 0x180Eu, 0xFEFFu, 0x2060u, 0x1Bu}) EXPECT_FALSE(is_space(cp));
 }
 
+TEST(TextTest, IsLetterIsPythonIsalpha) {
+  for (char32_t cp : {U'a', U'Z', U'\u00e9', U'\u03b1', U'\u4e2d', U'\u2113', U'\u02b0'}) {
+    EXPECT_TRUE(is_letter(cp)) << std::hex << static_cast<unsigned>(cp);
+  }
+  for (char32_t cp : {U'1', U' ', U'\u2460', U'\u2103', U'\u2026', U'\u2160', U'\uff0c'}) {
+    EXPECT_FALSE(is_letter(cp)) << std::hex << static_cast<unsigned>(cp);
+  }
+}
+
 struct StripCase {
   std::string_view s, strip, lstrip, rstrip;
 };

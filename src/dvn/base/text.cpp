@@ -123,6 +123,19 @@ bool is_final_sigma(const std::u32string& s, std::size_t i) {
 
 }  // namespace
 
+bool is_letter(char32_t cp) noexcept {
+  switch (utf8proc_category(static_cast<utf8proc_int32_t>(cp))) {
+    case UTF8PROC_CATEGORY_LU:
+    case UTF8PROC_CATEGORY_LL:
+    case UTF8PROC_CATEGORY_LT:
+    case UTF8PROC_CATEGORY_LM:
+    case UTF8PROC_CATEGORY_LO:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool is_blank(std::string_view s) noexcept { return leading_space(s) == s.size(); }
 
 std::string_view lstrip(std::string_view s) noexcept { return s.substr(leading_space(s)); }

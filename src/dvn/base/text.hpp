@@ -13,6 +13,9 @@ namespace dvn::base {
 // U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000.
 bool is_space(char32_t cp) noexcept;
 
+// str.isalpha() of one character: its category is Lu, Ll, Lt, Lm or Lo.
+bool is_letter(char32_t cp) noexcept;
+
 // True when `s` is empty or holds white space only.
 bool is_blank(std::string_view s) noexcept;
 

@@ -67,6 +67,19 @@ TEST(ParaNeedsFix, Runs) {
        para("", "<w:rFonts " + kTnr + "/>", "第1章"), true},
       {"Latin font other than asked, a curly quote", R"({"en_font": "Arial"})",
        para("", "<w:rFonts " + kTnr + "/>", "\u201c正文\u201d"), true},
+      // A mark that Chinese text shares with Western text (an ellipsis, a
+      // dash, a curly quote) is Chinese punctuation after Chinese text, in
+      // the run before it as in its own.
+      {"an ellipsis run after Chinese text", R"({"en_font": "Arial"})",
+       "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Arial\"/></w:rPr><w:t>此后内容略</w:t></w:r>"
+       "<w:r><w:rPr><w:rFonts " +
+           kTnr + "/></w:rPr><w:t>\u2026\u2026</w:t></w:r></w:p>",
+       false},
+      {"an ellipsis run after Latin text", R"({"en_font": "Arial"})",
+       "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Arial\"/></w:rPr><w:t>et al</w:t></w:r>"
+       "<w:r><w:rPr><w:rFonts " +
+           kTnr + "/></w:rPr><w:t>\u2026</w:t></w:r></w:p>",
+       true},
       // The runs that the writer leaves alone are not tested.
       {"only pictures, empty runs and references", R"({"zh_font": "黑体", "bold": true})",
        "<w:p><w:r><w:drawing/></w:r><w:r><w:t xml:space=\"preserve\">  </w:t></w:r>"

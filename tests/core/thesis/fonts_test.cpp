@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,37 @@ TEST(FontsTest, NormalizeEnFont) {
             std::optional<std::string>("Times New Roman"));
   EXPECT_EQ(normalize_en_font("SimSun;Times New Roman"), std::nullopt);
   EXPECT_EQ(normalize_en_font(" ;Arial"), std::nullopt);
+}
+
+// Each case: the texts of a paragraph's runs, in order, and whether each
+// shows its Western font.
+TEST(FontsTest, FontScriptSetsSharedMarksAfterChineseTextInTheChineseFont) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> runs;
+    std::vector<bool> western;
+  };
+  const Case cases[] = {
+      {"Chinese text, full-width marks and blanks", {"正文，「引」\u3000文。 "}, {false}},
+      {"letters and digits", {"第1章", "pH"}, {true, true}},
+      {"an ellipsis run after Chinese text", {"此后内容略", "\u2026\u2026"}, {false, false}},
+      {"quotes, a dash, \u2103 and \u2460 after Chinese text",
+       {"他说\u201c好\u201d\u2014\u201425\u2103", "温度\u2103", "\u2460"},
+       {true, false, false}},
+      {"an ellipsis after Western text", {"etc", "\u2026"}, {true, true}},
+      {"a mark with nothing before it", {"\u201c", "正文\u201d"}, {true, false}},
+      {"a letter among the shared marks", {"长度", "\u2113"}, {false, true}},
+      {"Latin-1 signs stay Western", {"角度", "\u00b0\u00d7\u00b7"}, {false, true}},
+      {"the last text decides", {"中文 x", "\u2026", "中", "\u2026"}, {true, true, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FontScript script;
+    ASSERT_EQ(c.runs.size(), c.western.size());
+    for (std::size_t i = 0; i < c.runs.size(); ++i) {
+      EXPECT_EQ(script.shows_western_font(c.runs[i]), c.western[i]) << i;
+    }
+  }
 }
 
 TEST(FontsTest, CjkNameTablesAreConsistent) {

@@ -118,9 +118,10 @@ RunScan scan_text_runs(pugi::xml_node p, const RunFormat& runs, const ParaChain&
   RunScan scan;
   const bool bold_asked = runs.bold || runs.not_bold;
   if (!check && !bold_asked) return scan;
+  thesis::FontScript script;
   dx::walk_pruned(p, [&](pugi::xml_node el) {
     if (!dx::is(el, WR + "r")) return dx::Walk::into;
-    const RunParts parts = read_run(el);
+    const RunParts parts = read_run(el, script);
     const dx::Walk past = parts.inner_runs ? dx::Walk::into : dx::Walk::over;
     if (parts.left_alone() || !parts.text) return past;
     scan.any_text = true;

@@ -84,12 +84,11 @@ RunNode kind_of(pugi::xml_node n) {
 }
 
 // Notes what the element `el` of kind `kind` below a run tells read_run().
-void note_below(pugi::xml_node el, RunNode kind, RunParts& parts) {
+void note_below(pugi::xml_node el, RunNode kind, RunParts& parts, thesis::FontScript& script) {
   if (kind == RunNode::text) {
-    if (parts.text && parts.western_text) return;
     const std::string_view text = dx::text_of(el);
     if (!parts.text && !base::is_blank(text)) parts.text = true;
-    if (!parts.western_text && thesis::shows_western_font(text)) parts.western_text = true;
+    if (script.shows_western_font(text)) parts.western_text = true;
   } else if (kind == RunNode::run) {
     parts.inner_runs = true;
   } else if (kind == RunNode::picture) {
@@ -234,6 +233,11 @@ std::string eff_en(const profile::LevelSpec& spec) {
 }
 
 RunParts read_run(pugi::xml_node run) {
+  thesis::FontScript script;
+  return read_run(run, script);
+}
+
+RunParts read_run(pugi::xml_node run, thesis::FontScript& script) {
   RunParts parts;
   for (pugi::xml_node c = run.first_child(); c; c = c.next_sibling()) {
     const RunNode kind = kind_of(c);
@@ -242,14 +246,14 @@ RunParts read_run(pugi::xml_node run) {
     } else if (kind == RunNode::reference) {
       parts.reference = true;
     } else {
-      note_below(c, kind, parts);
+      note_below(c, kind, parts, script);
     }
     // The run's properties hold no text, pictures or runs, and w:t only
     // its text: only the other children are walked.
     if (kind == RunNode::rpr || kind == RunNode::text) continue;
     if (c.type() != pugi::node_element || !c.first_child()) continue;
     dx::walk_pruned(c, [&](pugi::xml_node el) {
-      note_below(el, kind_of(el), parts);
+      note_below(el, kind_of(el), parts, script);
       return dx::Walk::into;
     });
   }

@@ -30,6 +30,7 @@
 #include "dvn/core/docxutils/xml_rewrite.hpp"
 #include "dvn/core/headings_fix/style_chain.hpp"
 #include "dvn/core/profile/profile.hpp"
+#include "dvn/core/thesis/fonts.hpp"
 
 namespace dvn::headings_fix {
 
@@ -104,14 +105,17 @@ struct RunParts {
   bool reference = false;
   bool picture = false;
   bool text = false;
-  // Some of its text is set in the Western font (thesis::shows_western_font):
-  // only then does the run show that font.
+  // Some of its text is set in the Western font (thesis::FontScript): only
+  // then does the run show that font.
   bool western_text = false;
   bool inner_runs = false;
 
   // run_left_alone().
   bool left_alone() const noexcept { return reference || picture; }
 };
+// The run is read after the runs before it that `script` has read; without
+// one, as the first run of its paragraph.
+RunParts read_run(pugi::xml_node run, thesis::FontScript& script);
 RunParts read_run(pugi::xml_node run);
 
 // Rewrites the properties of the w:r element `run` in place: nothing when

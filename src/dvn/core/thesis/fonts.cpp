@@ -97,15 +97,29 @@ bool east_asian(char32_t cp) noexcept {
          (cp >= 0x20000 && cp <= 0x3FFFF);  // supplementary ideographs
 }
 
+// A mark that Chinese text shares with Western text: FontScript.
+bool shared_mark(char32_t cp) noexcept {
+  return cp >= 0x2000 && cp <= 0x2BFF && !base::is_letter(cp);
+}
+
 }  // namespace
 
-bool shows_western_font(std::string_view text) noexcept {
+bool FontScript::shows_western_font(std::string_view text) noexcept {
+  bool western = false;
   std::size_t pos = 0;
   while (pos < text.size()) {
     const char32_t cp = base::decode_utf8(text, pos);
-    if (!east_asian(cp) && !base::is_space(cp)) return true;
+    if (base::is_space(cp)) continue;
+    if (east_asian(cp)) {
+      after_east_asian_ = true;
+    } else if (!shared_mark(cp)) {
+      western = true;
+      after_east_asian_ = false;
+    } else if (!after_east_asian_) {
+      western = true;
+    }
   }
-  return false;
+  return western;
 }
 
 }  // namespace dvn::thesis

@@ -104,13 +104,25 @@ bool has_alternates(std::string_view value) noexcept;
 // plain name reads exactly as it is written.
 std::string_view font_family(std::string_view value) noexcept;
 
-// Whether a run of `text` shows its Western font: it holds a character,
-// not white space, that Word sets in the Western font rather than the East
-// Asian one. Ideographs, kana, hangul, the CJK symbols and punctuation
+// Reads the runs of a paragraph in order for whether each shows its
+// Western font. Ideographs, kana, hangul, the CJK symbols and punctuation
 // (U+3000..U+303F) and the full-width forms (U+FF00..U+FFEF) take the East
-// Asian font; every other character counts as Western, also the ones whose
-// font Word chooses by the language (curly quotes, dashes, ①).
-bool shows_western_font(std::string_view text) noexcept;
+// Asian font. The marks that Chinese text shares with Western text, the
+// characters of U+2000..U+2BFF that are no letters (curly quotes, dashes,
+// the ellipsis, ℃, ①, arrows, mathematical signs), belong to the text
+// before them: after Chinese text they are Chinese punctuation, which
+// LibreOffice sets in the East Asian font and Word where the run hints so;
+// after Western text, or with nothing before them, they are Western. Every
+// other character that is not white space is Western.
+class FontScript {
+ public:
+  // Whether `text`, read after the texts before it, holds a character set
+  // in the Western font. The whole text is read, for the ones after it.
+  bool shows_western_font(std::string_view text) noexcept;
+
+ private:
+  bool after_east_asian_ = false;
+};
 
 // The content of a Western-font slot, read as its family (font_family):
 // nullopt for a null name, and for a name whose family is empty or a CJK
