@@ -137,13 +137,22 @@ TEST(StyleSpec, ConvertsEachKey) {
       // The newer names of left and right, as LibreOffice writes them.
       {"", R"(<w:jc w:val="start"/>)", R"({"align": "left"})"},
       {"", R"(<w:jc w:val="end"/>)", R"({"align": "right"})"},
-      // First-line indents, rounded down.
+      // First-line indents in characters, rounded down; in twips, counted
+      // in characters of the paragraph's size (of 12 points without one)
+      // and rounded: Word writes "2 characters" of 10.5 points as 420.
       {"", R"(<w:ind w:firstLineChars="200"/>)", R"({"indent_type": "first", "indent_chars": 2})"},
       {"", R"(<w:ind w:firstLineChars="150"/>)", R"({"indent_type": "first", "indent_chars": 1})"},
       {"", R"(<w:ind w:firstLineChars="0"/>)", R"({"indent_type": "first", "indent_chars": 0})"},
-      {"", R"(<w:ind w:firstLine="420"/>)", R"({"indent_type": "first", "indent_chars": 1})"},
+      {"", R"(<w:ind w:firstLine="420"/>)", R"({"indent_type": "first", "indent_chars": 2})"},
+      {R"(<w:sz w:val="21"/>)", R"(<w:ind w:firstLine="420"/>)",
+       R"({"sz": 21, "indent_type": "first", "indent_chars": 2})"},
+      {R"(<w:sz w:val="21"/>)", R"(<w:ind w:firstLine="630"/>)",
+       R"({"sz": 21, "indent_type": "first", "indent_chars": 3})"},
+      {R"(<w:sz w:val="24"/>)", R"(<w:ind w:firstLine="435"/>)",
+       R"({"sz": 24, "indent_type": "first", "indent_chars": 2})"},
       {"", R"(<w:ind w:firstLine="480"/>)", R"({"indent_type": "first", "indent_chars": 2})"},
-      {"", R"(<w:ind w:firstLine="-100"/>)", R"({"indent_type": "first", "indent_chars": -1})"},
+      {"", R"(<w:ind w:firstLine="200"/>)", R"({"indent_type": "first", "indent_chars": 1})"},
+      {"", R"(<w:ind w:firstLine="-100"/>)", R"({"indent_type": "first", "indent_chars": 0})"},
       {"", R"(<w:ind w:firstLineChars="" w:firstLine="480"/>)",
        R"({"indent_type": "first", "indent_chars": 2})"},
       // An unreadable number keeps the kind of indent.

@@ -69,6 +69,9 @@ const char* const kStyles =
     "<w:style w:type=\"paragraph\" w:customStyle=\"1\" w:styleId=\"Ref\"><w:name "
     "w:val=\"参考文献条目\"/><w:basedOn w:val=\"a\"/><w:pPr><w:ind w:left=\"420\" "
     "w:hanging=\"420\"/></w:pPr><w:rPr><w:sz w:val=\"21\"/></w:rPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:customStyle=\"1\" w:styleId=\"Plain\"><w:name "
+    "w:val=\"无缩进正文\"/><w:rPr><w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New "
+    "Roman\"/></w:rPr></w:style>"
     "<w:style w:type=\"paragraph\" w:styleId=\"TOC1\"><w:name w:val=\"toc 1\"/><w:basedOn "
     "w:val=\"a\"/></w:style>";
 
@@ -127,8 +130,10 @@ std::string template_body() {
 // alternates, the headings set in 黑体 from Word's one font box (their
 // numbers too), the body's line spacing stated on each paragraph over a
 // Normal that gives another, section breaks on lines of their own, a
-// figure whose parts are labelled between it and its caption, and a
-// contents field whose quotation marks are written as references.
+// figure whose parts are labelled between it and its caption, a contents
+// field whose quotation marks are written as references, an ellipsis set
+// in 宋体 from both font boxes after Chinese text, and an acknowledgement in
+// 五号 whose two characters of indent are stated in twips alone.
 std::string converted_template_body() {
   const std::string hei =
       "<w:rFonts w:ascii=\"黑体;SimHei\" w:hAnsi=\"黑体;SimHei\" "
@@ -163,10 +168,17 @@ std::string converted_template_body() {
          text(prose("正文第二段")) + section_break + picture() +
          centred("（a） 原图                （b） 结果") + centred("图1.1 处理前后的对比") +
          text(prose("图后正文")) + heading("1", "第二章 方法") + heading("2", "2.1 数据来源") +
-         text(prose("方法正文")) + heading("1", "参考文献") +
+         text(prose("方法正文")) + "<w:p><w:pPr>" + exact +
+         "</w:pPr><w:r><w:rPr><w:rFonts w:eastAsia=\"宋体;SimSun\"/></w:rPr><w:t>此后部分内容略"
+         "</w:t></w:r><w:r><w:rPr><w:rFonts w:ascii=\"宋体;SimSun\" w:hAnsi=\"宋体;SimSun\"/>"
+         "</w:rPr><w:t>\u2026\u2026</w:t></w:r></w:p>" +
+         heading("1", "参考文献") +
          styled("Ref", "[1] 张三. 论文格式研究[J]. 学报, 2020, 1(2): 3-4.") +
          styled("Ref", "[2] 李四. 排版方法[M]. 北京: 出版社, 2019.") + heading("1", "致    谢") +
-         text(prose("感谢导师")) +
+         para(prose("感谢导师"),
+              "<w:pStyle w:val=\"Plain\"/><w:spacing w:line=\"400\" w:lineRule=\"exact\"/>"
+              "<w:ind w:firstLine=\"420\"/>",
+              "<w:rFonts w:eastAsia=\"宋体;SimSun\"/><w:sz w:val=\"21\"/>") +
          "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" "
          "w:right=\"1800\" w:bottom=\"1440\" w:left=\"1800\" w:header=\"851\" w:footer=\"992\" "
          "w:gutter=\"0\"/></w:sectPr>";

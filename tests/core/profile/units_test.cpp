@@ -1,5 +1,8 @@
 #include "dvn/core/profile/units.hpp"
 
+#include <cstdint>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace dvn::profile {
@@ -40,6 +43,23 @@ TEST(Units, TwipsToCentimetres) {
   EXPECT_EQ(twips_to_cm_2(-1440), -2.54);
 }
 
+TEST(Units, FirstLineTwipsCountCharactersOfTheTextSize) {
+  struct Case {
+    std::int64_t twips;
+    std::optional<std::int64_t> half_points;
+    std::int64_t chars;
+  };
+  const Case cases[] = {
+      {480, std::nullopt, 2}, {420, std::nullopt, 2}, {360, std::nullopt, 2},  // 1.5, to even
+      {600, std::nullopt, 2}, {420, 21, 2},           {630, 21, 3},
+      {435, 24, 2},           {200, 24, 1},           {480, 0, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(twips_to_whole_chars(c.twips, c.half_points), c.chars)
+        << c.twips << " at " << c.half_points.value_or(-1);
+  }
+}
+
 TEST(Units, PointsCharactersAndHalfPointsFloorToWholeUnits) {
   // Whole units floor as Python's // does, also below zero.
   EXPECT_EQ(twips_to_whole_pt(400), 20);
@@ -49,8 +69,6 @@ TEST(Units, PointsCharactersAndHalfPointsFloorToWholeUnits) {
   EXPECT_EQ(half_points_to_whole_pt(-1), -1);
   EXPECT_EQ(hundredths_to_whole_chars(250), 2);
   EXPECT_EQ(hundredths_to_whole_chars(-50), -1);
-  EXPECT_EQ(twips_to_whole_chars(480), 2);
-  EXPECT_EQ(twips_to_whole_chars(479), 1);
 
   EXPECT_EQ(half_points_to_pt(21), 10.5);
   EXPECT_EQ(pt_to_twips(10.5), 210.0);

@@ -346,7 +346,9 @@ LevelSpec style_spec(const StyleEntry* info) {
   } else if (non_empty(p.firstLine)) {
     out.set(profile::key::INDENT_TYPE, "first");
     if (auto v = base::py_int(p.firstLine.value())) {
-      out.set(profile::key::INDENT_CHARS, profile::twips_to_whole_chars(*v));
+      const std::optional<std::int64_t> sz =
+          non_empty(r.sz) ? base::py_int(r.sz.value()) : std::nullopt;
+      out.set(profile::key::INDENT_CHARS, profile::twips_to_whole_chars(*v, sz));
     }
   }
 

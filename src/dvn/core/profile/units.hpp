@@ -10,7 +10,8 @@
 //   EMU          drawing sizes: 635 to a twip, 360000 to a centimetre
 //
 // Conversions to whole points or characters floor (Python's //), as the
-// profile stores and the reports show them; the others are exact.
+// profile stores and the reports show them, but for a first-line indent in
+// twips; the others are exact.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +34,8 @@ inline constexpr std::int64_t EMU_PER_CM = 360000;
 // written back into paragraphs with it (the margins use the exact factor);
 // the window shows and takes twips margins in centimetres by it too.
 inline constexpr double TWIPS_PER_CM_ROUNDED = 567.0;
-// A first-line indent stated in twips only is counted in characters of
-// 12 points.
+// A first-line indent stated in twips only, without a font size, is
+// counted in characters of 12 points.
 inline constexpr std::int64_t TWIPS_PER_CHAR = 240;
 
 // The width of the text area assumed for a document that states no page
@@ -78,8 +79,14 @@ double chars_to_hundredths(double chars) noexcept;
 double hundredths_to_chars(std::int64_t hundredths) noexcept;
 std::int64_t hundredths_to_whole_chars(std::int64_t hundredths) noexcept;
 
-// A first-line indent in twips as whole characters: twips // 240.
-std::int64_t twips_to_whole_chars(std::int64_t twips) noexcept;
+// A first-line indent in twips as whole characters of the font size
+// `half_points` (ten twips to a half-point), rounded half to even: 420
+// twips are 2 characters of 10.5 points, 435 nearly 2 of 12 points. A
+// missing size, or one that is not above 0, counts as 12 points
+// (TWIPS_PER_CHAR). Word states "2 characters" in twips at the text's size,
+// so dividing by 12 points and rounding down would halve the indent of
+// 10.5-point text.
+std::int64_t twips_to_whole_chars(std::int64_t twips, std::optional<std::int64_t> half_points);
 
 // A profile's centimetres in EMU, read as cm_to_twips reads them, times
 // 360000, rounded half to even; nullopt as cm_to_twips gives it.
