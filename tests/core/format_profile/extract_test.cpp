@@ -399,6 +399,31 @@ TEST_F(ExtractTest, ReferenceExamplesAreTakenFromSixtyParagraphs) {
   EXPECT_EQ(json_text(window.json()["refExample"]), R"(["[1] 条目", "[2] 条目", "[3] 条目"])");
 }
 
+TEST_F(ExtractTest, TheReferenceListIsTheTitleWithEntriesUnderIt) {
+  // A template's guide has a section titled 参考文献 that only talks about
+  // references; the list comes later under a title of its own, and an
+  // achievements list after it numbers its items too. The samples are the
+  // list's own, as the fix finds it.
+  const auto formatted = [](std::string_view text, std::string_view rpr) {
+    return "<w:p><w:r><w:rPr>" + std::string(rpr) + "</w:rPr><w:t>" + std::string(text) +
+           "</w:t></w:r></w:p>";
+  };
+  const std::string body =
+      para("第1章 绪论") + formatted("参考文献", "<w:sz w:val=\"28\"/>") +
+      para("参考文献请用管理软件生成，编号与正文引用一致。") + para("第2章 方法") +
+      para("正文段落。") +
+      formatted("参考文献", "<w:rFonts w:eastAsia=\"黑体\"/><w:sz w:val=\"32\"/>") +
+      formatted("[1] 张三. 论文格式研究[J]. 学报, 2020.", "<w:sz w:val=\"21\"/>") +
+      para("[2] 李四. 排版方法[M]. 北京: 出版社, 2019.") + para("附录") + para("[1] 期刊论文一");
+  const FormatProfile profile = extract_from(DocxBuilder().body(body));
+  const Json& levels = profile.json()["levels"];
+  EXPECT_EQ(json_text(levels["reference_heading"]), R"({"zh_font": "黑体", "sz": 32})");
+  EXPECT_EQ(json_text(levels["reference"]), R"({"sz": 21})");
+  EXPECT_EQ(
+      json_text(profile.json()["refExample"]),
+      R"(["[1] 张三. 论文格式研究[J]. 学报, 2020.", "[2] 李四. 排版方法[M]. 北京: 出版社, 2019."])");
+}
+
 TEST(RefExamples, LinesInsideParagraphsAndNumbersInAnyScript) {
   std::vector<docxutils::ParagraphRecord> records(3);
   records[0].text = "参考文献";

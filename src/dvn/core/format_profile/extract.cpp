@@ -252,7 +252,10 @@ std::vector<std::string> ref_examples(const std::vector<ParagraphRecord>& record
   if (!found) return out;
   const std::size_t start = *found;
 
-  const std::size_t stop = std::min(records.size(), start + REF_EXAMPLE_WINDOW);
+  // The list's own entries: the window ends where the list does, when the
+  // reading found its end.
+  const std::size_t stop = std::min(
+      {records.size(), start + REF_EXAMPLE_WINDOW, roles.reference_end.value_or(records.size())});
   std::string joined;
   for (std::size_t i = start; i < stop; ++i) {
     if (i > start) joined += '\n';

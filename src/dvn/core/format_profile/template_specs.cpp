@@ -461,23 +461,33 @@ void detail::extract_structural_dual_specs(pugi::xml_node root,
   static const docxutils::StyleFactsMap no_facts;
   const ParagraphIndex index(root, records, roles, styles != nullptr ? *styles : no_styles,
                              facts != nullptr ? *facts : no_facts);
+  // A short reference title gives the samples of the reference heading and
+  // of the entry under it. A contents entry repeats the title of a page
+  // ("附录……52"); the page's samples are on the page itself.
+  const auto reference_samples = [&](std::size_t i) {
+    if (index.role(i).role != thesis::Role::reference_heading ||
+        base::cp_length(index.text(i)) > 24) {
+      return false;
+    }
+    if (is_open(cats, "reference_heading")) {
+      fill(cats, "reference_heading", index.node(i), styles);
+    }
+    if (is_open(cats, "reference")) {
+      const std::size_t stop = index.next_ref_stop(i);
+      if (stop != ParagraphIndex::NONE && index.role(stop).role == thesis::Role::reference_entry) {
+        fill(cats, "reference", index.node(stop), styles);
+      }
+    }
+    return true;
+  };
+  // The reference titles before the document's reference list, as the fix
+  // finds it, give no samples: a chapter's section titled 参考文献 that only
+  // talks about references (a template's guide has one) is not the list's.
+  const std::size_t list_heading = roles.reference_heading.value_or(0);
   for (std::size_t i = 0; i < index.size(); ++i) {
     const thesis::ParagraphRole& role = index.role(i);
-    // A contents entry repeats the title of a page ("附录……52"); the page's
-    // samples are on the page itself.
-    if (role.role == thesis::Role::reference_heading && base::cp_length(index.text(i)) <= 24) {
-      if (is_open(cats, "reference_heading")) {
-        fill(cats, "reference_heading", index.node(i), styles);
-      }
-      if (is_open(cats, "reference")) {
-        const std::size_t stop = index.next_ref_stop(i);
-        if (stop != ParagraphIndex::NONE &&
-            index.role(stop).role == thesis::Role::reference_entry) {
-          fill(cats, "reference", index.node(stop), styles);
-        }
-      }
-      continue;
-    }
+    if (role.role == thesis::Role::reference_heading && i < list_heading) continue;
+    if (reference_samples(i)) continue;
     if (role.role != thesis::Role::structural_title ||
         std::find(STRUCT_CATS.begin(), STRUCT_CATS.end(), role.category) == STRUCT_CATS.end()) {
       continue;

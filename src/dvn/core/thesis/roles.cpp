@@ -779,9 +779,15 @@ class Reader {
   // for samples); headings are known by their text number only; a
   // paragraph that begins with "[n]" is a reference entry wherever it
   // stands; no cover, caption, picture, equation or region roles; the
-  // reference heading of the document is the older comparison's.
+  // reference list of the document is the fix's (find_reference_list), and
+  // without one the first reference title that is no contents line.
   void profile() {
-    out_.reference_heading = first_reference_title();
+    std::vector<ReferenceLine> lines(size());
+    for (std::size_t i = 0; i < size(); ++i) {
+      lines[i] = reference_line(i, lines_[i].t.empty(), contents_line(i));
+    }
+    set_reference_list(lines);
+    if (!out_.reference_heading) out_.reference_heading = first_reference_title();
     bool seen_en_abstract = false;
     for (std::size_t i = 0; i < size(); ++i) {
       const Line& l = lines_[i];
