@@ -269,6 +269,16 @@ class Reader {
     return {l.t, passed_over, contents, l.f->in_table, reads_as_heading(i), opens_entry(i)};
   }
 
+  // reference_line of every paragraph, an empty one passed over and a
+  // contents line known by its text or its style.
+  std::vector<ReferenceLine> reference_lines() const {
+    std::vector<ReferenceLine> lines(size());
+    for (std::size_t i = 0; i < size(); ++i) {
+      lines[i] = reference_line(i, lines_[i].t.empty(), contents_line(i));
+    }
+    return lines;
+  }
+
   void set_reference_list(const std::vector<ReferenceLine>& lines) {
     const ReferenceBounds bounds = find_reference_list(lines);
     out_.reference_heading = bounds.heading;
@@ -755,12 +765,10 @@ class Reader {
   // every non-empty paragraph of it outside tables is an entry (the
   // re-setting tells the numbered ones from their continuation lines).
   void refs() {
-    std::vector<ReferenceLine> lines(size());
     for (std::size_t i = 0; i < size(); ++i) {
       role(i).role = lines_[i].t.empty() ? Role::empty : Role::body;
-      lines[i] = reference_line(i, lines_[i].t.empty(), contents_line(i));
     }
-    set_reference_list(lines);
+    set_reference_list(reference_lines());
     if (out_.reference_heading) {
       role(*out_.reference_heading).role = Role::reference_heading;
       for (std::size_t i = *out_.reference_heading + 1; i < out_.reference_end.value_or(size());
@@ -782,11 +790,7 @@ class Reader {
   // reference list of the document is the fix's (find_reference_list), and
   // without one the first reference title that is no contents line.
   void profile() {
-    std::vector<ReferenceLine> lines(size());
-    for (std::size_t i = 0; i < size(); ++i) {
-      lines[i] = reference_line(i, lines_[i].t.empty(), contents_line(i));
-    }
-    set_reference_list(lines);
+    set_reference_list(reference_lines());
     if (!out_.reference_heading) out_.reference_heading = first_reference_title();
     bool seen_en_abstract = false;
     for (std::size_t i = 0; i < size(); ++i) {
