@@ -320,9 +320,9 @@ LevelSpec style_spec(const StyleEntry* info) {
       out.set(profile::key::EN_FONT, *en);
     }
   }
-  if (non_empty(r.sz)) {
-    if (auto sz = base::py_int(r.sz.value())) out.set(profile::key::SZ, *sz);
-  }
+  const std::optional<std::int64_t> sz =
+      non_empty(r.sz) ? base::py_int(r.sz.value()) : std::nullopt;
+  if (sz) out.set(profile::key::SZ, *sz);
   if (r.bold) out.set(profile::key::BOLD, *r.bold);
   if (auto jc = non_empty(p.jc)) {
     out.set(profile::key::ALIGN, std::string(docxutils::transitional_jc(*jc)));
@@ -346,8 +346,6 @@ LevelSpec style_spec(const StyleEntry* info) {
   } else if (non_empty(p.firstLine)) {
     out.set(profile::key::INDENT_TYPE, "first");
     if (auto v = base::py_int(p.firstLine.value())) {
-      const std::optional<std::int64_t> sz =
-          non_empty(r.sz) ? base::py_int(r.sz.value()) : std::nullopt;
       out.set(profile::key::INDENT_CHARS, profile::twips_to_whole_chars(*v, sz));
     }
   }
@@ -461,25 +459,6 @@ void detail::extract_structural_dual_specs(pugi::xml_node root,
   static const docxutils::StyleFactsMap no_facts;
   const ParagraphIndex index(root, records, roles, styles != nullptr ? *styles : no_styles,
                              facts != nullptr ? *facts : no_facts);
-  // A short reference title gives the samples of the reference heading and
-  // of the entry under it. A contents entry repeats the title of a page
-  // ("附录……52"); the page's samples are on the page itself.
-  const auto reference_samples = [&](std::size_t i) {
-    if (index.role(i).role != thesis::Role::reference_heading ||
-        base::cp_length(index.text(i)) > 24) {
-      return false;
-    }
-    if (is_open(cats, "reference_heading")) {
-      fill(cats, "reference_heading", index.node(i), styles);
-    }
-    if (is_open(cats, "reference")) {
-      const std::size_t stop = index.next_ref_stop(i);
-      if (stop != ParagraphIndex::NONE && index.role(stop).role == thesis::Role::reference_entry) {
-        fill(cats, "reference", index.node(stop), styles);
-      }
-    }
-    return true;
-  };
   // The reference titles before the document's reference list, as the fix
   // finds it, give no samples: a chapter's section titled 参考文献 that only
   // talks about references (a template's guide has one) is not the list's.
@@ -487,7 +466,21 @@ void detail::extract_structural_dual_specs(pugi::xml_node root,
   for (std::size_t i = 0; i < index.size(); ++i) {
     const thesis::ParagraphRole& role = index.role(i);
     if (role.role == thesis::Role::reference_heading && i < list_heading) continue;
-    if (reference_samples(i)) continue;
+    // A contents entry repeats the title of a page ("附录……52"); the page's
+    // samples are on the page itself.
+    if (role.role == thesis::Role::reference_heading && base::cp_length(index.text(i)) <= 24) {
+      if (is_open(cats, "reference_heading")) {
+        fill(cats, "reference_heading", index.node(i), styles);
+      }
+      if (is_open(cats, "reference")) {
+        const std::size_t stop = index.next_ref_stop(i);
+        if (stop != ParagraphIndex::NONE &&
+            index.role(stop).role == thesis::Role::reference_entry) {
+          fill(cats, "reference", index.node(stop), styles);
+        }
+      }
+      continue;
+    }
     if (role.role != thesis::Role::structural_title ||
         std::find(STRUCT_CATS.begin(), STRUCT_CATS.end(), role.category) == STRUCT_CATS.end()) {
       continue;
