@@ -65,11 +65,22 @@ TEST(ParaNeedsFix, Runs) {
        para("", "<w:rFonts " + kTnr + "/>", "正文，「引」　文。"), false},
       {"Latin font other than asked, a digit", R"({"en_font": "Arial"})",
        para("", "<w:rFonts " + kTnr + "/>", "第1章"), true},
-      {"Latin font other than asked, a curly quote", R"({"en_font": "Arial"})",
-       para("", "<w:rFonts " + kTnr + "/>", "\u201c正文\u201d"), true},
       // A mark that Chinese text shares with Western text (an ellipsis, a
-      // dash, a curly quote) is Chinese punctuation after Chinese text, in
-      // the run before it as in its own.
+      // dash, a curly quote, a ①) is Chinese punctuation after Chinese
+      // text, in the run before it as in its own, and when it opens
+      // Chinese text.
+      {"curly quotes around Chinese text", R"({"en_font": "Arial"})",
+       para("", "<w:rFonts " + kTnr + "/>", "\u201c正文\u201d"), false},
+      {"a \u2460 run opening Chinese text", R"({"en_font": "Arial"})",
+       "<w:p><w:r><w:rPr><w:rFonts " + kTnr +
+           "/></w:rPr><w:t>\u2460</w:t></w:r>"
+           "<w:r><w:rPr><w:rFonts w:ascii=\"Arial\"/></w:rPr><w:t> 酯化松香</w:t></w:r></w:p>",
+       false},
+      {"a \u2460 run opening Latin text", R"({"en_font": "Arial"})",
+       "<w:p><w:r><w:rPr><w:rFonts " + kTnr +
+           "/></w:rPr><w:t>\u2460</w:t></w:r>"
+           "<w:r><w:rPr><w:rFonts w:ascii=\"Arial\"/></w:rPr><w:t> rosin</w:t></w:r></w:p>",
+       true},
       {"an ellipsis run after Chinese text", R"({"en_font": "Arial"})",
        "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Arial\"/></w:rPr><w:t>此后内容略</w:t></w:r>"
        "<w:r><w:rPr><w:rFonts " +

@@ -147,19 +147,27 @@ TEST(FontsTest, FontScriptSetsSharedMarksAfterChineseTextInTheChineseFont) {
        {"他说\u201c好\u201d\u2014\u201425\u2103", "温度\u2103", "\u2460"},
        {true, false, false}},
       {"an ellipsis after Western text", {"etc", "\u2026"}, {true, true}},
-      {"a mark with nothing before it", {"\u201c", "正文\u201d"}, {true, false}},
+      {"marks opening Chinese text", {"\u201c", "正文\u201d"}, {false, false}},
+      {"a \u2460 opening Chinese text", {"\u2460", " 酯化松香"}, {false, false}},
+      {"marks opening Western text", {"\u201c", "pH\u201d"}, {true, true}},
+      {"marks alone", {"\u2460", "\u2026"}, {true, true}},
       {"a letter among the shared marks", {"长度", "\u2113"}, {false, true}},
       {"Latin-1 signs stay Western", {"角度", "\u00b0\u00d7\u00b7"}, {false, true}},
       {"the last text decides", {"中文 x", "\u2026", "中", "\u2026"}, {true, true, false, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FontScript script;
+    std::string paragraph;
+    for (const std::string& run : c.runs) paragraph += run;
+    FontScript script(paragraph);
     ASSERT_EQ(c.runs.size(), c.western.size());
     for (std::size_t i = 0; i < c.runs.size(); ++i) {
       EXPECT_EQ(script.shows_western_font(c.runs[i]), c.western[i]) << i;
     }
   }
+  // Read without the paragraph, a mark with nothing before it is Western.
+  FontScript alone;
+  EXPECT_TRUE(alone.shows_western_font("\u201c"));
 }
 
 TEST(FontsTest, CjkNameTablesAreConsistent) {

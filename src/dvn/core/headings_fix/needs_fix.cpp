@@ -118,7 +118,7 @@ RunScan scan_text_runs(pugi::xml_node p, const RunFormat& runs, const ParaChain&
   RunScan scan;
   const bool bold_asked = runs.bold || runs.not_bold;
   if (!check && !bold_asked) return scan;
-  thesis::FontScript script;
+  thesis::FontScript script(paragraph_text(p));
   dx::walk_pruned(p, [&](pugi::xml_node el) {
     if (!dx::is(el, WR + "r")) return dx::Walk::into;
     const RunParts parts = read_run(el, script);

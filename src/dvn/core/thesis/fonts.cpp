@@ -104,6 +104,16 @@ bool shared_mark(char32_t cp) noexcept {
 
 }  // namespace
 
+FontScript::FontScript(std::string_view paragraph_text) noexcept {
+  std::size_t pos = 0;
+  while (pos < paragraph_text.size()) {
+    const char32_t cp = base::decode_utf8(paragraph_text, pos);
+    if (base::is_space(cp) || shared_mark(cp)) continue;
+    after_east_asian_ = east_asian(cp);
+    return;
+  }
+}
+
 bool FontScript::shows_western_font(std::string_view text) noexcept {
   bool western = false;
   std::size_t pos = 0;

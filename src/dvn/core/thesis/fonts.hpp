@@ -112,10 +112,19 @@ std::string_view font_family(std::string_view value) noexcept;
 // the ellipsis, ℃, ①, arrows, mathematical signs), belong to the text
 // before them: after Chinese text they are Chinese punctuation, which
 // LibreOffice sets in the East Asian font and Word where the run hints so;
-// after Western text, or with nothing before them, they are Western. Every
-// other character that is not white space is Western.
+// after Western text they are Western. Those that open a paragraph belong
+// to the text after them, as LibreOffice reads them: an opening quote or
+// a ① before Chinese text is Chinese; with no other text in the paragraph
+// they are Western. Every other character that is not white space is
+// Western.
 class FontScript {
  public:
+  // A reading that knows nothing of the paragraph: marks with nothing
+  // before them are Western.
+  FontScript() = default;
+  // The reading of a paragraph whose whole text is `paragraph_text`.
+  explicit FontScript(std::string_view paragraph_text) noexcept;
+
   // Whether `text`, read after the texts before it, holds a character set
   // in the Western font. The whole text is read, for the ones after it.
   bool shows_western_font(std::string_view text) noexcept;
