@@ -16,6 +16,7 @@
 #include "dvn/core/docxutils/document_scan.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/headings_fix/sections.hpp"
 #include "dvn/core/profile/units.hpp"
 #include "support/docx_builder.hpp"
 #include "support/libreoffice.hpp"
@@ -185,6 +186,50 @@ TEST(TextAreaWidthEmu, PageWidthLessMargins) {
     const FormatProfile prof = c.page.empty() ? FormatProfile() : page(c.page);
     EXPECT_EQ(text_area_width_emu(doc.root(), prof), c.expected);
   }
+}
+
+// A thesis whose pages differ: a portrait section with margins of 1418
+// twips, a landscape one stating no margins, and a last one stating
+// narrower margins and no page.
+const std::string kPortraitBreak =
+    "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+    "<w:pgMar w:left=\"1418\" w:right=\"1418\"/></w:sectPr>";
+const std::string kLandscapeBreak =
+    "<w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"/></w:sectPr>";
+const std::string kNarrowLast = "<w:sectPr><w:pgMar w:left=\"851\" w:right=\"851\"/></w:sectPr>";
+
+std::string section_break(const std::string& sect_pr, const std::string& content = "") {
+  return "<w:p><w:pPr>" + sect_pr + "</w:pPr>" + content + "</w:p>";
+}
+
+// Each section has the text area of its own page and margins; what it does
+// not state, the first section stating it gives, and the profile's margins
+// stand for every section's.
+TEST(TextAreaWidthEmu, EachSectionHasItsOwn) {
+  XmlDocument doc = parse_fragment(
+      document(section_break(kPortraitBreak) + section_break(kLandscapeBreak) + kNarrowLast));
+  const std::vector<pugi::xml_node> sects = sections(doc.root());
+  ASSERT_EQ(sects.size(), 3u);
+  const FormatProfile margins = page(R"({"left_cm": 2.5, "right_cm": 2.5})");
+  const struct {
+    std::size_t section;
+    const FormatProfile* profile;
+    std::int64_t expected;
+  } cases[] = {
+      {0, nullptr, (11906 - 2 * 1418) * 635},
+      {1, nullptr, (16838 - 2 * 1418) * 635},
+      {2, nullptr, (11906 - 2 * 851) * 635},
+      {7, nullptr, (11906 - 2 * 851) * 635},  // past the last: the last
+      {1, &margins, 16838 * 635 - 2 * 900000},
+      {2, &margins, 11906 * 635 - 2 * 900000},
+  };
+  const FormatProfile none;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.section) + (c.profile != nullptr ? " with margins" : ""));
+    EXPECT_EQ(text_area_width_emu(sects, c.profile != nullptr ? *c.profile : none, c.section),
+              c.expected);
+  }
+  EXPECT_EQ(text_area_width_emu(doc.root(), none), (11906 - 2 * 1418) * 635);
 }
 
 TEST(TextAreaWidthEmu, RefusesASectionValueThatIsNoWholeNumber) {
@@ -559,7 +604,8 @@ TEST(NormalizeImages, TheScanOfTheTreeChangesNothingFound) {
     for (const bool skip : {false, true}) {
       SCOPED_TRACE(skip);
       const dx::DocumentScan scan = dx::scan_document(scanned.root());
-      const KnownPictures known{scan.image_ps, scan.outer_image_ps, scan.sections};
+      const KnownPictures known{scan.image_ps, scan.outer_image_ps, scan.sections,
+                                scan.outer_image_sections};
       std::string searched_error;
       std::string scanned_error;
       std::vector<ChangeRecord> by_search;
@@ -587,6 +633,28 @@ TEST(NormalizeImages, TheScanOfTheTreeChangesNothingFound) {
       EXPECT_EQ(dx::serialize(scanned.root()), dx::serialize(searched.root()));
     }
   }
+}
+
+// A picture shrinks to the text area of the section it lies in: a figure
+// on a landscape page keeps the width it has there, and one in a paragraph
+// that ends a section belongs to that section.
+TEST(NormalizeImages, APictureFitsTheSectionItLiesIn) {
+  const std::int64_t wide = 8000000;
+  const auto figure = [&](int id) {
+    return run(inline_drawing(id, wide, 1000000, picture(wide, 1000000)));
+  };
+  XmlDocument doc = parse_fragment(
+      document(section_break(kPortraitBreak, figure(1)) + "<w:p>" + figure(2) + "</w:p>" +
+               "<w:tbl><w:tr><w:tc><w:p>" + figure(3) + "</w:p></w:tc></w:tr></w:tbl>" +
+               section_break(kLandscapeBreak) + "<w:p>" + figure(4) + "</w:p>" + kNarrowLast));
+  normalize_images(doc.root(), FormatProfile());
+  std::vector<std::string> widths;
+  for (pugi::xml_node extent : dx::descendants(doc.root(), WPR + "extent")) {
+    widths.emplace_back(dx::attr(extent, dx::QName{{}, "cx"}).value_or(""));
+  }
+  EXPECT_EQ(widths, (std::vector<std::string>{std::to_string((11906 - 2 * 1418) * 635),
+                                              std::to_string(wide), std::to_string(wide),
+                                              std::to_string((11906 - 2 * 851) * 635)}));
 }
 
 TEST(NormalizeImages, ABadSizeFailsBeforeAnythingChanges) {

@@ -1,5 +1,6 @@
 #include "dvn/core/docxutils/document_scan.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -55,7 +56,10 @@ class Scanner final : public pugi::xml_tree_walker {
     for (std::size_t i = 0; i < out_.paras.size(); ++i) {
       if (!out_.facts[i].picture) continue;
       out_.image_ps.insert(out_.paras[i]);
-      if (outer_[i]) out_.outer_image_ps.push_back(out_.paras[i]);
+      if (!outer_[i]) continue;
+      out_.outer_image_ps.push_back(out_.paras[i]);
+      const std::size_t last = out_.sections.empty() ? 0 : out_.sections.size() - 1;
+      out_.outer_image_sections.push_back(std::min(sections_before_[i], last));
     }
   }
 
@@ -109,6 +113,7 @@ class Scanner final : public pugi::xml_tree_walker {
       facts.in_fallback = fallbacks_open_ > 0;
       facts.body_level = body_ && node.parent() == body_;
       outer_.push_back(paras_open_.empty());
+      sections_before_.push_back(out_.sections.size());
       if (tables_open_ > 0) out_.tbl_ps.insert(node);
       open_.push_back({d, Open::para});
       paras_open_.push_back(index);
@@ -242,6 +247,8 @@ class Scanner final : public pugi::xml_tree_walker {
   std::size_t revisions_open_ = 0;
   std::size_t fallbacks_open_ = 0;
   std::vector<bool> outer_;
+  // For each paragraph, how many sections end before it.
+  std::vector<std::size_t> sections_before_;
 };
 
 char ascii_upper(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }

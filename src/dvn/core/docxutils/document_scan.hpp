@@ -87,6 +87,11 @@ struct DocumentScan {
   NodeSet tbl_ps;
   // The w:sectPr elements outside revision records, in document order.
   std::vector<pugi::xml_node> sections;
+  // For each of outer_image_ps, the index in `sections` of the section it
+  // lies in: the first w:sectPr after the paragraph's start in document
+  // order (a section's properties end it), else the last one; 0 when there
+  // is no section.
+  std::vector<std::size_t> outer_image_sections;
   // The direct children of w:body, in order.
   std::vector<FlowItem> flow;
 };

@@ -61,7 +61,8 @@ void normalise_images(FixState& s, const docxutils::DocumentScan& scan, std::ost
                  s.paras_list.begin() + static_cast<std::ptrdiff_t>(*s.regions.first_chap + 1));
   }
   try {
-    const KnownPictures known{*s.regions.image_ps, scan.outer_image_ps, scan.sections};
+    const KnownPictures known{*s.regions.image_ps, scan.outer_image_ps, scan.sections,
+                              scan.outer_image_sections};
     std::vector<ChangeRecord> records =
         normalize_images(s.root, s.profile, cover, &known, &s.chain);
     for (ChangeRecord& r : records) s.changes.push_back(std::move(r));

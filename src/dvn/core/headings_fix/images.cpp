@@ -13,7 +13,7 @@
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
-#include "dvn/core/docxutils/body_flow.hpp"
+#include "dvn/core/docxutils/document_scan.hpp"
 #include "dvn/core/docxutils/schema_order.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
@@ -167,9 +167,8 @@ pugi::xml_node next_named(pugi::xml_node node, pugi::xml_node scope, QName name)
 }
 
 bool is_target(pugi::xml_node p, const std::set<pugi::xml_node>& skip,
-               const docxutils::NodeSet* image_paras) {
-  if (skip.contains(p)) return false;
-  return image_paras != nullptr ? image_paras->contains(p) : docxutils::has_image(p);
+               const docxutils::NodeSet& image_paras) {
+  return !skip.contains(p) && image_paras.contains(p);
 }
 
 std::string excerpt(pugi::xml_node p) {
@@ -179,33 +178,28 @@ std::string excerpt(pugi::xml_node p) {
   return std::string(base::cp_prefix(stripped, kExcerpt));
 }
 
-// Every extent that scaling would read in the paragraphs below `scope`
-// (`scope` itself included when it is a w:p other than `root`), read
-// first.
-void check_extents(pugi::xml_node root, pugi::xml_node scope, const std::set<pugi::xml_node>& skip,
-                   const docxutils::NodeSet* image_paras) {
+// Every extent that scaling would read in the paragraph `scope` and the
+// paragraphs below it, read first.
+void check_extents(pugi::xml_node scope, const std::set<pugi::xml_node>& skip,
+                   const docxutils::NodeSet& image_paras) {
   const auto check = [&](pugi::xml_node p) {
     if (!is_target(p, skip, image_paras)) return;
     for (pugi::xml_node drawing : dx::descendants(p, WR + "drawing")) {
       if (const pugi::xml_node holder = container(drawing)) extent_size(holder);
     }
   };
-  if (scope != root && dx::is(scope, WR + "p")) check(scope);
+  check(scope);
   for (pugi::xml_node p : dx::descendants(scope, WR + "p")) check(p);
 }
 
-// The picture steps on every target paragraph below `scope` (`scope`
-// itself first when it is a w:p other than `root`), in document order,
-// adding a record for each that changed. The next paragraph and drawing
-// are found in the live tree, so that nothing visited can have been
-// removed with an anchor before.
-void normalize_within(pugi::xml_node root, pugi::xml_node scope,
-                      const std::set<pugi::xml_node>& skip, const docxutils::NodeSet* image_paras,
-                      std::int64_t max_width, const StyleChain* chain,
-                      std::vector<ChangeRecord>& records) {
-  pugi::xml_node p =
-      scope != root && dx::is(scope, WR + "p") ? scope : next_named(scope, scope, WR + "p");
-  for (; p; p = next_named(p, scope, WR + "p")) {
+// The picture steps on the paragraph `scope` and every target paragraph
+// below it, in document order, adding a record for each that changed. The
+// next paragraph and drawing are found in the live tree, so that nothing
+// visited can have been removed with an anchor before.
+void normalize_within(pugi::xml_node scope, const std::set<pugi::xml_node>& skip,
+                      const docxutils::NodeSet& image_paras, std::int64_t max_width,
+                      const StyleChain* chain, std::vector<ChangeRecord>& records) {
+  for (pugi::xml_node p = scope; p; p = next_named(p, scope, WR + "p")) {
     if (!is_target(p, skip, image_paras)) continue;
     std::vector<std::string> labels;
     // A picture floats beside the text of its paragraph: made inline it
@@ -238,7 +232,7 @@ std::int64_t text_area_width_emu(pugi::xml_node root, const profile::FormatProfi
 }
 
 std::int64_t text_area_width_emu(const std::vector<pugi::xml_node>& sects,
-                                 const profile::FormatProfile& profile) {
+                                 const profile::FormatProfile& profile, std::size_t section) {
   std::optional<std::int64_t> page_width;
   std::optional<std::int64_t> left;
   std::optional<std::int64_t> right;
@@ -247,15 +241,22 @@ std::int64_t text_area_width_emu(const std::vector<pugi::xml_node>& sects,
     left = profile_margin_emu(page, "left_cm");
     right = profile_margin_emu(page, "right_cm");
   }
-  std::size_t number = 0;
-  for (pugi::xml_node sect : sects) {
-    ++number;
+  // What the section states, then what the first section stating each
+  // value gives; true once all three are known.
+  const auto read = [&](std::size_t index) {
+    const pugi::xml_node sect = sects[index];
+    const std::size_t number = index + 1;
     if (!page_width) page_width = section_emu(dx::child(sect, WR + "pgSz"), "w", number);
     if (const pugi::xml_node pg_mar = dx::child(sect, WR + "pgMar")) {
       if (!left) left = section_emu(pg_mar, "left", number);
       if (!right) right = section_emu(pg_mar, "right", number);
     }
-    if (page_width && left && right) break;
+    return page_width && left && right;
+  };
+  if (!sects.empty() && !read(std::min(section, sects.size() - 1))) {
+    for (std::size_t i = 0; i < sects.size(); ++i) {
+      if (read(i)) break;
+    }
   }
   if (!page_width) return profile::DEFAULT_TEXT_WIDTH_EMU;
   const std::int64_t fallback = profile::DEFAULT_SIDE_MARGIN_TWIPS * profile::EMU_PER_TWIP;
@@ -363,23 +364,33 @@ std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
                                            const profile::FormatProfile& profile,
                                            const std::set<pugi::xml_node>& skip_paras,
                                            const KnownPictures* known, const StyleChain* chain) {
-  const std::int64_t max_width = known != nullptr ? text_area_width_emu(known->sections, profile)
-                                                  : text_area_width_emu(root, profile);
+  if (known == nullptr) {
+    const docxutils::DocumentScan scan = docxutils::scan_document(root);
+    const KnownPictures found{scan.image_ps, scan.outer_image_ps, scan.sections,
+                              scan.outer_image_sections};
+    return normalize_images(root, profile, skip_paras, &found, chain);
+  }
   // Every paragraph that holds a picture lies in one of the outer ones, so
   // only those are walked; no step reaches outside the paragraph it works
   // on, so none of them can be removed before its turn.
-  const docxutils::NodeSet* image_paras = known != nullptr ? &known->image_ps : nullptr;
-  const std::vector<pugi::xml_node> whole{root};
-  const std::vector<pugi::xml_node>& scopes = known != nullptr ? known->outer_image_ps : whole;
+  const std::vector<pugi::xml_node>& scopes = known->outer_image_ps;
 
-  // Every extent that scaling reads is read first, so that a bad one
-  // leaves the whole document as it was: changes made before the failure
-  // would stay in the tree without a record to show them.
-  for (pugi::xml_node scope : scopes) check_extents(root, scope, skip_paras, image_paras);
+  // Every width and every extent that scaling reads is read first, so that
+  // a bad one leaves the whole document as it was: changes made before the
+  // failure would stay in the tree without a record to show them.
+  std::vector<std::int64_t> max_widths;
+  max_widths.reserve(scopes.size());
+  for (std::size_t i = 0; i < scopes.size(); ++i) {
+    const std::size_t section = i < known->outer_image_sections.size()
+                                    ? known->outer_image_sections[i]
+                                    : known->sections.size();
+    max_widths.push_back(text_area_width_emu(known->sections, profile, section));
+    check_extents(scopes[i], skip_paras, known->image_ps);
+  }
 
   std::vector<ChangeRecord> records;
-  for (pugi::xml_node scope : scopes) {
-    normalize_within(root, scope, skip_paras, image_paras, max_width, chain, records);
+  for (std::size_t i = 0; i < scopes.size(); ++i) {
+    normalize_within(scopes[i], skip_paras, known->image_ps, max_widths[i], chain, records);
   }
   return records;
 }

@@ -8,8 +8,9 @@
 //     drawn from layered shapes falls apart when each piece becomes an
 //     inline object, and a text box taken inline loses its place on the
 //     page.
-//  2. A drawing wider than the text area shrinks to its width, the aspect
-//     kept, so that it no longer runs past the page edge.
+//  2. A drawing wider than the text area of its section shrinks to its
+//     width, the aspect kept, so that it no longer runs past the page
+//     edge.
 //  3. A paragraph that holds pictures and no text loses an exact line
 //     spacing (which crops the picture) and its first-line indent (which
 //     shifts it), and is centred.
@@ -38,18 +39,19 @@ inline constexpr std::string_view IMAGE_INLINED = "浮动→内嵌";
 inline constexpr std::string_view IMAGE_SCALED = "超宽缩放";
 inline constexpr std::string_view IMAGE_PARA_NORMALISED = "段落格式归一化";
 
-// The width of the text area in EMU, for `root` (the w:document) and the
-// profile (an empty one counts as none).
+// The width of the text area in EMU of the first section of `root` (the
+// w:document), for the profile (an empty one counts as none).
 //
-// Page width: the w:pgSz/@w:w of the first section (sections(), in document
-// order) that states one, in twips. Left and right margins: the profile's
-// spec.page `left_cm` / `right_cm` when given (a value that
-// profile::cm_to_emu reads and that is not the number 0: the margin pass
-// sets the page to it); else the w:pgMar/@w:left, @w:right of the first
-// section that states one; else 1800 twips each. Without a page width the
-// result is DEFAULT_TEXT_WIDTH_EMU; otherwise page width less both margins,
-// but never less than DEFAULT_TEXT_WIDTH_EMU / 2. A section value of "0"
-// counts as zero; an empty one counts as unstated.
+// Page width: the w:pgSz/@w:w of the section, else of the first section
+// (sections(), in document order) that states one, in twips. Left and
+// right margins: the profile's spec.page `left_cm` / `right_cm` when given
+// (a value that profile::cm_to_emu reads and that is not the number 0: the
+// margin pass sets every section to it); else the w:pgMar/@w:left,
+// @w:right of the section, else of the first section that states one; else
+// 1800 twips each. Without a page width the result is
+// DEFAULT_TEXT_WIDTH_EMU; otherwise page width less both margins, but never
+// less than DEFAULT_TEXT_WIDTH_EMU / 2. A section value of "0" counts as
+// zero; an empty one counts as unstated.
 //
 // A profile margin that reads as no number ("2.5cm") counts as unstated,
 // as the margin pass leaves that side as the document has it. Throws
@@ -58,9 +60,12 @@ inline constexpr std::string_view IMAGE_PARA_NORMALISED = "段落格式归一化
 // bits).
 std::int64_t text_area_width_emu(pugi::xml_node root, const profile::FormatProfile& profile);
 
-// The same, with `sects` the sections of the document (sections(root)).
+// The same for the section `section` (an index) of `sects`, the sections
+// of the document (sections(root)): a landscape page, or a section of
+// narrower margins, has a text area of its own. An index past the last
+// section reads as the last one.
 std::int64_t text_area_width_emu(const std::vector<pugi::xml_node>& sects,
-                                 const profile::FormatProfile& profile);
+                                 const profile::FormatProfile& profile, std::size_t section = 0);
 
 // Turns the floating picture of the w:drawing `drawing` into an inline one:
 // when its first wp:anchor holds a picture (a:graphic/a:graphicData/
@@ -103,11 +108,13 @@ bool normalize_image_para_format(pugi::xml_node p, const StyleChain* chain = nul
 
 // What a caller knows of a tree's pictures and sections (scan_document):
 // the paragraphs that hold a picture (image_paragraphs), those of them
-// below no other w:p in document order, and sections(root).
+// below no other w:p in document order, sections(root), and for each
+// outer paragraph the index of its section in them.
 struct KnownPictures {
   const docxutils::NodeSet& image_ps;
   const std::vector<pugi::xml_node>& outer_image_ps;
   const std::vector<pugi::xml_node>& sections;
+  const std::vector<std::size_t>& outer_image_sections;
 };
 
 // The pass over the document `root` (the w:document): every w:p in
@@ -115,11 +122,12 @@ struct KnownPictures {
 // not in `skip_paras` and holds a picture (a w:drawing, a w:pict, or an
 // element of any namespace named imagedata or shape) gets, for each
 // w:drawing below it in document order, convert_anchor_to_inline and then
-// scale_oversized_drawing with text_area_width_emu, and then
-// normalize_image_para_format. `known`, when given, tells what the caller
-// has found of the same tree, so that only the paragraphs with pictures
-// are visited and none needs to be searched for one; `chain`, when given,
-// the styles that normalize_image_para_format reads.
+// scale_oversized_drawing with the text_area_width_emu of the section that
+// the paragraph lies in (a paragraph in a text box, that of the paragraph
+// holding the box), and then normalize_image_para_format. `known`, when
+// given, tells what the caller has found of the same tree, so that it
+// need not be scanned again; `chain`, when given, the styles that
+// normalize_image_para_format reads.
 //
 // Returns one record per paragraph that changed, in document order: kind
 // "image", text the first 40 code points of the paragraph's stripped text
@@ -128,7 +136,8 @@ struct KnownPictures {
 // per drawing, IMAGE_PARA_NORMALISED once), conf 0.9, the paragraph.
 //
 // Throws docxutils::XmlError, before anything is changed, for what
-// text_area_width_emu refuses and for a drawing of a visited paragraph
+// text_area_width_emu refuses in a section that holds a visited paragraph
+// or in the sections whose values it falls back to, and for a drawing of a visited paragraph
 // whose extent holds a cx or cy that is no whole number (see
 // scale_oversized_drawing): the caller then goes on without this pass, with
 // no change to show. What an anchor drops when it goes inline, whatever it
