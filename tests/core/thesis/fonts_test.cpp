@@ -170,6 +170,14 @@ TEST(FontsTest, FontScriptSetsSharedMarksAfterChineseTextInTheChineseFont) {
   EXPECT_TRUE(alone.shows_western_font("\u201c"));
 }
 
+// Whether a text decides the script of the marks that open its paragraph.
+TEST(FontsTest, HoldsScriptCharacter) {
+  EXPECT_FALSE(holds_script_character(""));
+  EXPECT_FALSE(holds_script_character(" \u201c\u2460\u2026\u3000"));
+  EXPECT_TRUE(holds_script_character("\u201c正"));
+  EXPECT_TRUE(holds_script_character("\u2460 pH"));
+}
+
 TEST(FontsTest, CjkNameTablesAreConsistent) {
   std::set<std::string_view> seen;
   for (std::string_view name : CJK_FONT_NAMES) {

@@ -10,6 +10,7 @@
 #include "dvn/core/docxutils/alignment.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/thesis/fonts.hpp"
 
 namespace dvn::headings_fix {
 namespace {
@@ -109,6 +110,41 @@ struct RunScan {
   bool any_shown_bold = false;
 };
 
+// Walks the w:t elements below `p` in document order until `stop` holds
+// for the text of one; whether it did.
+template <class Stop>
+bool some_text(pugi::xml_node p, Stop&& stop) {
+  bool found = false;
+  dx::walk_pruned(p, [&](pugi::xml_node el) {
+    // Properties hold no text.
+    if (dx::is(el, WR + "pPr") || dx::is(el, WR + "rPr")) return dx::Walk::over;
+    if (!dx::is(el, WR + "t")) return dx::Walk::into;
+    if (stop(dx::text_of(el))) {
+      found = true;
+      return dx::Walk::stop;
+    }
+    return dx::Walk::over;
+  });
+  return found;
+}
+
+// Some w:t below `p` holds text that is not blank.
+bool holds_text(pugi::xml_node p) {
+  return some_text(p, [](std::string_view text) { return !base::is_blank(text); });
+}
+
+// The reading of the runs of `p` for their Western font, from the start of
+// its text that decides how the marks opening it read: up to its first w:t
+// with a character of a script of its own.
+thesis::FontScript font_script(pugi::xml_node p) {
+  std::string opening;
+  some_text(p, [&](std::string_view text) {
+    opening += text;
+    return thesis::holds_script_character(text);
+  });
+  return thesis::FontScript(opening);
+}
+
 // Walks the runs that the run writer rewrites and that hold text (the
 // text runs), in document order, until `fails(parts, shown)` holds (only when
 // `check` is set) or nothing more is to be learnt.
@@ -118,7 +154,7 @@ RunScan scan_text_runs(pugi::xml_node p, const RunFormat& runs, const ParaChain&
   RunScan scan;
   const bool bold_asked = runs.bold || runs.not_bold;
   if (!check && !bold_asked) return scan;
-  thesis::FontScript script(paragraph_text(p));
+  thesis::FontScript script = font_script(p);
   dx::walk_pruned(p, [&](pugi::xml_node el) {
     if (!dx::is(el, WR + "r")) return dx::Walk::into;
     const RunParts parts = read_run(el, script);
@@ -158,23 +194,6 @@ bool line_differs(const Shown& spacing, const LineSpacing& want) {
 }
 
 bool has_line(const ParaFormat& format) { return format.line.rule && format.line.line; }
-
-// Some w:t below `p` holds text that is not blank: the walk stops at the
-// first one.
-bool holds_text(pugi::xml_node p) {
-  bool found = false;
-  dx::walk_pruned(p, [&](pugi::xml_node el) {
-    // Properties hold no text.
-    if (dx::is(el, WR + "pPr") || dx::is(el, WR + "rPr")) return dx::Walk::over;
-    if (!dx::is(el, WR + "t")) return dx::Walk::into;
-    if (!base::is_blank(dx::text_of(el))) {
-      found = true;
-      return dx::Walk::stop;
-    }
-    return dx::Walk::over;
-  });
-  return found;
-}
 
 // No indent is asked for, and the paragraph shows one.
 bool zero_indent_missing(const ParaChain& pc) {

@@ -1,6 +1,7 @@
 #include "dvn/core/thesis/fonts.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "dvn/base/text.hpp"
@@ -102,15 +103,26 @@ bool shared_mark(char32_t cp) noexcept {
   return cp >= 0x2000 && cp <= 0x2BFF && !base::is_letter(cp);
 }
 
+// The first character of `text` of a script of its own (neither white
+// space nor a shared mark), or nullopt.
+std::optional<char32_t> first_script_character(std::string_view text) noexcept {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const char32_t cp = base::decode_utf8(text, pos);
+    if (!base::is_space(cp) && !shared_mark(cp)) return cp;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-FontScript::FontScript(std::string_view paragraph_text) noexcept {
-  std::size_t pos = 0;
-  while (pos < paragraph_text.size()) {
-    const char32_t cp = base::decode_utf8(paragraph_text, pos);
-    if (base::is_space(cp) || shared_mark(cp)) continue;
-    after_east_asian_ = east_asian(cp);
-    return;
+bool holds_script_character(std::string_view text) noexcept {
+  return first_script_character(text).has_value();
+}
+
+FontScript::FontScript(std::string_view opening) noexcept {
+  if (const std::optional<char32_t> cp = first_script_character(opening)) {
+    after_east_asian_ = east_asian(*cp);
   }
 }
 

@@ -122,8 +122,10 @@ class FontScript {
   // A reading that knows nothing of the paragraph: marks with nothing
   // before them are Western.
   FontScript() = default;
-  // The reading of a paragraph whose whole text is `paragraph_text`.
-  explicit FontScript(std::string_view paragraph_text) noexcept;
+  // The reading of a paragraph whose text begins with `opening`: the
+  // whole text, or enough of it to hold its first character of a script
+  // of its own (holds_script_character).
+  explicit FontScript(std::string_view opening) noexcept;
 
   // Whether `text`, read after the texts before it, holds a character set
   // in the Western font. The whole text is read, for the ones after it.
@@ -132,6 +134,11 @@ class FontScript {
  private:
   bool after_east_asian_ = false;
 };
+
+// Whether `text` holds a character of a script of its own: one that is
+// neither white space nor a mark Chinese text shares with Western text
+// (FontScript).
+bool holds_script_character(std::string_view text) noexcept;
 
 // The content of a Western-font slot, read as its family (font_family):
 // nullopt for a null name, and for a name whose family is empty or a CJK
