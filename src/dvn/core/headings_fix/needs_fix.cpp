@@ -10,6 +10,7 @@
 #include "dvn/core/docxutils/alignment.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/profile/units.hpp"
 #include "dvn/core/thesis/fonts.hpp"
 
 namespace dvn::headings_fix {
@@ -22,11 +23,8 @@ using dx::WR;
 // left indents (twips, or hundredths of a character).
 constexpr std::int64_t kSpacingTolerance = 20;
 constexpr std::int64_t kIndentTolerance = 10;
-// A character of a size in half-points is that many tens of twips wide;
-// indents in characters count hundredths. Sizes and indents beyond these
+// Sizes (half-points) and indents (hundredths of a character) beyond these
 // are no sizes a paragraph shows.
-constexpr std::int64_t kTwipsPerHalfPoint = 10;
-constexpr std::int64_t kHundredthsPerChar = 100;
 constexpr std::int64_t kMaxHalfPoints = 3276;
 constexpr std::int64_t kMaxHundredths = 100000;
 
@@ -210,7 +208,7 @@ std::optional<std::int64_t> char_twips(const ParaChain& pc, const RunFormat& run
         int_of(RunShown(pc.chain, pugi::xml_node(), pc.inherited).get(Prop::size).attr(0));
   }
   if (!half_points || *half_points <= 0 || *half_points > kMaxHalfPoints) return std::nullopt;
-  return *half_points * kTwipsPerHalfPoint;
+  return *half_points * profile::TWIPS_PER_HALF_POINT;
 }
 
 // The twips that `hundredths` of a character of the paragraph's size
@@ -220,7 +218,7 @@ std::optional<std::int64_t> chars_in_twips(const ParaChain& pc, const RunFormat&
                                            std::int64_t hundredths) {
   const std::optional<std::int64_t> width = char_twips(pc, runs);
   if (!width || hundredths < 0 || hundredths > kMaxHundredths) return std::nullopt;
-  return hundredths * *width / kHundredthsPerChar;
+  return hundredths * *width / profile::HUNDREDTHS_PER_CHAR;
 }
 
 // The paragraph shows the first-line indent `want` (hundredths of a

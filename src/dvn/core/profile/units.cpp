@@ -76,9 +76,8 @@ std::int64_t hundredths_to_whole_chars(std::int64_t hundredths) noexcept {
 }
 
 std::int64_t twips_to_whole_chars(std::int64_t twips, std::optional<std::int64_t> half_points) {
-  const std::int64_t per_char = half_points && *half_points > 0
-                                    ? *half_points * (TWIPS_PER_POINT / HALF_POINTS_PER_POINT)
-                                    : TWIPS_PER_CHAR;
+  const std::int64_t per_char =
+      half_points && *half_points > 0 ? *half_points * TWIPS_PER_HALF_POINT : TWIPS_PER_CHAR;
   return base::round_to_int(static_cast<double>(twips) / static_cast<double>(per_char));
 }
 

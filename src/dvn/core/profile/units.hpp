@@ -26,6 +26,8 @@ inline constexpr double CM_PER_INCH = 2.54;
 inline constexpr std::int64_t TWIPS_PER_POINT = 20;
 inline constexpr std::int64_t HALF_POINTS_PER_POINT = 2;
 inline constexpr std::int64_t HUNDREDTHS_PER_CHAR = 100;
+// A character of a size in half-points is that many tens of twips wide.
+inline constexpr std::int64_t TWIPS_PER_HALF_POINT = TWIPS_PER_POINT / HALF_POINTS_PER_POINT;
 inline constexpr std::int64_t AUTO_LINE_UNITS = 240;  // one line, w:lineRule="auto"
 inline constexpr std::int64_t EMU_PER_TWIP = 635;
 inline constexpr std::int64_t EMU_PER_CM = 360000;
