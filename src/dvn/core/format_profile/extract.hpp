@@ -103,8 +103,8 @@ HeadingStyleMap heading_style_map(const docxutils::Package& package,
 // The sample reference entries among paragraph texts: from the heading of
 // the reference list (thesis::find_reference_list, so neither a contents
 // line "参考文献……45" nor a chapter's section titled 参考文献 before the
-// list starts it), up to the list's end, REF_EXAMPLE_WINDOW texts at most, joined
-// and cut into lines again, each line trimmed; a line that begins with
+// list starts it), up to the list's end, REF_EXAMPLE_WINDOW texts at
+// most, joined and cut into lines again, each line trimmed; a line that begins with
 // "[digits]" is an entry. At most REF_EXAMPLE_MAX, in order. `styles` is
 // the template's style map, for the contents-style test.
 std::vector<std::string> ref_examples(const std::vector<docxutils::ParagraphRecord>& records,

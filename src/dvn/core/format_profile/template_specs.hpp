@@ -60,9 +60,11 @@ std::optional<std::string_view> latin_slot(const docxutils::RunProps& run);
 // The LevelSpec of a style definition (only its rPr and pPr are read); the
 // empty map for null. Keys in this order, each only when found: zh_font
 // (thesis::chinese_font: eastAsia, else ascii when it names a CJK
-// font), en_font (latin_slot, unless that names a CJK font), sz, bold, align (w:jc unchanged), the
-// indent (indent_type "hanging" with hanging_chars or hanging_cm, else "first" with indent_chars;
-// indent_type stays when its number is unreadable), line_rule with line_val, before_pt, after_pt.
+// font), en_font (latin_slot, unless that names a CJK font), sz, bold,
+// align (w:jc unchanged), the indent (indent_type "hanging" with
+// hanging_chars or hanging_cm, else "first" with indent_chars, a w:firstLine
+// counted in characters of the style's own size; indent_type stays when
+// its number is unreadable), line_rule with line_val, before_pt, after_pt.
 profile::LevelSpec style_spec(const docxutils::StyleEntry* info);
 profile::LevelSpec style_spec(const docxutils::StyleEntry& info);
 

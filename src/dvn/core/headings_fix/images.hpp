@@ -137,10 +137,10 @@ struct KnownPictures {
 //
 // Throws docxutils::XmlError, before anything is changed, for what
 // text_area_width_emu refuses in a section that holds a visited paragraph
-// or in the sections whose values it falls back to, and for a drawing of a visited paragraph
-// whose extent holds a cx or cy that is no whole number (see
-// scale_oversized_drawing): the caller then goes on without this pass, with
-// no change to show. What an anchor drops when it goes inline, whatever it
+// or in the sections whose values it falls back to, and for a drawing of
+// a visited paragraph whose extent holds a cx or cy that is no whole
+// number (see scale_oversized_drawing): the caller then goes on without
+// this pass, with no change to show. What an anchor drops when it goes inline, whatever it
 // held, is not visited afterwards.
 std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
                                            const profile::FormatProfile& profile,
