@@ -578,7 +578,8 @@ TEST(TemplateChecksBody, ElementsInOrderAndLongExcerpt) {
   ParagraphRecord p = para("\u3000" + text + " ");
   p.rpr.eastAsia = std::string("楷体");
   p.rpr.sz = std::string("21");
-  p.pPr.firstLineChars = std::string("100");
+  // The typed space counts into the indent shown.
+  p.pPr.firstLineChars = std::string("300");
   p.pPr.jc = std::string("left");
   p.pPr.before = std::string("100");
   p.pPr.after = std::string("0");
@@ -588,7 +589,7 @@ TEST(TemplateChecksBody, ElementsInOrderAndLongExcerpt) {
   EXPECT_EQ(run({para("第一章 绪论"), p}, manual),
             (Lines{"低|" + ex + "中文字体应为 宋体（手动填写），实为 楷体。",
                    "低|" + ex + "字号应为 小四（sz=24，手动填写），实为 sz=21。",
-                   "中|" + ex + "首行缩进应为 2 字符，当前约 1 字符。",
+                   "中|" + ex + "首行缩进应为 2 字符，当前约 4 字符。",
                    "低|" + ex + "对齐方式应为 both（手动填写），实为 left。",
                    "低|" + ex + "段前应为 0 磅（手动填写），实为 5 磅。",
                    "低|" + ex + "行距应为 auto 360（手动填写）。"}));

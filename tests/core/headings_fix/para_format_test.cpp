@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/headings_fix/needs_fix.hpp"
 #include "support/level_spec.hpp"
 #include "support/xml_compare.hpp"
 
@@ -122,6 +123,68 @@ TEST(SetParaFormat, HalvesGoToTheEvenNeighbour) {
     XmlDocument doc = parse_fragment("<w:p/>");
     set_para_format(doc.root(), level_spec(c.spec));
     EXPECT_XML_EQ(std::string("<w:p><w:pPr>") + c.ind + "</w:pPr></w:p>", doc.root());
+  }
+}
+
+// Full-width spaces typed at the start of a paragraph indent it by a
+// character each: the writer states what is left of the indent asked for,
+// and the body test then passes the paragraph. A paragraph that shows the
+// indent by its spaces alone passes as it is.
+TEST(SetParaFormat, SpacesTypedAsTheIndentCountIntoIt) {
+  struct Typed {
+    const char* name;
+    const char* spec;
+    const char* ppr;   // the content of w:pPr before
+    const char* runs;  // the paragraph's runs
+    const char* ind;   // the w:ind written; null: the paragraph passes as it is
+  };
+  const char* const two = R"({"indent_chars": 2})";
+  const Typed cases[] = {
+      {"two spaces show two characters", two, "", "<w:r><w:t>\u3000\u3000正文</w:t></w:r>",
+       nullptr},
+      {"one space leaves one character", two, "", "<w:r><w:t>\u3000正文</w:t></w:r>",
+       "<w:ind w:firstLineChars=\"100\" w:firstLine=\"240\"/>"},
+      {"spaces and an indent of their own", two, "<w:ind w:firstLineChars=\"200\"/>",
+       "<w:r><w:t>\u3000\u3000正文</w:t></w:r>",
+       "<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/>"},
+      {"more spaces than the indent", two, "<w:ind w:firstLineChars=\"100\"/>",
+       "<w:r><w:t>\u3000\u3000\u3000正文</w:t></w:r>",
+       "<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/>"},
+      {"spaces across runs", R"({"indent_chars": 1.5})", "",
+       "<w:r><w:t>\u3000</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>正文</w:t></w:r>",
+       "<w:ind w:firstLineChars=\"50\" w:firstLine=\"120\"/>"},
+      // A half-width space takes the width of its font: not counted, and
+      // it ends the typed indent.
+      {"a half-width space first", two, "",
+       "<w:r><w:t xml:space=\"preserve\"> \u3000正文</w:t></w:r>",
+       "<w:ind w:firstLineChars=\"200\" w:firstLine=\"480\"/>"},
+      {"no indent asked for", R"({"indent_type": "none"})", "<w:ind w:firstLineChars=\"200\"/>",
+       "<w:r><w:t>\u3000\u3000正文</w:t></w:r>",
+       "<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/>"},
+      {"a hanging indent asked for", R"({"hanging_chars": 2})", "",
+       "<w:r><w:t>\u3000\u3000正文</w:t></w:r>",
+       "<w:ind w:leftChars=\"200\" w:hangingChars=\"200\"/>"},
+  };
+  for (const Typed& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string runs = c.runs;
+    const std::string before = std::string("<w:p><w:pPr>") + c.ppr + "</w:pPr>" + runs + "</w:p>";
+    const profile::LevelSpec spec = level_spec(c.spec);
+    const FormatRequirement req = format_requirement(spec);
+    XmlDocument doc = parse_fragment(before);
+    EXPECT_EQ(para_needs_fix(doc.root(), req), c.ind != nullptr);
+    if (c.ind == nullptr) continue;
+    const std::string after = std::string("<w:p><w:pPr>") + c.ind + "</w:pPr>" + runs + "</w:p>";
+    set_para_format(doc.root(), spec);
+    EXPECT_XML_EQ(after, doc.root());
+    EXPECT_FALSE(para_needs_fix(doc.root(), req));
+    // The writer of many paragraphs, with its stamps, writes the same.
+    XmlDocument stamped = parse_fragment("<w:body>" + before + "</w:body>");
+    {
+      const ParaWriter writer(stamped.root(), req.para);
+      writer.set_para_format(stamped.root().first_child());
+    }
+    EXPECT_XML_EQ("<w:body>" + after + "</w:body>", stamped.root());
   }
 }
 

@@ -292,6 +292,58 @@ TEST(Recheck, WhatTheFixLeavesIsNotCheckedAsBodyText) {
   EXPECT_TRUE(after.automatic.empty()) << listed(after.automatic);
 }
 
+// The w:ind of the paragraph of `docx` whose text is `text`, as the
+// record reads it: firstLineChars, or "none".
+std::string first_line_chars_of(const fs::path& docx, std::string_view text) {
+  const docxutils::Package package(docx);
+  for (const docxutils::ParagraphRecord& r : docxutils::paragraphs(package.document().root())) {
+    if (r.text == text) return r.pPr.firstLineChars.value_or(std::string("none"));
+  }
+  return "missing";
+}
+
+// Full-width spaces typed at the start of a paragraph indent it, and the
+// check and the fix count them alike: the check asks only for what is
+// left of the indent after them, the fix states only that, and the check
+// of the corrected copy lists nothing; a paragraph that its two spaces
+// indent passes both as it is.
+TEST(Recheck, SpacesTypedAsTheIndentCountIntoIt) {
+  const std::string line = "<w:spacing w:line=\"400\" w:lineRule=\"exact\"/>";
+  const std::string two = "\u3000\u3000茶叶是重要的经济作物。";
+  const std::string one = "\u3000茶树喜温暖湿润的气候。";
+  const std::string both = "\u3000\u3000茶园多在南方丘陵。";
+  const std::string body = heading("第1章 绪论") + good("正文。") + para(two, "", BODY_RPR, line) +
+                           para(one, "", BODY_RPR, line) + good(both);
+  TempDir dir;
+  const fs::path src =
+      DocxBuilder().body(thesis(body)).styles(fc::fixtures::STYLES).write(dir / "in.docx");
+  const Json prof = base::parse_json(kProfile);
+  const Sections before = sections_of(src, prof);
+  EXPECT_FALSE(holds(before.automatic, "茶叶是重要")) << listed(before.automatic);
+  EXPECT_TRUE(holds(before.automatic, "茶树喜温暖湿润的气候。…」未设置首行缩进"))
+      << listed(before.automatic);
+  EXPECT_TRUE(holds(before.automatic, "首行缩进应为 2 字符，当前约 4 字符"))
+      << listed(before.automatic);
+
+  const fs::path out = fixed(src, prof, dir / "out.docx");
+  EXPECT_EQ(first_line_chars_of(out, two), "none");
+  EXPECT_EQ(first_line_chars_of(out, one), "100");
+  EXPECT_EQ(first_line_chars_of(out, both), "0");
+  const Sections after = sections_of(out, prof);
+  EXPECT_TRUE(after.automatic.empty()) << listed(after.automatic);
+
+  // By the general rules: a body indented by typed spaces throughout is
+  // no body without first-line indents.
+  std::string typed = heading("第1章 绪论");
+  for (int i = 0; i < 5; ++i) typed += para(two, "", BODY_RPR);
+  const fs::path general =
+      DocxBuilder().body(thesis(typed)).styles(fc::fixtures::STYLES).write(dir / "general.docx");
+  EXPECT_FALSE(holds(sections_of(general, Json(nullptr)).automatic, "首行缩进"));
+  const fs::path general_out = fixed(general, Json(nullptr), dir / "general-out.docx");
+  EXPECT_NE(first_line_chars_of(general_out, two), "200");
+  EXPECT_TRUE(sections_of(general_out, Json(nullptr)).automatic.empty());
+}
+
 // The messages of the item lines ("- " … "** " and the message) that
 // follow the line `heading` of `text`, up to the next heading line.
 std::vector<std::string> items_after(const std::string& text, std::string_view heading) {

@@ -4,6 +4,7 @@
 
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/thesis/typed_indent.hpp"
 
 namespace dvn::format_checker {
 namespace {
@@ -73,7 +74,8 @@ DiagnosisStats collect_stats(const docxutils::OpenPackage& z, pugi::xml_node roo
     }
     if (reading.body_text(idx)) {
       ++stats.body_total;
-      if (!fl) ++stats.body_no_indent;
+      // Spaces typed as the indent indent it, as the fix counts them.
+      if (!fl && thesis::typed_indent_chars(p.text) == 0) ++stats.body_no_indent;
     }
   }
 

@@ -35,7 +35,7 @@ struct DiagnosisStats {
   std::int64_t heading_builtin = 0;  // headings with a built-in heading style
   std::int64_t heading_custom = 0;   // headings with another style or none
   std::int64_t body_total = 0;       // body text the fix formats (ThesisReading::body_text)
-  std::int64_t body_no_indent = 0;   // body paragraphs without a first-line indent
+  std::int64_t body_no_indent = 0;   // body paragraphs without a first-line indent or typed spaces
   docxutils::PageMargins margins;    // of the first section
   docxutils::TableBorders tables;    // one map per table, nested tables included
   std::int64_t media = 0;            // files stored under "word/media/"

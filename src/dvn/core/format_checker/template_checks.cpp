@@ -18,6 +18,7 @@
 #include "dvn/core/thesis/fonts.hpp"
 #include "dvn/core/thesis/heading_style.hpp"
 #include "dvn/core/thesis/heuristics.hpp"
+#include "dvn/core/thesis/typed_indent.hpp"
 
 namespace dvn::format_checker {
 namespace {
@@ -198,14 +199,20 @@ class ElementChecks {
         fix_);
   }
 
-  // Body text only; `excerpt` is the quoted start of the paragraph.
+  // Body text only; `excerpt` is the quoted start of the paragraph. Spaces
+  // typed as the indent count into it, as the fix counts them: the
+  // paragraph must state what is left of the indent after them.
   void first_line_indent(std::string_view excerpt) {
     const std::optional<double> chars = cs_.number(profile::key::INDENT_CHARS);
     if (!chars || *chars == 0) return;
+    const std::size_t typed = thesis::typed_indent_chars(p_.text);
+    const std::int64_t need = thesis::indent_after_typed(
+        static_cast<std::int64_t>(profile::chars_to_hundredths(*chars)), typed);
     const std::string* flc = stated(p_.pPr.firstLineChars);
     const std::string* fl = stated(p_.pPr.firstLine);
     const std::string quoted = "正文「" + std::string(excerpt) + "…」";
     if (flc == nullptr && fl == nullptr) {
+      if (need == 0) return;
       add(out_, thesis::SEV_MEDIUM,
           quoted + "未设置首行缩进，" +
               (source_.manual ? std::string(profile::MANUAL_REQUIREMENTS) + "为" : "模板要求") +
@@ -216,12 +223,16 @@ class ElementChecks {
     // An indent stated in twips only is not judged.
     const std::optional<std::int64_t> have = whole(flc);
     if (!have) return;
-    if (std::abs(static_cast<double>(*have) - profile::chars_to_hundredths(*chars)) <=
-        kIndentTolerance)
+    if (std::abs(static_cast<double>(*have) - static_cast<double>(need)) <= kIndentTolerance)
       return;
+    std::int64_t shown = *have;
+    if (__builtin_add_overflow(
+            *have, static_cast<std::int64_t>(typed) * profile::HUNDREDTHS_PER_CHAR, &shown)) {
+      shown = *have;
+    }
     add(out_, thesis::SEV_MEDIUM,
         quoted + "首行缩进应为 " + as_stored(cs_, profile::key::INDENT_CHARS) + " 字符，当前约 " +
-            decimal(profile::hundredths_to_whole_chars(*have)) + " 字符。",
+            decimal(profile::hundredths_to_whole_chars(shown)) + " 字符。",
         fix_);
   }
 

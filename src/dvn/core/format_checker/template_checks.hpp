@@ -7,7 +7,9 @@
 // properties of its first run) is judged; a value that it only inherits
 // from its style is never compared, and a value it does not state raises no
 // finding, except a missing line spacing and a body paragraph without any
-// first-line indent. Profile values that cannot be read (text that holds no
+// first-line indent. Full-width spaces typed at the start of a body
+// paragraph count into its first-line indent, as the fix counts them
+// (thesis::typed_indent_chars). Profile values that cannot be read (text that holds no
 // number, a list where a number belongs) leave their element unchecked. So
 // do document values that are not whole numbers (such as "12pt"), except
 // for the font size, which is compared as written.

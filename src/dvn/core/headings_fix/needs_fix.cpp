@@ -108,24 +108,6 @@ struct RunScan {
   bool any_shown_bold = false;
 };
 
-// Walks the w:t elements below `p` in document order until `stop` holds
-// for the text of one; whether it did.
-template <class Stop>
-bool some_text(pugi::xml_node p, Stop&& stop) {
-  bool found = false;
-  dx::walk_pruned(p, [&](pugi::xml_node el) {
-    // Properties hold no text.
-    if (dx::is(el, WR + "pPr") || dx::is(el, WR + "rPr")) return dx::Walk::over;
-    if (!dx::is(el, WR + "t")) return dx::Walk::into;
-    if (stop(dx::text_of(el))) {
-      found = true;
-      return dx::Walk::stop;
-    }
-    return dx::Walk::over;
-  });
-  return found;
-}
-
 // Some w:t below `p` holds text that is not blank.
 bool holds_text(pugi::xml_node p) {
   return some_text(p, [](std::string_view text) { return !base::is_blank(text); });
@@ -323,7 +305,9 @@ bool para_needs_fix(pugi::xml_node p, const profile::LevelSpec& spec, const Styl
 
 bool para_needs_fix(pugi::xml_node p, const FormatRequirement& req, const StyleChain& chain) {
   const RunFormat& runs = req.runs;
-  const ParaFormat& para = req.para;
+  // The indent the writer would write: less the spaces typed as one.
+  const std::optional<ParaFormat> typed = typed_indent_format(p, req.para);
+  const ParaFormat& para = typed ? *typed : req.para;
   // The paragraph's own properties first: they are cheaper to read than
   // its runs.
   const ParaChain pc = para_chain(p, chain);

@@ -58,7 +58,9 @@ FormatRequirement format_requirement(const profile::LevelSpec& spec);
 //     empty) other than eff_en(), or a w:asciiTheme or w:hAnsiTheme; with
 //     a written size, a w:sz missing or of another value;
 //   - without a hanging key: a first-line indent other than zero asked
-//     for and the w:ind that decides the indent showing another: its
+//     for (less the full-width spaces typed as an indent at the start of
+//     the paragraph: typed_indent_format, which can leave none) and the
+//     w:ind that decides the indent showing another: its
 //     w:firstLineChars other, or without one a hanging indent, or a
 //     w:firstLine more than 10 twips off the characters asked for at the
 //     paragraph's size (the size asked for, else its chain's), or no size;

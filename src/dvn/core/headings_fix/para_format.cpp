@@ -1,5 +1,6 @@
 #include "dvn/core/headings_fix/para_format.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <span>
@@ -11,6 +12,7 @@
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/profile/keys.hpp"
 #include "dvn/core/profile/units.hpp"
+#include "dvn/core/thesis/typed_indent.hpp"
 
 namespace dvn::headings_fix {
 namespace {
@@ -94,6 +96,18 @@ ParaFormat para_format(const profile::LevelSpec& spec) {
   return out;
 }
 
+std::optional<ParaFormat> typed_indent_format(pugi::xml_node p, const ParaFormat& format) {
+  if (!format.first_line || format.zero_first_line()) return std::nullopt;
+  const std::size_t typed = typed_indent_chars(p);
+  if (typed == 0) return std::nullopt;
+  ParaFormat out = format;
+  FirstLineIndent& indent = *out.first_line;
+  indent.chars = thesis::indent_after_typed(indent.chars, typed);
+  const auto typed_twips = static_cast<std::int64_t>(typed) * profile::TWIPS_PER_CHAR;
+  indent.twips = indent.chars > 0 ? std::max<std::int64_t>(indent.twips - typed_twips, 0) : 0;
+  return out;
+}
+
 void set_para_format(pugi::xml_node p, const profile::LevelSpec& spec,
                      std::optional<std::string_view> style_id) {
   set_para_format(p, para_format(spec), style_id);
@@ -154,9 +168,14 @@ struct ParaChildren {
 };
 
 // set_para_format() with the stamps `stamps` (made from `format`) or none.
-void write_para(pugi::xml_node p, const ParaFormat& format,
+void write_para(pugi::xml_node p, const ParaFormat& requirement,
                 std::optional<std::string_view> style_id, const dx::WrittenStamps* stamps) {
   if (!dx::is(p, WR + "p")) throw dx::XmlError("set_para_format: not a w:p element");
+  // A paragraph with a typed indent gets an indent of its own, not the
+  // stamped one.
+  const std::optional<ParaFormat> typed = typed_indent_format(p, requirement);
+  if (typed) stamps = nullptr;
+  const ParaFormat& format = typed ? *typed : requirement;
   if (style_id) set_style(p, *style_id);
   const pugi::xml_node ppr = dx::get_or_add(p, WR + "pPr");
 

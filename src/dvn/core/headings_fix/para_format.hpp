@@ -81,7 +81,19 @@ struct ParaFormat {
 // Reads `spec` as the writer and the needs-fix tests use it.
 ParaFormat para_format(const profile::LevelSpec& spec);
 
-// Writes `spec` into the w:p element `p` in place:
+// `format` as it applies to the paragraph `p`, whose text opens with
+// full-width spaces typed as an indent (typed_indent_chars): a first-line
+// indent other than zero asked for is what is left of it after them
+// (thesis::indent_after_typed), less one character's TWIPS_PER_CHAR per
+// space in twips, down to an explicit zero where the spaces take it all.
+// nullopt where `format` applies as it is: no such indent asked for, or no
+// space typed. The writers write it and the needs-fix tests demand it, so
+// that such a paragraph shows the indent asked for, not that and the
+// spaces.
+std::optional<ParaFormat> typed_indent_format(pugi::xml_node p, const ParaFormat& format);
+
+// Writes `spec` into the w:p element `p` in place, with the first-line
+// indent that typed_indent_format leaves it:
 //   - a missing w:pPr is added first in the paragraph; with `style_id`,
 //     the paragraph style is set (set_style());
 //   - every w:jc and w:spacing of w:pPr is removed, whatever the

@@ -1,6 +1,7 @@
 #include "dvn/core/headings_fix/paragraph.hpp"
 
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/thesis/typed_indent.hpp"
 
 namespace dvn::headings_fix {
 
@@ -26,6 +27,15 @@ std::string paragraph_text(pugi::xml_node p) {
     return true;
   });
   return out;
+}
+
+std::size_t typed_indent_chars(pugi::xml_node p) {
+  std::size_t typed = 0;
+  some_text(p, [&](std::string_view text) {
+    typed += thesis::typed_indent_chars(text);
+    return thesis::typed_indent_ends_in(text);
+  });
+  return typed;
 }
 
 void set_style(pugi::xml_node p, std::string_view style_id) {
