@@ -167,7 +167,8 @@ struct ParaChildren {
   std::size_t count = 0;
 };
 
-// set_para_format() with the stamps `stamps` (made from `format`) or none.
+// set_para_format() with the stamps `stamps` (made from `requirement`) or
+// none.
 void write_para(pugi::xml_node p, const ParaFormat& requirement,
                 std::optional<std::string_view> style_id, const dx::WrittenStamps* stamps) {
   if (!dx::is(p, WR + "p")) throw dx::XmlError("set_para_format: not a w:p element");
