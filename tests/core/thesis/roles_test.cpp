@@ -200,6 +200,47 @@ TEST(ParagraphRoles, HeadingsTitlesAndRegionsCarryWhatTheyAre) {
   EXPECT_EQ(fix.captions.size(), 2U);
 }
 
+// A title of the thesis's own wording over its contents field (全文目录)
+// is the contents title, in every reading: not body text for the fix to
+// set as such. The wording alone makes none, nor a longer line before the
+// field.
+TEST(ParagraphRoles, AShortLineEndingIn目录OverAContentsFieldIsTheContentsTitle) {
+  const std::string field =
+      "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> TOC \\o "
+      "\"1-3\" </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+      "<w:r><w:t>第一章 引言</w:t><w:tab/><w:t>1</w:t></w:r></w:p>";
+  const std::string chapter =
+      styled("1", "第一章 引言") + para("随着深度学习的发展，图像识别取得了进展。");
+  const struct {
+    const char* name;
+    std::string lines;  // before the chapter; the first is the one looked at
+    bool contents_title;
+  } cases[] = {
+      {"over the field", para("全文目录") + "<w:p/>" + field, true},
+      {"with blanks, over the field", para("论 文 目 录") + field, true},
+      {"no field after it", para("全文目录") + para("本文的工作如下。"), false},
+      {"a longer line over the field", para("下面给出本文的全部目录") + field, false},
+  };
+  const XmlDocument styles_doc = parse_fragment(kStyles);
+  const docxutils::StyleMap styles = docxutils::style_map_from(styles_doc.root());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const XmlDocument doc =
+        parse_fragment("<w:document><w:body>" + para("摘要") + para("本文研究图像识别。") +
+                       c.lines + chapter + "</w:body></w:document>");
+    const docxutils::DocumentScan scan = docxutils::scan_document(doc.root());
+    const ThesisRoles common = paragraph_roles(scan, styles, Variant::common);
+    EXPECT_EQ(common.paragraphs[2].role == Role::structural_title &&
+                  common.paragraphs[2].category == "contents",
+              c.contents_title);
+    const ThesisRoles check = paragraph_roles(scan, styles, Variant::check);
+    EXPECT_EQ(check.paragraphs[2].role == Role::structural_title, c.contents_title);
+    // The abstract's page, which its structural pass formats, ends there.
+    const ThesisRoles fix = paragraph_roles(scan, styles, Variant::fix);
+    EXPECT_EQ(fix.paragraphs[2].page != "abstract", c.contents_title);
+  }
+}
+
 // The fix gives the content of a structural page to its structural pass:
 // the paragraphs from the title up to the next title, heading or line set
 // as one, with or without a reference list before them; the appendix's

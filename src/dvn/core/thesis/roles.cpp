@@ -89,6 +89,15 @@ bool is_contents_title(std::string_view t) {
   return false;
 }
 
+// A title of its own over a table of contents: a short line that ends in
+// 目录 (全文目录, 论文目录), which names no list of its own, read as the
+// contents title only where a contents field follows it.
+bool names_contents(std::string_view t) {
+  constexpr std::size_t kMaxChars = 6;
+  const std::string n = normalise_keyword_text(t);
+  return n.ends_with("目录") && base::cp_length(n) <= kMaxChars;
+}
+
 bool is_front_matter(std::string_view category) noexcept {
   return category == "abstract" || category == "keywords" || category == "en_abstract" ||
          category == "en_keywords";
@@ -129,6 +138,7 @@ class Reader {
     texts.reserve(lines_.size());
     for (const Line& l : lines_) texts.push_back(l.t);
     clusters_ = chapter_clusters(texts);
+    find_contents_titles();
     out_.paragraphs.resize(lines_.size());
     for (std::size_t i = 0; i < lines_.size(); ++i) {
       ParagraphRole& r = out_.paragraphs[i];
@@ -194,11 +204,16 @@ class Reader {
     return std::nullopt;
   }
 
+  // A title by its keyword (is_structural_title), or the contents title.
+  bool structural_title_at(std::size_t i) const {
+    return is_structural_title(lines_[i].t) || contents_title_[i];
+  }
+
   // A paragraph that is never a heading, whatever its style: a structural
   // title (摘要, 致谢, 附录, ..., the contents title and 参考文献).
   bool titled(std::size_t i) const {
     const std::string_view t = lines_[i].t;
-    return classify_structural_title(t).has_value() || is_contents_title(t) ||
+    return classify_structural_title(t).has_value() || contents_title_[i] ||
            is_reference_heading(t);
   }
 
@@ -343,7 +358,7 @@ class Reader {
       if (const auto cat = classify_structural_title(l.t, seen_en_abstract)) {
         title[i] = *cat;
         if (*cat == "en_abstract") seen_en_abstract = true;
-      } else if (is_contents_title(l.t)) {
+      } else if (contents_title_[i]) {
         title[i] = "contents";
       } else if (l.guess.level && !clusters_[i] && !body_like(i)) {
         is_heading[i] = true;
@@ -475,7 +490,7 @@ class Reader {
       } else if (out_.first_chapter && i >= *out_.first_chapter && i < end) {
         if (const auto level = heading_level_here(i)) {
           heading(i, level->first, level->second);
-        } else if (is_structural_title(l.t)) {
+        } else if (structural_title_at(i)) {
           r.role = Role::structural_title;
         } else if (is_caption_line(l.t)) {
           r.role = Role::caption;
@@ -484,7 +499,7 @@ class Reader {
         }
       } else if (i >= end && l.guess.level && !clusters_[i]) {
         text_heading(i);
-      } else if (is_structural_title(l.t)) {
+      } else if (structural_title_at(i)) {
         r.role = Role::structural_title;
       }
     }
@@ -571,7 +586,7 @@ class Reader {
         heading(i, heading_level->first, heading_level->second);
       } else if (out_.in_body(i)) {
         r.restyle_as_body = is_heading_style(l.style(), styles_, heading_sids_) && body_like(i);
-        if (is_structural_title(l.t)) {
+        if (structural_title_at(i)) {
           r.role = Role::structural_title;
         } else if (!captions[i].empty()) {
           r.role = Role::caption;
@@ -623,8 +638,7 @@ class Reader {
     // is no table of contents).
     constexpr std::size_t kMinContentsLines = 3;
     for (std::size_t i = 0; i < n; ++i) {
-      const bool anchor =
-          !lines_[i].f->in_table && (is_contents_title(lines_[i].t) || lines_[i].f->toc_field);
+      const bool anchor = !lines_[i].f->in_table && (contents_title_[i] || lines_[i].f->toc_field);
       if (!anchor && !residue[i]) continue;
       std::size_t end = i;
       std::size_t lines = residue[i] ? 1 : 0;
@@ -666,7 +680,7 @@ class Reader {
     for (std::size_t i = start; i < n; ++i) {
       if (passed_over(i) || lines_[i].f->in_table) continue;
       const std::string_view t = lines_[i].t;
-      if (is_structural_title(t)) continue;
+      if (structural_title_at(i)) continue;
       if (lines_[i].guess.level) {
         out_.first_chapter = i;
         return;
@@ -817,11 +831,32 @@ class Reader {
     mark_regions();
   }
 
+  // The contents titles: a title that is_contents_title knows, and the
+  // last line before a contents field that names_contents (the field's own
+  // lines and table cells are none).
+  void find_contents_titles() {
+    contents_title_.assign(lines_.size(), false);
+    std::optional<std::size_t> last_line;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      const Line& l = lines_[i];
+      if (is_contents_title(l.t)) contents_title_[i] = true;
+      if (l.t.empty()) continue;
+      if (l.f->toc_field && last_line) {
+        const Line& before = lines_[*last_line];
+        if (!before.f->toc_field && !before.f->in_table && names_contents(before.t)) {
+          contents_title_[*last_line] = true;
+        }
+      }
+      last_line = i;
+    }
+  }
+
   const docxutils::DocumentScan& scan_;
   const docxutils::StyleMap& styles_;
   const StyleIds& heading_sids_;
   std::vector<Line> lines_;
   std::vector<bool> clusters_;
+  std::vector<bool> contents_title_;
   ThesisRoles out_;
 };
 

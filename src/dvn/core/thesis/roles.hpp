@@ -16,7 +16,9 @@
 //   5. the reference heading (the first reference title that is no
 //      sentence);
 //   6. structural title (abstract, keywords, English abstract and
-//      keywords, acknowledgement, appendix, and the contents title);
+//      keywords, acknowledgement, appendix, and the contents title: 目录,
+//      Contents, a list of figures or tables, or a short line ending in
+//      目录 right before a contents field, such as 全文目录);
 //   7. heading: a text number (not among a cluster of chapter lines, not a
 //      sentence), else a heading style or an outline level;
 //   8. caption, claimed by its place next to a table or picture and its
