@@ -344,6 +344,60 @@ TEST(Recheck, SpacesTypedAsTheIndentCountIntoIt) {
   EXPECT_TRUE(sections_of(general_out, Json(nullptr)).automatic.empty());
 }
 
+// The runs of `docx` that show bold by their own w:b, by their text.
+std::vector<std::string> bold_runs_of(const fs::path& docx) {
+  const docxutils::Package package(docx);
+  std::vector<std::string> out;
+  docxutils::walk_elements(package.document().root(), [&](pugi::xml_node el) {
+    if (docxutils::is(el, docxutils::WR + "r")) {
+      const pugi::xml_node b =
+          docxutils::child(docxutils::child(el, docxutils::WR + "rPr"), docxutils::WR + "b");
+      const pugi::xml_node t = docxutils::child(el, docxutils::WR + "t");
+      if (b && !docxutils::attr(b, docxutils::WR + "val") && t) {
+        out.emplace_back(docxutils::text_of(t));
+      }
+    }
+    return true;
+  });
+  return out;
+}
+
+// Bold in body text marks a term or a vector symbol: a requirement that
+// says nothing of bold leaves it, with a template and by the general
+// rules, and a second fix finds nothing to do. A heading's own bold goes:
+// its style decides it.
+TEST(Recheck, BoldInTextStaysWhereNothingAsksAboutIt) {
+  const std::string bold = "<w:rFonts w:eastAsia=\"宋体\"/><w:b/><w:sz w:val=\"24\"/>";
+  const std::string line = "<w:spacing w:line=\"400\" w:lineRule=\"exact\"/>";
+  const std::string text =
+      "<w:p><w:pPr>" + line + "<w:ind w:firstLineChars=\"200\"/></w:pPr><w:r><w:rPr>" +
+      std::string(BODY_RPR) + "</w:rPr><w:t>设向量</w:t></w:r><w:r><w:rPr>" + bold +
+      "</w:rPr><w:t>x</w:t></w:r><w:r><w:rPr><w:rFonts w:eastAsia=\"楷体\"/><w:sz w:val=\"24\"/>"
+      "</w:rPr><w:t>为输入，称为</w:t></w:r><w:r><w:rPr>" +
+      bold + "</w:rPr><w:t>特征向量</w:t></w:r><w:r><w:rPr>" + std::string(BODY_RPR) +
+      "</w:rPr><w:t>。</w:t></w:r></w:p>";
+  const std::string bold_heading =
+      para("第1章 绪论", "Heading1", "<w:rFonts w:eastAsia=\"楷体\"/><w:b/><w:sz w:val=\"32\"/>");
+  TempDir dir;
+  const fs::path src = DocxBuilder()
+                           .body(thesis(bold_heading + text))
+                           .styles(fc::fixtures::STYLES)
+                           .write(dir / "in.docx");
+  int n = 0;
+  for (const Json& prof : {base::parse_json(kProfile), Json(nullptr)}) {
+    SCOPED_TRACE(prof.dump());
+    const fs::path out = fixed(src, prof, dir / ("out" + std::to_string(++n) + ".docx"));
+    const std::vector<std::string> kept = bold_runs_of(out);
+    EXPECT_NE(std::find(kept.begin(), kept.end(), "x"), kept.end());
+    EXPECT_NE(std::find(kept.begin(), kept.end(), "特征向量"), kept.end());
+    EXPECT_EQ(std::find(kept.begin(), kept.end(), "第1章 绪论"), kept.end());
+    EXPECT_TRUE(sections_of(out, prof).automatic.empty());
+    const fs::path again = fixed(out, prof, dir / ("again" + std::to_string(n) + ".docx"));
+    EXPECT_EQ(texts_of(again), texts_of(out));
+    EXPECT_EQ(bold_runs_of(again), kept);
+  }
+}
+
 // The messages of the item lines ("- " … "** " and the message) that
 // follow the line `heading` of `text`, up to the next heading line.
 std::vector<std::string> items_after(const std::string& text, std::string_view heading) {

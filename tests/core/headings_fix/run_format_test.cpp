@@ -39,12 +39,13 @@ TEST(FormatRuns, WritesTheFourGovernedProperties) {
        "<w:p><w:r><w:rPr><w:rFonts w:eastAsia=\"黑体\" w:ascii=\"Arial\" w:hAnsi=\"Arial\" "
        "w:cs=\"Arial\"/><w:b/><w:sz w:val=\"32\"/><w:szCs w:val=\"32\"/></w:rPr>"
        "<w:t>绪论</w:t></w:r></w:p>"},
-      {"size alone: the old fonts and bold go, the style governs them, the hint stays",
+      // Bold that nothing asks about marks a term or a symbol: it stays.
+      {"size alone: the old fonts go, the style governs them; the hint and bold stay",
        R"({"sz": 24})",
        "<w:p><w:r><w:rPr><w:rFonts w:eastAsia=\"宋体\" w:hint=\"eastAsia\"/><w:b/></w:rPr>"
        "<w:t>正文</w:t></w:r></w:p>",
        "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" "
-       "w:cs=\"Times New Roman\" w:hint=\"eastAsia\"/><w:sz w:val=\"24\"/><w:szCs "
+       "w:cs=\"Times New Roman\" w:hint=\"eastAsia\"/><w:b/><w:sz w:val=\"24\"/><w:szCs "
        "w:val=\"24\"/></w:rPr>"
        "<w:t>正文</w:t></w:r></w:p>"},
       {"bold false with a font: a bold run loses its w:b", R"({"zh_font": "宋体", "bold": false})",
@@ -74,7 +75,7 @@ TEST(FormatRuns, WritesTheFourGovernedProperties) {
        "</w:p>",
        "<w:p><w:r><w:rPr><w:rStyle w:val=\"Cite\"/><w:rFonts w:eastAsia=\"黑体\" "
        "w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" w:cs=\"Times New Roman\"/>"
-       "<w:bCs/><w:i/><w:strike/><w:vanish/><w:color w:val=\"FF0000\"/><w:sz w:val=\"24\"/>"
+       "<w:b/><w:bCs/><w:i/><w:strike/><w:vanish/><w:color w:val=\"FF0000\"/><w:sz w:val=\"24\"/>"
        "<w:szCs w:val=\"24\"/><w:highlight w:val=\"yellow\"/><w:u w:val=\"single\"/>"
        "<w:vertAlign w:val=\"superscript\"/><w:lang w:val=\"en-US\"/></w:rPr><w:t>[1]</w:t></w:r>"
        "</w:p>"},
@@ -113,6 +114,18 @@ TEST(FormatRuns, WritesTheFourGovernedProperties) {
        "w:cs=\"Times New Roman\"/></w:rPr><w:t>x</w:t></w:r></w:p>"},
   };
   for (const Case& c : cases) expect_format_runs(c);
+
+  // A heading's bold is its style's: where the writer governs bold whole,
+  // a run's own w:b goes although the level asks nothing of bold.
+  const char* const bold_run = "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>绪论</w:t></w:r></w:p>";
+  RunFormat heading = run_format(level_spec(R"({"zh_font": "黑体"})"));
+  heading.governs_bold = true;
+  XmlDocument doc = parse_fragment(bold_run);
+  format_runs(doc.root(), heading);
+  EXPECT_XML_EQ(
+      "<w:p><w:r><w:rPr><w:rFonts w:eastAsia=\"黑体\" w:ascii=\"Times New Roman\" "
+      "w:hAnsi=\"Times New Roman\" w:cs=\"Times New Roman\"/></w:rPr><w:t>绪论</w:t></w:r></w:p>",
+      doc.root());
 }
 
 TEST(FormatRuns, SizeIsReadAsANumberAndWrittenOnlyAboveZero) {

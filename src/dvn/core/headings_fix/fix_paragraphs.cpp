@@ -67,7 +67,9 @@ void fix_heading(LoopContext& c, pugi::xml_node p, int level, double conf) {
   const std::optional<profile::LevelSpec> hspec = heading_spec(s, level, target_raw);
 
   if (hspec && !hspec->empty()) {
-    const FormatRequirement req = format_requirement(*hspec);
+    FormatRequirement req = format_requirement(*hspec);
+    // A heading's bold is its style's, unless its level asks.
+    req.runs.governs_bold = true;
     if (!heading_needs_fix(p, req, target, s.chain)) {
       ++s.already_ok;
       return;

@@ -22,6 +22,8 @@ using dx::WR;
 
 // The run properties the writer governs: removed from every run it writes.
 constexpr QName kGoverned[] = {WR + "rFonts", WR + "b", WR + "sz", WR + "szCs"};
+// The same where the runs keep their own bold.
+constexpr QName kGovernedButBold[] = {WR + "rFonts", WR + "sz", WR + "szCs"};
 
 constexpr QName kReferences[] = {WR + "commentReference", WR + "footnoteReference",
                                  WR + "endnoteReference", WR + "footnoteRef", WR + "endnoteRef"};
@@ -166,10 +168,13 @@ void write_run(pugi::xml_node run, pugi::xml_node rpr, const RunFormat& format,
   // Most runs keep their w:rFonts and w:sz and get new values only; a run
   // written before does not change at all.
   if (!rpr) rpr = dx::get_or_add(run, WR + "rPr");
+  const std::span<const QName> governed = format.bold || format.not_bold || format.governs_bold
+                                              ? std::span<const QName>(kGoverned)
+                                              : std::span<const QName>(kGovernedButBold);
   if (stamps != nullptr && !hint && !unbold) {
-    dx::rewrite_children(rpr, kGoverned, children.list(), *stamps);
+    dx::rewrite_children(rpr, governed, children.list(), *stamps);
   } else {
-    dx::rewrite_children(rpr, kGoverned, children.list());
+    dx::rewrite_children(rpr, governed, children.list());
   }
 }
 

@@ -6,6 +6,10 @@
 // w:b, w:sz and w:szCs: it removes them, whatever the requirement holds,
 // and writes back what is asked, each at its place in the run properties
 // (not bold as w:b w:val="0" where the styles would make the run bold).
+// Bold is governed only where the requirement asks for bold or not bold,
+// or where it governs bold whole (RunFormat::governs_bold, a heading's):
+// in text, a bold run marks a term or a vector symbol, which a requirement
+// silent on bold has no reason to undo.
 // Every other property of a run stays where it is: a character style,
 // superscript and subscript (citation marks), hidden text, italic,
 // underline, colour, complex-script bold and the rest.
@@ -57,6 +61,10 @@ struct RunFormat {
   // bold is false or the number 0: a w:b w:val="0" where the run's style
   // chain (StyleChain::bold) would make the run bold.
   bool not_bold = false;
+  // The writer removes a run's own w:b where neither bold nor not bold is
+  // asked for: set for a heading, whose bold its style decides. Otherwise
+  // such a run keeps its w:b.
+  bool governs_bold = false;
   // sz when it is set: read with num() (0 when it reads no number) and
   // truncated toward zero; nullopt when sz is not set or the value does
   // not fit in 64 bits.
