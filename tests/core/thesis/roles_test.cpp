@@ -209,6 +209,9 @@ TEST(ParagraphRoles, AShortLineEndingIn目录OverAContentsFieldIsTheContentsTitl
       "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> TOC \\o "
       "\"1-3\" </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
       "<w:r><w:t>第一章 引言</w:t><w:tab/><w:t>1</w:t></w:r></w:p>";
+  const std::string empty_field =
+      "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> TOC \\o "
+      "\"1-3\" </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r></w:p>";
   const std::string chapter =
       styled("1", "第一章 引言") + para("随着深度学习的发展，图像识别取得了进展。");
   const struct {
@@ -218,6 +221,8 @@ TEST(ParagraphRoles, AShortLineEndingIn目录OverAContentsFieldIsTheContentsTitl
   } cases[] = {
       {"over the field", para("全文目录") + "<w:p/>" + field, true},
       {"with blanks, over the field", para("论 文 目 录") + field, true},
+      {"over a field that begins in an empty line",
+       para("全文目录") + empty_field + para("第一章 引言\t1"), true},
       {"no field after it", para("全文目录") + para("本文的工作如下。"), false},
       {"a longer line over the field", para("下面给出本文的全部目录") + field, false},
   };

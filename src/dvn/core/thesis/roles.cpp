@@ -840,14 +840,14 @@ class Reader {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
       const Line& l = lines_[i];
       if (is_contents_title(l.t)) contents_title_[i] = true;
-      if (l.t.empty()) continue;
+      // The field may begin in a line of its own, without text.
       if (l.f->toc_field && last_line) {
         const Line& before = lines_[*last_line];
         if (!before.f->toc_field && !before.f->in_table && names_contents(before.t)) {
           contents_title_[*last_line] = true;
         }
       }
-      last_line = i;
+      if (!l.t.empty()) last_line = i;
     }
   }
 
