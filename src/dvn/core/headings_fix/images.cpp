@@ -378,18 +378,11 @@ std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
   // Every width and every extent that scaling reads is read first, so that
   // a bad one leaves the whole document as it was: changes made before the
   // failure would stay in the tree without a record to show them.
-  // A section's width is read once, for all the pictures in it.
-  std::vector<std::optional<std::int64_t>> section_widths(known->sections.size() + 1);
   std::vector<std::int64_t> max_widths;
   max_widths.reserve(scopes.size());
   for (std::size_t i = 0; i < scopes.size(); ++i) {
-    const std::size_t section =
-        std::min(i < known->outer_image_sections.size() ? known->outer_image_sections[i]
-                                                        : known->sections.size(),
-                 known->sections.size());
-    std::optional<std::int64_t>& width = section_widths[section];
-    if (!width) width = text_area_width_emu(known->sections, profile, section);
-    max_widths.push_back(*width);
+    max_widths.push_back(
+        text_area_width_emu(known->sections, profile, known->outer_image_sections.at(i)));
     check_extents(scopes[i], skip_paras, known->image_ps);
   }
 

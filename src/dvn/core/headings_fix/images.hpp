@@ -109,7 +109,7 @@ bool normalize_image_para_format(pugi::xml_node p, const StyleChain* chain = nul
 // What a caller knows of a tree's pictures and sections (scan_document):
 // the paragraphs that hold a picture (image_paragraphs), those of them
 // below no other w:p in document order, sections(root), and for each
-// outer paragraph the index of its section in them.
+// outer paragraph, in the same order, the index of its section in them.
 struct KnownPictures {
   const docxutils::NodeSet& image_ps;
   const std::vector<pugi::xml_node>& outer_image_ps;
