@@ -151,6 +151,9 @@ TEST(LooksLikeBody, SentencesAndLongLinesDespiteHeadingStyle) {
       {"第三章 本文的研究方法", false},  // a phrase, but short and no sentence end
       {"第三章通过实验分析得出结论。", true},
       {"第一章 研究背景。", false},  // no argumentation: stays a heading
+      // A second sentence after the first: the chapter described, no title.
+      {"第三章 推算平台。介绍了平台结构。", true},
+      {"第三章 推算平台？ ", false},
       {"第一章 因此" + std::string(40 * 3, 'x'), true},
       // Only prose reads as body: more than 40 characters, or a sentence
       // mark (。！？；) in it.

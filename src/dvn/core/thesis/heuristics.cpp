@@ -249,6 +249,21 @@ bool holds_sentence_mark(std::string_view text) {
   return false;
 }
 
+namespace {
+
+// Whether a sentence mark (。！？；) stands in `text` with more text after it.
+bool sentence_ends_inside(std::string_view text) {
+  static constexpr std::u32string_view kMarks = U"。！？；";
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (kMarks.find(base::decode_utf8(text, pos)) != std::u32string_view::npos) {
+      return !base::strip(text.substr(pos)).empty();
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 bool reads_as_numbered_heading(std::string_view t) {
   return !t.empty() && detect_heading(t).level.has_value() &&
          !looks_like_body_despite_heading_style(t);
@@ -265,8 +280,13 @@ bool looks_like_body_despite_heading_style(std::string_view text) {
   const std::string_view t = base::strip(text);
   if (t.empty()) return false;
   if (const std::optional<base::Match> m = chapter_prefix.match(t)) {
-    // A 第N章/节 title stays a heading unless its tail argues.
-    if (!argument_phrase.search(t.substr(m->end()))) return false;
+    // A 第N章/节 title stays a heading unless its tail argues, or a sentence
+    // ends inside it and another follows: a title is one phrase, and
+    // 「第三章 推算平台。介绍了……」 describes a chapter in the outline of the
+    // thesis.
+    const std::string_view tail = t.substr(m->end());
+    if (sentence_ends_inside(tail)) return true;
+    if (!argument_phrase.search(tail)) return false;
   }
   if (dotted_number.match(t)) return false;
   if (ordinal_start.match(t)) return false;
