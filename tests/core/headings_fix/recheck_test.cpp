@@ -292,14 +292,21 @@ TEST(Recheck, WhatTheFixLeavesIsNotCheckedAsBodyText) {
   EXPECT_TRUE(after.automatic.empty()) << listed(after.automatic);
 }
 
-// The w:ind of the paragraph of `docx` whose text is `text`, as the
-// record reads it: firstLineChars, or "none".
-std::string first_line_chars_of(const fs::path& docx, std::string_view text) {
+// A property of the paragraph of `docx` whose text is `text`, as its
+// record reads it (`read`), or "none"; "missing" without such a paragraph.
+template <typename Read>
+std::string property_of(const fs::path& docx, std::string_view text, Read read) {
   const docxutils::Package package(docx);
   for (const docxutils::ParagraphRecord& r : docxutils::paragraphs(package.document().root())) {
-    if (r.text == text) return r.pPr.firstLineChars.value_or(std::string("none"));
+    if (r.text == text) return read(r).value_or(std::string("none"));
   }
   return "missing";
+}
+
+// The w:ind of that paragraph: its firstLineChars.
+std::string first_line_chars_of(const fs::path& docx, std::string_view text) {
+  return property_of(docx, text,
+                     [](const docxutils::ParagraphRecord& r) { return r.pPr.firstLineChars; });
 }
 
 // Full-width spaces typed at the start of a paragraph indent it, and the
@@ -345,6 +352,39 @@ TEST(Recheck, SpacesTypedAsTheIndentCountIntoIt) {
 }
 
 // The runs of `docx` that show bold by their own w:b, by their text.
+// Its paragraph style.
+std::string style_of(const fs::path& docx, std::string_view text) {
+  return property_of(docx, text, [](const docxutils::ParagraphRecord& r) { return r.style; });
+}
+
+// Items of a numbered list inside chapter 1 ("1. 数据导入" after 1.1) are
+// body text to the check and to the fix: neither makes them chapters, the
+// fix formats them as body, and the check of its copy lists nothing.
+TEST(Recheck, ANumberedListInsideAChapterIsBodyText) {
+  const std::string item1 = "1. 数据导入";
+  const std::string item2 = "2. 数据查询";
+  const std::string body =
+      heading("第1章 绪论") +
+      para("1.1 背景", "Heading2", "<w:rFonts w:eastAsia=\"黑体\"/><w:sz w:val=\"28\"/>") +
+      good("正文。") + para(item1, "", BODY_RPR) + good("正文二。") + para(item2, "", BODY_RPR) +
+      good("正文三。") + heading("第2章 方法") + good("正文四。");
+  TempDir dir;
+  const fs::path src =
+      DocxBuilder().body(thesis(body)).styles(fc::fixtures::STYLES).write(dir / "in.docx");
+  const Json prof = base::parse_json(kProfile);
+  const Sections before = sections_of(src, prof);
+  EXPECT_FALSE(holds(before.automatic, "标题")) << listed(before.automatic);
+  EXPECT_TRUE(holds(before.automatic, "数据导入")) << listed(before.automatic);
+  const fs::path out = fixed(src, prof, dir / "out.docx");
+  for (const std::string& item : {item1, item2}) {
+    SCOPED_TRACE(item);
+    EXPECT_EQ(style_of(out, item), style_of(src, item));
+    EXPECT_EQ(first_line_chars_of(out, item), "200");
+  }
+  const Sections after = sections_of(out, prof);
+  EXPECT_TRUE(after.automatic.empty()) << listed(after.automatic);
+}
+
 std::vector<std::string> bold_runs_of(const fs::path& docx) {
   const docxutils::Package package(docx);
   std::vector<std::string> out;

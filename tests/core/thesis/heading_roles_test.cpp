@@ -123,6 +123,36 @@ std::vector<Case> cases() {
         {8, Role::text_box, 0},
         {9, Role::text_box, 0}},
        6},
+      {"numbered lists inside chapters, their numbers read against the sections around",
+       front + para("1 绪论") + para("1.1 背景") + para(kProse) + para("2 方法") +
+           para("2.1 数据") + para("1. 数据导入") + para(kProse) + para("3. 推算") + para(kProse) +
+           para("2.2 平台") + styled("1", "结论与展望") + para("1、研究结论") + para(kProse) +
+           para("2、研究展望") + para(kProse),
+       // 1. lies inside chapter 2 (after 2.1); 3. comes before 2.2; the
+       // conclusion has no number, and is counted on as chapter 3.
+       {{6, Role::heading, 1},
+        {9, Role::heading, 1},
+        {11, Role::body, 0},
+        {13, Role::body, 0},
+        {15, Role::heading, 2},
+        {16, Role::heading, 1},
+        {17, Role::body, 0},
+        {19, Role::body, 0}},
+       6},
+      {"an unnumbered first chapter, then chapter 1 with its own sections",
+       front + styled("1", "引言") + para(kProse) + para("1 理论基础") + para("1.1 模型") +
+           para(kProse) + para("2 实验"),
+       {{6, Role::heading, 1},
+        {8, Role::heading, 1},
+        {9, Role::heading, 2},
+        {11, Role::heading, 1}},
+       6},
+      {"the thesis's outline written as chapter lines with sentences",
+       front + para("第一章 绪论") + para("1.1 章节安排") + para(kProse) + para(kProse) +
+           para("第三章 推算平台。介绍了软件基础与平台结构。") + para(kProse) + para(kProse) +
+           para(kProse) + para("第二章 数据"),
+       {{6, Role::heading, 1}, {10, Role::body, 0}, {14, Role::heading, 1}},
+       6},
       {"a contents line in the body by its tab and page number",
        front + para("第1章 绪论") + contents("1.1 背景", "3") + contents("附图", "iv") +
            para(kProse),

@@ -1,5 +1,7 @@
 #include "dvn/core/thesis/roles.hpp"
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "dvn/core/thesis/captions.hpp"
 #include "dvn/core/thesis/chapter_clusters.hpp"
 #include "dvn/core/thesis/contents_line.hpp"
+#include "dvn/core/thesis/list_items.hpp"
 #include "dvn/core/thesis/page_lines.hpp"
 #include "dvn/core/thesis/reference_list.hpp"
 #include "dvn/core/thesis/style_kinds.hpp"
@@ -230,9 +233,53 @@ class Reader {
       return std::pair{sh->level,
                        sh->named ? HeadingSource::heading_style : HeadingSource::outline_level};
     }
-    if (l.guess.level) return std::pair{*l.guess.level, HeadingSource::text_number};
+    if (l.guess.level && !list_item(i)) {
+      return std::pair{*l.guess.level, HeadingSource::text_number};
+    }
     return std::nullopt;
   }
+
+  // How the list reading sees paragraph `i` (OutlineLine), a contents
+  // line known by `contents`: a 第N章 line or a level-1 line that a
+  // heading style or an outline level marks is a chapter boundary; a
+  // level-1 line by its number alone a candidate; a line numbered m.k a
+  // section.
+  OutlineLine outline_line(std::size_t i, const std::vector<bool>& contents) const {
+    using Kind = OutlineLine::Kind;
+    const Line& l = lines_[i];
+    if (l.t.empty() || l.f->in_table || l.f->in_text_box || contents[i]) return {};
+    if (titled(i)) return {Kind::title, std::nullopt};
+    if (body_like(i)) return {};
+    const std::optional<StyleHeading> sh = style_heading(i);
+    const int level = sh && (sh->named || !l.guess.level) ? sh->level : l.guess.level.value_or(0);
+    if (level >= 2) {
+      const std::optional<std::int64_t> chapter = section_chapter(l.t);
+      return chapter ? OutlineLine{Kind::section, chapter} : OutlineLine{};
+    }
+    if (level != 1) return {};
+    const bool marked = sh || is_heading_style(l.style(), styles_, heading_sids_);
+    return {marked || l.t.starts_with("第") ? Kind::boundary : Kind::candidate,
+            chapter_number(l.t)};
+  }
+
+  // Marks the list items among the paragraphs from `start` on (the first
+  // chapter), a contents line known by `contents`.
+  void mark_list_items(std::size_t start, const std::vector<bool>& contents) {
+    std::vector<OutlineLine> outline(size());
+    for (std::size_t i = start; i < size(); ++i) outline[i] = outline_line(i, contents);
+    list_items_ = numbered_list_items(outline, start);
+  }
+
+  // Where the body can begin for a reading without a first chapter of its
+  // own: after the last contents line.
+  std::size_t after_contents(const std::vector<bool>& contents) const {
+    for (std::size_t i = size(); i-- > 0;) {
+      if (contents[i]) return i + 1;
+    }
+    return 0;
+  }
+
+  bool list_item(std::size_t i) const { return i < list_items_.size() && list_items_[i]; }
 
   void set(std::size_t i, Role r, Region region) {
     role(i).role = r;
@@ -350,6 +397,9 @@ class Reader {
       }
       taken[i] = true;
     }
+    std::vector<bool> contents(n, false);
+    for (std::size_t i = 0; i < n; ++i) contents[i] = role(i).role == Role::contents_line;
+    mark_list_items(after_contents(contents), contents);
     // Titles and headings, for the regions.
     std::vector<bool> is_heading(n, false);
     for (std::size_t i = 0; i < n; ++i) {
@@ -360,7 +410,7 @@ class Reader {
         if (*cat == "en_abstract") seen_en_abstract = true;
       } else if (contents_title_[i]) {
         title[i] = "contents";
-      } else if (l.guess.level && !clusters_[i] && !body_like(i)) {
+      } else if (l.guess.level && !clusters_[i] && !body_like(i) && !list_item(i)) {
         is_heading[i] = true;
       } else if (!l.t.empty() && !body_like(i) &&
                  ((role(i).style_level && *role(i).style_level > 0) ||
@@ -408,7 +458,7 @@ class Reader {
                  : page == "contents" ? Region::contents
                                       : Region::abstract;
       } else if (!taken[i] && is_heading[i]) {
-        if (l.guess.level && !clusters_[i] && !body_like(i)) {
+        if (l.guess.level && !clusters_[i] && !body_like(i) && !list_item(i)) {
           text_heading(i);
         } else {
           heading(i, role(i).style_level.value_or(0) > 0 ? *role(i).style_level : 1,
@@ -477,6 +527,7 @@ class Reader {
         break;
       }
     }
+    if (out_.first_chapter) mark_list_items(*out_.first_chapter, residue);
     const std::size_t end = out_.reference_heading ? *out_.reference_heading : n;
     for (std::size_t i = 0; i < n; ++i) {
       const Line& l = lines_[i];
@@ -497,7 +548,7 @@ class Reader {
         } else {
           r.role = Role::body;
         }
-      } else if (i >= end && l.guess.level && !clusters_[i]) {
+      } else if (i >= end && l.guess.level && !clusters_[i] && !list_item(i)) {
         text_heading(i);
       } else if (structural_title_at(i)) {
         r.role = Role::structural_title;
@@ -557,6 +608,7 @@ class Reader {
                    ends_in_tabbed_page_number(*l.f);
     }
     fix_regions(residue);
+    if (out_.first_chapter) mark_list_items(*out_.first_chapter, residue);
     for (const auto& [index, category] : claim_captions(scan_))
       out_.captions.emplace_back(index, category);
     std::vector<std::string_view> captions(n);
@@ -806,6 +858,9 @@ class Reader {
   void profile() {
     set_reference_list(reference_lines());
     if (!out_.reference_heading) out_.reference_heading = first_reference_title();
+    std::vector<bool> contents(size(), false);
+    for (std::size_t i = 0; i < size(); ++i) contents[i] = contents_line(i);
+    mark_list_items(after_contents(contents), contents);
     bool seen_en_abstract = false;
     for (std::size_t i = 0; i < size(); ++i) {
       const Line& l = lines_[i];
@@ -816,7 +871,7 @@ class Reader {
         r.role = Role::contents_line;
       } else if (is_reference_heading(l.t)) {
         r.role = Role::reference_heading;
-      } else if (l.guess.level) {
+      } else if (l.guess.level && !list_item(i)) {
         text_heading(i);
       } else if (const auto cat = classify_structural_title(l.t, seen_en_abstract)) {
         if (*cat == "en_abstract") seen_en_abstract = true;
@@ -856,6 +911,9 @@ class Reader {
   const StyleIds& heading_sids_;
   std::vector<Line> lines_;
   std::vector<bool> clusters_;
+  // Level-1 lines by their number alone that lie inside a chapter
+  // (mark_list_items): items of a list, no headings.
+  std::vector<bool> list_items_;
   std::vector<bool> contents_title_;
   ThesisRoles out_;
 };

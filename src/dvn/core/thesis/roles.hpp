@@ -20,7 +20,9 @@
 //      Contents, a list of figures or tables, or a short line ending in
 //      目录 right before a contents field, such as 全文目录);
 //   7. heading: a text number (not among a cluster of chapter lines, not a
-//      sentence), else a heading style or an outline level;
+//      sentence, not an item of a numbered list that the section numbers
+//      around it place inside a chapter), else a heading style or an
+//      outline level;
 //   8. caption, claimed by its place next to a table or picture and its
 //      wording;
 //   9. picture;

@@ -1,0 +1,118 @@
+#include "dvn/core/thesis/list_items.hpp"
+
+#include <limits>
+
+#include "dvn/base/pynum.hpp"
+#include "dvn/base/regex.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/base/utf8.hpp"
+#include "dvn/core/thesis/heuristics.hpp"
+
+namespace dvn::thesis {
+
+namespace {
+
+// A run of decimal digits (of any script) as a number; saturates.
+std::int64_t digits_value(std::string_view digits) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  std::int64_t value = 0;
+  for (std::size_t pos = 0; pos < digits.size();) {
+    const int d = base::digit_value(base::decode_utf8(digits, pos));
+    if (d < 0) break;
+    value = value > (kMax - d) / 10 ? kMax : value * 10 + d;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> chapter_number(std::string_view text) {
+  static const base::Regex chapter(R"(^第([一二三四五六七八九十百千\d]+)[章篇编])");
+  static const base::Regex number(R"(^(\d+))");
+  static const base::Regex ordinal("^([一二三四五六七八九十百千]+)、");
+  const std::string_view t = base::strip(text);
+  if (const auto m = chapter.match(t)) return cn2int(m->str(1));
+  if (const auto m = number.match(t)) return digits_value(m->str(1));
+  if (const auto m = ordinal.match(t)) return cn2int(m->str(1));
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> section_chapter(std::string_view text) {
+  static const base::Regex section(R"(^(\d{1,3})[.．]\d)");
+  if (const auto m = section.match(base::strip(text))) return digits_value(m->str(1));
+  return std::nullopt;
+}
+
+std::vector<bool> numbered_list_items(const std::vector<OutlineLine>& lines, std::size_t start) {
+  using Kind = OutlineLine::Kind;
+  const std::size_t n = lines.size();
+  std::vector<bool> out(n, false);
+  if (start >= n) return out;
+  // After each line: the chapter of the next section, up to the next
+  // chapter line or title, and the number of the next chapter line, up to
+  // the next title. Candidates do not stop the look ahead.
+  std::vector<std::optional<std::int64_t>> next(n);
+  std::vector<std::optional<std::int64_t>> next_chapter(n);
+  std::optional<std::int64_t> section_ahead;
+  std::optional<std::int64_t> chapter_ahead;
+  for (std::size_t i = n; i-- > start;) {
+    next[i] = section_ahead;
+    next_chapter[i] = chapter_ahead;
+    if (lines[i].kind == Kind::title) {
+      section_ahead.reset();
+      chapter_ahead.reset();
+    } else if (lines[i].kind == Kind::boundary) {
+      section_ahead.reset();
+      chapter_ahead = lines[i].chapter;
+    } else if (lines[i].kind == Kind::section) {
+      section_ahead = lines[i].chapter;
+    }
+  }
+  // The chapter that the text so far lies in: that of the last section,
+  // or of the last chapter line, by its number or else counted on from the
+  // chapter before it. A counted number is a guess: a chapter line of its
+  // own sections (the next section has its number) is taken all the same,
+  // as in 「引言」 (no number) followed by 「1 理论基础」 and 「1.1 ……」.
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  bool inside = false;  // whether `chapter` is the chapter the text lies in
+  bool counted = false;
+  std::int64_t chapter = 0;
+  const auto enter = [&](std::optional<std::int64_t> number) {
+    counted = !number;
+    chapter = number ? *number : chapter < kMax ? chapter + 1 : chapter;
+    inside = true;
+  };
+  for (std::size_t i = start; i < n; ++i) {
+    const OutlineLine& l = lines[i];
+    switch (l.kind) {
+      case Kind::title:
+        inside = false;
+        break;
+      case Kind::boundary:
+        enter(l.chapter);
+        break;
+      case Kind::section:
+        if (l.chapter) enter(l.chapter);
+        break;
+      case Kind::candidate: {
+        if (!l.chapter) break;
+        const std::int64_t number = *l.chapter;
+        const bool own_sections = next[i] && *next[i] == number;
+        const bool within = inside && chapter >= number && !(counted && own_sections);
+        const bool before_own =
+            (next[i] && *next[i] < number) || (next_chapter[i] && *next_chapter[i] <= number);
+        if (i != start && (within || before_own)) {
+          out[i] = true;
+        } else {
+          enter(number);
+        }
+        break;
+      }
+      case Kind::other:
+        break;
+    }
+  }
+  return out;
+}
+
+}  // namespace dvn::thesis

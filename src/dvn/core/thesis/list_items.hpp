@@ -1,0 +1,53 @@
+// Numbered list items that only look like chapters.
+//
+// A short line "1. 数据导入", "1、研究结论" or "一、背景" in body text reads as
+// a level-1 heading by its number alone. Inside a chapter it is an item of
+// a list: the section numbers around it say so. The last section before it
+// (or its chapter's own number) belongs to a chapter numbered as high or
+// higher ("4.3 …" and then "1. 数据导入"), or the next section after it to a
+// lower one ("5. GIS展示" and then "4.4 …"), or the next chapter line has a
+// number no higher than its own ("2. 数据查询" and then 「第2章」). A real
+// chapter has none of these.
+// After a chapter line without a number (「结论与展望」) the chapter's number
+// is counted on from the one before.
+// 第N章 lines, heading styles and outline levels are not judged here: what
+// the author set as a heading stays one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace dvn::thesis {
+
+// What the list reading needs of one paragraph of the outline.
+struct OutlineLine {
+  enum class Kind : unsigned char {
+    other,      // none of the kinds below: passed over
+    title,      // a structural title (摘要, 致谢, 参考文献, 附录, ...)
+    boundary,   // a chapter: a 第N章 line, a level-1 heading style or outline level
+    candidate,  // a level-1 line by its short number alone
+    section,    // a line numbered m.k (m.k.l, ...)
+  };
+  Kind kind = Kind::other;
+  // The chapter number: of a boundary (when its text gives one), of a
+  // candidate, and of a section (its first number, m).
+  std::optional<std::int64_t> chapter;
+};
+
+// The number that a line's text gives its chapter: 第N章 (N in digits or
+// Chinese numerals), a leading number ("1. ", "1、", "１ ") or a Chinese
+// ordinal before 、; nullopt for any other text.
+std::optional<std::int64_t> chapter_number(std::string_view text);
+
+// The chapter part m of a section number m.k at the start of a text.
+std::optional<std::int64_t> section_chapter(std::string_view text);
+
+// For each line, whether it is a candidate that the section numbers around
+// it (read from `start` on, the body's first chapter) place inside a
+// chapter. The line at `start` is the first chapter and is never one.
+std::vector<bool> numbered_list_items(const std::vector<OutlineLine>& lines, std::size_t start);
+
+}  // namespace dvn::thesis

@@ -1,0 +1,54 @@
+#include "dvn/core/thesis/list_items.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dvn::thesis {
+namespace {
+
+using Kind = OutlineLine::Kind;
+
+TEST(ListItems, ChapterAndSectionNumbersOfTexts) {
+  const struct {
+    std::string text;
+    std::optional<std::int64_t> chapter;
+    std::optional<std::int64_t> section;
+  } cases[] = {
+      {"第十二章 总结", 12, std::nullopt},
+      {"第3章 方法", 3, std::nullopt},
+      {" 1. 数据导入", 1, std::nullopt},
+      {"１ 绪论", 1, std::nullopt},
+      {"二、研究展望", 2, std::nullopt},
+      {"4.3 平台", 4, 4},
+      {"12．1 全角点", 12, 12},
+      {"1000.1 不是节", 1000, std::nullopt},
+      {"绪论", std::nullopt, std::nullopt},
+      {std::string(40, '9') + " 很长的数", INT64_MAX, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(chapter_number(c.text), c.chapter);
+    EXPECT_EQ(section_chapter(c.text), c.section);
+  }
+}
+
+TEST(ListItems, ATitleEndsWhatTheSectionsBeforeItSay) {
+  // 3.2, then 参考文献 and 附录: a "1 ……" after the title is no item of
+  // chapter 3, but one right after 3.2 is.
+  const std::vector<OutlineLine> lines = {
+      {Kind::boundary, 3},  {Kind::section, 3}, {Kind::candidate, 1}, {Kind::title, {}},
+      {Kind::candidate, 1}, {Kind::other, {}},  {Kind::candidate, 2}, {Kind::candidate, INT64_MAX}};
+  EXPECT_EQ(numbered_list_items(lines, 0),
+            (std::vector<bool>{false, false, true, false, false, false, false, false}));
+  // Nothing before the first chapter is read, and the first chapter is
+  // never an item.
+  EXPECT_EQ(numbered_list_items(lines, 2), std::vector<bool>(lines.size(), false));
+  EXPECT_EQ(numbered_list_items(lines, lines.size()), std::vector<bool>(lines.size(), false));
+}
+
+}  // namespace
+}  // namespace dvn::thesis
