@@ -268,7 +268,13 @@ TEST(Recheck, WhatTheFixLeavesIsNotCheckedAsBodyText) {
   const std::string equation =
       "<w:p><m:oMathPara xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\">"
       "<m:oMath><m:r><m:t>y=x</m:t></m:r></m:oMath></m:oMathPara><w:r><w:rPr>" +
-      kaiti + "</w:rPr><w:t>（2-1）</w:t></w:r></w:p>";
+      kaiti +
+      "</w:rPr><w:t>（2-1）</w:t></w:r></w:p>"
+      // An equation that ends its sentence, centred by a paragraph of its own.
+      "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>"
+      "<m:oMath xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\">"
+      "<m:r><m:t>z=1</m:t></m:r></m:oMath><w:r><w:rPr>" +
+      kaiti + "</w:rPr><w:t>，</w:t></w:r></w:p>";
   const std::string box =
       "<w:p><w:r><w:drawing><wp:anchor><a:graphic><a:graphicData><wps:wsp><wps:txbx>"
       "<w:txbxContent>" +

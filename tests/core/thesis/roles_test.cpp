@@ -86,6 +86,19 @@ std::vector<Row> thesis_rows() {
            "><m:oMath><m:r><m:t>y=x</m:t></m:r></m:oMath></m:oMathPara><w:r><w:t>（2-1）</w:t>"
            "</w:r></w:p>",
        {EQ, B, EQ, B, B}},
+      {"display equation ending its sentence",
+       std::string("<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><m:oMath ") + kMath +
+           "><m:r><m:t>E=mc^2</m:t></m:r></m:oMath><w:r><w:t>，</w:t></w:r></w:p>",
+       {EQ, B, EQ, B, B}},
+      {"display equation laid out by tabs, a mark and a lettered number",
+       std::string("<w:p><w:r><w:tab/></w:r><m:oMath ") + kMath +
+           "><m:r><m:t>y=ax</m:t></m:r></m:oMath><w:r><w:t>；</w:t><w:tab/><w:t>(3.19a)</w:t>"
+           "</w:r></w:p>",
+       {EQ, B, EQ, B, B}},
+      {"an equation with a word after it",
+       std::string("<w:p><m:oMath ") + kMath +
+           "><m:r><m:t>x</m:t></m:r></m:oMath><w:r><w:t>，其中</w:t></w:r></w:p>",
+       {BE, B, B, B, B}},
       {"table caption", para("表1-1 实验数据"), {CA, CA, CA, B, B}},
       {"table-cell text",
        "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>准确率</w:t></w:r></w:p></w:tc></w:tr></w:tbl>",

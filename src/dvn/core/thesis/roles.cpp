@@ -64,9 +64,13 @@ bool is_caption_line(std::string_view t) {
   return base::is_valid_utf8(t) && (is_table_caption_text(t) || is_figure_caption_text(t));
 }
 
-// A display equation's number: （2-1）, (3.2), (4).
-bool is_equation_number(std::string_view t) {
-  static const base::Regex re(R"(^[（(]\s*\d+(?:\s*[-.－—–]\s*\d+)*\s*[）)]$)");
+// What a display equation's line holds besides its equations: blanks, the
+// marks that end or carry on the sentence the equation stands in (，。；：、
+// and their half-width forms), and the equation's number at its end:
+// （2-1）, (3.2), (4), (3.19a). 「，」 and 「，（2-1）」 are such lines.
+bool is_display_text(std::string_view t) {
+  static const base::Regex re(
+      R"(^[\s，。；：、,.;:]*(?:[（(]\s*\d+(?:\s*[-.－—–]\s*\d+)*[a-z]?\s*[）)])?\s*$)");
   return re.match(t).has_value();
 }
 
@@ -479,8 +483,7 @@ class Reader {
           r.category = captions[i];
         } else if (l.f->picture) {
           r.role = Role::picture;
-        } else if (l.f->math != docxutils::MathKind::none &&
-                   (l.t.empty() || is_equation_number(l.t))) {
+        } else if (l.f->math != docxutils::MathKind::none && is_display_text(l.t)) {
           r.role = Role::equation_line;
         } else if (region == Region::references) {
           r.role = Role::reference_entry;
@@ -596,8 +599,8 @@ class Reader {
   // the keywords) up to the next heading, line that reads as one (by its
   // text number, its heading style or outline level), title or keywords
   // line; in the body a paragraph of
-  // equations alone (with its number at most) is an equation line; no
-  // cover role.
+  // equations alone (with the marks of their sentence and their number at
+  // most) is an equation line; no cover role.
   void fix() {
     read_own_texts();
     const std::size_t n = size();
@@ -645,9 +648,9 @@ class Reader {
           r.category = captions[i];
         } else if (is_toc_style(l.style(), styles_)) {
           r.role = Role::contents_line;
-        } else if (l.f->math != docxutils::MathKind::none &&
-                   (l.t.empty() || is_equation_number(l.t))) {
-          // Equations alone, with their number at most: no prose.
+        } else if (l.f->math != docxutils::MathKind::none && is_display_text(l.t)) {
+          // Equations alone, with the marks of their sentence and their
+          // number at most: no prose.
           r.role = Role::equation_line;
         } else if (l.f->picture) {
           r.role = Role::picture;

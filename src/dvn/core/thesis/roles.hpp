@@ -26,7 +26,8 @@
 //   8. caption, claimed by its place next to a table or picture and its
 //      wording;
 //   9. picture;
-//  10. display equation line (equations, blanks and an equation number);
+//  10. display equation line (equations, blanks, the marks of the sentence
+//      they stand in and an equation number: 「，」, 「。（2-1）」);
 //  11. by region: reference entry, appendix content, body prose (holding
 //      an inline equation or not).
 //
