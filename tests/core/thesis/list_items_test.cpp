@@ -50,5 +50,32 @@ TEST(ListItems, ATitleEndsWhatTheSectionsBeforeItSay) {
   EXPECT_EQ(numbered_list_items(lines, lines.size()), std::vector<bool>(lines.size(), false));
 }
 
+TEST(ListItems, TheNumbersOfTextsAreWrittenInForms) {
+  EXPECT_EQ(number_form("1. 数据导入"), U'.');
+  EXPECT_EQ(number_form("12、结论"), U'、');
+  EXPECT_EQ(number_form("１\u3000绪论"), U' ');
+  EXPECT_EQ(number_form("二、展望"), U'一');
+  EXPECT_EQ(number_form("第2章 方法"), 0);
+  EXPECT_EQ(number_form("123"), 0);
+}
+
+TEST(ListItems, AListGoesOnPastItsChaptersNumberInTheSameForm) {
+  const auto cand = [](std::int64_t n, char32_t form) {
+    return OutlineLine{Kind::candidate, n, form};
+  };
+  // Chapters "2 平台" and "3 结论" typed in the text, chapter 2 ending in a
+  // list "1." to "4.": 3. and 4. go on the list; "3 结论", written
+  // otherwise, is the next chapter; so is a "3." whose sections follow.
+  const OutlineLine other{Kind::other, {}};
+  std::vector<OutlineLine> lines = {cand(2, U' '), {Kind::section, 2}, cand(1, U'.'),
+                                    other,         cand(2, U'.'),      other,
+                                    cand(3, U'.'), cand(4, U'.'),      cand(3, U' ')};
+  EXPECT_EQ(numbered_list_items(lines, 0),
+            (std::vector<bool>{false, false, true, false, true, false, true, true, false}));
+  lines.back() = cand(5, U'.');
+  lines.push_back({Kind::section, 5});
+  EXPECT_FALSE(numbered_list_items(lines, 0)[8]);
+}
+
 }  // namespace
 }  // namespace dvn::thesis

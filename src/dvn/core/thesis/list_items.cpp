@@ -37,6 +37,23 @@ std::optional<std::int64_t> chapter_number(std::string_view text) {
   return std::nullopt;
 }
 
+char32_t number_form(std::string_view text) {
+  static const base::Regex ordinal("^[一二三四五六七八九十百千]+、");
+  const std::string_view t = base::strip(text);
+  if (ordinal.match(t)) return U'一';
+  bool digits = false;
+  for (std::size_t pos = 0; pos < t.size();) {
+    const char32_t cp = base::decode_utf8(t, pos);
+    if (base::digit_value(cp) >= 0) {
+      digits = true;
+    } else {
+      if (!digits) return 0;
+      return base::is_space(cp) ? U' ' : cp;
+    }
+  }
+  return 0;
+}
+
 std::optional<std::int64_t> section_chapter(std::string_view text) {
   static const base::Regex section(R"(^(\d{1,3})[.．]\d)");
   if (const auto m = section.match(base::strip(text))) return digits_value(m->str(1));
@@ -82,17 +99,25 @@ std::vector<bool> numbered_list_items(const std::vector<OutlineLine>& lines, std
     chapter = number ? *number : chapter < kMax ? chapter + 1 : chapter;
     inside = true;
   };
+  // The last item found, while nothing but text has followed it: its
+  // number and its form.
+  bool after_item = false;
+  std::int64_t item_number = 0;
+  char32_t item_form = 0;
   for (std::size_t i = start; i < n; ++i) {
     const OutlineLine& l = lines[i];
     switch (l.kind) {
       case Kind::title:
         inside = false;
+        after_item = false;
         break;
       case Kind::boundary:
         enter(l.chapter);
+        after_item = false;
         break;
       case Kind::section:
         if (l.chapter) enter(l.chapter);
+        after_item = false;
         break;
       case Kind::candidate: {
         if (!l.chapter) break;
@@ -101,10 +126,17 @@ std::vector<bool> numbered_list_items(const std::vector<OutlineLine>& lines, std
         const bool within = inside && chapter >= number && !(counted && own_sections);
         const bool before_own =
             (next[i] && *next[i] < number) || (next_chapter[i] && *next_chapter[i] <= number);
-        if (i != start && (within || before_own)) {
+        // The list's next number, written alike.
+        const bool goes_on = after_item && l.form == item_form && item_number < kMax &&
+                             number == item_number + 1 && !own_sections;
+        if (i != start && (within || before_own || goes_on)) {
           out[i] = true;
+          after_item = true;
+          item_number = number;
+          item_form = l.form;
         } else {
           enter(number);
+          after_item = false;
         }
         break;
       }

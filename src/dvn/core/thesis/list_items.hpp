@@ -9,7 +9,9 @@
 // number no higher than its own ("2. 数据查询" and then 「第2章」). A real
 // chapter has none of these.
 // After a chapter line without a number (「结论与展望」) the chapter's number
-// is counted on from the one before.
+// is counted on from the one before. The next number of a list, written
+// alike, goes on the list ("3." after the items "1." and "2." of chapter 2),
+// unless sections of its own follow it.
 // 第N章 lines, heading styles and outline levels are not judged here: what
 // the author set as a heading stays one.
 #pragma once
@@ -35,12 +37,19 @@ struct OutlineLine {
   // The chapter number: of a boundary (when its text gives one), of a
   // candidate, and of a section (its first number, m).
   std::optional<std::int64_t> chapter;
+  // How a candidate's number is written (number_form).
+  char32_t form = 0;
 };
 
 // The number that a line's text gives its chapter: 第N章 (N in digits or
 // Chinese numerals), a leading number ("1. ", "1、", "１ ") or a Chinese
 // ordinal before 、; nullopt for any other text.
 std::optional<std::int64_t> chapter_number(std::string_view text);
+
+// How the number that opens a text is written: the mark after its digits
+// ('.', U'、', U'．', ...; ' ' for any white space), U'一' for a Chinese
+// ordinal before 、, 0 for any other text. The items of one list share it.
+char32_t number_form(std::string_view text);
 
 // The chapter part m of a section number m.k at the start of a text.
 std::optional<std::int64_t> section_chapter(std::string_view text);
