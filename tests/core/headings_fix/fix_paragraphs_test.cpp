@@ -193,6 +193,42 @@ TEST(FixParagraphs, HeadingsGetTheirLevelsStyleAndRequirement) {
   }
 }
 
+// A chapter title centred by hand, with its own spacing and a zero indent:
+// the general rules ask for 黑体 alone, and the title keeps the rest; a
+// school's level that states the alignment and the spacing gives those,
+// the style the others.
+TEST(FixParagraphs, TheGeneralRulesLeaveAHeadingItsOwnLayout) {
+  const std::string layout =
+      "<w:spacing w:before=\"480\" w:after=\"240\"/><w:ind w:firstLineChars=\"0\" "
+      "w:firstLine=\"0\"/><w:jc w:val=\"center\"/>";
+  const std::string body = "<w:p><w:pPr>" + layout +
+                           "</w:pPr><w:r><w:rPr><w:rFonts w:eastAsia=\"宋体\"/></w:rPr>"
+                           "<w:t>第一章 绪论</w:t></w:r></w:p>" +
+                           para("本章的内容到此结束。");
+  Json school = {{"source", "模板.docx"},
+                 {"levels", {{"1", {{"zh_font", "黑体"}, {"align", "left"}, {"before_pt", 12}}}}}};
+  const struct {
+    const char* name;
+    const Json* profile;
+    std::string ppr;  // the heading's w:pPr after the run
+  } cases[] = {
+      {"the general rules", nullptr, "<w:pPr><w:pStyle w:val=\"Heading1\"/>" + layout + "</w:pPr>"},
+      {"a school's level", &school,
+       "<w:pPr><w:pStyle w:val=\"Heading1\"/><w:spacing w:before=\"240\"/><w:jc "
+       "w:val=\"left\"/></w:pPr>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path src = DocxBuilder().body(body).styles(fixture::kStyles).write(dir / "t.docx");
+    const FixState s = run_stage(src, c.profile);
+    const pugi::xml_node p = s.paras_list[0];
+    ASSERT_EQ(of_kind(s, kind::HEADING).size(), 1u);
+    EXPECT_EQ(east_asia_of(p), "黑体");
+    EXPECT_XML_EQ(c.ppr, dx::child(p, WR + "pPr"));
+  }
+}
+
 // Body prose in a heading style that already has the generic body format.
 const std::string kFormattedProse =
     "<w:p><w:pPr><w:pStyle w:val=\"Heading2\"/><w:spacing w:line=\"360\" w:lineRule=\"auto\"/>"

@@ -41,16 +41,23 @@ struct LoopContext {
   std::optional<ParaWriter> body_para;
 };
 
+// The requirement of a heading, and whether it is the general rules' own.
+struct HeadingSpec {
+  profile::LevelSpec spec;
+  bool general = false;
+};
+
 // The requirement of a heading of `level` styled `target_raw` (the id
 // before resolution), or nullopt when only the style is to be applied.
-std::optional<profile::LevelSpec> heading_spec(const FixState& s, int level,
-                                               std::string_view target_raw) {
+std::optional<HeadingSpec> heading_spec(const FixState& s, int level, std::string_view target_raw) {
   profile::LevelSpec spec = s.profile.heading_requirement(level);
-  if (!spec.empty()) return spec;
-  if (!s.headings.template_exact) return generic_heading();
+  if (!spec.empty()) return HeadingSpec{std::move(spec)};
+  if (!s.headings.template_exact) return HeadingSpec{generic_heading(), true};
   const std::string* xml = find_style_def(s.need_defs, target_raw);
   if (xml == nullptr || xml->empty()) return std::nullopt;
-  return style_xml_to_hspec(*xml);
+  std::optional<profile::LevelSpec> declared = style_xml_to_hspec(*xml);
+  if (!declared) return std::nullopt;
+  return HeadingSpec{std::move(*declared)};
 }
 
 // The detected heading `p` of `level`, with the confidence of detection.
@@ -64,10 +71,10 @@ void fix_heading(LoopContext& c, pugi::xml_node p, int level, double conf) {
   const std::string target =
       thesis::resolve_heading_style(target_raw, s.regions.styles_map, level, c.injected);
   const std::optional<std::string> cur = cur_style_id(p);
-  const std::optional<profile::LevelSpec> hspec = heading_spec(s, level, target_raw);
+  const std::optional<HeadingSpec> hspec = heading_spec(s, level, target_raw);
 
-  if (hspec && !hspec->empty()) {
-    FormatRequirement req = format_requirement(*hspec);
+  if (hspec && !hspec->spec.empty()) {
+    FormatRequirement req = format_requirement(hspec->spec);
     // A heading's bold is its style's, unless its level asks.
     req.runs.governs_bold = true;
     if (!heading_needs_fix(p, req, target, s.chain)) {
@@ -75,8 +82,15 @@ void fix_heading(LoopContext& c, pugi::xml_node p, int level, double conf) {
       return;
     }
     // The style first: the run writer reads what the paragraph's style
-    // makes bold.
-    set_para_format(p, req.para, target);
+    // makes bold. The general rules ask a heading for its font alone: it
+    // keeps the alignment, spacing and indent it has (a chapter title
+    // centred by hand stays centred); a school's requirement and style
+    // give it theirs.
+    if (hspec->general) {
+      set_style(p, target);
+    } else {
+      set_para_format(p, req.para, target);
+    }
     format_runs(p, req.runs, s.chain);
   } else {
     if (cur == target) {

@@ -40,7 +40,10 @@ inline constexpr std::string_view DEMOTED_HEADING_NOTE = "原套标题样式，�
 //     definition in need_defs declares (style_xml_to_hspec):
 //       - with a requirement, when heading_needs_fix holds the runs and the
 //         paragraph are formatted with it and the style set, and a heading
-//         record is added; otherwise already_ok grows by 1;
+//         record is added; otherwise already_ok grows by 1. The general
+//         rules' requirement (a font alone) formats the runs and sets the
+//         style only: the heading keeps its own alignment, spacing and
+//         indentation;
 //       - without one, when p's own style differs the style is set (the
 //         direct indentation, alignment and spacing go, so that the style
 //         governs) and a heading record is added; otherwise already_ok
