@@ -10,30 +10,14 @@
 
 namespace dvn::thesis {
 
-namespace {
-
-// A run of decimal digits (of any script) as a number; saturates.
-std::int64_t digits_value(std::string_view digits) {
-  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-  std::int64_t value = 0;
-  for (std::size_t pos = 0; pos < digits.size();) {
-    const int d = base::digit_value(base::decode_utf8(digits, pos));
-    if (d < 0) break;
-    value = value > (kMax - d) / 10 ? kMax : value * 10 + d;
-  }
-  return value;
-}
-
-}  // namespace
-
 std::optional<std::int64_t> chapter_number(std::string_view text) {
-  static const base::Regex chapter(R"(^第([一二三四五六七八九十百千\d]+)[章篇编])");
-  static const base::Regex number(R"(^(\d+))");
-  static const base::Regex ordinal("^([一二三四五六七八九十百千]+)、");
-  const std::string_view t = base::strip(text);
-  if (const auto m = chapter.match(t)) return cn2int(m->str(1));
-  if (const auto m = number.match(t)) return digits_value(m->str(1));
-  if (const auto m = ordinal.match(t)) return cn2int(m->str(1));
+  static const base::Regex number(
+      R"(^(?:第([一二三四五六七八九十百千\d]+)[章篇编]|(\d+)|([一二三四五六七八九十百千]+)、))");
+  const std::optional<base::Match> m = number.match(base::strip(text));
+  if (!m) return std::nullopt;
+  for (std::size_t group = 1; group <= 3; ++group) {
+    if (m->matched(group)) return cn2int(m->str(group));
+  }
   return std::nullopt;
 }
 
@@ -56,7 +40,7 @@ char32_t number_form(std::string_view text) {
 
 std::optional<std::int64_t> section_chapter(std::string_view text) {
   static const base::Regex section(R"(^(\d{1,3})[.．]\d)");
-  if (const auto m = section.match(base::strip(text))) return digits_value(m->str(1));
+  if (const auto m = section.match(base::strip(text))) return cn2int(m->str(1));
   return std::nullopt;
 }
 
