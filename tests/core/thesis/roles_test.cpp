@@ -95,6 +95,15 @@ std::vector<Row> thesis_rows() {
            "><m:r><m:t>y=ax</m:t></m:r></m:oMath><w:r><w:t>；</w:t><w:tab/><w:t>(3.19a)</w:t>"
            "</w:r></w:p>",
        {EQ, B, EQ, B, B}},
+      {"a centred display with Latin words between its equations",
+       std::string("<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><m:oMath ") + kMath +
+           "><m:r><m:t>a≤b</m:t></m:r></m:oMath><w:r><w:t>,  for all </w:t></w:r><m:oMath " +
+           kMath + "><m:r><m:t>i∈A</m:t></m:r></m:oMath><w:r><w:t>，</w:t></w:r></w:p>",
+       {EQ, B, EQ, B, B}},
+      {"the same words in a paragraph that is not centred",
+       std::string("<w:p><m:oMath ") + kMath +
+           "><m:r><m:t>a≤b</m:t></m:r></m:oMath><w:r><w:t>, for all </w:t></w:r></w:p>",
+       {BE, B, B, B, B}},
       {"an equation with a word after it",
        std::string("<w:p><m:oMath ") + kMath +
            "><m:r><m:t>x</m:t></m:r></m:oMath><w:r><w:t>，其中</w:t></w:r></w:p>",

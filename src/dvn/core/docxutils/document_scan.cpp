@@ -100,6 +100,7 @@ class Scanner final : public pugi::xml_tree_walker {
       case 'd':
       case 'n':
       case 'o':
+      case 'j':
         break;
       default:
         return;
@@ -141,6 +142,10 @@ class Scanner final : public pugi::xml_tree_walker {
       }
     } else if (is(name, "numPr")) {
       if (ParagraphScan* facts = owner_of_properties(node.parent())) facts->numbered = true;
+    } else if (is(name, "jc")) {
+      if (ParagraphScan* facts = owner_of_properties(node.parent())) {
+        facts->centred = attr(node, WR + "val") == "center";
+      }
     } else if (is(name, "outlineLvl")) {
       if (ParagraphScan* facts = owner_of_properties(node.parent())) {
         facts->outline_level = direct_outline_level(node.parent());

@@ -48,6 +48,8 @@ struct ParagraphScan {
   // The paragraph ends a section (its own w:pPr holds a w:sectPr) or holds
   // a page or column break (a w:br of that type in its own runs).
   bool breaks_page = false;
+  // The paragraph's own w:pPr centres it (w:jc "center").
+  bool centred = false;
   // The outline level (0 to 8) that the paragraph's own w:pPr states.
   std::optional<int> outline_level;
   // The label that Word's list numbering shows before the paragraph

@@ -74,6 +74,21 @@ bool is_display_text(std::string_view t) {
   return re.match(t).has_value();
 }
 
+// The same with up to three Latin words between the equations, as a
+// display that its paragraph centres may hold them: 「, for all ，」,
+// 「s.t.」, 「and」. No Chinese: a Chinese word makes the line prose.
+bool is_display_with_words(std::string_view t) {
+  static const base::Regex re(R"(^[\s，。；：、,.;:]*(?:[A-Za-z]+[\s，。；：、,.;:]*){1,3})"
+                              R"((?:[（(]\s*\d+(?:\s*[-.－—–]\s*\d+)*[a-z]?\s*[）)])?\s*$)");
+  return re.match(t).has_value();
+}
+
+// A paragraph that holds equations and nothing of prose: a display line.
+bool is_equation_line(const ParagraphScan& f, std::string_view t) {
+  return f.math != docxutils::MathKind::none &&
+         (is_display_text(t) || (f.centred && is_display_with_words(t)));
+}
+
 // A line of a table of contents by its tab: the text after the
 // paragraph's last tab is a page number, and some text comes before it.
 bool ends_in_tabbed_page_number(const ParagraphScan& f) {
@@ -483,7 +498,7 @@ class Reader {
           r.category = captions[i];
         } else if (l.f->picture) {
           r.role = Role::picture;
-        } else if (l.f->math != docxutils::MathKind::none && is_display_text(l.t)) {
+        } else if (is_equation_line(*l.f, l.t)) {
           r.role = Role::equation_line;
         } else if (region == Region::references) {
           r.role = Role::reference_entry;
@@ -648,7 +663,7 @@ class Reader {
           r.category = captions[i];
         } else if (is_toc_style(l.style(), styles_)) {
           r.role = Role::contents_line;
-        } else if (l.f->math != docxutils::MathKind::none && is_display_text(l.t)) {
+        } else if (is_equation_line(*l.f, l.t)) {
           // Equations alone, with the marks of their sentence and their
           // number at most: no prose.
           r.role = Role::equation_line;

@@ -27,7 +27,9 @@
 //      wording;
 //   9. picture;
 //  10. display equation line (equations, blanks, the marks of the sentence
-//      they stand in and an equation number: 「，」, 「。（2-1）」);
+//      they stand in and an equation number: 「，」, 「。（2-1）」; in a
+//      paragraph that centres itself, up to three Latin words too:
+//      「, for all ，」);
 //  11. by region: reference entry, appendix content, body prose (holding
 //      an inline equation or not).
 //
