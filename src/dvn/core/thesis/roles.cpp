@@ -64,29 +64,19 @@ bool is_caption_line(std::string_view t) {
   return base::is_valid_utf8(t) && (is_table_caption_text(t) || is_figure_caption_text(t));
 }
 
-// What a display equation's line holds besides its equations: blanks, the
-// marks that end or carry on the sentence the equation stands in (，。；：、
-// and their half-width forms), and the equation's number at its end:
-// （2-1）, (3.2), (4), (3.19a). 「，」 and 「，（2-1）」 are such lines.
-bool is_display_text(std::string_view t) {
-  static const base::Regex re(
-      R"(^[\s，。；：、,.;:]*(?:[（(]\s*\d+(?:\s*[-.－—–]\s*\d+)*[a-z]?\s*[）)])?\s*$)");
-  return re.match(t).has_value();
-}
-
-// The same with up to three Latin words between the equations, as a
-// display that its paragraph centres may hold them: 「, for all ，」,
-// 「s.t.」, 「and」. No Chinese: a Chinese word makes the line prose.
-bool is_display_with_words(std::string_view t) {
-  static const base::Regex re(R"(^[\s，。；：、,.;:]*(?:[A-Za-z]+[\s，。；：、,.;:]*){1,3})"
-                              R"((?:[（(]\s*\d+(?:\s*[-.－—–]\s*\d+)*[a-z]?\s*[）)])?\s*$)");
-  return re.match(t).has_value();
-}
-
 // A paragraph that holds equations and nothing of prose: a display line.
+// Besides its equations it holds blanks, the marks that end or carry on the
+// sentence the equation stands in (，。；：、 and their half-width forms)
+// and the equation's number at its end: 「，」, 「，（2-1）」, (3.19a); where
+// its own properties centre it, also up to three Latin words between the
+// equations (「, for all ，」, 「s.t.」, 「and」). A Chinese word makes the
+// line prose.
 bool is_equation_line(const ParagraphScan& f, std::string_view t) {
-  return f.math != docxutils::MathKind::none &&
-         (is_display_text(t) || (f.centred && is_display_with_words(t)));
+  if (f.math == docxutils::MathKind::none) return false;
+  static const base::Regex re(R"(^[\s，。；：、,.;:]*((?:[A-Za-z]+[\s，。；：、,.;:]*){1,3})?)"
+                              R"((?:[（(]\s*\d+(?:\s*[-.－—–]\s*\d+)*[a-z]?\s*[）)])?\s*$)");
+  const std::optional<base::Match> m = re.match(t);
+  return m && (!m->matched(1) || f.centred);
 }
 
 // A line of a table of contents by its tab: the text after the
