@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dvn::thesis {
@@ -31,7 +32,8 @@ TEST(ListItems, ChapterAndSectionNumbersOfTexts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(chapter_number(c.text), c.chapter);
+    const std::optional<LeadingNumber> number = leading_number(c.text);
+    EXPECT_EQ(number ? std::optional(number->value) : std::nullopt, c.chapter);
     EXPECT_EQ(section_chapter(c.text), c.section);
   }
 }
@@ -51,12 +53,13 @@ TEST(ListItems, ATitleEndsWhatTheSectionsBeforeItSay) {
 }
 
 TEST(ListItems, TheNumbersOfTextsAreWrittenInForms) {
-  EXPECT_EQ(number_form("1. 数据导入"), U'.');
-  EXPECT_EQ(number_form("12、结论"), U'、');
-  EXPECT_EQ(number_form("１\u3000绪论"), U' ');
-  EXPECT_EQ(number_form("二、展望"), U'一');
-  EXPECT_EQ(number_form("第2章 方法"), 0);
-  EXPECT_EQ(number_form("123"), 0);
+  const auto form = [](std::string_view text) { return leading_number(text).value().form; };
+  EXPECT_EQ(form("1. 数据导入"), U'.');
+  EXPECT_EQ(form("12、结论"), U'、');
+  EXPECT_EQ(form("１\u3000绪论"), U' ');
+  EXPECT_EQ(form("二、展望"), U'一');
+  EXPECT_EQ(form("第2章 方法"), 0);
+  EXPECT_EQ(form("123"), 0);
 }
 
 TEST(ListItems, AListGoesOnPastItsChaptersNumberInTheSameForm) {

@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "dvn/base/pynum.hpp"
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
@@ -10,32 +9,17 @@
 
 namespace dvn::thesis {
 
-std::optional<std::int64_t> chapter_number(std::string_view text) {
+std::optional<LeadingNumber> leading_number(std::string_view text) {
   static const base::Regex number(
       R"(^(?:第([一二三四五六七八九十百千\d]+)[章篇编]|(\d+)|([一二三四五六七八九十百千]+)、))");
-  const std::optional<base::Match> m = number.match(base::strip(text));
-  if (!m) return std::nullopt;
-  for (std::size_t group = 1; group <= 3; ++group) {
-    if (m->matched(group)) return cn2int(m->str(group));
-  }
-  return std::nullopt;
-}
-
-char32_t number_form(std::string_view text) {
-  static const base::Regex ordinal("^[一二三四五六七八九十百千]+、");
   const std::string_view t = base::strip(text);
-  if (ordinal.match(t)) return U'一';
-  bool digits = false;
-  for (std::size_t pos = 0; pos < t.size();) {
-    const char32_t cp = base::decode_utf8(t, pos);
-    if (base::digit_value(cp) >= 0) {
-      digits = true;
-    } else {
-      if (!digits) return 0;
-      return base::is_space(cp) ? U' ' : cp;
-    }
-  }
-  return 0;
+  const std::optional<base::Match> m = number.match(t);
+  if (!m) return std::nullopt;
+  if (m->matched(1)) return LeadingNumber{cn2int(m->str(1)), 0};
+  if (m->matched(3)) return LeadingNumber{cn2int(m->str(3)), U'一'};
+  std::size_t pos = m->end();
+  const char32_t after = pos < t.size() ? base::decode_utf8(t, pos) : 0;
+  return LeadingNumber{cn2int(m->str(2)), base::is_space(after) ? U' ' : after};
 }
 
 std::optional<std::int64_t> section_chapter(std::string_view text) {

@@ -37,19 +37,21 @@ struct OutlineLine {
   // The chapter number: of a boundary (when its text gives one), of a
   // candidate, and of a section (its first number, m).
   std::optional<std::int64_t> chapter;
-  // How a candidate's number is written (number_form).
+  // How a candidate's number is written (LeadingNumber::form).
   char32_t form = 0;
 };
 
-// The number that a line's text gives its chapter: 第N章 (N in digits or
-// Chinese numerals), a leading number ("1. ", "1、", "１ ") or a Chinese
-// ordinal before 、; nullopt for any other text.
-std::optional<std::int64_t> chapter_number(std::string_view text);
-
-// How the number that opens a text is written: the mark after its digits
-// ('.', U'、', U'．', ...; ' ' for any white space), U'一' for a Chinese
-// ordinal before 、, 0 for any other text. The items of one list share it.
-char32_t number_form(std::string_view text);
+// The number that opens a line's text, as a chapter's: 第N章 (N in digits
+// or Chinese numerals), a number ("1. ", "1、", "１ ") or a Chinese ordinal
+// before 、; and how it is written (`form`): the mark after the digits
+// ('.', U'、', U'．', ...; ' ' for any white space, 0 at the end of the
+// text), U'一' for the ordinal, 0 for 第N章. The items of one list share
+// their form. nullopt for any other text.
+struct LeadingNumber {
+  std::int64_t value = 0;
+  char32_t form = 0;
+};
+std::optional<LeadingNumber> leading_number(std::string_view text);
 
 // The chapter part m of a section number m.k at the start of a text.
 std::optional<std::int64_t> section_chapter(std::string_view text);

@@ -267,8 +267,9 @@ class Reader {
     }
     if (level != 1) return {};
     const bool marked = sh || is_heading_style(l.style(), styles_, heading_sids_);
-    return {marked || l.t.starts_with("第") ? Kind::boundary : Kind::candidate, chapter_number(l.t),
-            number_form(l.t)};
+    const std::optional<LeadingNumber> number = leading_number(l.t);
+    return {marked || l.t.starts_with("第") ? Kind::boundary : Kind::candidate,
+            number ? std::optional(number->value) : std::nullopt, number ? number->form : 0};
   }
 
   // Marks the list items among the paragraphs from `start` on (the first
