@@ -21,9 +21,10 @@ using dx::QName;
 using dx::WR;
 
 // The run properties the writer governs: removed from every run it writes.
-constexpr QName kGoverned[] = {WR + "rFonts", WR + "b", WR + "sz", WR + "szCs"};
-// The same where the runs keep their own bold.
-constexpr QName kGovernedButBold[] = {WR + "rFonts", WR + "sz", WR + "szCs"};
+// w:b comes last: where the runs keep their own bold, the writer governs
+// the others only (kGovernedButBold).
+constexpr QName kGoverned[] = {WR + "rFonts", WR + "sz", WR + "szCs", WR + "b"};
+constexpr std::span<const QName> kGovernedButBold = std::span(kGoverned).first<3>();
 
 constexpr QName kReferences[] = {WR + "commentReference", WR + "footnoteReference",
                                  WR + "endnoteReference", WR + "footnoteRef", WR + "endnoteRef"};
@@ -170,7 +171,7 @@ void write_run(pugi::xml_node run, pugi::xml_node rpr, const RunFormat& format,
   if (!rpr) rpr = dx::get_or_add(run, WR + "rPr");
   const std::span<const QName> governed = format.bold || format.not_bold || format.governs_bold
                                               ? std::span<const QName>(kGoverned)
-                                              : std::span<const QName>(kGovernedButBold);
+                                              : kGovernedButBold;
   if (stamps != nullptr && !hint && !unbold) {
     dx::rewrite_children(rpr, governed, children.list(), *stamps);
   } else {
