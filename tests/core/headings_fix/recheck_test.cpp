@@ -77,6 +77,12 @@ std::string thesis(const std::string& chapters, const std::string& section = kGo
          para("[2] 李四. 图像处理[M]. 北京: 科学出版社, 2019.") + section;
 }
 
+// thesis(chapters, section) written as `path`, with the fixtures' styles.
+fs::path write_thesis(const fs::path& path, const std::string& chapters,
+                      const std::string& section = kGoodSection) {
+  return DocxBuilder().body(thesis(chapters, section)).styles(fc::fixtures::STYLES).write(path);
+}
+
 // A three-line table of one cell whose run has the properties `rpr`; the
 // fix leaves table text as it is.
 std::string cell_table(std::string_view text, std::string_view rpr) {
@@ -190,10 +196,8 @@ TEST(Recheck, EachFindingKindIsDoneByTheFixOrLeftToTheUser) {
                                         std::string_view(k.name) == "margins of the profile"
                                     ? sect("1417", "1417", "1701", "2268")
                                     : kGoodSection;
-    const fs::path src = DocxBuilder()
-                             .body(thesis(k.body, section))
-                             .styles(fc::fixtures::STYLES)
-                             .write(dir / ("in" + std::to_string(++n) + ".docx"));
+    const fs::path src =
+        write_thesis(dir / ("in" + std::to_string(++n) + ".docx"), k.body, section);
     const Sections before = sections_of(src, prof);
     ASSERT_TRUE(holds(k.automatic ? before.automatic : before.manual, k.marker))
         << "automatic:" << listed(before.automatic) << "\nmanual:" << listed(before.manual);
@@ -226,11 +230,9 @@ TEST(Recheck, PunctuationByTheRuleOfTheFix) {
   TempDir dir;
   const std::string formula = "当x=1,y=2时函数取得最小值。";
   const std::string address = "数据集见https://example.com/data?a=1,b=2:c页面。";
-  const fs::path src = DocxBuilder()
-                           .body(thesis(heading("第1章 绪论") + good("研究表明,结果良好。") +
-                                        good(formula) + good(address)))
-                           .styles(fc::fixtures::STYLES)
-                           .write(dir / "in.docx");
+  const fs::path src =
+      write_thesis(dir / "in.docx", heading("第1章 绪论") + good("研究表明,结果良好。") +
+                                        good(formula) + good(address));
   for (const Json& prof : {Json(nullptr), base::parse_json(kProfile)}) {
     SCOPED_TRACE(prof.dump());
     const Sections before = sections_of(src, prof);
@@ -328,8 +330,7 @@ TEST(Recheck, SpacesTypedAsTheIndentCountIntoIt) {
   const std::string body = heading("第1章 绪论") + good("正文。") + para(two, "", BODY_RPR, line) +
                            para(one, "", BODY_RPR, line) + good(both);
   TempDir dir;
-  const fs::path src =
-      DocxBuilder().body(thesis(body)).styles(fc::fixtures::STYLES).write(dir / "in.docx");
+  const fs::path src = write_thesis(dir / "in.docx", body);
   const Json prof = base::parse_json(kProfile);
   const Sections before = sections_of(src, prof);
   EXPECT_FALSE(holds(before.automatic, "茶叶是重要")) << listed(before.automatic);
@@ -349,8 +350,7 @@ TEST(Recheck, SpacesTypedAsTheIndentCountIntoIt) {
   // no body without first-line indents.
   std::string typed = heading("第1章 绪论");
   for (int i = 0; i < 5; ++i) typed += para(two, "", BODY_RPR);
-  const fs::path general =
-      DocxBuilder().body(thesis(typed)).styles(fc::fixtures::STYLES).write(dir / "general.docx");
+  const fs::path general = write_thesis(dir / "general.docx", typed);
   EXPECT_FALSE(holds(sections_of(general, Json(nullptr)).automatic, "首行缩进"));
   const fs::path general_out = fixed(general, Json(nullptr), dir / "general-out.docx");
   EXPECT_NE(first_line_chars_of(general_out, two), "200");
@@ -375,8 +375,7 @@ TEST(Recheck, ANumberedListInsideAChapterIsBodyText) {
       good("正文。") + para(item1, "", BODY_RPR) + good("正文二。") + para(item2, "", BODY_RPR) +
       good("正文三。") + heading("第2章 方法") + good("正文四。");
   TempDir dir;
-  const fs::path src =
-      DocxBuilder().body(thesis(body)).styles(fc::fixtures::STYLES).write(dir / "in.docx");
+  const fs::path src = write_thesis(dir / "in.docx", body);
   const Json prof = base::parse_json(kProfile);
   const Sections before = sections_of(src, prof);
   EXPECT_FALSE(holds(before.automatic, "标题")) << listed(before.automatic);
@@ -425,10 +424,7 @@ TEST(Recheck, BoldInTextStaysWhereNothingAsksAboutIt) {
   const std::string bold_heading =
       para("第1章 绪论", "Heading1", "<w:rFonts w:eastAsia=\"楷体\"/><w:b/><w:sz w:val=\"32\"/>");
   TempDir dir;
-  const fs::path src = DocxBuilder()
-                           .body(thesis(bold_heading + text))
-                           .styles(fc::fixtures::STYLES)
-                           .write(dir / "in.docx");
+  const fs::path src = write_thesis(dir / "in.docx", bold_heading + text);
   int n = 0;
   for (const Json& prof : {base::parse_json(kProfile), Json(nullptr)}) {
     SCOPED_TRACE(prof.dump());
