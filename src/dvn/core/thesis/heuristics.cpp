@@ -241,28 +241,28 @@ bool is_toc_residue(std::string_view text) {
          plain_toc_line.match(t).has_value();
 }
 
-bool holds_sentence_mark(std::string_view text) {
-  static constexpr std::u32string_view kMarks = U"。！？；";
-  for (std::size_t pos = 0; pos < text.size();) {
-    if (kMarks.find(base::decode_utf8(text, pos)) != std::u32string_view::npos) return true;
-  }
-  return false;
-}
-
 namespace {
 
-// Whether a sentence mark (。！？；) stands in `text` with more text after it.
-bool sentence_ends_inside(std::string_view text) {
+// Where the first sentence mark (。！？；) of `text` ends, or npos.
+std::size_t after_sentence_mark(std::string_view text) {
   static constexpr std::u32string_view kMarks = U"。！？；";
   for (std::size_t pos = 0; pos < text.size();) {
-    if (kMarks.find(base::decode_utf8(text, pos)) != std::u32string_view::npos) {
-      return !base::strip(text.substr(pos)).empty();
-    }
+    if (kMarks.find(base::decode_utf8(text, pos)) != std::u32string_view::npos) return pos;
   }
-  return false;
+  return std::string_view::npos;
+}
+
+// Whether a sentence mark stands in `text` with more text after it.
+bool sentence_ends_inside(std::string_view text) {
+  const std::size_t end = after_sentence_mark(text);
+  return end != std::string_view::npos && !base::strip(text.substr(end)).empty();
 }
 
 }  // namespace
+
+bool holds_sentence_mark(std::string_view text) {
+  return after_sentence_mark(text) != std::string_view::npos;
+}
 
 bool reads_as_numbered_heading(std::string_view t) {
   return !t.empty() && detect_heading(t).level.has_value() &&
