@@ -251,6 +251,17 @@ TEST(Recheck, PunctuationByTheRuleOfTheFix) {
   }
 }
 
+// A property of the paragraph of `docx` whose text is `text`, as its
+// record reads it (`read`), or "none"; "missing" without such a paragraph.
+template <typename Read>
+std::string property_of(const fs::path& docx, std::string_view text, Read read) {
+  const docxutils::Package package(docx);
+  for (const docxutils::ParagraphRecord& r : docxutils::paragraphs(package.document().root())) {
+    if (r.text == text) return read(r).value_or(std::string("none"));
+  }
+  return "missing";
+}
+
 // Paragraphs that the fix does not format as body text are not checked as
 // body text: contents lines, a display equation line, the text of a text
 // box, the cover and the forms before the abstract, small print next to a
@@ -276,7 +287,9 @@ TEST(Recheck, WhatTheFixLeavesIsNotCheckedAsBodyText) {
       "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>"
       "<m:oMath xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\">"
       "<m:r><m:t>z=1</m:t></m:r></m:oMath><w:r><w:rPr>" +
-      kaiti + "</w:rPr><w:t>，</w:t></w:r></w:p>";
+      kaiti + "</w:rPr><w:t>，</w:t></w:r></w:p>" +
+      // The words of the display, centred on a line of their own after it.
+      para("Subject to LMIs", "", BODY_RPR, "<w:jc w:val=\"center\"/>");
   const std::string box =
       "<w:p><w:r><w:drawing><wp:anchor><a:graphic><a:graphicData><wps:wsp><wps:txbx>"
       "<w:txbxContent>" +
@@ -296,19 +309,12 @@ TEST(Recheck, WhatTheFixLeavesIsNotCheckedAsBodyText) {
   // Only those paragraphs are in 楷体: no finding of the fix's names it.
   const Sections before = sections_of(src, prof);
   EXPECT_FALSE(holds(before.automatic, "楷体")) << listed(before.automatic);
-  const Sections after = sections_of(fixed(src, prof, dir / "out.docx"), prof);
+  const fs::path out = fixed(src, prof, dir / "out.docx");
+  const Sections after = sections_of(out, prof);
   EXPECT_TRUE(after.automatic.empty()) << listed(after.automatic);
-}
-
-// A property of the paragraph of `docx` whose text is `text`, as its
-// record reads it (`read`), or "none"; "missing" without such a paragraph.
-template <typename Read>
-std::string property_of(const fs::path& docx, std::string_view text, Read read) {
-  const docxutils::Package package(docx);
-  for (const docxutils::ParagraphRecord& r : docxutils::paragraphs(package.document().root())) {
-    if (r.text == text) return read(r).value_or(std::string("none"));
-  }
-  return "missing";
+  EXPECT_EQ(property_of(out, "Subject to LMIs",
+                        [](const docxutils::ParagraphRecord& r) { return r.pPr.jc; }),
+            "center");
 }
 
 // The w:ind of that paragraph: its firstLineChars.

@@ -64,6 +64,12 @@ bool is_caption_line(std::string_view t) {
   return base::is_valid_utf8(t) && (is_table_caption_text(t) || is_figure_caption_text(t));
 }
 
+// The parts of a display line's text: the marks of the sentence and the
+// blanks between its equations, a Latin word, and the equation's number.
+#define DVN_MARKS R"([\s，。；：、,.;:]*)"
+#define DVN_WORD R"([A-Za-z]+)"
+#define DVN_NUMBER R"([（(]\s*\d+(?:\s*[-.－—–]\s*\d+)*[a-z]?\s*[）)])"
+
 // A paragraph that holds equations and nothing of prose: a display line.
 // Besides its equations it holds blanks, the marks that end or carry on the
 // sentence the equation stands in (，。；：、 and their half-width forms)
@@ -73,11 +79,33 @@ bool is_caption_line(std::string_view t) {
 // line prose.
 bool is_equation_line(const ParagraphScan& f, std::string_view t) {
   if (f.math == docxutils::MathKind::none) return false;
-  static const base::Regex re(R"(^[\s，。；：、,.;:]*((?:[A-Za-z]+[\s，。；：、,.;:]*){1,3})?)"
-                              R"((?:[（(]\s*\d+(?:\s*[-.－—–]\s*\d+)*[a-z]?\s*[）)])?\s*$)");
+  static const base::Regex re("^" DVN_MARKS "((?:" DVN_WORD DVN_MARKS "){1,3})?(?:" DVN_NUMBER
+                              R"()?\s*$)");
   const std::optional<base::Match> m = re.match(t);
   return m && (!m->matched(1) || f.centred);
 }
+
+// A display whose equation is a picture: the picture and the equation's
+// number, nothing else. An embedded equation whose kind a conversion lost
+// (LibreOffice writes an empty ProgID for it) reads so.
+bool is_numbered_picture(const ParagraphScan& f, std::string_view t) {
+  static const base::Regex re("^" DVN_MARKS DVN_NUMBER R"(\s*$)");
+  return f.picture && f.math == docxutils::MathKind::none && re.match(t).has_value();
+}
+
+// A line that carries a display on without an equation of its own: up to
+// three Latin words and the marks of the sentence, centred by the
+// paragraph's own properties (「Subject to LMIs」, 「s.t.」, 「where」
+// between the lines of an optimisation problem). It belongs to the
+// display only next to one of its lines; see Reader::display_line.
+bool is_display_words(const ParagraphScan& f, std::string_view t) {
+  static const base::Regex re("^" DVN_MARKS "(?:" DVN_WORD DVN_MARKS "){1,3}$");
+  return f.centred && f.math == docxutils::MathKind::none && !f.picture && re.match(t).has_value();
+}
+
+#undef DVN_MARKS
+#undef DVN_WORD
+#undef DVN_NUMBER
 
 // A line of a table of contents by its tab: the text after the
 // paragraph's last tab is a page number, and some text comes before it.
@@ -196,6 +224,19 @@ class Reader {
     return is_contents_line(lines_[i].t, lines_[i].f->style, styles_);
   }
   ParagraphRole& role(std::size_t i) { return out_.paragraphs[i]; }
+
+  // A line of a display: an equation line, or the display's words
+  // (is_display_words) right before or after an equation line or a
+  // numbered picture of an equation.
+  bool display_line(std::size_t i) const {
+    if (is_equation_line(*lines_[i].f, lines_[i].t)) return true;
+    if (!is_display_words(*lines_[i].f, lines_[i].t)) return false;
+    const auto display = [&](std::size_t j) {
+      return is_equation_line(*lines_[j].f, lines_[j].t) ||
+             is_numbered_picture(*lines_[j].f, lines_[j].t);
+    };
+    return (i > 0 && display(i - 1)) || (i + 1 < size() && display(i + 1));
+  }
 
   // The heading level that a paragraph's style or own properties give it:
   // a style named "heading N" gives N; else an outline level of its own,
@@ -489,7 +530,7 @@ class Reader {
           r.category = captions[i];
         } else if (l.f->picture) {
           r.role = Role::picture;
-        } else if (is_equation_line(*l.f, l.t)) {
+        } else if (display_line(i)) {
           r.role = Role::equation_line;
         } else if (region == Region::references) {
           r.role = Role::reference_entry;
@@ -654,9 +695,9 @@ class Reader {
           r.category = captions[i];
         } else if (is_toc_style(l.style(), styles_)) {
           r.role = Role::contents_line;
-        } else if (is_equation_line(*l.f, l.t)) {
+        } else if (display_line(i)) {
           // Equations alone, with the marks of their sentence and their
-          // number at most: no prose.
+          // number at most, or the words of their display: no prose.
           r.role = Role::equation_line;
         } else if (l.f->picture) {
           r.role = Role::picture;
