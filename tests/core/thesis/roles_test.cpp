@@ -106,6 +106,15 @@ std::vector<Row> thesis_rows() {
       {"a centred line of Latin words right after a display equation",
        para("Subject to LMIs", "<w:jc w:val=\"center\"/>"),
        {EQ, B, EQ, B, B}},
+      {"a display that its style centres, with Latin words between its equations",
+       std::string("<w:p><w:pPr><w:pStyle w:val=\"Formula\"/></w:pPr><m:oMath ") + kMath +
+           "><m:r><m:t>a≤b</m:t></m:r></m:oMath><w:r><w:t>, for all </w:t></w:r></w:p>",
+       {EQ, B, EQ, B, B}},
+      {"the same, aligned by its own properties as the style does not",
+       std::string("<w:p><w:pPr><w:pStyle w:val=\"Formula\"/><w:jc w:val=\"both\"/></w:pPr>"
+                   "<m:oMath ") +
+           kMath + "><m:r><m:t>a≤b</m:t></m:r></m:oMath><w:r><w:t>, for all </w:t></w:r></w:p>",
+       {BE, B, B, B, B}},
       {"the same words in a paragraph that is not centred",
        std::string("<w:p><m:oMath ") + kMath +
            "><m:r><m:t>a≤b</m:t></m:r></m:oMath><w:r><w:t>, for all </w:t></w:r></w:p>",
@@ -148,6 +157,8 @@ const char* kStyles =
     "<w:styles><w:style w:type=\"paragraph\" w:styleId=\"1\"><w:name w:val=\"heading "
     "1\"/></w:style>"
     "<w:style w:type=\"paragraph\" w:styleId=\"2\"><w:name w:val=\"heading 2\"/></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Formula\"><w:name w:val=\"公式\"/>"
+    "<w:pPr><w:jc w:val=\"center\"/></w:pPr></w:style>"
     "</w:styles>";
 
 // The thesis of thesis_rows(), parsed and scanned.

@@ -48,8 +48,10 @@ struct ParagraphScan {
   // The paragraph ends a section (its own w:pPr holds a w:sectPr) or holds
   // a page or column break (a w:br of that type in its own runs).
   bool breaks_page = false;
-  // The paragraph's own w:pPr centres it (w:jc "center").
-  bool centred = false;
+  // Whether the w:jc of the paragraph's own w:pPr centres it ("center");
+  // nullopt when its own w:pPr states no alignment, so that its style's
+  // shows.
+  std::optional<bool> centred;
   // The outline level (0 to 8) that the paragraph's own w:pPr states.
   std::optional<int> outline_level;
   // The label that Word's list numbering shows before the paragraph

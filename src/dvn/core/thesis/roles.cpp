@@ -70,19 +70,22 @@ bool is_caption_line(std::string_view t) {
 #define DVN_WORD R"([A-Za-z]+)"
 #define DVN_NUMBER R"([（(]\s*\d+(?:\s*[-.－—–]\s*\d+)*[a-z]?\s*[）)])"
 
+// What the text of a paragraph makes of it as a line of a display.
+enum class DisplayText : unsigned char { none, line, line_if_centred };
+
 // A paragraph that holds equations and nothing of prose: a display line.
 // Besides its equations it holds blanks, the marks that end or carry on the
 // sentence the equation stands in (，。；：、 and their half-width forms)
 // and the equation's number at its end: 「，」, 「，（2-1）」, (3.19a); where
-// its own properties centre it, also up to three Latin words between the
-// equations (「, for all ，」, 「s.t.」, 「and」). A Chinese word makes the
-// line prose.
-bool is_equation_line(const ParagraphScan& f, std::string_view t) {
-  if (f.math == docxutils::MathKind::none) return false;
+// it shows centred, also up to three Latin words between the equations
+// (「, for all ，」, 「s.t.」, 「and」). A Chinese word makes the line prose.
+DisplayText equation_line_text(const ParagraphScan& f, std::string_view t) {
+  if (f.math == docxutils::MathKind::none) return DisplayText::none;
   static const base::Regex re("^" DVN_MARKS "((?:" DVN_WORD DVN_MARKS "){1,3})?(?:" DVN_NUMBER
                               R"()?\s*$)");
   const std::optional<base::Match> m = re.match(t);
-  return m && (!m->matched(1) || f.centred);
+  if (!m) return DisplayText::none;
+  return m->matched(1) ? DisplayText::line_if_centred : DisplayText::line;
 }
 
 // A display whose equation is a picture: the picture and the equation's
@@ -93,14 +96,14 @@ bool is_numbered_picture(const ParagraphScan& f, std::string_view t) {
   return f.picture && f.math == docxutils::MathKind::none && re.match(t).has_value();
 }
 
-// A line that carries a display on without an equation of its own: up to
-// three Latin words and the marks of the sentence, centred by the
-// paragraph's own properties (「Subject to LMIs」, 「s.t.」, 「where」
-// between the lines of an optimisation problem). It belongs to the
-// display only next to one of its lines; see Reader::display_line.
+// A line that carries a display on without an equation of its own, where
+// it shows centred: up to three Latin words and the marks of the sentence
+// (「Subject to LMIs」, 「s.t.」, 「where」 between the lines of an
+// optimisation problem). It belongs to the display only next to one of
+// its lines; see Reader::display_line.
 bool is_display_words(const ParagraphScan& f, std::string_view t) {
   static const base::Regex re("^" DVN_MARKS "(?:" DVN_WORD DVN_MARKS "){1,3}$");
-  return f.centred && f.math == docxutils::MathKind::none && !f.picture && re.match(t).has_value();
+  return f.math == docxutils::MathKind::none && !f.picture && re.match(t).has_value();
 }
 
 #undef DVN_MARKS
@@ -229,13 +232,32 @@ class Reader {
   // (is_display_words) right before or after an equation line or a
   // numbered picture of an equation.
   bool display_line(std::size_t i) const {
-    if (is_equation_line(*lines_[i].f, lines_[i].t)) return true;
-    if (!is_display_words(*lines_[i].f, lines_[i].t)) return false;
+    if (equation_line(i)) return true;
+    if (!is_display_words(*lines_[i].f, lines_[i].t) || !centred(i)) return false;
     const auto display = [&](std::size_t j) {
-      return is_equation_line(*lines_[j].f, lines_[j].t) ||
-             is_numbered_picture(*lines_[j].f, lines_[j].t);
+      return equation_line(j) || is_numbered_picture(*lines_[j].f, lines_[j].t);
     };
     return (i > 0 && display(i - 1)) || (i + 1 < size() && display(i + 1));
+  }
+  bool equation_line(std::size_t i) const {
+    const DisplayText d = equation_line_text(*lines_[i].f, lines_[i].t);
+    return d == DisplayText::line || (d == DisplayText::line_if_centred && centred(i));
+  }
+  // Whether paragraph `i` shows centred: by the w:jc of its own
+  // properties, else by the first style along the based-on chain of its
+  // style (or of the default paragraph style) that states one.
+  bool centred(std::size_t i) const {
+    const ParagraphScan& f = *lines_[i].f;
+    if (f.centred) return *f.centred;
+    std::vector<const docxutils::StyleEntry*> chain;
+    if (!lines_[i].style().empty()) chain = docxutils::based_on_chain(styles_, lines_[i].style());
+    if (chain.empty()) {
+      chain = docxutils::based_on_chain(styles_, docxutils::default_paragraph_style(styles_));
+    }
+    for (const docxutils::StyleEntry* entry : chain) {
+      if (entry->pPr.jc.has_value()) return entry->pPr.jc.value() == "center";
+    }
+    return false;
   }
 
   // The heading level that a paragraph's style or own properties give it:
