@@ -314,30 +314,52 @@ TEST(NeedsFix, WhatTheStylesShow) {
 }
 
 // A theme attribute wins over the named font of its slot: Word shows the
-// theme's font, so the run does not conform, on the body and heading path.
-TEST(NeedsFix, ThemeFontsDoNotConform) {
+// theme's font. Where the theme is unknown, the run does not conform, on
+// the body and heading path; where the chain knows the theme, a body run
+// conforms when the theme's font is the one asked for and its slot names
+// that font too.
+TEST(NeedsFix, ThemeFontsShowTheThemesFont) {
   const std::string style = "<w:pStyle w:val=\"Heading1\"/>";
   const std::string spec = R"({"zh_font": "宋体", "en_font": "Times New Roman"})";
+  StyleChain themed;
+  docxutils::ThemeFonts theme;
+  theme.minor_east_asia = "宋体";
+  theme.major_east_asia = "等线";
+  theme.minor_latin = "Times New Roman";
+  theme.major_latin = "Calibri";
+  themed.set_theme(theme);
   struct ThemeCase {
     const char* name;
     std::string fonts;
-    bool expected;
+    bool unknown;  // needs fix with no theme known
+    bool known;    // needs fix with `theme`
   };
   const ThemeCase cases[] = {
-      {"the names alone", "w:eastAsia=\"宋体\" " + kTnr, false},
-      {"an East Asian theme", "w:eastAsia=\"宋体\" w:eastAsiaTheme=\"minorEastAsia\" " + kTnr,
+      {"the names alone", "w:eastAsia=\"宋体\" " + kTnr, false, false},
+      {"an East Asian theme", "w:eastAsia=\"宋体\" w:eastAsiaTheme=\"minorEastAsia\" " + kTnr, true,
+       false},
+      {"an East Asian theme of another font",
+       "w:eastAsia=\"宋体\" w:eastAsiaTheme=\"majorEastAsia\" " + kTnr, true, true},
+      {"an East Asian theme over another name",
+       "w:eastAsia=\"楷体\" w:eastAsiaTheme=\"minorEastAsia\" " + kTnr, true, true},
+      {"an East Asian theme without a name", "w:eastAsiaTheme=\"minorEastAsia\" " + kTnr, true,
        true},
-      {"an ASCII theme", "w:eastAsia=\"宋体\" w:asciiTheme=\"minorHAnsi\" " + kTnr, true},
-      {"a high ANSI theme", "w:eastAsia=\"宋体\" w:hAnsiTheme=\"minorHAnsi\" " + kTnr, true},
-      {"a hint is no theme", "w:eastAsia=\"宋体\" w:hint=\"eastAsia\" " + kTnr, false},
+      {"an ASCII theme", "w:eastAsia=\"宋体\" w:asciiTheme=\"minorHAnsi\" " + kTnr, true, false},
+      {"an ASCII theme of another font", "w:eastAsia=\"宋体\" w:asciiTheme=\"majorHAnsi\" " + kTnr,
+       true, true},
+      {"a high ANSI theme", "w:eastAsia=\"宋体\" w:hAnsiTheme=\"minorHAnsi\" " + kTnr, true, false},
+      {"a high ANSI theme of another font",
+       "w:eastAsia=\"宋体\" w:hAnsiTheme=\"majorHAnsi\" " + kTnr, true, true},
+      {"a hint is no theme", "w:eastAsia=\"宋体\" w:hint=\"eastAsia\" " + kTnr, false, false},
   };
   for (const ThemeCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string rpr = "<w:rFonts " + c.fonts + "/>";
     const XmlDocument body = parse_fragment(para("", rpr, "正文 Text"));
-    EXPECT_EQ(para_needs_fix(body.root(), level_spec(spec)), c.expected);
+    EXPECT_EQ(para_needs_fix(body.root(), level_spec(spec)), c.unknown);
+    EXPECT_EQ(para_needs_fix(body.root(), level_spec(spec), themed), c.known);
     const XmlDocument heading = parse_fragment(para(style, rpr, "1.1 绪论"));
-    EXPECT_EQ(heading_needs_fix(heading.root(), level_spec(spec), "Heading1"), c.expected);
+    EXPECT_EQ(heading_needs_fix(heading.root(), level_spec(spec), "Heading1"), c.unknown);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "dvn/base/json.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
+#include "dvn/core/docxutils/theme_fonts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/format_profile/extract.hpp"
 #include "dvn/core/headings_fix/fix.hpp"
@@ -204,25 +205,52 @@ std::vector<std::string> paragraphs_of(const fs::path& docx) {
   return out;
 }
 
+// kStyles as LibreOffice saves them: Normal's East Asian font slot names
+// 宋体 and takes the theme's minor East Asian font, which the theme below
+// gives as 宋体 for simplified Chinese.
+std::string themed_styles() {
+  std::string styles = kStyles;
+  const std::string named = "w:eastAsia=\"宋体\" w:hAnsi=\"Times New Roman\"/>";
+  styles.replace(styles.find(named), named.size(),
+                 "w:eastAsia=\"宋体\" w:hAnsi=\"Times New Roman\" "
+                 "w:eastAsiaTheme=\"minorEastAsia\"/>");
+  return styles;
+}
+
+const char* const kTheme =
+    "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:themeElements>"
+    "<a:fontScheme><a:majorFont><a:latin typeface=\"Calibri Light\"/><a:ea typeface=\"\"/>"
+    "<a:font script=\"Hans\" typeface=\"宋体\"/></a:majorFont><a:minorFont><a:latin "
+    "typeface=\"Calibri\"/><a:ea typeface=\"\"/><a:font script=\"Hans\" typeface=\"宋体\"/>"
+    "</a:minorFont></a:fontScheme></a:themeElements></a:theme>";
+
 TEST(TemplateSelfFix, ASchoolsTemplateFixedAgainstItsOwnProfileStaysAsItIs) {
   struct Template {
     const char* name;
     std::string body;
+    std::string styles = kStyles;
+    bool themed = false;  // with kTheme and settings that name simplified Chinese
   };
   const Template templates[] = {
       {"made in Word", template_body()},
       {"converted from .doc", converted_template_body()},
+      {"saved by LibreOffice, its body font from the theme", template_body(), themed_styles(),
+       true},
   };
   for (const Template& t : templates) {
     SCOPED_TRACE(t.name);
     TempDir dir;
-    const fs::path tpl = DocxBuilder()
-                             .body(t.body)
-                             .styles(kStyles)
-                             .entry("word/numbering.xml",
-                                    "<w:numbering " + std::string(dvn::testing::DOCX_NAMESPACES) +
-                                        ">" + kNumbering + "</w:numbering>")
-                             .write(dir / "template.docx");
+    DocxBuilder builder;
+    builder.body(t.body).styles(t.styles).entry(
+        "word/numbering.xml", "<w:numbering " + std::string(dvn::testing::DOCX_NAMESPACES) + ">" +
+                                  kNumbering + "</w:numbering>");
+    if (t.themed) {
+      builder.entry(dx::THEME_PART, kTheme)
+          .entry(dx::SETTINGS_PART, "<w:settings " + std::string(dvn::testing::DOCX_NAMESPACES) +
+                                        "><w:themeFontLang w:val=\"en-US\" "
+                                        "w:eastAsia=\"zh-CN\"/></w:settings>");
+    }
+    const fs::path tpl = builder.write(dir / "template.docx");
     const base::Json profile = format_profile::extract(tpl).json();
     std::ostringstream err;
     const FixResult r = fix(tpl, dir / "self.docx", &profile, false, std::nullopt, err, kNow);

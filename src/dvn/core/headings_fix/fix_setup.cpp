@@ -50,6 +50,7 @@ StyleChain output_style_chain(const FixState& s, std::ostream& err) {
       (void)base::input_failure(e, err);
     }
   }
+  chain.set_theme(dx::theme_fonts(s.package));
   return chain;
 }
 

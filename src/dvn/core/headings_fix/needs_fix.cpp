@@ -232,12 +232,14 @@ bool hanging_chars_shown(const ParaChain& pc, const RunFormat& runs, std::int64_
          within(int_of(left.attr(1)), *twips, kIndentTolerance);
 }
 
-// The Latin font that the run shows: w:ascii, or w:hAnsi where that is
-// missing or empty; "themed" when either slot takes a theme font.
-struct LatinShown {
-  bool themed = false;
-  std::optional<std::string_view> name;
-};
+// Whether the font slot `slot` shows `want`: the font it names, where it
+// takes no theme font; where it takes one, the theme's font, which passes
+// only when the slot also names `want` (what the font records read).
+bool shows_font(const Shown& slot, std::string_view want, const docxutils::ThemeFonts& theme) {
+  if (slot.attr(kName) != want) return false;
+  const std::optional<std::string_view> themed = slot.attr(kTheme);
+  return !themed || theme.font(*themed) == want;
+}
 
 // The Latin font of the two slots: w:ascii, or w:hAnsi where that is
 // missing or empty.
@@ -246,25 +248,24 @@ std::optional<std::string_view> latin_name(std::optional<std::string_view> ascii
   return ascii && !ascii->empty() ? ascii : h_ansi;
 }
 
-LatinShown latin_shown(const RunShown& run) {
-  const Shown ascii = run.get(Prop::ascii);
-  const Shown h_ansi = run.get(Prop::h_ansi);
-  LatinShown out;
-  out.themed = ascii.attr(kTheme).has_value() || h_ansi.attr(kTheme).has_value();
-  out.name = latin_name(ascii.attr(kName), h_ansi.attr(kName));
-  return out;
-}
-
 // The Western font shows only on a run with Western text: a run of
-// Chinese text passes it, whatever it names.
-bool body_run_differs(const RunShown& run, bool western_text, const RunFormat& want) {
-  if (want.east_asia) {
-    const Shown zh = run.get(Prop::east_asia);
-    if (zh.attr(kTheme) || zh.attr(kName) != *want.east_asia) return true;
+// Chinese text passes it, whatever it names. The Latin font is w:ascii, or
+// w:hAnsi where that is missing or empty; a theme font of either slot
+// shows instead of it.
+bool body_run_differs(const RunShown& run, bool western_text, const RunFormat& want,
+                      const docxutils::ThemeFonts& theme) {
+  if (want.east_asia && !shows_font(run.get(Prop::east_asia), *want.east_asia, theme)) {
+    return true;
   }
   if (western_text) {
-    const LatinShown latin = latin_shown(run);
-    if (latin.themed || latin.name != want.latin) return true;
+    const Shown ascii = run.get(Prop::ascii);
+    const Shown h_ansi = run.get(Prop::h_ansi);
+    const bool by_ascii = ascii.attr(kName) && !ascii.attr(kName)->empty();
+    if (!shows_font(by_ascii ? ascii : h_ansi, want.latin, theme)) return true;
+    const Shown& other = by_ascii ? h_ansi : ascii;
+    if (const std::optional<std::string_view> themed = other.attr(kTheme)) {
+      if (theme.font(*themed) != want.latin) return true;
+    }
   }
   if (const std::optional<std::int64_t> size = want.written_size()) {
     if (int_of(run.get(Prop::size).attr(0)) != *size) return true;
@@ -350,7 +351,7 @@ bool para_needs_fix(pugi::xml_node p, const FormatRequirement& req, const StyleC
   }
   const RunScan scan =
       scan_text_runs(p, runs, pc, runs.rewrites, [&](const RunParts& parts, const RunShown& run) {
-        return body_run_differs(run, parts.western_text, runs);
+        return body_run_differs(run, parts.western_text, runs, chain.theme());
       });
   return scan.failed || bold_wrong(runs, scan);
 }

@@ -53,10 +53,12 @@ FormatRequirement format_requirement(const profile::LevelSpec& spec);
 // in any tested property, each read as shown through `chain`:
 //   - runs, only when the run writer rewrites them (zh_font, en_font, bold
 //     or sz set), each text run: a w:eastAsia other than the requested
-//     zh_font, or a w:eastAsiaTheme (the theme's font shows, not the named
-//     one); a Latin font (w:ascii, or w:hAnsi when w:ascii is missing or
-//     empty) other than eff_en(), or a w:asciiTheme or w:hAnsiTheme; with
-//     a written size, a w:sz missing or of another value;
+//     zh_font, or a w:eastAsiaTheme whose font in the chain's theme is
+//     another or unknown (the theme's font shows, not the named one); a
+//     Latin font (w:ascii, or w:hAnsi when w:ascii is missing or empty)
+//     other than eff_en(), or a w:asciiTheme or w:hAnsiTheme whose font
+//     is another or unknown; with a written size, a w:sz missing or of
+//     another value;
 //   - without a hanging key: a first-line indent other than zero asked
 //     for (less the full-width spaces typed as an indent at the start of
 //     the paragraph: typed_indent_format, which can leave none) and the

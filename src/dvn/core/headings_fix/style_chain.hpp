@@ -9,7 +9,8 @@
 // paragraph's chain; a paragraph's begins with its own properties.
 //
 // The fonts of the styles and of the document defaults read as their first
-// family (「宋体;SimSun」 as 宋体): the fix writes the styles part so.
+// family (「宋体;SimSun」 as 宋体): the fix writes the styles part so. A font
+// slot that takes a theme font shows the theme's (theme()).
 //
 // Each property is a group of attributes that a level states together and
 // that the next level replaces whole (Prop): the first level that states
@@ -28,8 +29,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include <pugixml.hpp>
+
+#include "dvn/core/docxutils/theme_fonts.hpp"
 
 namespace dvn::headings_fix {
 
@@ -144,6 +148,11 @@ class StyleChain {
   // The empty chain, for callers without a styles part.
   static const StyleChain& none() noexcept;
 
+  // The fonts of the document's theme, which a font slot with a theme
+  // attribute shows; none unless given.
+  const docxutils::ThemeFonts& theme() const noexcept { return theme_; }
+  void set_theme(docxutils::ThemeFonts theme) { theme_ = std::move(theme); }
+
   // A style id that the chain does not hold stands, as in Word, for the
   // default paragraph style.
   //
@@ -204,6 +213,7 @@ class StyleChain {
   // The document defaults: the w:rPr of w:rPrDefault and the w:pPr of
   // w:pPrDefault, as one level.
   PropLevel defaults_{};
+  docxutils::ThemeFonts theme_;
 };
 
 }  // namespace dvn::headings_fix
