@@ -723,9 +723,12 @@ class Reader {
           r.role = Role::equation_line;
         } else if (l.f->picture) {
           r.role = Role::picture;
-        } else if (l.t.empty() && l.f->breaks_page) {
+        } else if (l.t.empty() &&
+                   (l.f->breaks_page || is_heading_style(l.style(), styles_, heading_sids_))) {
           // It ends a section or a page: no line of the text, and a format
-          // of the body's would only move the break.
+          // of the body's would only move the break. Or it is an empty line
+          // in a heading style, which the body's format would leave half a
+          // heading's.
           r.role = Role::empty;
         } else {
           r.role = Role::body;
