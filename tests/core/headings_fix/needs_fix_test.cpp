@@ -181,6 +181,16 @@ TEST(ParaNeedsFix, ParagraphProperties) {
        para("<w:ind w:left=\"409\" w:hanging=\"420\"/>", "-"), true},
       {"hanging without left", R"({"hanging_cm": 0.74})", para("<w:ind w:hanging=\"420\"/>", "-"),
        true},
+      // LibreOffice writes w:hanging="0" alone for no indent, and a profile
+      // read from its styles asks for a hanging indent of 0: a w:ind that
+      // leaves out the left edge or the hanging indent shows none of it.
+      {"hanging 0 and a zero hanging alone", R"({"hanging_cm": 0})",
+       para("<w:ind w:hanging=\"0\"/>", "-"), false},
+      {"hanging 0 and no w:ind", R"({"hanging_cm": 0})", para("", "-"), false},
+      {"hanging 0 and a first-line indent", R"({"hanging_cm": 0})",
+       para("<w:ind w:firstLine=\"480\"/>", "-"), true},
+      {"hanging 0 and a left indent", R"({"hanging_cm": 0})",
+       para("<w:ind w:left=\"420\" w:hanging=\"0\"/>", "-"), true},
       {"hanging 0.5 expects 284: 294 within 10", R"({"hanging_cm": 0.5})",
        para("<w:ind w:left=\"284\" w:hanging=\"294\"/>", "-"), false},
       {"hanging 0.5 expects 284: 295 beyond", R"({"hanging_cm": 0.5})",

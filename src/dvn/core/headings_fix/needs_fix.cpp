@@ -215,6 +215,22 @@ bool first_line_shown(const ParaChain& pc, const RunFormat& runs, const FirstLin
   return twips && within(int_of(ind.attr(1)), *twips, kIndentTolerance);
 }
 
+// The hanging indent and the left edge in twips that the paragraph shows
+// where its w:ind states them in twips. A w:ind that leaves one out shows
+// none of it: no hanging indent where the w:ind that decides the indent
+// states no other, no left indent where it states none in characters
+// either (LibreOffice writes w:hanging="0" alone for no indent).
+std::optional<std::int64_t> hanging_twips_shown(const Shown& ind) {
+  if (ind.attr(3)) return int_of(ind.attr(3));
+  if (ind.attr(2) || shows_indent(ind).value_or(false)) return std::nullopt;
+  return 0;
+}
+std::optional<std::int64_t> left_twips_shown(const Shown& left) {
+  if (left.attr(1)) return int_of(left.attr(1));
+  if (left.attr(0)) return std::nullopt;
+  return 0;
+}
+
 // The paragraph shows the hanging indent `want` (hundredths of a
 // character) with its left edge there: in characters where its w:ind
 // states either in characters, else in twips, as many twips as `want`
@@ -228,8 +244,8 @@ bool hanging_chars_shown(const ParaChain& pc, const RunFormat& runs, std::int64_
            within(int_of(left.attr(0)), want, kIndentTolerance);
   }
   const std::optional<std::int64_t> twips = chars_in_twips(pc, runs, want);
-  return twips && within(int_of(ind.attr(3)), *twips, kIndentTolerance) &&
-         within(int_of(left.attr(1)), *twips, kIndentTolerance);
+  return twips && within(hanging_twips_shown(ind), *twips, kIndentTolerance) &&
+         within(left_twips_shown(left), *twips, kIndentTolerance);
 }
 
 // Whether the font slot `slot` shows `want`: the font it names, where it
@@ -341,8 +357,9 @@ bool para_needs_fix(pugi::xml_node p, const FormatRequirement& req, const StyleC
   if (has_line(para) && line_differs(pc.para(Prop::line), para.line)) return true;
 
   if (para.hanging_twips &&
-      (!within(int_of(pc.para(Prop::first_line).attr(3)), *para.hanging_twips, kIndentTolerance) ||
-       !within(int_of(pc.para(Prop::left).attr(1)), *para.hanging_twips, kIndentTolerance)) &&
+      (!within(hanging_twips_shown(pc.para(Prop::first_line)), *para.hanging_twips,
+               kIndentTolerance) ||
+       !within(left_twips_shown(pc.para(Prop::left)), *para.hanging_twips, kIndentTolerance)) &&
       shows_text()) {
     return true;
   }
