@@ -70,10 +70,10 @@ const std::string kBody = para("第一章 绪论") +                            
                           para("[10] 李四. 排版方法[M]. 北京, 2018.") +    // 4
                           para("[100] 王五. 学术声明的规范[J]. 2019.") +   // 5: holds 声明
                           para("[1000] 赵六. 攻读学位的经验[D]. 2021.") +  // 6: holds 攻读
-                          para("攻读学位期间发表的学术论文") +             // 7: plain, an entry
+                          para("攻读学位期间发表的学术论文") +             // 7: plain, ends it
                           "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/>"
                           "<w:ind w:left=\"420\" w:hanging=\"420\"/></w:pPr>"
-                          "<w:r><w:t>攻读学位期间取得的研究成果</w:t></w:r></w:p>" +  // 8: ends it
+                          "<w:r><w:t>攻读学位期间取得的研究成果</w:t></w:r></w:p>" +  // 8
                           para("[1] 成果一", "<w:ind w:hanging=\"0\"/>") +            // 9
                           "<w:tbl><w:tr><w:tc>" +
                           para("表内", "<w:ind w:hanging=\"200\"/>") +
@@ -99,12 +99,13 @@ TEST(FixReferences, EntriesTakeTheTierOfTheirNumberAndKeepItPastStopWordsInTheir
   const FixState s = run_stage(src, &profile, err);
   ASSERT_EQ(s.regions.ref_start, 2u);
 
-  // The heading, every entry up to the heading-styled 攻读 line, then the
-  // clean-up from that line on; a table paragraph keeps its indent.
-  // The zero hanging indent of [1] is none and stays.
+  // The heading, every entry up to the 攻读 title line, which is left as it
+  // is (an entry that holds 攻读 or 声明 is still an entry), then the
+  // clean-up of the hanging indents after the list; a table paragraph keeps
+  // its indent. The zero hanging indent of [1] is none and stays.
   const std::vector<std::pair<std::string, std::size_t>> expected = {
-      {"reference_heading", 2}, {"reference", 3}, {"reference", 4}, {"reference", 5},
-      {"reference", 6},         {"reference", 7}, {"reference", 8}};
+      {"reference_heading", 2}, {"reference", 3}, {"reference", 4},
+      {"reference", 5},         {"reference", 6}, {"reference", 8}};
   ASSERT_EQ(s.changes.size(), expected.size()) << ::testing::PrintToString(kinds(s.changes));
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
@@ -114,14 +115,14 @@ TEST(FixReferences, EntriesTakeTheTierOfTheirNumberAndKeepItPastStopWordsInTheir
   EXPECT_EQ(s.changes[0].new_text, "字体黑体");
   EXPECT_EQ(s.changes[1].old_text, "无缩进");
   EXPECT_EQ(s.changes[1].conf, 0.95);
-  EXPECT_EQ(s.changes[6].old_text, "悬挂缩进（v1.3.4遗留）");
-  EXPECT_EQ(s.changes[6].text, "攻读学位期间取得的研究成果");
-  EXPECT_EQ(s.changes[6].conf, 0.9);
+  EXPECT_EQ(s.changes[5].old_text, "悬挂缩进（v1.3.4遗留）");
+  EXPECT_EQ(s.changes[5].text, "攻读学位期间取得的研究成果");
+  EXPECT_EQ(s.changes[5].conf, 0.9);
 
   // [9], [10], [100] take the rows of 1, 2 and 3 digits, [1000] the last
-  // row, a line without a number the first.
+  // row; the title after the list takes none.
   const std::vector<std::pair<std::size_t, std::string>> tiers = {
-      {3, "200"}, {4, "250"}, {5, "300"}, {6, "300"}, {7, "200"}};
+      {3, "200"}, {4, "250"}, {5, "300"}, {6, "300"}, {7, ""}};
   for (const auto& [index, chars] : tiers) {
     SCOPED_TRACE(paragraph_text(s.paras_list[index]));
     EXPECT_EQ(hanging_chars(s.paras_list[index]), chars);
@@ -145,7 +146,7 @@ TEST(FixReferences, ASecondFixFindsTheListInOrder) {
   const Json profile = reference_profile();
   std::ostringstream err;
   const FixResult first = fix(src, dir / "once.docx", &profile, true, std::nullopt, err);
-  EXPECT_EQ(reference_records(first).size(), 7u);
+  EXPECT_EQ(reference_records(first).size(), 6u);
   const FixResult second =
       fix(dir / "once.docx", dir / "twice.docx", &profile, true, std::nullopt, err);
   EXPECT_EQ(reference_records(second), (std::vector<std::pair<std::string, std::string>>{}));

@@ -30,6 +30,12 @@ std::optional<std::string_view> bracketed(std::string_view t) {
   return std::nullopt;
 }
 
+std::string without_white_space(std::string_view text) {
+  std::string flat;
+  for (std::string_view part : base::split_ws(text)) flat += part;
+  return flat;
+}
+
 // A title is short: at most kMaxStopTitle characters without white space;
 // a longer line that begins like one is an entry's text.
 constexpr std::size_t kMaxStopTitle = 24;
@@ -78,8 +84,7 @@ bool is_section_title_after_list(std::string_view text) {
   static const base::Regex re(
       R"(^(?:第?[0-9一二三四五六七八九十百]+[\.、\s]*)?(?:结论|致谢|附录|目录|摘要|abstract|conclusion|acknowledg|appendix|reference|bibliograph))",
       {.ignore_case = true});
-  std::string flat;
-  for (std::string_view part : base::split_ws(text)) flat += part;
+  const std::string flat = without_white_space(text);
   return !flat.empty() && base::cp_length(flat) <= kMaxStopTitle && re.match(flat).has_value();
 }
 
@@ -102,7 +107,8 @@ ListUnder list_under(std::span<const ReferenceLine> lines, std::size_t heading) 
       continue;
     }
     if (l.heading || is_section_title_after_list(l.text) || is_lettered_appendix(l.text) ||
-        (is_structural_title(l.text) && is_short_title(l.text))) {
+        ((is_structural_title(l.text) || holds_ref_end_word(without_white_space(l.text))) &&
+         is_short_title(l.text))) {
       out.end = i;
       break;
     }

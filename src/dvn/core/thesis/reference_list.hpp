@@ -68,8 +68,10 @@ struct ReferenceBounds {
 // that is not passed over and not in a table (table text is no entry, but
 // the list goes on after the table), that opens no entry, and that is a
 // structural title (is_section_title_after_list, a lettered appendix, or
-// is_structural_title with at most 24 characters besides white space) or
-// reads as a heading. No heading: both empty; a list
+// with at most 24 characters besides white space is_structural_title or
+// a title of the pages that follow a reference list: REF_END's 攻读, 后记,
+// 个人简历, 作者简介, 声明, … in its text without white space) or reads as a
+// heading. No heading: both empty; a list
 // that runs to the end of the document: no end.
 ReferenceBounds find_reference_list(std::span<const ReferenceLine> lines);
 
