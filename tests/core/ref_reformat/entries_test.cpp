@@ -83,6 +83,7 @@ TEST(ExtractRefs, Table) {
        {{"参考文献", "TOC1"}, {"致谢", "TOC1"}, {"参考文献"}, {"[1] A"}},
        {{"1", "A", 3, {}}}},
       // The first title has no entry under it: the list is the second's.
+      {"a heading numbered as a chapter", {{"第七章 参考文献"}, {"[1] A"}}, {{"1", "A", 1, {}}}},
       {"heading in two paragraphs", {{"参考文献"}, {"References"}, {"[1] A"}}, {{"1", "A", 2, {}}}},
       // Table text is no entry, and the list goes on after the table.
       {"a table is passed over",

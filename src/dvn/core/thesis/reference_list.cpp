@@ -54,7 +54,8 @@ bool is_reference_title(std::string_view text) {
   // A title is short; a longer text is no title, whatever it begins with.
   constexpr std::size_t kMaxTitleBytes = 256;
   if (text.size() > kMaxTitleBytes || !base::is_valid_utf8(text)) return false;
-  static const base::Regex chapter_number("^第?[0-9一二三四五六七八九十百]+[.、]*");
+  static const base::Regex chapter_number(
+      "^(?:第[0-9一二三四五六七八九十百]+章|第?[0-9一二三四五六七八九十百]+[.、]*)");
   const std::string flat = normalise_keyword_text(text);
   std::string_view t = base::rstrip_chars(flat, U":：");
   if (const std::optional<base::Match> m = chapter_number.match(t)) t.remove_prefix(m->end());

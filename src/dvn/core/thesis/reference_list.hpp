@@ -19,8 +19,8 @@ inline constexpr std::array<std::string_view, 12> REFERENCE_TITLES = {
     "bibliography", "bibliographies", "workscited", "literaturecited"};
 
 // Whether `text` is, as a whole, the title of a reference list. Spaces, a
-// trailing colon (: or ：) and a leading chapter number
-// (^(第?[0-9一二三四五六七八九十百]+[.、\s]*)?) are removed first; what is
+// trailing colon (: or ：) and a leading chapter number (第七章, or
+// ^第?[0-9一二三四五六七八九十百]+[.、\s]*) are removed first; what is
 // left must be one of REFERENCE_TITLES, compared without case and without
 // white space, optionally followed by its other-language name in brackets
 // (参考文献（References）, References (参考文献)). A sentence that begins
