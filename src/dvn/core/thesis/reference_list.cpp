@@ -30,6 +30,7 @@ std::optional<std::string_view> bracketed(std::string_view t) {
   return std::nullopt;
 }
 
+// `text` with its white space taken out, as the titles are compared.
 std::string without_white_space(std::string_view text) {
   std::string flat;
   for (std::string_view part : base::split_ws(text)) flat += part;
