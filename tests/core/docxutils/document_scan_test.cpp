@@ -63,6 +63,16 @@ const ScanCase kCases[] = {
      "<w:p><w:pPr><w:sectPr><w:sectPrChange><w:sectPr/></w:sectPrChange></w:sectPr>"
      "<w:pPrChange><w:pPr><w:sectPr/></w:pPr></w:pPrChange></w:pPr></w:p>"
      "<w:p><w:pPr><w:sectPr/></w:pPr></w:p><w:sectPr/>"},
+    {"a field nested in another field's code",
+     "<w:p><w:r><w:t xml:space=\"preserve\">图 </w:t></w:r>"
+     "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>QUOTE</w:instrText></w:r>"
+     "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>STYLEREF 1</w:instrText>"
+     "</w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>一</w:t></w:r>"
+     "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/>"
+     "</w:r><w:r><w:t>1</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
+     "<w:r><w:t>.1 标题</w:t></w:r></w:p>"
+     // A field that the paragraph leaves open hides nothing.
+     "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:t>悬空</w:t></w:r></w:p>"},
 };
 
 // The paragraphs of image_paragraphs below no other w:p, in document order.
@@ -117,6 +127,20 @@ TEST(ScanDocument, AgreesWithEachStageOwnWalk) {
       EXPECT_EQ(scan.tbl_ps, table_paragraphs(root));
       EXPECT_EQ(scan.sections, sections(root));
     }
+  }
+}
+
+// What a reader sees of a field is its result: the text that LibreOffice
+// writes for a field nested in another field's code is none of it.
+TEST(ScanDocument, AFieldsCodeIsNoText) {
+  for (const ScanCase& c : kCases) {
+    if (std::string(c.name) != "a field nested in another field's code") continue;
+    const XmlDocument doc =
+        parse_fragment(std::string("<w:document><w:body>") + c.body + "</w:body></w:document>");
+    const docxutils::DocumentScan scan = docxutils::scan_document(doc.root());
+    ASSERT_EQ(scan.facts.size(), 2u);
+    EXPECT_EQ(scan.facts[0].text, "图 1.1 标题");
+    EXPECT_EQ(scan.facts[1].text, "悬空");
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dvn/core/docxutils/body_flow.hpp"
+#include "dvn/core/docxutils/field_code.hpp"
 #include "dvn/core/docxutils/style_facts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 
@@ -101,6 +102,7 @@ class Scanner final : public pugi::xml_tree_walker {
       case 'n':
       case 'o':
       case 'j':
+      case 'f':
         break;
       default:
         return;
@@ -119,9 +121,14 @@ class Scanner final : public pugi::xml_tree_walker {
       open_.push_back({d, Open::para});
       paras_open_.push_back(index);
       box_depth_.push_back(text_boxes_open_);
+      fields_.emplace_back();
+    } else if (is(name, "fldChar")) {
+      if (!fields_.empty()) fields_.back().field_char(attr(node, WR + "fldCharType").value_or(""));
     } else if (is(name, "t")) {
       const std::string_view text = text_of(node);
-      if (!text.empty()) {
+      // The text of a field's code is no text of the paragraph.
+      if (!text.empty() &&
+          (fields_.empty() || !fields_.back().hides(node, out_.paras[paras_open_.back()]))) {
         for (std::size_t k = 0; k < paras_open_.size(); ++k) {
           ParagraphScan& facts = out_.facts[paras_open_[k]];
           if (facts.holds_text_box && box_depth_[k] == text_boxes_open_) facts.own_text += text;
@@ -223,6 +230,7 @@ class Scanner final : public pugi::xml_tree_walker {
       case Open::para:
         paras_open_.pop_back();
         box_depth_.pop_back();
+        fields_.pop_back();
         break;
       case Open::table:
         --tables_open_;
@@ -247,6 +255,8 @@ class Scanner final : public pugi::xml_tree_walker {
   std::vector<std::size_t> paras_open_;
   // For each open paragraph, how many text boxes were open around it.
   std::vector<std::size_t> box_depth_;
+  // For each open paragraph, the fields its walk has met so far.
+  std::vector<FieldCode> fields_;
   std::size_t tables_open_ = 0;
   std::size_t text_boxes_open_ = 0;
   std::size_t revisions_open_ = 0;

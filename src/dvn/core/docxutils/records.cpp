@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "dvn/core/docxutils/field_code.hpp"
 #include "dvn/core/docxutils/style_facts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 
@@ -67,7 +68,7 @@ Json optional_text(const std::optional<std::string>& value) {
 }
 
 // What the paragraph walk needs to know about an element name.
-enum class Kind : unsigned char { other, p, r, t, tab, tbl, picture };
+enum class Kind : unsigned char { other, p, r, t, tab, tbl, picture, fld_char };
 
 Kind classify(const char* name) noexcept {
   if (name[0] != 'w' || name[1] != ':') return Kind::other;
@@ -86,6 +87,8 @@ Kind classify(const char* name) noexcept {
       return Kind::other;
     case 'd':
       return std::strcmp(local, "drawing") == 0 ? Kind::picture : Kind::other;
+    case 'f':
+      return std::strcmp(local, "fldChar") == 0 ? Kind::fld_char : Kind::other;
     default:
       return Kind::other;
   }
@@ -302,6 +305,8 @@ std::vector<ParagraphRecord> paragraphs(pugi::xml_node root, std::size_t max_tex
   std::vector<unsigned char> run_has_picture;
   std::vector<std::size_t> open_runs;
   std::vector<std::size_t> open_paras;
+  // The fields that each open paragraph's walk has met so far.
+  std::vector<FieldCode> open_fields;
   std::size_t table_depth = 0;
   std::size_t text_total = 0;
 
@@ -309,6 +314,7 @@ std::vector<ParagraphRecord> paragraphs(pugi::xml_node root, std::size_t max_tex
     switch (classify(el.name())) {
       case Kind::p:
         open_paras.push_back(spans.size());
+        open_fields.emplace_back();
         spans.push_back({el, all_text.size(), 0, runs.size(), 0, table_depth > 0});
         break;
       case Kind::r:
@@ -317,7 +323,15 @@ std::vector<ParagraphRecord> paragraphs(pugi::xml_node root, std::size_t max_tex
         run_has_picture.push_back(0);
         break;
       case Kind::t:
-        append_leading_text(el, all_text);
+        // The text of a field's code is no text of the paragraph.
+        if (open_fields.empty() || !open_fields.back().hides(el, spans[open_paras.back()].p)) {
+          append_leading_text(el, all_text);
+        }
+        break;
+      case Kind::fld_char:
+        if (!open_fields.empty()) {
+          open_fields.back().field_char(el.attribute("w:fldCharType").value());
+        }
         break;
       case Kind::tab:
         // A tab character in a run (a w:tab of w:tabs is a tab stop).
@@ -340,6 +354,7 @@ std::vector<ParagraphRecord> paragraphs(pugi::xml_node root, std::size_t max_tex
       case Kind::p: {
         Span& span = spans[open_paras.back()];
         open_paras.pop_back();
+        open_fields.pop_back();
         span.text_end = all_text.size();
         span.run_end = runs.size();
         text_total += span.text_end - span.text_begin;

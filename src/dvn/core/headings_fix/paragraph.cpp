@@ -1,5 +1,9 @@
 #include "dvn/core/headings_fix/paragraph.hpp"
 
+#include <utility>
+#include <vector>
+
+#include "dvn/core/docxutils/field_code.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/thesis/typed_indent.hpp"
 
@@ -20,10 +24,29 @@ std::optional<std::string_view> style_id_in(pugi::xml_node ppr) noexcept {
 
 std::string paragraph_text(pugi::xml_node p) {
   std::string out;
+  // The fields of `p` and of each paragraph below it (a text box's), as
+  // the walk meets them: a field's code is no text (field_code.hpp).
+  std::vector<std::pair<pugi::xml_node, dx::FieldCode>> fields;
+  const auto paragraph_of = [&](pugi::xml_node el) {
+    pugi::xml_node para = el.parent();
+    while (para != p && !dx::xml_fast::is_w_name(para.name(), "p")) para = para.parent();
+    return para;
+  };
+  const auto fields_of = [&](pugi::xml_node para) -> dx::FieldCode& {
+    for (auto& [node, code] : fields) {
+      if (node == para) return code;
+    }
+    return fields.emplace_back(para, dx::FieldCode()).second;
+  };
   // "w:t" compared as bytes: the w namespace always has the prefix "w"
   // (xml.hpp), and every pass asks for the text of every paragraph.
   dx::walk_elements(p, [&](pugi::xml_node el) {
-    if (dx::xml_fast::is_w_name(el.name(), "t")) out += dx::text_of(el);
+    if (dx::xml_fast::is_w_name(el.name(), "t")) {
+      const pugi::xml_node para = fields.empty() ? p : paragraph_of(el);
+      if (fields.empty() || !fields_of(para).hides(el, para)) out += dx::text_of(el);
+    } else if (dx::is_fld_char(el.name())) {
+      fields_of(paragraph_of(el)).field_char(el.attribute("w:fldCharType").value());
+    }
     return true;
   });
   return out;
