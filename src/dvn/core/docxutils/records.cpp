@@ -213,9 +213,7 @@ ParaProps shown_line_and_indent(const ParagraphRecord& p, const StyleMap& styles
   const bool own_line = out.line.has_value();
   const bool own_indent = states_indent(out);
   if (own_line && own_indent) return out;
-  std::vector<const StyleEntry*> chain;
-  if (p.style && !p.style->empty()) chain = based_on_chain(styles, *p.style);
-  if (chain.empty()) chain = based_on_chain(styles, default_paragraph_style(styles));
+  const std::vector<const StyleEntry*> chain = paragraph_style_chain(styles, p.style.value_or(""));
   bool line_found = own_line;
   bool indent_found = own_indent;
   for (const StyleEntry* entry : chain) {
@@ -236,6 +234,13 @@ ParaProps shown_line_and_indent(const ParagraphRecord& p, const StyleMap& styles
     }
   }
   return out;
+}
+
+std::vector<const StyleEntry*> paragraph_style_chain(const StyleMap& styles, std::string_view sid) {
+  std::vector<const StyleEntry*> chain;
+  if (!sid.empty()) chain = based_on_chain(styles, sid);
+  if (chain.empty()) chain = based_on_chain(styles, default_paragraph_style(styles));
+  return chain;
 }
 
 std::vector<const StyleEntry*> based_on_chain(const StyleMap& styles, std::string_view sid) {

@@ -185,6 +185,11 @@ StyleEntry style_entry(pugi::xml_node style);
 // lacks `sid`.
 std::vector<const StyleEntry*> based_on_chain(const StyleMap& styles, std::string_view sid);
 
+// The based-on chain that a paragraph in the style `sid` reads through:
+// based_on_chain of `sid`, or, for an empty id or one the map lacks, of
+// default_paragraph_style, as in Word.
+std::vector<const StyleEntry*> paragraph_style_chain(const StyleMap& styles, std::string_view sid);
+
 // The id of the style of a paragraph that names none: the first style
 // marked as the default paragraph style, else "Normal" (as
 // StyleFactsMap::default_paragraph_style reads the styles part).
@@ -192,8 +197,7 @@ std::string default_paragraph_style(const StyleMap& styles);
 
 // What the paragraph of the record `p` shows of its line spacing and of
 // its indent, where its own w:pPr states nothing of them: each from the
-// first style along the based-on chain of its style (a style the map
-// lacks, or none, reads as default_paragraph_style, as in Word) that
+// first style along its style's chain (paragraph_style_chain) that
 // states it. The line spacing is w:line with w:lineRule; the indent one
 // group of ParaProps. The other properties are the paragraph's own; the
 // document defaults are not read.

@@ -244,17 +244,13 @@ class Reader {
     return d == DisplayText::line || (d == DisplayText::line_if_centred && centred(i));
   }
   // Whether paragraph `i` shows centred: by the w:jc of its own
-  // properties, else by the first style along the based-on chain of its
-  // style (or of the default paragraph style) that states one.
+  // properties, else by the first style along its style's chain
+  // (paragraph_style_chain) that states one.
   bool centred(std::size_t i) const {
     const ParagraphScan& f = *lines_[i].f;
     if (f.centred) return *f.centred;
-    std::vector<const docxutils::StyleEntry*> chain;
-    if (!lines_[i].style().empty()) chain = docxutils::based_on_chain(styles_, lines_[i].style());
-    if (chain.empty()) {
-      chain = docxutils::based_on_chain(styles_, docxutils::default_paragraph_style(styles_));
-    }
-    for (const docxutils::StyleEntry* entry : chain) {
+    for (const docxutils::StyleEntry* entry :
+         docxutils::paragraph_style_chain(styles_, lines_[i].style())) {
       if (entry->pPr.jc.has_value()) return entry->pPr.jc.value() == "center";
     }
     return false;
