@@ -10,7 +10,6 @@
 
 #include "dvn/base/json.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
-#include "dvn/core/docxutils/theme_fonts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/format_profile/extract.hpp"
 #include "dvn/core/headings_fix/fix.hpp"

@@ -25,6 +25,8 @@ inline constexpr std::string_view STYLES_PART = "word/styles.xml";
 inline constexpr std::string_view COMMENTS_PART = "word/comments.xml";
 inline constexpr std::string_view FOOTNOTES_PART = "word/footnotes.xml";
 inline constexpr std::string_view NUMBERING_PART = "word/numbering.xml";
+inline constexpr std::string_view THEME_PART = "word/theme/theme1.xml";
+inline constexpr std::string_view SETTINGS_PART = "word/settings.xml";
 inline constexpr std::string_view CONTENT_TYPES_PART = "[Content_Types].xml";
 inline constexpr std::string_view DOC_RELS_PART = "word/_rels/document.xml.rels";
 

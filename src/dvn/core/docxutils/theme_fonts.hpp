@@ -19,9 +19,6 @@ namespace dvn::docxutils {
 
 class Package;
 
-inline constexpr std::string_view THEME_PART = "word/theme/theme1.xml";
-inline constexpr std::string_view SETTINGS_PART = "word/settings.xml";
-
 struct ThemeFonts {
   std::optional<std::string> major_latin;
   std::optional<std::string> minor_latin;
