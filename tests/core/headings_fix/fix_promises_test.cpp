@@ -521,6 +521,57 @@ TEST_F(FixPromises, ThesisWithTheHeadingsOfRealTheses) {
   }
 }
 
+// A school that sets its chapters in the style Word names "heading 2" and
+// its sections in "heading 3" (as some real theses and templates do): the
+// chapters of the corrected copy, in heading 2, are chapters still when it
+// is fixed or checked again. Both in a thesis without those styles, which
+// gets the school's, and in one of Chinese Word, whose own heading 2 holds
+// its sections before the fix.
+TEST_F(FixPromises, ChaptersInTheSchoolsHeading2StayChapters) {
+  const auto def = [](const std::string& id, const std::string& level) {
+    return "<w:style xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+           "w:type=\"paragraph\" w:styleId=\"" +
+           id + "\"><w:name w:val=\"heading " + id +
+           "\"/><w:pPr><w:keepNext/>"
+           "<w:outlineLvl w:val=\"" +
+           level + "\"/></w:pPr><w:rPr><w:b/></w:rPr></w:style>";
+  };
+  Json profile = base::parse_json(R"({
+    "source": "模板.docx",
+    "levels": {
+      "1": {"zh_font": "黑体", "sz": 32, "size": "三号", "bold": true},
+      "2": {"zh_font": "黑体", "sz": 28, "size": "四号", "bold": true},
+      "body": {"zh_font": "宋体", "sz": 24, "size": "小四", "indent_type": "first",
+               "indent_chars": 2, "line_rule": "exact", "line_val": 20}}})");
+  profile["headingStyles"] = base::parse_json(R"({"1": {"styleId": "2", "name": "heading 2"},
+                                                  "2": {"styleId": "3", "name": "heading 3"}})");
+  profile["headingStyles"]["1"]["xml"] = def("2", "1");
+  profile["headingStyles"]["2"]["xml"] = def("3", "2");
+
+  const std::string prose = "茶叶是重要的经济作物，病害会降低产量，识别方法很多。";
+  const fs::path plain =
+      testing::DocxBuilder()
+          .body(para("摘要") + para(prose) + para("第1章 绪论") + para(prose) +
+                para("1.1 研究背景") + para(prose) + para("结论") + para(prose) + para("参考文献") +
+                para("[1] 张三. 茶叶病害识别研究[J]. 农业学报, 2020.") + fixture::kSection)
+          .styles(fixture::kStyles)
+          .write(dir_ / "plain.docx");
+  const fs::path chinese_word = write_chinese_word_thesis(dir_ / "chinese-word.docx");
+  for (const auto& [src, tag] : {std::pair{plain, "plain"}, std::pair{chinese_word, "cw"}}) {
+    SCOPED_TRACE(tag);
+    Corrected c;
+    expect_promises(src, &profile, dir_, tag, &c);
+    const dx::Package package(c.twice);
+    std::map<std::string, std::string> styles;
+    // The headings stand after their contents lines.
+    for (pugi::xml_node p : dx::descendants(package.document().root(), WR + "p")) {
+      styles.insert_or_assign(paragraph_text(p), cur_style_id(p).value_or(""));
+    }
+    EXPECT_EQ(styles["第1章 绪论"], "2");
+    EXPECT_EQ(styles["1.1 研究背景"], "3");
+  }
+}
+
 // A text box in a body paragraph: the anchor is read by its own text, the
 // box's paragraph is no heading, and its mc:Fallback copy gets no record.
 TEST_F(FixPromises, ATextBoxIsNoHeadingAndItsFallbackIsLeftAlone) {

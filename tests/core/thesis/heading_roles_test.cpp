@@ -200,5 +200,44 @@ TEST(HeadingRoles, WithoutAnyHeadingTheFirstLongLineIsBodyText) {
   EXPECT_EQ(fix.paragraphs[2].role, Role::body);
 }
 
+// A school may set its chapters in the style Word names "heading 2": a
+// paragraph in one of the school's heading styles is a heading of the
+// level the school names the style for, so that a chapter that the fix put
+// in it is read as a chapter again. A number of another level leaves the
+// paragraph to its own style: the thesis may use the same id for sections.
+TEST(HeadingRoles, TheSchoolsHeadingStylesGiveTheLevelsTheSchoolNamesThemFor) {
+  const XmlDocument styles_doc = parse_fragment(kStyles);
+  const docxutils::StyleMap styles = docxutils::style_map_from(styles_doc.root());
+  const XmlDocument doc = parse_fragment(
+      "<w:document><w:body>" + para("摘要") + para(kProse) + styled("2", "1 绪论") + para(kProse) +
+      styled("2", "结论与展望") + styled("2", "1.1 研究背景") + styled("4", "1.2 研究现状") +
+      styled("4", "方法概述") + styled("4", "1.2.1 数据") + "</w:body></w:document>");
+  const docxutils::DocumentScan scan = docxutils::scan_document(doc.root());
+  const StyleIds ids = {"2", "4"};
+  const HeadingStyleLevels school = {{"2", {1}}, {"4", {2, 3}}};
+  struct Row {
+    std::size_t index;
+    int with_school;
+    int without;
+  };
+  const std::vector<Row> rows = {
+      {2, 1, 2},  // the chapter's number is the school's level of the style
+      {4, 1, 2},  // no number: the style's only level
+      {5, 2, 2},  // a section's number: the thesis's own heading 2
+      {6, 2, 4},  // a number of one of the style's levels, over Word's name
+      {7, 2, 4},  // no number, Word's name none of them: the first
+      {8, 3, 4},
+  };
+  const ThesisRoles with = paragraph_roles(scan, styles, Variant::fix, ids, school);
+  const ThesisRoles without = paragraph_roles(scan, styles, Variant::fix, ids);
+  EXPECT_EQ(with.first_chapter, 2U);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.index);
+    EXPECT_EQ(with.paragraphs[r.index].role, Role::heading);
+    EXPECT_EQ(with.paragraphs[r.index].level, r.with_school);
+    EXPECT_EQ(without.paragraphs[r.index].level, r.without);
+  }
+}
+
 }  // namespace
 }  // namespace dvn::thesis

@@ -107,29 +107,43 @@ TEST(ResolveHeadingStyle, FindsTheThesisStyleOfTheLevel) {
 // The one test of a heading style by its id that the template check and
 // the reference list's end share.
 // The school's heading styles, which the fix restyles headings with and
-// the diagnosis reads the paragraphs by alike.
+// the diagnosis reads the paragraphs by alike, with the levels the school
+// names each for.
 TEST(HeadingStyleIds, TheStyleIdsOfTheProfilesHeadingStyles) {
   struct Case {
     const char* name;
     const char* profile;
     StyleIds expected;
+    HeadingStyleLevels levels;
   };
   const Case cases[] = {
       {"entries",
        R"({"headingStyles": {"1": {"styleId": "a1"}, "2": {"styleId": "2"}}})",
-       {"2", "a1"}},
+       {"2", "a1"},
+       {{"a1", {1}}, {"2", {2}}}},
+      {"one style for two levels, chapters in heading 2",
+       R"({"headingStyles": {"1": {"styleId": "2"}, "2": {"styleId": "3"}, "3": {"styleId": "3"}}})",
+       {"2", "3"},
+       {{"2", {1}}, {"3", {2, 3}}}},
+      {"keys that read no level",
+       R"({"headingStyles": {"x": {"styleId": "a1"}, "0": {"styleId": "a0"}, " 2 ": {"styleId": "b"}}})",
+       {"a0", "a1", "b"},
+       {{"b", {2}}}},
       {"empty or missing ids",
        R"({"headingStyles": {"1": {"styleId": ""}, "2": {"name": "x"}}})",
+       {},
        {}},
-      {"a plain id is no entry", R"({"headingStyles": {"1": "a1"}})", {}},
-      {"no map", R"({"headingStyles": ["a1"]})", {}},
-      {"no headingStyles", R"({"levels": {}})", {}},
-      {"the empty profile", "{}", {}},
-      {"no profile", "null", {}},
+      {"a plain id is no entry", R"({"headingStyles": {"1": "a1"}})", {}, {}},
+      {"no map", R"({"headingStyles": ["a1"]})", {}, {}},
+      {"no headingStyles", R"({"levels": {}})", {}, {}},
+      {"the empty profile", "{}", {}, {}},
+      {"no profile", "null", {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(heading_style_ids(profile::FormatProfile(base::parse_json(c.profile))), c.expected);
+    const profile::FormatProfile profile(base::parse_json(c.profile));
+    EXPECT_EQ(heading_style_ids(profile), c.expected);
+    EXPECT_EQ(heading_style_levels(profile), c.levels);
   }
 }
 

@@ -25,9 +25,11 @@ ThesisReading read_thesis(pugi::xml_node root, docxutils::StyleMap styles,
   // The body requirement as the fix takes it: the profile's, else the
   // general rules'.
   profile::LevelSpec body;
+  thesis::HeadingStyleLevels school_levels;
   if (profile.is_object() && !profile.empty()) {
     const profile::FormatProfile prof(profile);
     r.heading_sids = thesis::heading_style_ids(prof);
+    school_levels = thesis::heading_style_levels(prof);
     body = prof.category_requirement(profile::category::BODY);
   }
   if (body.empty()) body = thesis::generic_body();
@@ -36,7 +38,8 @@ ThesisReading read_thesis(pugi::xml_node root, docxutils::StyleMap styles,
     docxutils::set_list_labels(r.paras, labels);
     docxutils::set_list_labels(scan.facts, labels);
   }
-  r.roles = thesis::paragraph_roles(scan, r.styles, thesis::Variant::fix, r.heading_sids);
+  r.roles =
+      thesis::paragraph_roles(scan, r.styles, thesis::Variant::fix, r.heading_sids, school_levels);
   r.small_print =
       thesis::small_print_flags(scan.paras, scan.facts, scan.flow, r.roles,
                                 body.number(profile::key::SZ), r.styles, r.heading_sids);

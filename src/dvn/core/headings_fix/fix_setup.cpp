@@ -109,7 +109,7 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
   s.list_labels = dx::ListLabels(s.package, scan.paras);
   dx::set_list_labels(scan.facts, s.list_labels);
   s.roles = thesis::paragraph_roles(scan, s.regions.styles_map, thesis::Variant::fix,
-                                    s.regions.heading_sids);
+                                    s.regions.heading_sids, s.headings.heading_levels);
   s.regions.first_chap = s.roles.first_chapter;
   s.regions.first_chap_is_body = s.roles.first_chapter_is_body;
   s.regions.default_style = dx::style_facts_or_empty(s.package).default_paragraph_style();

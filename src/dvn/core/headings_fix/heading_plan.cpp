@@ -54,6 +54,7 @@ HeadingPlan plan_heading_styles(const profile::FormatProfile& profile) {
 
   plan.template_exact = true;
   plan.heading_sids = thesis::heading_style_ids(profile);
+  plan.heading_levels = thesis::heading_style_levels(profile);
   for (const auto& [level, sid] : style_map_from_profile(profile)) plan.style_for[level] = sid;
   for (const auto& [key, entry] : styles->items()) {
     const std::string sid = base::json_text(entry, profile::key::STYLE_ID).value_or(std::string());

@@ -25,6 +25,8 @@ struct HeadingPlan {
   // The style ids the profile names as heading styles (entries with a
   // non-empty styleId); empty without a profile.
   thesis::StyleIds heading_sids;
+  // The levels the profile names each of them for.
+  thesis::HeadingStyleLevels heading_levels;
   // Heading level -> style id to apply; always holds 1, 2 and 3.
   std::map<std::int64_t, std::string> style_for;
   // True in template mode.

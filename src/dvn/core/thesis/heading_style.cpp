@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
+#include "dvn/base/pynum.hpp"
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/profile/keys.hpp"
@@ -27,6 +29,21 @@ StyleIds heading_style_ids(const profile::FormatProfile& profile) {
     if (sid && !sid->empty()) ids.insert(std::move(*sid));
   }
   return ids;
+}
+
+HeadingStyleLevels heading_style_levels(const profile::FormatProfile& profile) {
+  HeadingStyleLevels levels;
+  const base::Json& json = profile.json();
+  if (!json.is_object() || json.empty()) return levels;
+  const base::Json* styles = base::json_get(json, profile::key::HEADING_STYLES);
+  if (styles == nullptr || !styles->is_object()) return levels;
+  for (const auto& [key, entry] : styles->items()) {
+    const std::optional<std::string> sid = base::json_text(entry, profile::key::STYLE_ID);
+    const std::optional<std::int64_t> level = base::py_int(key);
+    if (!sid || sid->empty() || !level || *level < 1 || *level > 9) continue;
+    levels[*sid].insert(static_cast<int>(*level));
+  }
+  return levels;
 }
 
 std::string resolve_heading_style(std::string_view target, const docxutils::StyleMap& styles,

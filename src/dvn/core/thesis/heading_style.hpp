@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -37,6 +38,18 @@ using StyleIds = std::set<std::string, std::less<>>;
 // never a contents style, whatever its name: the fix restyles headings with
 // it and the diagnosis reads the paragraphs as the fix does.
 StyleIds heading_style_ids(const profile::FormatProfile& profile);
+
+// The levels that a profile names each of the school's heading styles
+// for: style id -> the levels of its headingStyles entries.
+using HeadingStyleLevels = std::map<std::string, std::set<int>, std::less<>>;
+
+// The school's heading styles of `profile` (those of heading_style_ids)
+// with the levels whose headingStyles entries name them: each key read as
+// Python's int() reads text, a key that reads no level from 1 to 9 passed
+// over. A school may set its chapters in a style that Word names "heading
+// 2": the paragraphs that the fix puts in that style are chapters still
+// when the corrected copy is read again. None without a profile.
+HeadingStyleLevels heading_style_levels(const profile::FormatProfile& profile);
 
 // The style id that a heading of `level` (1 to 4) takes when `target` is
 // asked for:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -162,8 +163,8 @@ std::vector<bool> chapter_clusters(const std::vector<std::string_view>& texts) {
 class Reader {
  public:
   Reader(const docxutils::DocumentScan& scan, const docxutils::StyleMap& styles,
-         const StyleIds& heading_sids)
-      : scan_(scan), styles_(styles), heading_sids_(heading_sids) {
+         const StyleIds& heading_sids, const HeadingStyleLevels& school_levels)
+      : scan_(scan), styles_(styles), heading_sids_(heading_sids), school_levels_(school_levels) {
     std::size_t total = 0;
     lines_.reserve(scan.facts.size());
     for (const ParagraphScan& f : scan.facts) {
@@ -256,6 +257,26 @@ class Reader {
     return false;
   }
 
+  // The level of a paragraph in one of the school's heading styles, which
+  // the fix puts its headings in: the level of its text number where that
+  // is one the school names the style for; without a number, the level of
+  // the style's Word name where that is one of them, else the first of
+  // them. nullopt for a number of another level, which does not make the
+  // style the school's level: a thesis may have a style of the same id of
+  // its own.
+  std::optional<int> school_level(std::size_t i) const {
+    const std::optional<std::string>& style = lines_[i].f->style;
+    if (!style) return std::nullopt;
+    const auto found = school_levels_.find(*style);
+    if (found == school_levels_.end() || found->second.empty()) return std::nullopt;
+    const std::set<int>& levels = found->second;
+    if (const std::optional<int> number = lines_[i].guess.level) {
+      return levels.contains(*number) ? number : std::nullopt;
+    }
+    const std::optional<int> named = out_.paragraphs[i].style_level;
+    return named && levels.contains(*named) ? *named : *levels.begin();
+  }
+
   // The heading level that a paragraph's style or own properties give it:
   // a style named "heading N" gives N; else an outline level of its own,
   // or of its style through its base styles, gives that level plus one.
@@ -266,6 +287,7 @@ class Reader {
   };
   std::optional<StyleHeading> style_heading(std::size_t i) const {
     const ParagraphScan& f = *lines_[i].f;
+    if (const std::optional<int> school = school_level(i)) return StyleHeading{*school, true};
     if (const std::optional<int> named = out_.paragraphs[i].style_level; named && *named >= 1) {
       return StyleHeading{*named, true};
     }
@@ -980,6 +1002,7 @@ class Reader {
   const docxutils::DocumentScan& scan_;
   const docxutils::StyleMap& styles_;
   const StyleIds& heading_sids_;
+  const HeadingStyleLevels& school_levels_;
   std::vector<Line> lines_;
   std::vector<bool> clusters_;
   // Level-1 lines by their number alone that lie inside a chapter
@@ -992,8 +1015,9 @@ class Reader {
 }  // namespace
 
 ThesisRoles paragraph_roles(const docxutils::DocumentScan& scan, const docxutils::StyleMap& styles,
-                            Variant variant, const StyleIds& heading_sids) {
-  return Reader(scan, styles, heading_sids).run(variant);
+                            Variant variant, const StyleIds& heading_sids,
+                            const HeadingStyleLevels& school_levels) {
+  return Reader(scan, styles, heading_sids, school_levels).run(variant);
 }
 
 std::vector<bool> body_text_flags(const std::vector<docxutils::ParagraphScan>& facts,
@@ -1025,7 +1049,7 @@ ThesisRoles paragraph_roles(const std::vector<docxutils::ParagraphRecord>& recor
     f.after_tab = r.after_tab;
     f.list_label = r.list_label;
   }
-  return Reader(scan, styles, {}).run(variant);
+  return Reader(scan, styles, {}, {}).run(variant);
 }
 
 }  // namespace dvn::thesis

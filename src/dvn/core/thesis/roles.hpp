@@ -156,6 +156,12 @@ struct ThesisRoles {
 // with the document's `styles`, as `variant` reads them. `heading_sids`
 // names the school's heading styles, which are never contents styles (the
 // fix passes them; a school may name its heading styles "toc 1").
+// `school_levels` (heading_style_levels) gives the levels the school names
+// them for: a paragraph in one of them is a heading of the level its
+// number gives, when that is among the style's levels, and without a
+// number of the style's level (its Word name's where that is among them,
+// else the first), whatever Word names the style; a number of another
+// level leaves it to the reading without them.
 // A paragraph's list label (ParagraphScan::list_label, which the caller
 // sets from the package's numbering with docxutils::set_list_labels) tells
 // a reference entry numbered by Word (entry_label_number), which, like one
@@ -164,7 +170,8 @@ struct ThesisRoles {
 // Read-only; throws docxutils::DocumentTooLarge when the paragraphs hold
 // more than docxutils::MAX_PARAGRAPH_TEXT bytes of text.
 ThesisRoles paragraph_roles(const docxutils::DocumentScan& scan, const docxutils::StyleMap& styles,
-                            Variant variant, const StyleIds& heading_sids = {});
+                            Variant variant, const StyleIds& heading_sids = {},
+                            const HeadingStyleLevels& school_levels = {});
 
 // The paragraphs of the body's text, as the fix's passes over the body
 // text (punctuation, numbering) take them: in the body region (in_body),
