@@ -174,6 +174,22 @@ TEST_F(ExtractTest, SampleHeadingsInNormalLeaveTheLevelToItsHeadingRecord) {
   EXPECT_EQ(json["spec"]["authoritative_source"], "comments");
 }
 
+// Sections under 「第一章」 numbered 「一、」 (level 1 by their number alone)
+// in heading 2, more of them than chapters: heading 2 is the sections'
+// style, as the fix reads them, and no chapter style.
+TEST_F(ExtractTest, NumberedHeadingsInWordsHeadingStylesCountAtTheStylesLevel) {
+  const std::string styles = kHeadingStyles + style("Heading3", "heading 3");
+  const FormatProfile profile = extract_from(DocxBuilder().styles(styles).body(
+      para("第一章 绪论", "Heading1") + para("一、研究背景", "Heading2") +
+      para("二、研究意义", "Heading2") + para("1.1.1 国内研究", "Heading3") +
+      para("第二章 方法", "Heading1") + para("一、数据", "Heading2") +
+      para("二、模型", "Heading2")));
+  const Json& hs = profile.json()["headingStyles"];
+  EXPECT_EQ(hs["1"]["styleId"], "Heading1");
+  EXPECT_EQ(hs["2"]["styleId"], "Heading2");
+  EXPECT_EQ(hs["3"]["styleId"], "Heading3");
+}
+
 TEST_F(ExtractTest, TieBetweenStylesGoesToTheFirstCounted) {
   const std::string styles = kHeadingStyles + style("ChapterB", "标题 1 备用");
   const FormatProfile profile = extract_from(DocxBuilder().styles(styles).body(

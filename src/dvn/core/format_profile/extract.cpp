@@ -222,9 +222,11 @@ HeadingStyleMap heading_style_map(const docxutils::Package& package, const Style
   for (std::size_t i = 0; i < records.size(); ++i) {
     const ParagraphRecord& record = records[i];
     const thesis::ParagraphRole& role = roles.paragraphs[i];
-    if (!record.style || record.style->empty()) continue;
-    if (role.role != thesis::Role::heading || role.level < 1 || role.level > 3) continue;
-    counters[static_cast<std::size_t>(role.level - 1)].add(*record.style);
+    if (!record.style || record.style->empty() || role.role != thesis::Role::heading) continue;
+    const std::optional<int> named = thesis::builtin_heading_level(*record.style, styles);
+    const int level = named && *named >= 1 ? *named : role.level;
+    if (level < 1 || level > 3) continue;
+    counters[static_cast<std::size_t>(level - 1)].add(*record.style);
   }
 
   HeadingStyleMap out;

@@ -79,7 +79,11 @@ bool is_heading_style_id(std::string_view sid, const docxutils::StyleEntry* info
 // For levels 1 to 3, the paragraph style that the numbered headings of
 // that level in `loaded`'s document use most (on a tie, the one counted
 // first), contents lines and contents styles left out; a level whose most
-// used style is no heading style gets no entry. The entries carry the
+// used style is no heading style gets no entry. A numbered heading in
+// Word's built-in heading style of a level counts at that level, as the
+// fix and the diagnosis read it, whatever its number: a template whose
+// sections under 「第一章」 read 「一、」 sets them in heading 2, and they
+// are no chapters. The entries carry the
 // style's own font and size and its XML read from `path`, before any
 // comment is laid over them.
 HeadingStyleMap heading_style_map(const std::filesystem::path& path,
