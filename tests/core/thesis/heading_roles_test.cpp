@@ -206,27 +206,33 @@ TEST(HeadingRoles, WithoutAnyHeadingTheFirstLongLineIsBodyText) {
 // in it is read as a chapter again. A number of another level leaves the
 // paragraph to its own style: the thesis may use the same id for sections.
 TEST(HeadingRoles, TheSchoolsHeadingStylesGiveTheLevelsTheSchoolNamesThemFor) {
-  const XmlDocument styles_doc = parse_fragment(kStyles);
+  // And a school's own chapter style, which Word knows no level of.
+  std::string with_own(kStyles);
+  with_own.insert(with_own.rfind("</w:styles>"),
+                  "<w:style w:type=\"paragraph\" w:styleId=\"ZJ\"><w:name w:val=\"论文章标题\"/>"
+                  "</w:style>");
+  const XmlDocument styles_doc = parse_fragment(with_own);
   const docxutils::StyleMap styles = docxutils::style_map_from(styles_doc.root());
   const XmlDocument doc = parse_fragment(
       "<w:document><w:body>" + para("摘要") + para(kProse) + styled("2", "1 绪论") + para(kProse) +
       styled("2", "结论与展望") + styled("2", "1.1 研究背景") + styled("4", "1.2 研究现状") +
-      styled("4", "方法概述") + styled("4", "1.2.1 数据") + "</w:body></w:document>");
+      styled("4", "方法概述") + styled("4", "1.2.1 数据") + styled("ZJ", "实验设计") +
+      "</w:body></w:document>");
   const docxutils::DocumentScan scan = docxutils::scan_document(doc.root());
-  const StyleIds ids = {"2", "4"};
-  const HeadingStyleLevels school = {{"2", {1}}, {"4", {2, 3}}};
+  const StyleIds ids = {"2", "4", "ZJ"};
+  const HeadingStyleLevels school = {{"2", {1}}, {"4", {2, 3}}, {"ZJ", {1}}};
   struct Row {
     std::size_t index;
     int with_school;
     int without;
   };
   const std::vector<Row> rows = {
-      {2, 1, 2},  // the chapter's number is the school's level of the style
-      {4, 1, 2},  // no number: the style's only level
-      {5, 2, 2},  // a section's number: the thesis's own heading 2
-      {6, 2, 4},  // a number of one of the style's levels, over Word's name
-      {7, 2, 4},  // no number, Word's name none of them: the first
-      {8, 3, 4},
+      {2, 1, 2},             // the chapter's number is the school's level of the style
+      {4, 1, 2},             // no number: the style's only level
+      {5, 2, 2},             // a section's number: the thesis's own heading 2
+      {6, 2, 4},             // a number of one of the style's levels, over Word's name
+      {7, 2, 4},             // no number, Word's name none of them: the first
+      {8, 3, 4}, {9, 1, 0},  // no number, no level of Word's: the school's, else no heading
   };
   const ThesisRoles with = paragraph_roles(scan, styles, Variant::fix, ids, school);
   const ThesisRoles without = paragraph_roles(scan, styles, Variant::fix, ids);
@@ -236,6 +242,7 @@ TEST(HeadingRoles, TheSchoolsHeadingStylesGiveTheLevelsTheSchoolNamesThemFor) {
     EXPECT_EQ(with.paragraphs[r.index].role, Role::heading);
     EXPECT_EQ(with.paragraphs[r.index].level, r.with_school);
     EXPECT_EQ(without.paragraphs[r.index].level, r.without);
+    EXPECT_EQ(without.paragraphs[r.index].role == Role::heading, r.without != 0);
   }
 }
 
