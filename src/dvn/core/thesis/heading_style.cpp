@@ -18,31 +18,38 @@ bool has_heading_style_pattern(std::string_view style_id) {
   return pattern.search(style_id).has_value();
 }
 
+namespace {
+
+// The school's heading styles: the non-empty style id of each entry of the
+// profile's headingStyles map, with its key, when the profile states
+// anything and that is a map.
+template <class Visit>
+void for_each_heading_style(const profile::FormatProfile& profile, Visit&& visit) {
+  const base::Json& json = profile.json();
+  if (!json.is_object() || json.empty()) return;
+  const base::Json* styles = base::json_get(json, profile::key::HEADING_STYLES);
+  if (styles == nullptr || !styles->is_object()) return;
+  for (const auto& [key, entry] : styles->items()) {
+    std::optional<std::string> sid = base::json_text(entry, profile::key::STYLE_ID);
+    if (sid && !sid->empty()) visit(key, std::move(*sid));
+  }
+}
+
+}  // namespace
+
 StyleIds heading_style_ids(const profile::FormatProfile& profile) {
   StyleIds ids;
-  const base::Json& json = profile.json();
-  if (!json.is_object() || json.empty()) return ids;
-  const base::Json* styles = base::json_get(json, profile::key::HEADING_STYLES);
-  if (styles == nullptr || !styles->is_object()) return ids;
-  for (const base::Json& entry : *styles) {
-    std::optional<std::string> sid = base::json_text(entry, profile::key::STYLE_ID);
-    if (sid && !sid->empty()) ids.insert(std::move(*sid));
-  }
+  for_each_heading_style(profile,
+                         [&](const std::string&, std::string sid) { ids.insert(std::move(sid)); });
   return ids;
 }
 
 HeadingStyleLevels heading_style_levels(const profile::FormatProfile& profile) {
   HeadingStyleLevels levels;
-  const base::Json& json = profile.json();
-  if (!json.is_object() || json.empty()) return levels;
-  const base::Json* styles = base::json_get(json, profile::key::HEADING_STYLES);
-  if (styles == nullptr || !styles->is_object()) return levels;
-  for (const auto& [key, entry] : styles->items()) {
-    const std::optional<std::string> sid = base::json_text(entry, profile::key::STYLE_ID);
+  for_each_heading_style(profile, [&](const std::string& key, std::string sid) {
     const std::optional<std::int64_t> level = base::py_int(key);
-    if (!sid || sid->empty() || !level || *level < 1 || *level > 9) continue;
-    levels[*sid].insert(static_cast<int>(*level));
-  }
+    if (level && *level >= 1 && *level <= 9) levels[sid].insert(static_cast<int>(*level));
+  });
   return levels;
 }
 
