@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/list_labels.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
@@ -281,6 +282,76 @@ TEST(InjectStyleDefs, KeepsWord2010MarkupIgnorable) {
   ASSERT_EQ(paras.size(), 1u);
   EXPECT_EQ(dvn::testing::all_text(paras[0]), "第一章 绪论");
   EXPECT_EQ(dx::attr(paras[0], dvn::testing::ODF_TEXT + "style-name"), "School");
+}
+
+// The thesis's 「a」 is its numbered reference-list style, not Normal (its
+// Normal is 「a0」), as in many a thesis written in Chinese Word; the
+// template's 「a」 is its Normal.
+const std::string kCollidingStyles =
+    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a0\"><w:name w:val=\"Normal\"/>"
+    "</w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"a\"><w:name w:val=\"参考文献\"/>"
+    "<w:basedOn w:val=\"a0\"/><w:pPr><w:numPr><w:numId w:val=\"1\"/></w:numPr></w:pPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"1\"><w:name w:val=\"heading 1\"/>"
+    "<w:basedOn w:val=\"a\"/><w:next w:val=\"a\"/></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"2\"><w:name w:val=\"heading 2\"/>"
+    "<w:basedOn w:val=\"a0\"/><w:next w:val=\"a0\"/></w:style>"
+    "<w:style w:type=\"character\" w:styleId=\"4\"><w:name w:val=\"标题 4 字符\"/></w:style>";
+
+// Where a definition's based-on and next style point in the thesis.
+TEST(InjectStyleDefs, BasesADefinitionOnWhatItsBaseIsInTheThesis) {
+  const struct {
+    const char* what;
+    const char* id;
+    const char* inner;
+    const char* based_on;  // "" for none
+    const char* next;
+  } cases[] = {
+      {"an id the thesis gives another style: the thesis's own base", "2",
+       "<w:basedOn w:val=\"a\"/><w:next w:val=\"a\"/>", "a0", "a0"},
+      {"another of the template's styles", "3", "<w:basedOn w:val=\"2\"/><w:next w:val=\"3\"/>",
+       "2", "3"},
+      {"an id the thesis's style names too", "1", "<w:basedOn w:val=\"a\"/><w:next w:val=\"a\"/>",
+       "a", "a"},
+      {"a style the thesis lacks: its default paragraph style", "School",
+       "<w:basedOn w:val=\"a\"/><w:next w:val=\"Normal\"/>", "a0", "a0"},
+      {"in place of a character style", "4", "<w:basedOn w:val=\"a\"/>", "a0", ""},
+      {"no base of its own", "5", "<w:next w:val=\"5\"/>", "", "5"},
+  };
+  TempDir dir;
+  const fs::path src =
+      DocxBuilder().styles_part(dvn::testing::styles_xml(kCollidingStyles)).write(dir / "src.docx");
+  const dx::Package package(src);
+  StyleDefs defs;
+  for (const auto& c : cases) defs.push_back({c.id, style(c.id, c.inner)});
+  const dx::XmlDocument out = dx::parse_xml(inject_style_defs(package, defs));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pugi::xml_node copy;
+    for (pugi::xml_node s : dx::children(out.root(), dx::WR + "style")) {
+      if (dx::attr(s, dx::WR + "styleId") == c.id) copy = s;
+    }
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(dx::attr(dx::child(copy, dx::WR + "basedOn"), dx::WR + "val").value_or(""),
+              c.based_on);
+    EXPECT_EQ(dx::attr(dx::child(copy, dx::WR + "next"), dx::WR + "val").value_or(""), c.next);
+  }
+  // The section headings show no reference numbers.
+  EXPECT_FALSE(dx::style_numbering(out.root(), "2").numbered());
+  EXPECT_FALSE(dx::style_numbering(out.root(), "School").numbered());
+
+  // Without a default paragraph style a foreign base is taken out.
+  const fs::path bare =
+      DocxBuilder()
+          .styles_part(dvn::testing::styles_xml(
+              "<w:style w:type=\"paragraph\" w:styleId=\"a\">"
+              "<w:pPr><w:numPr><w:numId w:val=\"1\"/></w:numPr></w:pPr></w:style>"))
+          .write(dir / "bare.docx");
+  const dx::XmlDocument lone = dx::parse_xml(inject_style_defs(
+      dx::Package(bare), {{"2", style("2", "<w:basedOn w:val=\"a\"/><w:next w:val=\"a\"/>")}}));
+  const pugi::xml_node copy = dx::children(lone.root(), dx::WR + "style").back();
+  EXPECT_FALSE(dx::child(copy, dx::WR + "basedOn"));
+  EXPECT_FALSE(dx::child(copy, dx::WR + "next"));
 }
 
 TEST(InjectStyleDefs, FailsWithoutAStylesPartOrOnABadDefinition) {

@@ -12,6 +12,7 @@
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/list_labels.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
+#include "dvn/core/headings_fix/builtin_heading_defs.hpp"
 #include "dvn/core/headings_fix/font_table.hpp"
 #include "dvn/core/headings_fix/style_chain.hpp"
 #include "dvn/core/headings_fix/values.hpp"
@@ -82,6 +83,36 @@ void keep_thesis_numbering(pugi::xml_node copy, const dx::StyleNumbering& number
     dx::set_attr(dx::get_or_add(num_pr, WR + "ilvl"), WR + "val", std::to_string(*numbering.ilvl));
   }
   dx::set_attr(dx::get_or_add(num_pr, WR + "numId"), WR + "val", *numbering.num_id);
+}
+
+// The id that the reference `name` (w:basedOn or w:next) of a style names,
+// or nullopt without one.
+std::optional<std::string_view> reference(pugi::xml_node style, const dx::QName& name) {
+  return dx::attr(dx::child(style, name), WR + "val");
+}
+
+// The copy's reference `name` made to name a style of the thesis. The ids
+// of two documents agree only by chance: 「a」 is Normal in one and a
+// numbered reference-list style in another, whose numbers every heading
+// based on it would show. The id stays when it names one of `defs`, or
+// when the thesis's own style that the copy replaces names it too (a
+// thesis written from the template shares its ids); otherwise the
+// reference names `fallback`, the thesis's default paragraph style, and is
+// taken out when there is none (or when a style would be based on itself).
+void adopt_reference(pugi::xml_node copy, const dx::QName& name, pugi::xml_node replaced,
+                     const StyleDefs& defs, const std::optional<std::string>& fallback) {
+  const std::optional<std::string_view> id = reference(copy, name);
+  if (!id) return;
+  if (find_style_def(defs, *id) != nullptr) return;
+  if (replaced && dx::attr(replaced, WR + "type") == "paragraph" && reference(replaced, name) == id)
+    return;
+  const bool self =
+      fallback && name.local == "basedOn" && dx::attr(copy, WR + "styleId") == *fallback;
+  if (fallback && !self) {
+    dx::set_attr(dx::child(copy, name), WR + "val", *fallback);
+  } else {
+    dx::remove_children(copy, name);
+  }
 }
 
 // The definition with every font of its w:rFonts elements that names
@@ -222,11 +253,15 @@ std::string inject_style_defs(const dx::Package& package, const StyleDefs& defs)
     replaced.push_back(first_style(root, d.style_id));
     numbering.push_back(dx::style_numbering(root, replaced.back()));
   }
+  const std::optional<std::string> normal = default_paragraph_style(root);
 
   for (std::size_t i = 0; i < defs.size(); ++i) {
     const dx::XmlDocument def = parse_style_def(defs[i].style_id, defs[i].xml);
     const pugi::xml_node copy = dx::move_into(dx::import_element(root, def.root()), root);
     keep_thesis_numbering(copy, numbering[i]);
+    for (const dx::QName& name : {WR + "basedOn", WR + "next"}) {
+      adopt_reference(copy, name, replaced[i], defs, normal);
+    }
     if (replaced[i]) dx::remove(replaced[i]);
   }
   return dx::to_doc_xml(root);

@@ -121,8 +121,14 @@ std::string zero_indent_in_style_xml(std::string_view xml);
 // thesis's base styles (docxutils::style_numbering: a level-2 style based
 // on level 1 that states only its w:ilvl), a w:numPr with that w:ilvl and
 // w:numId takes its place, so the headings keep their numbers and their
-// list. Ids inside a definition (based-on, next, linked style) are not
-// adjusted.
+// list. A definition's based-on and next style name styles of the thesis:
+// an id of the template keeps its meaning only by chance in the thesis
+// (its 「a」 may be the thesis's numbered reference style, whose numbers
+// every heading based on it would show). Each stays when it names one of
+// `defs`, or when the thesis's paragraph style that the definition
+// replaces names the same id; otherwise it names the thesis's default
+// paragraph style (default_paragraph_style), and is left out when the
+// thesis has none. The linked character style is not adjusted.
 //
 // Throws docxutils::ZipError when the package has no "word/styles.xml" or
 // the entry is damaged, docxutils::XmlError when that part or a definition
