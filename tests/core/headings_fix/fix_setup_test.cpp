@@ -113,17 +113,28 @@ TEST(FixSetUp, FindsTheRegionsPastEveryFormOfContentsLine) {
   EXPECT_EQ(err.str(), "");
 }
 
-TEST(FixSetUp, TheCoverAndTheFirstChapterHeadingKeepTheirPictures) {
+// Only the pictures of the body and of an appendix are the thesis's
+// figures: the cover's, the first chapter heading's and those of the back
+// pages after the reference list (a signed declaration scanned in after the
+// acknowledgement) keep their format.
+TEST(FixSetUp, OnlyTheBodyAndAnAppendixHaveTheirPicturesNormalised) {
   TempDir dir;
-  const fs::path src = DocxBuilder()
-                           .body(fixture::picture_para("1") + para("第一章 绪论") +
-                                 fixture::picture_para("2") + fixture::kSection)
-                           .write(dir / "thesis.docx");
+  const fs::path src =
+      DocxBuilder()
+          .body(fixture::picture_para("1") + para("第一章 绪论") + fixture::picture_para("2") +
+                para("参考文献") + para("[1] 张三. 茶叶病害识别研究[J]. 农业学报, 2020.") +
+                fixture::picture_para("3") + para("附录") + fixture::picture_para("4") +
+                para("致谢") + para("感谢导师的悉心指导。") + fixture::picture_para("5") +
+                para("附录B") + fixture::picture_para("6") + fixture::kSection)
+          .write(dir / "thesis.docx");
   std::ostringstream err;
   const FixState s = set_up(src, nullptr, err);
   ASSERT_EQ(s.regions.first_chap, 1u);
-  ASSERT_EQ(s.changes.size(), 1u);
-  EXPECT_EQ(s.changes[0].para, s.paras_list[2]);
+  std::vector<pugi::xml_node> changed;
+  for (const ChangeRecord& c : s.changes) changed.push_back(c.para);
+  EXPECT_EQ(changed,
+            (std::vector<pugi::xml_node>{s.paras_list[2], s.paras_list[7], s.paras_list[12]}));
+  EXPECT_EQ(err.str(), "");
 }
 
 TEST(FixSetUp, ChapterLinesCloseTogetherAreSetApart) {

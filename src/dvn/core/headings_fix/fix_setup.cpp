@@ -54,18 +54,36 @@ StyleChain output_style_chain(const FixState& s, std::ostream& err) {
   return chain;
 }
 
+// The paragraphs whose pictures are pages of their own, no figures of the
+// thesis: the cover and the front pages up to the first chapter heading
+// (a school's logo, a scanned form), and the back pages from the reference
+// list on but an appendix's (a signed declaration scanned in after the
+// acknowledgement, a photograph in a résumé). The fix formats no other
+// paragraph of them, and the image pass leaves these alone as well.
+std::set<pugi::xml_node> own_page_pictures(const FixState& s) {
+  std::set<pugi::xml_node> out;
+  if (s.regions.first_chap) {
+    out.insert(s.paras_list.begin(),
+               s.paras_list.begin() + static_cast<std::ptrdiff_t>(*s.regions.first_chap + 1));
+  }
+  if (!s.roles.reference_heading) return out;
+  bool in_appendix = false;
+  for (std::size_t i = *s.roles.reference_heading; i < s.paras_list.size(); ++i) {
+    const thesis::ParagraphRole& r = s.roles.paragraphs[i];
+    if (r.role == thesis::Role::structural_title) in_appendix = r.category == "appendix";
+    if (!in_appendix) out.insert(s.paras_list[i]);
+  }
+  return out;
+}
+
 // The image pass, failing softly.
 void normalise_images(FixState& s, const docxutils::DocumentScan& scan, std::ostream& err) {
-  std::set<pugi::xml_node> cover;
-  if (s.regions.first_chap) {
-    cover.insert(s.paras_list.begin(),
-                 s.paras_list.begin() + static_cast<std::ptrdiff_t>(*s.regions.first_chap + 1));
-  }
+  const std::set<pugi::xml_node> own_pages = own_page_pictures(s);
   try {
     const KnownPictures known{*s.regions.image_ps, scan.outer_image_ps, scan.sections,
                               scan.outer_image_sections};
     std::vector<ChangeRecord> records =
-        normalize_images(s.root, s.profile, cover, &known, &s.chain);
+        normalize_images(s.root, s.profile, own_pages, &known, &s.chain);
     for (ChangeRecord& r : records) s.changes.push_back(std::move(r));
   } catch (const std::exception& e) {
     if (base::input_failure(e, err, IMAGES_SKIPPED)) {

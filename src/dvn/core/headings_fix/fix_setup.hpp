@@ -29,7 +29,9 @@ inline constexpr std::string_view IMAGES_SKIPPED = "[图片归一化跳过] ";
 //     list labels) first_chap, ref_start and cap_targets;
 //  5. body_spec: the requirement ("body", "body"), else generic_body();
 //  6. the image pass over every paragraph after the first chapter heading
-//     (all of them without one); its records are the first changes. When
+//     (all of them without one) and before the reference list, and over an
+//     appendix after it (an appendix title opens one, another structural
+//     title ends it); its records are the first changes. When
 //     it throws, IMAGES_SKIPPED, the error's message and a line end go to
 //     `err`, no image record is kept, and the run goes on with what the
 //     pass had changed;
