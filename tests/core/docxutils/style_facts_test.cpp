@@ -38,7 +38,6 @@ TEST(StyleFacts, KindsAndOutlineLevelsThroughTheBaseStyles) {
       style("paragraph", "orphan", "<w:basedOn w:val=\"missing\"/>") +
       "<w:style w:styleId=\"untyped\"/>" +
       "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"/>"));
-  const StyleFactsMap facts(doc.root());
   const StyleMap styles = style_map_from(doc.root());
   struct Case {
     const char* id;
@@ -60,13 +59,45 @@ TEST(StyleFacts, KindsAndOutlineLevelsThroughTheBaseStyles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    EXPECT_EQ(facts.is_paragraph_style(c.id), c.paragraph);
+    EXPECT_EQ(styles.is_paragraph_style(c.id), c.paragraph);
     EXPECT_EQ(style_outline_level(styles, c.id), c.level);
   }
-  ASSERT_NE(facts.find("10"), nullptr);
-  EXPECT_EQ(facts.find("10")->link, "1");
-  EXPECT_EQ(facts.default_paragraph_style(), "a");
-  EXPECT_EQ(StyleFactsMap().default_paragraph_style(), "Normal");
+  ASSERT_NE(styles.find("10"), nullptr);
+  EXPECT_EQ(styles.find("10")->link, "1");
+  EXPECT_EQ(styles.default_paragraph_style(), "a");
+}
+
+TEST(StyleFacts, TheDefaultParagraphStyle) {
+  struct Case {
+    const char* what;
+    std::string styles;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"the first marked w:default",
+       style("paragraph", "x", "<w:name w:val=\"Normal\"/>") +
+           "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"/>" +
+           "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"b\"/>",
+       "a"},
+      {"a character style marked w:default is none",
+       "<w:style w:type=\"character\" w:default=\"1\" w:styleId=\"c\"/>" +
+           style("paragraph", "1", "<w:name w:val=\"Normal\"/>"),
+       "1"},
+      // As a thesis saved by WPS names it: the id says nothing.
+      {"none marked: the one named Normal", style("paragraph", "1", "<w:name w:val=\"Normal\"/>"),
+       "1"},
+      {"none marked, none named Normal: no id taken for it",
+       style("paragraph", "Normal", "<w:name w:val=\"正文\"/>"), ""},
+      {"no styles", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const XmlDocument doc = parse_xml(dvn::testing::styles_xml(c.styles));
+    const StyleMap styles = style_map_from(doc.root());
+    EXPECT_EQ(styles.default_paragraph_style(), c.expected);
+    // A paragraph in a style the document lacks is in the default one.
+    EXPECT_EQ(styles.paragraph_style_of(std::string_view("missing")), c.expected);
+  }
 }
 
 }  // namespace

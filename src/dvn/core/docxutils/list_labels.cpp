@@ -11,6 +11,7 @@
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
+#include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/style_facts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 
@@ -298,7 +299,7 @@ class Counting {
   Counting(pugi::xml_node numbering_root, pugi::xml_node styles_root)
       : numbering_(numbering_root),
         styles_(styles_root),
-        default_style_(StyleFactsMap(styles_root).default_paragraph_style()) {}
+        default_style_(style_map_from(styles_root).default_paragraph_style()) {}
 
   // The label of `p`, counted; its entry's from_style and list set.
   std::optional<ListLabel> count(pugi::xml_node p, bool& from_style, pugi::xml_node& list) {
@@ -447,6 +448,19 @@ StyleNumbering style_numbering(pugi::xml_node styles_root, std::string_view styl
 
 StyleNumbering style_numbering(pugi::xml_node styles_root, pugi::xml_node style) {
   return StyleIndex(styles_root).numbering(style);
+}
+
+NumberingLevels::NumberingLevels(pugi::xml_node numbering_root, pugi::xml_node styles_root)
+    : numbering_root_(numbering_root), styles_root_(styles_root) {}
+
+pugi::xml_node NumberingLevels::level(std::string_view num_id, std::int64_t ilvl) const {
+  if (!numbering_root_ || num_id == "0") return {};
+  // A document's lists are few: the part is looked up for each asking.
+  const NumberingIndex numbering(numbering_root_);
+  const StyleIndex styles(styles_root_);
+  const pugi::xml_node num = numbering.num(num_id);
+  if (!num) return {};
+  return level_of(num, numbering.abstract_of(num, styles), ilvl);
 }
 
 ListLabels::ListLabels(pugi::xml_node numbering_root, pugi::xml_node styles_root,

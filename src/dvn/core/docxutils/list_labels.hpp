@@ -97,6 +97,25 @@ StyleNumbering style_numbering(pugi::xml_node styles_root, std::string_view styl
 // id is defined twice, the definition meant), its base styles by id.
 StyleNumbering style_numbering(pugi::xml_node styles_root, pugi::xml_node style);
 
+// The levels of a numbering part's lists, by list instance and level: the
+// w:lvl that the instance overrides, else its definition's (followed
+// through w:numStyleLink, as the labels are).
+class NumberingLevels {
+ public:
+  // No numbering part: no list has a level.
+  NumberingLevels() = default;
+  NumberingLevels(pugi::xml_node numbering_root, pugi::xml_node styles_root);
+
+  // The w:lvl of level `ilvl` of the list instance `num_id`; null where
+  // the part lacks either, and for the w:numId "0" that switches
+  // numbering off.
+  pugi::xml_node level(std::string_view num_id, std::int64_t ilvl) const;
+
+ private:
+  pugi::xml_node numbering_root_;
+  pugi::xml_node styles_root_;
+};
+
 // The labels of a document's paragraphs, computed once.
 class ListLabels {
  public:

@@ -267,17 +267,6 @@ StyleMap style_map_or_empty(const Package& package) {
   }
 }
 
-StyleFactsMap style_facts_or_empty(const Package& package) {
-  try {
-    const XmlDocument* styles = package.styles();
-    return styles != nullptr ? StyleFactsMap(styles->root()) : StyleFactsMap();
-  } catch (const ZipError&) {
-    return StyleFactsMap();
-  } catch (const XmlError&) {
-    return StyleFactsMap();
-  }
-}
-
 std::string style_xml(const Package& package, std::string_view sid) {
   const XmlDocument* styles = package.styles();
   if (styles == nullptr) return {};

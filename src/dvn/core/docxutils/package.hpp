@@ -184,10 +184,6 @@ StyleMap load_styles(const Package& package);
 // style part must not keep the document itself from being read.
 StyleMap style_map_or_empty(const Package& package);
 
-// The StyleFactsMap of the style part of an open package, empty on the same
-// terms as style_map_or_empty.
-StyleFactsMap style_facts_or_empty(const Package& package);
-
 // The first w:style of "word/styles.xml" whose w:styleId is `sid`,
 // serialised alone: no XML declaration, the namespaces it uses declared on
 // its start tag (w among them), so that the text parses by itself. The

@@ -112,14 +112,6 @@ bool BorderMap::empty() const noexcept {
   return !top && !left && !bottom && !right && !insideH && !insideV;
 }
 
-void StyleMap::insert_or_assign(Key key, StyleEntry entry) {
-  map_.insert_or_assign(std::move(key), std::move(entry));
-}
-
-const StyleEntry* StyleMap::find(std::string_view id) const { return map_.find(id); }
-
-const StyleEntry* StyleMap::find_null() const { return map_.find(std::nullopt); }
-
 // --- readers ---------------------------------------------------------------
 
 RunProps rpr_to_dict(pugi::xml_node rpr) {
@@ -189,6 +181,10 @@ StyleEntry style_entry(pugi::xml_node style) {
     e.outline_level = direct_outline_level(w_child(style, "w:pPr")).value_or(9);
   }
   e.default_paragraph = is_default_paragraph_style(style);
+  e.kind = style_kind(style);
+  if (pugi::xml_node link = w_child(style, "w:link")) e.link = attr_opt(link, "w:val");
+  e.own = read_props(w_child(style, "w:pPr"));
+  lay_over(e.own, read_props(w_child(style, "w:rPr")));
   return e;
 }
 
@@ -269,6 +265,10 @@ StyleMap style_map_from(pugi::xml_node styles_root) {
   for (pugi::xml_node s = styles_root.child("w:style"); s; s = s.next_sibling("w:style")) {
     map.insert_or_assign(attr_opt(s, "w:styleId"), style_entry(s));
   }
+  const pugi::xml_node defaults = w_child(styles_root, "w:docDefaults");
+  Props props = read_props(w_child(w_child(defaults, "w:pPrDefault"), "w:pPr"));
+  lay_over(props, read_props(w_child(w_child(defaults, "w:rPrDefault"), "w:rPr")));
+  map.set_defaults(std::move(props));
   return map;
 }
 

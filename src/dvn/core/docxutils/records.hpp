@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "dvn/base/json.hpp"
 #include "dvn/base/ordered_map.hpp"
 #include "dvn/base/slot.hpp"
+#include "dvn/core/docxutils/props.hpp"
+#include "dvn/core/docxutils/theme_fonts.hpp"
 
 namespace dvn::docxutils {
 
@@ -66,6 +69,9 @@ struct ParaProps {
   friend bool operator==(const ParaProps&, const ParaProps&) = default;
 };
 
+// The kind of a style (w:type); a style without one is a paragraph style.
+enum class StyleKind : unsigned char { paragraph, character, table, numbering };
+
 // One style definition. `name` is the w:val of w:name (nullopt when that
 // attribute is missing); a style without w:name is named by its styleId, or
 // by the empty text when it has none. `basedOn` is nullopt without
@@ -82,13 +88,24 @@ struct StyleEntry {
   // A paragraph style marked w:default (is_default_paragraph_style). Not
   // part of the record's JSON form.
   bool default_paragraph = false;
+  // w:type, and the w:val of w:link when present. Not part of the
+  // record's JSON form.
+  StyleKind kind = StyleKind::paragraph;
+  std::optional<std::string> link;
+  // Every formatting attribute that its own w:pPr and w:rPr state, for
+  // what a paragraph or a run in the style shows (shown.hpp). Not part of
+  // the record's JSON form.
+  Props own;
 
   friend bool operator==(const StyleEntry&, const StyleEntry&) = default;
 };
 
-// Styles by styleId, in the order of first appearance. The key is nullopt
-// for a style without w:styleId. Assigning to a key that is already present
-// replaces the value and keeps the position.
+// The styles of a document by styleId, in the order of first appearance,
+// with the document defaults and the theme fonts that they build on: the
+// one model of a styles part, for which style a paragraph is in and for
+// what it inherits. The key is nullopt for a style without w:styleId.
+// Assigning to a key that is already present replaces the value and keeps
+// the position.
 class StyleMap {
  public:
   using Key = std::optional<std::string>;
@@ -96,12 +113,47 @@ class StyleMap {
   using const_iterator = std::vector<Item>::const_iterator;
 
   void insert_or_assign(Key key, StyleEntry entry);
+  // Puts the w:style element `style` in place of the map's own of its id
+  // (or adds it): a definition that a fix writes into the styles part.
+  void define(pugi::xml_node style);
 
   // The entry stored under `id`, or nullptr.
   const StyleEntry* find(std::string_view id) const;
   // The entry stored under the null key (a style without an id), or nullptr.
   const StyleEntry* find_null() const;
   bool contains(std::string_view id) const { return find(id) != nullptr; }
+
+  // Whether `id` is a paragraph style: it is defined as one, or not defined
+  // at all (a paragraph naming an undefined style is shown in it all the
+  // same).
+  bool is_paragraph_style(std::string_view id) const;
+  // The first paragraph style marked w:default, else the empty text: the
+  // style of every paragraph without a w:pStyle, and of one whose style the
+  // map lacks.
+  const std::string& default_paragraph_style() const noexcept { return default_paragraph_; }
+  // The style a paragraph of the style `id` (nullopt or empty: none) is
+  // shown in: `id` where the map holds it, else the default paragraph
+  // style.
+  std::string_view paragraph_style_of(std::optional<std::string_view> id) const;
+
+  // The document defaults (w:docDefaults: the w:pPr of w:pPrDefault and
+  // the w:rPr of w:rPrDefault, as one level).
+  const Props& defaults() const noexcept { return defaults_; }
+  void set_defaults(Props defaults);
+  // The fonts of the document's theme, which a font slot with a theme
+  // attribute shows; none unless given.
+  const ThemeFonts& theme() const noexcept { return theme_; }
+  void set_theme(ThemeFonts theme) { theme_ = std::move(theme); }
+
+  // What a paragraph of the style `id` inherits (paragraph_style_of): the
+  // document defaults, then its style's chain from the base on (a loop, or
+  // a base the map lacks, ends it), each laid over the one before
+  // (lay_over). Computed once per style; the reference lives until the map
+  // changes.
+  const Props& paragraph_props(std::optional<std::string_view> id) const;
+  // What the character style `id` and its bases state (no defaults), each
+  // laid over its base; the empty level for a style the map lacks.
+  const Props& character_props(std::string_view id) const;
 
   std::size_t size() const noexcept { return map_.size(); }
   bool empty() const noexcept { return map_.empty(); }
@@ -110,7 +162,15 @@ class StyleMap {
   const std::vector<Item>& items() const noexcept { return map_.items(); }
 
  private:
+  void changed();
+  const Props& chain_props(std::string_view id, bool with_defaults) const;
+
   base::OrderedMap<Key, StyleEntry> map_;
+  std::string default_paragraph_;
+  Props defaults_;
+  ThemeFonts theme_;
+  mutable std::unordered_map<std::string, Props> paragraph_cache_;
+  mutable std::unordered_map<std::string, Props> character_cache_;
 };
 
 // One record per `w:p`. All five keys are always present.

@@ -67,15 +67,14 @@ bool search(const base::Regex& pattern, std::string_view text) {
 
 // --- the styles part -------------------------------------------------------
 
-// The template's style map and style facts, and whether a style without
-// an id is a paragraph style (the facts know styles by id only).
+// The template's style map, and whether a style without an id is a
+// paragraph style (the map finds styles by id only).
 struct TemplateStyles {
   StyleMap map;
-  docxutils::StyleFactsMap facts;
   bool null_key_paragraph = true;
 
   bool is_paragraph_style(const StyleMap::Key& key) const {
-    return key ? facts.is_paragraph_style(*key) : null_key_paragraph;
+    return key ? map.is_paragraph_style(*key) : null_key_paragraph;
   }
 };
 
@@ -85,7 +84,6 @@ TemplateStyles read_template_styles(const docxutils::Package& package) {
   if (part == nullptr) return out;
   const pugi::xml_node root = part->root();
   out.map = docxutils::style_map_from(root);
-  out.facts = docxutils::StyleFactsMap(root);
   for (pugi::xml_node s = root.child("w:style"); s; s = s.next_sibling("w:style")) {
     if (s.attribute("w:styleId")) continue;
     const pugi::xml_attribute type = s.attribute("w:type");
@@ -309,14 +307,14 @@ FormatProfile extract(const docxutils::Package& package) {
   // template's paragraphs, the choice of its styles.
   const thesis::ThesisRoles profile_roles =
       thesis::paragraph_roles(records, styles, thesis::Variant::profile);
-  const TemplateParagraphs paragraphs(root, styles, template_styles.facts);
+  const TemplateParagraphs paragraphs(root, styles);
 
   // 1. Style records: the heading style of each level and the body style,
   // paragraph styles only.
   std::vector<std::pair<std::string, StyleRecord>> headings;
   for (std::size_t i = 0; i < LEVEL_KEYS.size(); ++i) {
     const std::optional<std::string> sid =
-        heading_record_style(static_cast<int>(i + 1), styles, template_styles.facts, paragraphs);
+        heading_record_style(static_cast<int>(i + 1), styles, paragraphs);
     if (!sid) continue;
     const StyleEntry& entry = *styles.find(*sid);
     headings.emplace_back(std::string(LEVEL_KEYS[i]),
@@ -350,8 +348,7 @@ FormatProfile extract(const docxutils::Package& package) {
   thesis::CommentSpecs comment_specs = thesis::extract_comment_specs(docxutils::comments(package));
   if (!comment_specs.cats.is_object()) comment_specs.cats = Json::object();
   const bool from_comments = gives_requirements(comment_specs);
-  detail::extract_structural_dual_specs(root, records, profile_roles, comment_specs.cats, &styles,
-                                        &template_styles.facts);
+  detail::extract_structural_dual_specs(root, records, profile_roles, comment_specs.cats, &styles);
 
   // 7. The comment section.
   Json spec = build_spec(comment_specs, from_comments);
@@ -363,7 +360,7 @@ FormatProfile extract(const docxutils::Package& package) {
   HeadingStyleMap hs = detail::heading_style_map(package, styles, records, profile_roles);
   for (std::size_t i = 0; i < LEVEL_KEYS.size(); ++i) {
     const auto it = hs.find(LEVEL_KEYS[i]);
-    if (it != hs.end() && !template_styles.facts.is_paragraph_style(it->second.style_id)) {
+    if (it != hs.end() && !styles.is_paragraph_style(it->second.style_id)) {
       hs.erase(it);
     }
     if (hs.contains(LEVEL_KEYS[i])) continue;

@@ -31,7 +31,6 @@ std::optional<std::string> most_used(const std::vector<std::string>& ids,
 }  // namespace
 
 std::optional<std::string> heading_record_style(int level, const docxutils::StyleMap& styles,
-                                                const docxutils::StyleFactsMap& facts,
                                                 const TemplateParagraphs& paragraphs) {
   const auto heading_uses = [&](const std::string& sid) { return paragraphs.use_of(sid).headings; };
   std::vector<std::string> builtin;
@@ -40,12 +39,12 @@ std::optional<std::string> heading_record_style(int level, const docxutils::Styl
   for (const auto& [key, entry] : styles) {
     if (!key || key->empty()) continue;
     const std::string name = entry.name.value_or(std::string());
-    if (!facts.is_paragraph_style(*key)) {
+    if (!styles.is_paragraph_style(*key)) {
       // A character style named after a heading level stands for the
       // paragraph style it is linked to.
-      const docxutils::StyleFacts* f = facts.find(*key);
+      const docxutils::StyleEntry* f = styles.find(*key);
       if (f != nullptr && f->kind == docxutils::StyleKind::character && f->link &&
-          facts.is_paragraph_style(*f->link) && styles.contains(*f->link) &&
+          styles.is_paragraph_style(*f->link) && styles.contains(*f->link) &&
           thesis::has_heading_style_pattern(name) && style_level(*key, name) == level &&
           std::find(named.begin(), named.end(), *f->link) == named.end()) {
         named.push_back(*f->link);

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "dvn/core/docxutils/records.hpp"
-#include "dvn/core/docxutils/style_facts.hpp"
 #include "dvn/core/format_profile/template_paragraphs.hpp"
 
 namespace dvn::format_profile {
@@ -33,7 +32,6 @@ namespace dvn::format_profile {
 // heading paragraphs use most; on a tie, the first in the styles part.
 // nullopt when no style qualifies.
 std::optional<std::string> heading_record_style(int level, const docxutils::StyleMap& styles,
-                                                const docxutils::StyleFactsMap& facts,
                                                 const TemplateParagraphs& paragraphs);
 
 // Whether a style id or name names body text: a body keyword begins it

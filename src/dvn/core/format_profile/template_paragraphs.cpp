@@ -14,13 +14,12 @@ std::string_view own_text(const docxutils::ParagraphScan& f) {
 
 }  // namespace
 
-TemplateParagraphs::TemplateParagraphs(pugi::xml_node root, const docxutils::StyleMap& styles,
-                                       const docxutils::StyleFactsMap& facts)
+TemplateParagraphs::TemplateParagraphs(pugi::xml_node root, const docxutils::StyleMap& styles)
     : scan_(docxutils::scan_document(root)),
       roles_(thesis::paragraph_roles(scan_, styles, thesis::Variant::common)) {
   styles_.reserve(scan_.facts.size());
   for (const docxutils::ParagraphScan& f : scan_.facts) {
-    styles_.push_back(f.style && !f.style->empty() ? *f.style : facts.default_paragraph_style());
+    styles_.push_back(f.style && !f.style->empty() ? *f.style : styles.default_paragraph_style());
   }
   for (std::size_t i = 0; i < size(); ++i) {
     StyleUse& use = uses_[styles_[i]];

@@ -13,7 +13,6 @@
 
 #include "dvn/core/docxutils/document_scan.hpp"
 #include "dvn/core/docxutils/records.hpp"
-#include "dvn/core/docxutils/style_facts.hpp"
 #include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_profile {
@@ -26,9 +25,8 @@ inline constexpr std::size_t PROSE_MIN_CHARS = 20;
 class TemplateParagraphs {
  public:
   // The paragraphs below `root` (the template's w:document), with its
-  // style map and style facts, read with the common reading.
-  TemplateParagraphs(pugi::xml_node root, const docxutils::StyleMap& styles,
-                     const docxutils::StyleFactsMap& facts);
+  // style map, read with the common reading.
+  TemplateParagraphs(pugi::xml_node root, const docxutils::StyleMap& styles);
 
   std::size_t size() const noexcept { return scan_.paras.size(); }
   pugi::xml_node node(std::size_t i) const { return scan_.paras[i]; }

@@ -213,11 +213,11 @@ bool is_open(const base::Json& cats, std::string_view key) {
 // Whether a paragraph that reads as prose is set as a heading: in a
 // heading style, or with an outline level of its own or its style's.
 bool heading_like(pugi::xml_node p, const docxutils::ParagraphRecord& record,
-                  const docxutils::StyleMap& styles, const docxutils::StyleFactsMap& facts) {
+                  const docxutils::StyleMap& styles) {
   if (docxutils::direct_outline_level(p.child("w:pPr"))) return true;
   const std::string_view sid = record.style && !record.style->empty()
                                    ? std::string_view(*record.style)
-                                   : std::string_view(facts.default_paragraph_style());
+                                   : std::string_view(styles.default_paragraph_style());
   return thesis::is_heading_style(sid, styles, {}) ||
          docxutils::style_outline_level(styles, sid).has_value();
 }
@@ -230,8 +230,7 @@ class ParagraphIndex {
   static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
 
   ParagraphIndex(pugi::xml_node root, const std::vector<docxutils::ParagraphRecord>& records,
-                 const thesis::ThesisRoles& roles, const docxutils::StyleMap& styles,
-                 const docxutils::StyleFactsMap& facts)
+                 const thesis::ThesisRoles& roles, const docxutils::StyleMap& styles)
       : nodes_(docxutils::descendants(root, WR + "p")), roles_(roles) {
     if (records.size() != nodes_.size() || roles.paragraphs.size() != nodes_.size()) {
       throw std::logic_error("paragraph walks disagree");
@@ -251,7 +250,7 @@ class ParagraphIndex {
       const bool titled =
           role == thesis::Role::structural_title || role == thesis::Role::reference_heading ||
           role == thesis::Role::heading ||
-          (role == thesis::Role::body && heading_like(nodes_[i], records[i], styles, facts));
+          (role == thesis::Role::body && heading_like(nodes_[i], records[i], styles));
       // A page's sample is its own prose: the next title or heading ends
       // the page.
       if (titled) {
@@ -433,22 +432,20 @@ LevelSpec para_xml_spec(pugi::xml_node p, const docxutils::StyleMap* styles) {
 }  // namespace detail
 
 void extract_structural_dual_specs(pugi::xml_node root, base::Json& cats,
-                                   const docxutils::StyleMap* styles,
-                                   const docxutils::StyleFactsMap* facts) {
+                                   const docxutils::StyleMap* styles) {
   static const docxutils::StyleMap no_styles;
   const std::vector<docxutils::ParagraphRecord> records = docxutils::paragraphs(root);
   detail::extract_structural_dual_specs(
       root, records,
       thesis::paragraph_roles(records, styles != nullptr ? *styles : no_styles,
                               thesis::Variant::profile),
-      cats, styles, facts);
+      cats, styles);
 }
 
 void detail::extract_structural_dual_specs(pugi::xml_node root,
                                            const std::vector<docxutils::ParagraphRecord>& records,
                                            const thesis::ThesisRoles& roles, base::Json& cats,
-                                           const docxutils::StyleMap* styles,
-                                           const docxutils::StyleFactsMap* facts) {
+                                           const docxutils::StyleMap* styles) {
   if (cats.is_null()) cats = base::Json::object();
   if (!cats.is_object()) {
     throw std::invalid_argument("the categories map of a template is not a JSON object");
@@ -456,9 +453,7 @@ void detail::extract_structural_dual_specs(pugi::xml_node root,
   if (!root) return;
 
   static const docxutils::StyleMap no_styles;
-  static const docxutils::StyleFactsMap no_facts;
-  const ParagraphIndex index(root, records, roles, styles != nullptr ? *styles : no_styles,
-                             facts != nullptr ? *facts : no_facts);
+  const ParagraphIndex index(root, records, roles, styles != nullptr ? *styles : no_styles);
   // The reference titles before the document's reference list, as the fix
   // finds it, give no samples: a chapter's section titled 参考文献 that only
   // talks about references (a template's guide has one) is not the list's.

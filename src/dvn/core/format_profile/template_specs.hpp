@@ -102,7 +102,7 @@ profile::LevelSpec para_xml_spec(pugi::xml_node p, const docxutils::StyleMap* st
 // title spec under its "_title" key and, under its own key, the spec of the
 // page's first prose paragraph: the first ordinary paragraph after the
 // title and before the next title or heading (by its text, a heading style
-// or an outline level, as `facts` gives them); a page without one gets no
+// or an outline level, as `styles` gives them); a page without one gets no
 // body spec. For the reference-list heading the
 // heading spec under "reference_heading" and the spec of its first
 // numbered entry ([1] ...) before the next heading under "reference".
@@ -115,8 +115,7 @@ profile::LevelSpec para_xml_spec(pugi::xml_node p, const docxutils::StyleMap* st
 // object, and docxutils::DocumentTooLarge for a tree whose paragraphs hold more text
 // than docxutils::paragraphs hands out.
 void extract_structural_dual_specs(pugi::xml_node root, base::Json& cats,
-                                   const docxutils::StyleMap* styles = nullptr,
-                                   const docxutils::StyleFactsMap* facts = nullptr);
+                                   const docxutils::StyleMap* styles = nullptr);
 
 namespace detail {
 
@@ -126,8 +125,7 @@ namespace detail {
 void extract_structural_dual_specs(pugi::xml_node root,
                                    const std::vector<docxutils::ParagraphRecord>& records,
                                    const thesis::ThesisRoles& roles, base::Json& cats,
-                                   const docxutils::StyleMap* styles,
-                                   const docxutils::StyleFactsMap* facts);
+                                   const docxutils::StyleMap* styles);
 
 }  // namespace detail
 

@@ -130,7 +130,7 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
                                     s.regions.heading_sids, s.headings.heading_levels);
   s.regions.first_chap = s.roles.first_chapter;
   s.regions.first_chap_is_body = s.roles.first_chapter_is_body;
-  s.regions.default_style = dx::style_facts_or_empty(s.package).default_paragraph_style();
+  s.regions.default_style = s.regions.styles_map.default_paragraph_style();
   s.regions.ref_start = s.roles.reference_heading;
   for (const auto& [index, category] : s.roles.captions) {
     s.regions.cap_targets.claim(scan.paras[index], caption_target(category));

@@ -63,6 +63,10 @@ std::size_t typed_indent_chars(pugi::xml_node p) {
 
 void set_style(pugi::xml_node p, std::string_view style_id) {
   if (!dx::is(p, WR + "p")) throw dx::XmlError("set_style: not a w:p element");
+  if (style_id.empty()) {
+    dx::remove_children(dx::child(p, WR + "pPr"), WR + "pStyle");
+    return;
+  }
   const pugi::xml_node ppr = dx::get_or_add(p, WR + "pPr");
   dx::set_attr(dx::get_or_add(ppr, WR + "pStyle"), WR + "val", style_id);
 }

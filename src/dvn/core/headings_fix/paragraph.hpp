@@ -56,8 +56,10 @@ std::size_t typed_indent_chars(pugi::xml_node p);
 // Sets the paragraph style to `style_id`: an existing w:pStyle keeps its
 // place and only changes its w:val; a missing w:pPr and w:pStyle are added
 // at their places (first in the paragraph, first in w:pPr). Nothing else of
-// the paragraph changes. Throws docxutils::XmlError when `p` is no w:p of
-// a tree.
+// the paragraph changes. An empty `style_id` (a document without a default
+// paragraph style) removes the w:pStyle instead: the paragraph is then in
+// the style Word gives a paragraph that names none. Throws
+// docxutils::XmlError when `p` is no w:p of a tree.
 void set_style(pugi::xml_node p, std::string_view style_id);
 
 }  // namespace dvn::headings_fix

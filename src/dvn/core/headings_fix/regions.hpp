@@ -35,8 +35,8 @@ struct Regions {
   // heading: body text itself, inside the body region.
   bool first_chap_is_body = false;
   // The thesis's default paragraph style (w:default), which a paragraph
-  // set back to body text gets.
-  std::string default_style = "Normal";
+  // set back to body text gets; empty where it has none.
+  std::string default_style;
   // Every paragraph that lies anywhere inside a w:tbl (table_paragraphs).
   docxutils::NodeSet tbl_ps;
   // The paragraphs below an mc:Fallback: stand-ins for their mc:Choice,

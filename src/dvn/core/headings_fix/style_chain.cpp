@@ -135,7 +135,7 @@ StyleChain::StyleChain(pugi::xml_node styles_root) {
   for (std::size_t g = kFirstRunProp; g < kPropCount; ++g) defaults_[g] = run_defaults[g];
   as_first_families(defaults_);
   for (pugi::xml_node s : dx::children(styles_root, WR + "style")) add(s);
-  default_paragraph_ = dx::StyleFactsMap(styles_root).default_paragraph_style();
+  default_paragraph_ = dx::style_map_from(styles_root).default_paragraph_style();
   resolve();
 }
 

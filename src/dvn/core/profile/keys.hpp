@@ -60,6 +60,9 @@ inline constexpr std::string_view LINE_RULE = "line_rule";
 inline constexpr std::string_view LINE_VAL = "line_val";
 inline constexpr std::string_view BEFORE_PT = "before_pt";
 inline constexpr std::string_view AFTER_PT = "after_pt";
+// Spacing in lines (段前 0.5 行): a number of lines, over the points.
+inline constexpr std::string_view BEFORE_LINES = "before_lines";
+inline constexpr std::string_view AFTER_LINES = "after_lines";
 inline constexpr std::string_view OUTLINE_LEVEL = "outline_level";
 inline constexpr std::string_view PAGE_BREAK_BEFORE = "page_break_before";
 inline constexpr std::string_view HANGING_TIERS = "hanging_tiers";

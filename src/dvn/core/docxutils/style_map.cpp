@@ -1,0 +1,90 @@
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dvn/base/text.hpp"
+#include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+
+namespace dvn::docxutils {
+
+void StyleMap::insert_or_assign(Key key, StyleEntry entry) {
+  map_.insert_or_assign(std::move(key), std::move(entry));
+  changed();
+}
+
+void StyleMap::define(pugi::xml_node style) {
+  const std::optional<std::string_view> id = attr(style, WR + "styleId");
+  if (!id) return;
+  insert_or_assign(std::string(*id), style_entry(style));
+}
+
+void StyleMap::set_defaults(Props defaults) {
+  defaults_ = std::move(defaults);
+  changed();
+}
+
+const StyleEntry* StyleMap::find(std::string_view id) const { return map_.find(id); }
+
+const StyleEntry* StyleMap::find_null() const { return map_.find(std::nullopt); }
+
+bool StyleMap::is_paragraph_style(std::string_view id) const {
+  const StyleEntry* e = find(id);
+  return e == nullptr || e->kind == StyleKind::paragraph;
+}
+
+std::string_view StyleMap::paragraph_style_of(std::optional<std::string_view> id) const {
+  if (id && !id->empty() && find(*id) != nullptr) return *id;
+  return default_paragraph_;
+}
+
+void StyleMap::changed() {
+  paragraph_cache_.clear();
+  character_cache_.clear();
+  // The default paragraph style: the first marked w:default, else the
+  // paragraph style that Word names Normal (by its name: Chinese Word
+  // gives it the id "a").
+  default_paragraph_.clear();
+  const StyleEntry* named_normal = nullptr;
+  std::string normal_id;
+  for (const auto& [id, entry] : map_) {
+    if (!id || entry.kind != StyleKind::paragraph) continue;
+    if (entry.default_paragraph) {
+      default_paragraph_ = *id;
+      return;
+    }
+    if (named_normal == nullptr && entry.name && base::lower(*entry.name) == "normal") {
+      named_normal = &entry;
+      normal_id = *id;
+    }
+  }
+  if (named_normal != nullptr) default_paragraph_ = normal_id;
+}
+
+const Props& StyleMap::chain_props(std::string_view id, bool with_defaults) const {
+  auto& cache = with_defaults ? paragraph_cache_ : character_cache_;
+  const std::string key(id);
+  if (const auto it = cache.find(key); it != cache.end()) return it->second;
+  // The chain from the style to its last base; a loop ends where it closes.
+  std::vector<const StyleEntry*> chain;
+  for (const StyleEntry* e = id.empty() ? nullptr : find(id); e != nullptr;) {
+    if (std::find(chain.begin(), chain.end(), e) != chain.end()) break;
+    chain.push_back(e);
+    e = e->basedOn && !e->basedOn->empty() ? find(*e->basedOn) : nullptr;
+  }
+  Props props = with_defaults ? defaults_ : Props{};
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) lay_over(props, (*it)->own);
+  return cache.emplace(key, std::move(props)).first->second;
+}
+
+const Props& StyleMap::paragraph_props(std::optional<std::string_view> id) const {
+  return chain_props(paragraph_style_of(id), true);
+}
+
+const Props& StyleMap::character_props(std::string_view id) const {
+  return chain_props(id, false);
+}
+
+}  // namespace dvn::docxutils
