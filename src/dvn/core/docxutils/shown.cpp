@@ -147,18 +147,23 @@ std::size_t characters_of(std::string_view text) {
   return n;
 }
 
-// The next tab stop after `x` (twips from the margin): a stop of `tabs`
-// (those that stand after clearing), the left edge of a hanging indent,
-// else the next multiple of `default_tab`.
+// The next tab stop after `x` (twips from the margin): the first stop of
+// `tabs` (those that stand after clearing) beyond it, as Word drops the
+// default stops left of a stop of the paragraph's own; the left edge of a
+// hanging indent where that comes first; else the next multiple of
+// `default_tab`.
 std::int64_t next_stop(std::int64_t x, const std::vector<std::int64_t>& stops, std::int64_t left,
                        bool hanging, std::int64_t default_tab) {
-  std::int64_t best = default_tab > 0 ? (base::floor_div(x, default_tab) + 1) * default_tab
-                                      : x + DEFAULT_TAB_STOP.value();
+  std::optional<std::int64_t> best;
   for (std::int64_t s : stops) {
-    if (s > x) best = std::min(best, s);
+    if (s > x && (!best || s < *best)) best = s;
   }
-  if (hanging && left > x) best = std::min(best, left);
-  return best;
+  if (!best) {
+    best = default_tab > 0 ? (base::floor_div(x, default_tab) + 1) * default_tab
+                           : x + DEFAULT_TAB_STOP.value();
+  }
+  if (hanging && left > x) best = std::min(*best, left);
+  return *best;
 }
 
 std::vector<std::int64_t> tab_stops(const std::vector<TabStop>& tabs) {
@@ -179,8 +184,7 @@ Twips pitch_of(pugi::xml_node sect) {
   if (type != "lines" && type != "linesAndChars" && type != "snapToChars") {
     return DEFAULT_LINE_PITCH;
   }
-  const std::optional<std::int64_t> pitch =
-      base::py_int(attr(grid, WR + "linePitch").value_or(""));
+  const std::optional<std::int64_t> pitch = base::py_int(attr(grid, WR + "linePitch").value_or(""));
   if (!pitch || *pitch <= 0 || *pitch > kMaxTwips) return DEFAULT_LINE_PITCH;
   return Twips{*pitch};
 }
@@ -226,8 +230,8 @@ Look::Look(const Package& package, pugi::xml_node root) : Look() {
     if (const XmlDocument* n = package.part(NUMBERING_PART)) numbering = n->root();
     if (const XmlDocument* st = package.styles()) styles_root = st->root();
     if (const XmlDocument* settings = package.part(SETTINGS_PART)) {
-      const std::optional<std::int64_t> t =
-          base::py_int(attr(child(settings->root(), WR + "defaultTabStop"), WR + "val").value_or(""));
+      const std::optional<std::int64_t> t = base::py_int(
+          attr(child(settings->root(), WR + "defaultTabStop"), WR + "val").value_or(""));
       if (t && *t > 0 && *t <= kMaxTwips) tab = Twips{*t};
     }
   } catch (const std::exception&) {
@@ -262,10 +266,11 @@ Props Look::paragraph_props(pugi::xml_node ppr, std::optional<std::string_view> 
   const Props own = read_props(ppr);
   // The list that numbers the paragraph: its own w:numPr, else its
   // style's; its level's indents and tab stops stand between the two.
-  const std::optional<std::string>& num_id = own[Attr::num_id] ? own[Attr::num_id] : props[Attr::num_id];
+  const std::optional<std::string>& num_id =
+      own[Attr::num_id] ? own[Attr::num_id] : props[Attr::num_id];
   if (num_id && *num_id != "0") {
-    const std::optional<std::string>& ilvl = own[Attr::num_ilvl] ? own[Attr::num_ilvl]
-                                                                  : props[Attr::num_ilvl];
+    const std::optional<std::string>& ilvl =
+        own[Attr::num_ilvl] ? own[Attr::num_ilvl] : props[Attr::num_ilvl];
     const std::int64_t level = std::clamp<std::int64_t>(whole(ilvl).value_or(0), 0, 8);
     lay_over(props, numbering_props(*num_id, level));
   }
@@ -322,7 +327,8 @@ ShownParagraph Look::paragraph(pugi::xml_node p) const {
     run.run = el;
     run.text = piece.text;
     const std::optional<std::string_view> hint = attr(child(rpr, WR + "rFonts"), WR + "hint");
-    run.western_text = script.shows_western_font(piece.text, hint == std::optional<std::string_view>("eastAsia"));
+    run.western_text =
+        script.shows_western_font(piece.text, hint == std::optional<std::string_view>("eastAsia"));
     run.east_asian_text = script.showed_east_asian();
     run.characters = characters_of(piece.text);
     sizes[run.size.value()] += run.characters;

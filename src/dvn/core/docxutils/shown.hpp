@@ -101,9 +101,9 @@ struct TypedIndent {
   // How far they move the text in, in hundredths of a character of the
   // paragraph's size: an ideographic space is one character, a space or
   // a no-break space a quarter of one (half where the Western font is a
-  // Chinese one), a tab moves to the next tab stop (the paragraph's, the
-  // start of a hanging indent's text, else the next multiple of the
-  // document's default tab stop).
+  // Chinese one), a tab moves to the next tab stop (the paragraph's own,
+  // left of which no default stop stands; the start of a hanging indent's
+  // text; else the next multiple of the document's default tab stop).
   Chars width{};
 };
 
