@@ -16,19 +16,21 @@ using base::Match;
 using base::Regex;
 
 // Every pattern is compiled once, on first use. A number is written as
-// digits of any script and points ([\d.]+), read by number().
+// digits of any script and points, ASCII or full-width ([\d.．]+), and read
+// by number(); 为 or a colon may stand between the words and it.
 struct Patterns {
-  Regex multiple_n{R"(多倍行距\s*(?:为|[:：])?\s*([\d.]+)\s*倍?)"};
-  Regex n_lines{R"(([\d.]+)\s*倍行距|行距\s*(?:为|[:：])?\s*([\d.]+)\s*倍)"};
-  Regex exact{R"(固定值\s*(?:为|[:：])?\s*([\d.]+)\s*磅)"};
-  Regex at_least{R"(最小值\s*(?:为|[:：])?\s*([\d.]+)\s*磅)"};
-  Regex before{R"(段前\s*(?:间距)?\s*(?:为|[:：])?\s*空?\s*([\d.]+)\s*(磅|行))"};
-  Regex after{R"(段后\s*(?:间距)?\s*(?:为|[:：])?\s*空?\s*([\d.]+)\s*(磅|行))"};
-  Regex both{R"(段前段后(?:均|各)\s*(?:为)?\s*空?\s*([\d.]+)\s*(磅|行))"};
-  Regex first_line{R"(首行缩进\s*(?:为|[:：])?\s*([\d.]+)\s*个?\s*字符)"};
-  Regex hanging_cm{R"(悬挂缩进\s*(?:为|[:：])?\s*([\d.]+)\s*厘米)"};
-  Regex hanging_chars{R"(悬挂缩进\s*(?:为|[:：])?\s*([\d.]+)\s*个?\s*字符)"};
-  Regex typed_spacing{R"(^\s*([\d.]+)\s*(磅|行|pt)?\s*$)"};
+  Regex multiple_n{R"(多倍行距\s*(?:为|[:：])?\s*([\d.．]+))"};
+  Regex n_lines{R"(([\d.．]+)\s*倍行距|行距\s*(?:为|[:：])?\s*([\d.．]+)\s*倍)"};
+  Regex exact{R"(固定值\s*(?:为|[:：])?\s*([\d.．]+)\s*(?:磅|[pP][tT]))"};
+  Regex at_least{R"(最小值\s*(?:为|[:：])?\s*([\d.．]+)\s*(?:磅|[pP][tT]))"};
+  Regex before{R"(段前\s*(?:间距)?\s*(?:为|[:：])?\s*空?\s*([\d.．]+)\s*(磅|行|[pP][tT]))"};
+  Regex after{R"(段后\s*(?:间距)?\s*(?:为|[:：])?\s*空?\s*([\d.．]+)\s*(磅|行|[pP][tT]))"};
+  Regex both{
+      R"(段前\s*[、和与及/]?\s*段?后\s*(?:间距)?\s*(?:均|各)\s*(?:为|[:：])?\s*空?\s*([\d.．]+)\s*(磅|行|[pP][tT]))"};
+  Regex first_line{R"(首行缩进\s*(?:为|[:：])?\s*([\d.．]+)\s*个?\s*字符)"};
+  Regex hanging_cm{R"(悬挂缩进\s*(?:为|[:：])?\s*([\d.．]+)\s*厘米)"};
+  Regex hanging_chars{R"(悬挂缩进\s*(?:为|[:：])?\s*([\d.．]+)\s*个?\s*字符)"};
+  Regex typed_spacing{R"(^\s*([\d.．]+)\s*(磅|行|[pP][tT])?\s*$)"};
 };
 
 const Patterns& patterns() {
@@ -36,8 +38,9 @@ const Patterns& patterns() {
   return compiled;
 }
 
-// The parser never fails on any text: a search that the matcher gives up
-// on (its limits guard against hostile input) counts as no match.
+// The readers never fail on any text: a search that the matcher gives up
+// on (its limits guard against hostile input, and text that is not UTF-8)
+// counts as no match.
 std::optional<Match> search(const Regex& re, std::string_view t) {
   try {
     return re.search(t);
@@ -53,22 +56,37 @@ bool contains(std::string_view t, std::string_view part) {
 // A captured number: at least one digit and at most one point, and no
 // larger than MAX_PHRASE_NUMBER.
 std::optional<double> number(std::string_view capture) {
-  const std::optional<double> value = base::read_decimal(capture);
+  std::string ascii_points;
+  ascii_points.reserve(capture.size());
+  constexpr std::string_view FULL_WIDTH_POINT = "．";
+  for (std::size_t i = 0; i < capture.size();) {
+    if (capture.substr(i, FULL_WIDTH_POINT.size()) == FULL_WIDTH_POINT) {
+      ascii_points += '.';
+      i += FULL_WIDTH_POINT.size();
+    } else {
+      ascii_points += capture[i++];
+    }
+  }
+  const std::optional<double> value = base::read_decimal(ascii_points);
   if (!value || !(*value <= MAX_PHRASE_NUMBER)) return std::nullopt;
   return value;
 }
 
+// value * factor rounded half to even; nullopt when that does not fit.
 std::optional<std::int64_t> rounded(double value, double factor) {
   const double x = value * factor;
   if (!std::isfinite(x) || std::abs(x) >= 9.2e18) return std::nullopt;
   return base::round_to_int(x);
 }
 
+bool is_lines_unit(std::string_view unit) { return unit == "行"; }
+
 std::optional<Spacing> spacing_of(std::string_view amount, std::string_view unit) {
   const std::optional<double> n = number(amount);
   if (!n) return std::nullopt;
-  if (unit == "行") {
-    if (const std::optional<std::int64_t> h = rounded(*n, 100.0)) return Spacing::in_lines(Lines{*h});
+  if (is_lines_unit(unit)) {
+    if (const std::optional<std::int64_t> h = rounded(*n, 100.0))
+      return Spacing::in_lines(Lines{*h});
     return std::nullopt;
   }
   if (const std::optional<std::int64_t> t = rounded(*n, static_cast<double>(TWIPS_PER_POINT))) {
@@ -83,17 +101,45 @@ std::optional<Spacing> spacing_match(const Regex& re, std::string_view text) {
   return spacing_of(m->str(1), m->str(2));
 }
 
-// %g of a value in its unit.
-std::string g(double value) { return base::format_g(value); }
-
+// 240ths of a line of `n` lines, when above 0.
 std::optional<std::int64_t> lines_of(std::optional<double> n) {
   if (!n || *n <= 0) return std::nullopt;
-  return rounded(*n, static_cast<double>(SINGLE_LINE.value()));
+  const std::optional<std::int64_t> lines = rounded(*n, static_cast<double>(SINGLE_LINE.value()));
+  if (!lines || *lines <= 0) return std::nullopt;
+  return lines;
 }
 
+// Twips of a height of `points`, when above 0.
 std::optional<std::int64_t> height_of(std::optional<double> points) {
   if (!points || *points <= 0) return std::nullopt;
-  return rounded(*points, static_cast<double>(TWIPS_PER_POINT));
+  const std::optional<std::int64_t> twips = rounded(*points, static_cast<double>(TWIPS_PER_POINT));
+  if (!twips || *twips <= 0) return std::nullopt;
+  return twips;
+}
+
+// The number captured by group `group` of the first match of `re`, or none.
+std::optional<double> captured(const Regex& re, std::string_view t, std::size_t group = 1) {
+  const std::optional<Match> m = search(re, t);
+  if (!m || !m->matched(group)) return std::nullopt;
+  return number(m->str(group));
+}
+
+// `x` with at most `decimals` decimals and no trailing zeros: 1.25, 2, 0.74.
+std::string decimals(double x, int places) {
+  std::string s = base::format_fixed(x, places);
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
+}
+
+// `count` of `per` parts as a profile number: an integer when whole, else
+// a decimal.
+Json whole_or_decimal(std::int64_t count, std::int64_t per) {
+  if (count % per == 0) return Json(count / per);
+  return Json(static_cast<double>(count) / static_cast<double>(per));
 }
 
 }  // namespace
@@ -102,33 +148,17 @@ std::optional<LinePhrase> find_line_phrase(std::string_view t) {
   const Patterns& p = patterns();
   using Rule = LineSpacing::Rule;
   if (contains(t, "单倍行距")) return LinePhrase{Rule::multiple, SINGLE_LINE.value()};
-  if (contains(t, "1.5倍行距") || contains(t, "1.5 倍行距")) {
-    return LinePhrase{Rule::multiple, 360};
-  }
-  if (contains(t, "双倍行距") || contains(t, "2倍行距") || contains(t, "2 倍行距")) {
-    return LinePhrase{Rule::multiple, 480};
-  }
-  if (contains(t, "多倍行距")) {
-    std::optional<std::int64_t> lines;
-    if (const std::optional<Match> m = search(p.multiple_n, t)) lines = lines_of(number(m->str(1)));
-    return LinePhrase{Rule::multiple, lines};
-  }
-  if (contains(t, "固定值")) {
-    std::optional<std::int64_t> height;
-    if (const std::optional<Match> m = search(p.exact, t)) height = height_of(number(m->str(1)));
-    return LinePhrase{Rule::exact, height};
-  }
-  if (contains(t, "最小值")) {
-    std::optional<std::int64_t> height;
-    if (const std::optional<Match> m = search(p.at_least, t)) height = height_of(number(m->str(1)));
-    return LinePhrase{Rule::at_least, height};
-  }
+  if (contains(t, "双倍行距")) return LinePhrase{Rule::multiple, 2 * SINGLE_LINE.value()};
+  if (contains(t, "多倍行距"))
+    return LinePhrase{Rule::multiple, lines_of(captured(p.multiple_n, t))};
   if (const std::optional<Match> m = search(p.n_lines, t)) {
-    const std::string_view n = m->matched(1) ? m->str(1) : m->str(2);
-    if (const std::optional<std::int64_t> lines = lines_of(number(n))) {
+    const std::optional<double> n = number(m->matched(1) ? m->str(1) : m->str(2));
+    if (const std::optional<std::int64_t> lines = lines_of(n)) {
       return LinePhrase{Rule::multiple, lines};
     }
   }
+  if (contains(t, "固定值")) return LinePhrase{Rule::exact, height_of(captured(p.exact, t))};
+  if (contains(t, "最小值")) return LinePhrase{Rule::at_least, height_of(captured(p.at_least, t))};
   return std::nullopt;
 }
 
@@ -147,12 +177,10 @@ SpacingPhrases find_spacing_phrases(std::string_view t) {
 std::optional<IndentPhrase> find_first_line_phrase(std::string_view t) {
   if (contains(t, "首行缩进")) {
     IndentPhrase out{Indent{Indent::Kind::first_line, std::nullopt, std::nullopt}, true};
-    if (const std::optional<Match> m = search(patterns().first_line, t)) {
-      if (const std::optional<double> n = number(m->str(1))) {
-        if (const std::optional<std::int64_t> h = rounded(*n, 100.0)) {
-          out.amount_missing = false;
-          out.indent = *h == 0 ? Indent::no_indent() : Indent::first_line(Chars{*h});
-        }
+    if (const std::optional<double> n = captured(patterns().first_line, t)) {
+      if (const std::optional<std::int64_t> h = rounded(*n, HUNDREDTHS_PER_CHAR)) {
+        out.amount_missing = false;
+        out.indent = *h == 0 ? Indent::no_indent() : Indent::first_line(Chars{*h});
       }
     }
     return out;
@@ -163,10 +191,7 @@ std::optional<IndentPhrase> find_first_line_phrase(std::string_view t) {
 
 HangingPhrase find_hanging_phrase(std::string_view t) {
   const Patterns& p = patterns();
-  HangingPhrase out;
-  if (const std::optional<Match> m = search(p.hanging_cm, t)) out.cm = number(m->str(1));
-  if (const std::optional<Match> m = search(p.hanging_chars, t)) out.chars = number(m->str(1));
-  return out;
+  return HangingPhrase{captured(p.hanging_cm, t), captured(p.hanging_chars, t)};
 }
 
 std::optional<LineSpacing> line_of_choice(std::string_view choice, std::optional<double> value) {
@@ -190,74 +215,93 @@ std::optional<LineSpacing> line_of_choice(std::string_view choice, std::optional
 std::optional<Spacing> spacing_of_text(std::string_view text) {
   const std::optional<Match> m = search(patterns().typed_spacing, text);
   if (!m) return std::nullopt;
-  return spacing_of(m->str(1), m->str(2) == "行" ? "行" : "磅");
+  return spacing_of(m->str(1), m->matched(2) ? m->str(2) : "磅");
 }
 
 std::string line_words(const LineSpacing& line) {
+  const double points = static_cast<double>(line.value) / TWIPS_PER_POINT;
   switch (line.rule) {
     case LineSpacing::Rule::exact:
-      return "固定值 " + g(static_cast<double>(line.value) / TWIPS_PER_POINT) + " 磅";
+      return "固定值 " + base::format_g(points) + " 磅";
     case LineSpacing::Rule::at_least:
-      return "最小值 " + g(static_cast<double>(line.value) / TWIPS_PER_POINT) + " 磅";
+      return "最小值 " + base::format_g(points) + " 磅";
     case LineSpacing::Rule::multiple:
       break;
   }
   if (line.value == SINGLE_LINE.value()) return "单倍行距";
   if (line.value == 360) return "1.5倍行距";
   if (line.value == 480) return "2倍行距";
-  return "多倍行距 " + base::format_g(static_cast<double>(line.value) / SINGLE_LINE.value(), 3);
+  // Three decimals tell every 240th of a line apart.
+  return "多倍行距 " + decimals(static_cast<double>(line.value) / SINGLE_LINE.value(), 3);
 }
 
 std::string spacing_words(const Spacing& spacing) {
-  if (spacing.lines) return g(static_cast<double>(spacing.lines->value()) / 100.0) + " 行";
-  return g(static_cast<double>(spacing.points.value()) / TWIPS_PER_POINT) + " 磅";
+  if (spacing.lines)
+    return base::format_g(static_cast<double>(spacing.lines->value()) / 100.0) + " 行";
+  return base::format_g(static_cast<double>(spacing.points.value()) / TWIPS_PER_POINT) + " 磅";
 }
 
 std::string indent_words(const Indent& indent) {
+  const auto chars = [](Chars c) {
+    return base::format_g(static_cast<double>(c.value()) / HUNDREDTHS_PER_CHAR) + " 字符";
+  };
   switch (indent.kind) {
     case Indent::Kind::none:
       return "顶格";
     case Indent::Kind::first_line:
-      return "首行缩进 " + g(static_cast<double>(indent.chars.value_or(Chars{}).value()) / 100.0) +
-             " 字符";
+      return indent.chars ? "首行缩进 " + chars(*indent.chars) : std::string("首行缩进");
     case Indent::Kind::hanging:
       break;
   }
-  if (indent.chars) {
-    return "悬挂缩进 " + g(static_cast<double>(indent.chars->value()) / 100.0) + " 字符";
-  }
+  if (indent.chars) return "悬挂缩进 " + chars(*indent.chars);
+  if (!indent.twips) return "悬挂缩进";
   return "悬挂缩进 " +
-         base::format_g(static_cast<double>(indent.twips.value_or(Twips{}).value()) /
-                            TWIPS_PER_CM_ROUNDED,
-                        3) +
-         " 厘米";
+         decimals(static_cast<double>(indent.twips->value()) / TWIPS_PER_CM_ROUNDED, 2) + " 厘米";
 }
 
 void set_line(LevelSpec& spec, const LineSpacing& line) {
-  spec.set(key::LINE_RULE, std::string(line.rule_value()));
   if (line.rule == LineSpacing::Rule::multiple) {
+    // One line keeps the rule under which profiles have always stated it.
+    spec.set(key::LINE_RULE,
+             line.value == SINGLE_LINE.value() ? "single" : std::string(line.rule_value()));
     spec.set(key::LINE_VAL, line.value);
     return;
   }
-  if (line.value % TWIPS_PER_POINT == 0) {
-    spec.set(key::LINE_VAL, line.value / TWIPS_PER_POINT);
-  } else {
-    spec.set(key::LINE_VAL, static_cast<double>(line.value) / TWIPS_PER_POINT);
+  spec.set(key::LINE_RULE, std::string(line.rule_value()));
+  spec.set(key::LINE_VAL, whole_or_decimal(line.value, TWIPS_PER_POINT));
+}
+
+void set_line(LevelSpec& spec, const LinePhrase& line) {
+  if (line.value) {
+    set_line(spec, LineSpacing{line.rule, *line.value});
+    return;
   }
+  spec.set(key::LINE_RULE, std::string(LineSpacing{line.rule, 0}.rule_value()));
+  spec.set(key::LINE_VAL, nullptr);
 }
 
 void set_spacing(LevelSpec& spec, bool before, const Spacing& spacing) {
+  const std::string_view lines_key = before ? key::BEFORE_LINES : key::AFTER_LINES;
+  const std::string_view points_key = before ? key::BEFORE_PT : key::AFTER_PT;
   if (spacing.lines) {
-    const std::int64_t h = spacing.lines->value();
-    const Json value = h % 100 == 0 ? Json(h / 100) : Json(static_cast<double>(h) / 100.0);
-    spec.set(before ? key::BEFORE_LINES : key::AFTER_LINES, value);
+    spec.json().erase(std::string(points_key));
+    spec.set(lines_key, whole_or_decimal(spacing.lines->value(), 100));
     return;
   }
-  const std::int64_t t = spacing.points.value();
-  const Json value = t % TWIPS_PER_POINT == 0
-                         ? Json(t / TWIPS_PER_POINT)
-                         : Json(static_cast<double>(t) / static_cast<double>(TWIPS_PER_POINT));
-  spec.set(before ? key::BEFORE_PT : key::AFTER_PT, value);
+  spec.json().erase(std::string(lines_key));
+  spec.set(points_key, whole_or_decimal(spacing.points.value(), TWIPS_PER_POINT));
+}
+
+void set_first_line(LevelSpec& spec, const IndentPhrase& phrase) {
+  if (phrase.indent.kind == Indent::Kind::none) {
+    spec.set(key::INDENT_CHARS, 0);
+    spec.set(key::INDENT_TYPE, "none");
+    return;
+  }
+  const std::optional<Chars> chars = phrase.amount_missing ? std::nullopt : phrase.indent.chars;
+  spec.set(key::INDENT_CHARS,
+           chars ? whole_or_decimal(chars->value(), HUNDREDTHS_PER_CHAR) : Json());
+  spec.set(key::INDENT_TYPE, "first");
 }
 
 }  // namespace dvn::profile
