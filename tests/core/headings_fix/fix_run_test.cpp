@@ -16,7 +16,7 @@
 #include "dvn/core/docxutils/zip.hpp"
 #include "dvn/core/headings_fix/fix_output.hpp"
 #include "dvn/core/headings_fix/fix_setup.hpp"
-#include "dvn/core/headings_fix/style_defs.hpp"
+#include "dvn/core/thesis/style_defs.hpp"
 #include "support/docx_builder.hpp"
 #include "support/libreoffice.hpp"
 #include "support/read_back.hpp"
@@ -273,7 +273,7 @@ TEST(Fix, AFailedStyleInjectionIsReportedAndTheRunGoesOn) {
     const Json profile = template_profile();
     std::ostringstream err;
     const FixResult r = fix(src, out, &profile, true, std::nullopt, err, kNow);
-    EXPECT_EQ(err.str().rfind(STYLE_DEFS_SKIPPED, 0), 0u) << err.str();
+    EXPECT_EQ(err.str().rfind(thesis::STYLE_DEFS_SKIPPED, 0), 0u) << err.str();
     EXPECT_TRUE(r.style_info.style_injection_failed);
     EXPECT_EQ(r.style_info.used_styles, (std::vector<std::string>{"Alpha", "Zeta"}));
     ASSERT_TRUE(fs::exists(out));

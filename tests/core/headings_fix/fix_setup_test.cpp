@@ -11,9 +11,10 @@
 #include "core/headings_fix/fix_thesis_fixture.hpp"
 #include "dvn/base/json.hpp"
 #include "dvn/core/headings_fix/fix.hpp"
-#include "dvn/core/headings_fix/fix_tables.hpp"
 #include "dvn/core/headings_fix/regions.hpp"
+#include "dvn/core/thesis/heading_plan.hpp"
 #include "dvn/core/thesis/roles.hpp"
+#include "dvn/core/thesis/style_defs.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
 
@@ -241,10 +242,11 @@ TEST(FixSetUp, ProfilesChooseTheHeadingStylesAndTheBodyRequirement) {
     for (std::int64_t level = 1; level <= 3; ++level) {
       const auto i = static_cast<std::size_t>(level - 1);
       EXPECT_EQ(s.headings.style_for.at(level), c.style_for[i]) << level;
-      EXPECT_EQ(s.headings.disp.at(level), (StyleName{c.disp[i].first, c.disp[i].second})) << level;
+      EXPECT_EQ(s.headings.disp.at(level), (thesis::StyleName{c.disp[i].first, c.disp[i].second}))
+          << level;
     }
     std::vector<std::string> ids;
-    for (const StyleDef& d : s.need_defs) ids.push_back(d.style_id);
+    for (const thesis::StyleDef& d : s.need_defs) ids.push_back(d.style_id);
     EXPECT_EQ(ids, c.need_defs);
     EXPECT_EQ(s.body_spec.zh_font(), c.body_zh_font);
     EXPECT_EQ(err.str(), "");

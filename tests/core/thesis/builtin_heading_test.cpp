@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -57,6 +58,20 @@ TEST(BuiltinHeadingLevel, ByIdOrByName) {
   const StyleEntry unnamed;
   EXPECT_EQ(builtin_heading_level("2", &unnamed), std::nullopt);
   EXPECT_EQ(builtin_heading_level("Heading2", &unnamed), 2);
+}
+
+// The style a fix gives a heading of the levels 1 to 3 without a school's
+// style reads back as a built-in heading of its level.
+TEST(BuiltinHeadingStyle, LevelsOneToThree) {
+  for (std::int64_t level = 0; level <= BUILTIN_HEADING_LEVELS + 1; ++level) {
+    SCOPED_TRACE(level);
+    const std::optional<std::string_view> id = builtin_heading_style(level);
+    ASSERT_EQ(id.has_value(), level >= 1 && level <= 3);
+    if (id) {
+      EXPECT_EQ(*id, "Heading" + std::to_string(level));
+      EXPECT_EQ(builtin_heading_level(*id, StyleMap()), level);
+    }
+  }
 }
 
 }  // namespace

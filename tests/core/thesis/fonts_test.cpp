@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "dvn/base/text.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "support/xml_compare.hpp"
 
 namespace dvn::thesis {
 namespace {
@@ -235,6 +237,21 @@ TEST(FontsTest, SizeOrderPutsSmallFormFirst) {
     for (std::string_view n : SIZE_ORDER) listed |= n == e.name;
     EXPECT_TRUE(listed) << e.name;
   }
+}
+
+TEST(FontsTest, FontsToFirstFamiliesSetsEverySlotBelowTheNode) {
+  docxutils::XmlDocument doc = dvn::testing::parse_fragment(
+      "<w:style><w:pPr><w:rPr><w:rFonts w:eastAsia=\"宋体，SimSun\"/></w:rPr></w:pPr>"
+      "<w:rPr><w:rFonts w:ascii=\"Times New Roman;Times\" w:eastAsia=\"黑体\" "
+      "w:hAnsi=\"Times New Roman;Times\" w:cs=\"Arial,Helvetica\" w:hint=\"a;b\"/></w:rPr>"
+      "</w:style>");
+  EXPECT_TRUE(fonts_to_first_families(doc.root()));
+  EXPECT_XML_EQ(
+      "<w:style><w:pPr><w:rPr><w:rFonts w:eastAsia=\"宋体\"/></w:rPr></w:pPr>"
+      "<w:rPr><w:rFonts w:ascii=\"Times New Roman\" w:eastAsia=\"黑体\" "
+      "w:hAnsi=\"Times New Roman\" w:cs=\"Arial\" w:hint=\"a;b\"/></w:rPr></w:style>",
+      doc.root());
+  EXPECT_FALSE(fonts_to_first_families(doc.root()));
 }
 
 }  // namespace

@@ -9,10 +9,11 @@
 #include "dvn/base/soft_fail.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/zip.hpp"
-#include "dvn/core/headings_fix/builtin_heading_defs.hpp"
 #include "dvn/core/headings_fix/comments.hpp"
 #include "dvn/core/headings_fix/font_table.hpp"
 #include "dvn/core/headings_fix/outline_levels.hpp"
+#include "dvn/core/thesis/builtin_heading_defs.hpp"
+#include "dvn/core/thesis/style_defs.hpp"
 
 namespace dvn::headings_fix {
 
@@ -21,19 +22,11 @@ namespace dx = docxutils;
 namespace {
 
 // The template definitions and the missing built-in heading styles.
-StyleDefs definitions_for_styles_part(const FixState& s, std::ostream& err) {
-  StyleDefs defs = s.need_defs;
-  const dx::XmlDocument* styles = nullptr;
-  try {
-    styles = s.package.styles();
-  } catch (const std::exception& e) {
-    // A damaged styles part reads as none here; the injection reports it.
-    (void)base::input_failure(e, err);
-  }
-  for (StyleDef& d :
-       builtin_heading_defs(s.changes, s.regions.styles_map,
-                            styles != nullptr ? styles->root() : pugi::xml_node(), s.profile)) {
-    if (find_style_def(defs, d.style_id) == nullptr) defs.push_back(std::move(d));
+thesis::StyleDefs definitions_for_styles_part(const FixState& s) {
+  thesis::StyleDefs defs = s.need_defs;
+  for (thesis::StyleDef& d :
+       thesis::builtin_heading_defs(s.applied_heading_styles(), s.regions.styles_map, s.profile)) {
+    if (thesis::find_style_def(defs, d.style_id) == nullptr) defs.push_back(std::move(d));
   }
   return defs;
 }
@@ -52,7 +45,7 @@ bool output_has_comments(const std::filesystem::path& path, std::ostream& err) {
 StyleInfo style_info(const FixState& s, std::int64_t comment_count, bool injection_failed,
                      std::ostream& err) {
   StyleInfo info;
-  for (const StyleDef& d : s.need_defs) info.used_styles.push_back(d.style_id);
+  for (const thesis::StyleDef& d : s.need_defs) info.used_styles.push_back(d.style_id);
   std::sort(info.used_styles.begin(), info.used_styles.end());
   info.template_exact = s.headings.template_exact;
   info.manual_form = profile::is_manual_profile(s.profile.json());
@@ -76,13 +69,13 @@ FixResult finish_fix(FixState& s, std::ostream& err, std::time_t now) {
   }
 
   bool injection_failed = false;
-  const StyleDefs defs = definitions_for_styles_part(s, err);
+  const thesis::StyleDefs defs = definitions_for_styles_part(s);
   if (!defs.empty()) {
     try {
-      s.package.put(dx::STYLES_PART, inject_style_defs(s.package, defs));
+      s.package.put(dx::STYLES_PART, thesis::inject_style_defs(s.package, defs));
     } catch (const std::exception& e) {
-      if (base::input_failure(e, err, STYLE_DEFS_SKIPPED)) {
-        err << STYLE_DEFS_SKIPPED
+      if (base::input_failure(e, err, thesis::STYLE_DEFS_SKIPPED)) {
+        err << thesis::STYLE_DEFS_SKIPPED
             << base::one_line(base::user_error_text(e, {}, base::DETAIL_LINE_MARK)) << '\n';
       }
       injection_failed = true;

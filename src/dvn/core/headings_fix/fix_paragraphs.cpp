@@ -21,6 +21,7 @@
 #include "dvn/core/thesis/heading_style.hpp"
 #include "dvn/core/thesis/heuristics.hpp"
 #include "dvn/core/thesis/small_print.hpp"
+#include "dvn/core/thesis/style_defs.hpp"
 
 namespace dvn::headings_fix {
 namespace {
@@ -53,9 +54,9 @@ std::optional<HeadingSpec> heading_spec(const FixState& s, int level, std::strin
   profile::LevelSpec spec = s.profile.heading_requirement(level);
   if (!spec.empty()) return HeadingSpec{std::move(spec)};
   if (!s.headings.template_exact) return HeadingSpec{generic_heading(), true};
-  const std::string* xml = find_style_def(s.need_defs, target_raw);
+  const std::string* xml = thesis::find_style_def(s.need_defs, target_raw);
   if (xml == nullptr || xml->empty()) return std::nullopt;
-  std::optional<profile::LevelSpec> declared = style_xml_to_hspec(*xml);
+  std::optional<profile::LevelSpec> declared = thesis::style_xml_to_hspec(*xml);
   if (!declared) return std::nullopt;
   return HeadingSpec{std::move(*declared)};
 }

@@ -13,12 +13,14 @@
 #include "dvn/core/headings_fix/captions.hpp"
 #include "dvn/core/headings_fix/fix_profile.hpp"
 #include "dvn/core/headings_fix/fix_tables.hpp"
-#include "dvn/core/headings_fix/font_table.hpp"
 #include "dvn/core/headings_fix/images.hpp"
 #include "dvn/core/headings_fix/values.hpp"
 #include "dvn/core/profile/categories.hpp"
 #include "dvn/core/profile/keys.hpp"
+#include "dvn/core/thesis/fonts.hpp"
+#include "dvn/core/thesis/heading_plan.hpp"
 #include "dvn/core/thesis/small_print.hpp"
+#include "dvn/core/thesis/style_defs.hpp"
 
 namespace dvn::headings_fix {
 
@@ -26,7 +28,15 @@ namespace dx = docxutils;
 
 thesis::StyleIds FixState::injected_ids() const {
   thesis::StyleIds ids;
-  for (const StyleDef& d : need_defs) ids.insert(d.style_id);
+  for (const thesis::StyleDef& d : need_defs) ids.insert(d.style_id);
+  return ids;
+}
+
+thesis::StyleIds FixState::applied_heading_styles() const {
+  thesis::StyleIds ids;
+  for (const ChangeRecord& c : changes) {
+    if (c.kind == kind::HEADING) ids.insert(c.new_text);
+  }
   return ids;
 }
 
@@ -41,9 +51,9 @@ StyleChain output_style_chain(const FixState& s, std::ostream& err) {
     // A damaged styles part gives nothing to inherit; the injection says so.
     (void)base::input_failure(e, err);
   }
-  for (const StyleDef& d : s.need_defs) {
+  for (const thesis::StyleDef& d : s.need_defs) {
     try {
-      const dx::XmlDocument def = parse_style_def(d.style_id, d.xml);
+      const dx::XmlDocument def = thesis::parse_style_def(d.style_id, d.xml);
       chain.define(def.root());
     } catch (const std::exception& e) {
       // prepare_style_defs checked each; one that fails is not injected.
@@ -113,12 +123,12 @@ FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::pat
   // converted .doc) asks for its first family: every run of the main part
   // names that family from here on, so that the passes judge and write
   // fonts alone and a paragraph is not rewritten for its spelling.
-  fonts_to_first_families(s.root);
+  thesis::fonts_to_first_families(s.root);
   s.regions.styles_map = dx::style_map_or_empty(s.package);
 
-  s.headings = plan_heading_styles(s.profile);
+  s.headings = thesis::plan_heading_styles(s.profile);
   s.regions.heading_sids = s.headings.heading_sids;
-  s.need_defs = prepare_style_defs(s.profile, err);
+  s.need_defs = thesis::prepare_style_defs(s.profile, err);
   s.chain = output_style_chain(s, err);
 
   dx::DocumentScan scan = dx::scan_document(s.root);

@@ -19,13 +19,13 @@
 #include "dvn/core/docxutils/node_set.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/headings_fix/change_record.hpp"
-#include "dvn/core/headings_fix/heading_plan.hpp"
 #include "dvn/core/headings_fix/regions.hpp"
 #include "dvn/core/headings_fix/style_chain.hpp"
-#include "dvn/core/headings_fix/style_defs.hpp"
 #include "dvn/core/profile/profile.hpp"
+#include "dvn/core/thesis/heading_plan.hpp"
 #include "dvn/core/thesis/heading_style.hpp"
 #include "dvn/core/thesis/roles.hpp"
+#include "dvn/core/thesis/style_defs.hpp"
 
 namespace dvn::headings_fix {
 
@@ -47,10 +47,10 @@ struct FixState {
 
   // Heading style ids, template or generic mode, display names and the
   // template's name.
-  HeadingPlan headings{};
+  thesis::HeadingPlan headings{};
   // The template's heading style definitions for the styles part, in the
   // order of headingStyles; empty in generic mode.
-  StyleDefs need_defs{};
+  thesis::StyleDefs need_defs{};
   // What the styles of the corrected copy give a paragraph and its runs:
   // the thesis's styles part with need_defs in place of its own (the empty
   // chain when the part is damaged). The writers and their needs-fix tests
@@ -96,6 +96,9 @@ struct FixState {
   // style is resolved against the thesis's styles (resolve_heading_style),
   // since the run is about to add them.
   thesis::StyleIds injected_ids() const;
+  // The styles that the heading records of `changes` applied (their new
+  // style ids).
+  thesis::StyleIds applied_heading_styles() const;
 };
 
 }  // namespace dvn::headings_fix

@@ -15,13 +15,10 @@ using dx::WR;
 
 namespace {
 
-// The font slots of a w:rFonts that name a font.
-constexpr std::string_view kFontSlots[] = {"ascii", "hAnsi", "eastAsia", "cs"};
-
 // Whether some w:rFonts below `node` names a font with alternates.
 bool names_alternates(pugi::xml_node node) {
   for (pugi::xml_node fonts : dx::descendants(node, WR + "rFonts")) {
-    for (std::string_view slot : kFontSlots) {
+    for (std::string_view slot : thesis::FONT_SLOTS) {
       if (thesis::has_alternates(dx::attr(fonts, WR + slot).value_or(""))) return true;
     }
   }
@@ -69,19 +66,6 @@ void add_first_family_fonts(dx::Package& package) {
   }
 }
 
-bool fonts_to_first_families(pugi::xml_node node) {
-  bool changed = false;
-  for (pugi::xml_node fonts : dx::descendants(node, WR + "rFonts")) {
-    for (std::string_view slot : kFontSlots) {
-      const std::optional<std::string_view> font = dx::attr(fonts, WR + slot);
-      if (!font || !thesis::has_alternates(*font)) continue;
-      dx::set_attr(fonts, WR + slot, std::string(thesis::first_family(*font)));
-      changed = true;
-    }
-  }
-  return changed;
-}
-
 void first_family_style_fonts(dx::Package& package) {
   const dx::XmlDocument* styles = nullptr;
   try {
@@ -92,7 +76,7 @@ void first_family_style_fonts(dx::Package& package) {
     return;
   }
   if (styles == nullptr || !names_alternates(styles->root())) return;
-  fonts_to_first_families(package.edit(dx::STYLES_PART)->root());
+  thesis::fonts_to_first_families(package.edit(dx::STYLES_PART)->root());
 }
 
 }  // namespace dvn::headings_fix

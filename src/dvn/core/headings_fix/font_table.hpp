@@ -10,8 +10,6 @@
 // first families only.
 #pragma once
 
-#include <pugixml.hpp>
-
 #include "dvn/core/docxutils/package.hpp"
 
 namespace dvn::headings_fix {
@@ -25,15 +23,12 @@ inline constexpr std::string_view FONT_TABLE_PART = "word/fontTable.xml";
 // left as it is too.
 void add_first_family_fonts(docxutils::Package& package);
 
-// Sets every font of the w:rFonts elements below `node` (w:ascii, w:hAnsi,
-// w:eastAsia, w:cs) that names alternates to its first family
-// (thesis::first_family); returns whether one changed.
-bool fonts_to_first_families(pugi::xml_node node);
-
-// The same over the styles part of `package` (its styles and document
-// defaults), as the output will have it (after the template's definitions
-// went in): a style that names alternates needs the fix as a run does, and
-// the paragraphs that take their font from it then show the first family.
+// Sets every font of the styles part of `package` (its styles and
+// document defaults) that names alternates to its first family
+// (thesis::fonts_to_first_families), as the output will have it (after the
+// template's definitions went in): a style that names alternates needs
+// the fix as a run does, and the paragraphs that take their font from it
+// then show the first family.
 // A package without a styles part, or whose part cannot be read, or names
 // no alternates, is left as it is (the part is then not written anew).
 void first_family_style_fonts(docxutils::Package& package);

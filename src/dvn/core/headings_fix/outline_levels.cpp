@@ -52,10 +52,7 @@ bool applied_styles_have_outline(const FixState& s, std::ostream& err) {
     return false;
   }
   const pugi::xml_node styles_root = written->root();
-  std::set<std::string, std::less<>> applied;
-  for (const ChangeRecord& r : s.changes) {
-    if (r.kind == kind::HEADING) applied.insert(r.new_text);
-  }
+  thesis::StyleIds applied = s.applied_heading_styles();
   if (applied.empty()) {
     for (const auto& [level, id] : s.headings.style_for) {
       const std::string sid =

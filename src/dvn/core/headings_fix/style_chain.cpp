@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <set>
 
-#include "dvn/base/pynum.hpp"
 #include "dvn/core/docxutils/style_facts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/thesis/first_line_indent.hpp"
 #include "dvn/core/thesis/fonts.hpp"
 
 namespace dvn::headings_fix {
@@ -72,27 +72,6 @@ bool is_on(std::optional<std::string_view> val) {
   return !val || (*val != "false" && *val != "0" && *val != "off");
 }
 
-// The amount under `chars`, else under `twips`, is not 0; nullopt when
-// neither is there. A value that reads no number counts as 0.
-std::optional<bool> amount_of(std::optional<std::string_view> chars,
-                              std::optional<std::string_view> twips) {
-  const std::optional<std::string_view> value = chars ? chars : twips;
-  if (!value) return std::nullopt;
-  return base::py_int(*value).value_or(0) != 0;
-}
-
-// Whether the first-line amounts (hundredths of a character, twips) or the
-// hanging ones indent: as ind_indents() reads a w:ind.
-std::optional<bool> indents_of(std::optional<std::string_view> first_chars,
-                               std::optional<std::string_view> first,
-                               std::optional<std::string_view> hanging_chars,
-                               std::optional<std::string_view> hanging) {
-  const std::optional<bool> hangs = amount_of(hanging_chars, hanging);
-  const std::optional<bool> firsts = amount_of(first_chars, first);
-  if (!hangs && !firsts) return std::nullopt;
-  return hangs.value_or(false) || firsts.value_or(false);
-}
-
 // The fonts of the styles part name their first family: the fix writes
 // the part so (first_family_style_fonts).
 void as_first_families(PropLevel& level) {
@@ -104,14 +83,9 @@ void as_first_families(PropLevel& level) {
 
 }  // namespace
 
-std::optional<bool> ind_indents(pugi::xml_node ind) {
-  const auto value = [&](std::string_view name) { return dx::attr(ind, WR + name); };
-  return indents_of(value("firstLineChars"), value("firstLine"), value("hangingChars"),
-                    value("hanging"));
-}
-
 std::optional<bool> shows_indent(const Shown& first_line) {
-  return indents_of(first_line.attr(0), first_line.attr(1), first_line.attr(2), first_line.attr(3));
+  return thesis::indents_first_line(first_line.attr(0), first_line.attr(1), first_line.attr(2),
+                                    first_line.attr(3));
 }
 
 PropLevel stated_props(pugi::xml_node props) {

@@ -34,14 +34,13 @@
 #include <pugixml.hpp>
 
 #include "dvn/core/docxutils/theme_fonts.hpp"
+#include "dvn/core/thesis/first_line_indent.hpp"
 
 namespace dvn::headings_fix {
 
-// Whether the w:ind element `ind` states a first-line or hanging indent
-// other than 0 (w:hangingChars, else w:hanging; w:firstLineChars, else
-// w:firstLine; a value that reads no number counts as 0); nullopt when it
-// states neither (a null `ind` included).
-std::optional<bool> ind_indents(pugi::xml_node ind);
+// Whether a w:ind states a first-line or hanging indent other than 0
+// (thesis/first_line_indent.hpp).
+using thesis::ind_indents;
 
 // The property groups, each with the attributes it reads (at most
 // kPropAttrs), in this order:

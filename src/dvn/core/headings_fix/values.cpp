@@ -5,24 +5,12 @@
 #include <cstdint>
 
 #include "dvn/base/pynum.hpp"
-#include "dvn/core/docxutils/alignment.hpp"
 #include "dvn/core/profile/units.hpp"
 
 namespace dvn::headings_fix {
 namespace {
 
 using base::Json;
-
-struct AlignRow {
-  std::string_view key;
-  std::string_view jc;
-};
-
-constexpr AlignRow kAlignTable[] = {
-    {"center", "center"}, {"居中", "center"},  {"both", "both"},
-    {"两端", "both"},     {"justify", "both"}, {"left", "left"},
-    {"左", "left"},       {"right", "right"},  {"右", "right"},
-};
 
 }  // namespace
 
@@ -68,14 +56,6 @@ std::string num_str(const Json* value, std::string_view suffix, Number fallback)
 
 NumberText::NumberText(std::int64_t n) noexcept {
   size_ = static_cast<std::size_t>(std::to_chars(buf_, buf_ + sizeof(buf_), n).ptr - buf_);
-}
-
-std::string_view align(std::string_view value) noexcept {
-  value = docxutils::transitional_jc(value);
-  for (const AlignRow& row : kAlignTable) {
-    if (row.key == value) return row.jc;
-  }
-  return "both";
 }
 
 std::string_view align(const Json* value) noexcept {

@@ -18,6 +18,7 @@
 
 #include "dvn/base/json.hpp"
 #include "dvn/core/profile/profile.hpp"
+#include "dvn/core/thesis/alignment.hpp"
 
 namespace dvn::headings_fix {
 
@@ -65,12 +66,9 @@ Number num(const base::Json* value, Number fallback);
 std::string num_str(const base::Json* value, std::string_view suffix = {},
                     Number fallback = Number::integer(0));
 
-// The w:jc value of an alignment: "center" for "center" and "居中", "both"
-// for "both", "两端" and "justify", "left" for "left" and "左", "right" for
-// "right" and "右"; "both" for anything else (compared exactly: "Center"
-// and "居中对齐" give "both"). A value that is no text, or missing, gives
-// "both".
-std::string_view align(std::string_view value) noexcept;
+// The w:jc value of an alignment (thesis/alignment.hpp); a value that is
+// no text, or missing, gives "both".
+using thesis::align;
 std::string_view align(const base::Json* value) noexcept;
 
 // The w:spacing that a requirement asks for: w:lineRule and w:line

@@ -41,4 +41,9 @@ std::optional<int> builtin_heading_level(std::string_view style_id,
   return builtin_heading_level(style_id, styles.find(style_id));
 }
 
+std::optional<std::string_view> builtin_heading_style(std::int64_t level) noexcept {
+  if (level < 1 || level > BUILTIN_HEADING_LEVELS) return std::nullopt;
+  return STYLE_FOR[static_cast<std::size_t>(level - 1)];
+}
+
 }  // namespace dvn::thesis

@@ -5,6 +5,7 @@
 
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/xml.hpp"
 
 namespace dvn::thesis {
 
@@ -25,6 +26,19 @@ std::optional<std::string> chinese_font(const docxutils::RunProps& props) {
     if (!family.empty() && is_cjk_font(family)) return std::string(family);
   }
   return std::nullopt;
+}
+
+bool fonts_to_first_families(pugi::xml_node node) {
+  bool changed = false;
+  for (pugi::xml_node fonts : docxutils::descendants(node, docxutils::WR + "rFonts")) {
+    for (std::string_view slot : FONT_SLOTS) {
+      const std::optional<std::string_view> font = docxutils::attr(fonts, docxutils::WR + slot);
+      if (!font || !has_alternates(*font)) continue;
+      docxutils::set_attr(fonts, docxutils::WR + slot, std::string(first_family(*font)));
+      changed = true;
+    }
+  }
+  return changed;
 }
 
 const SizeEntry* find_size(std::string_view name) noexcept {

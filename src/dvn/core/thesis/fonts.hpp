@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <pugixml.hpp>
+
 #include "dvn/core/docxutils/font_script.hpp"
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/profile/fonts.hpp"
@@ -42,6 +44,15 @@ std::optional<std::string> normalize_en_font(std::optional<std::string_view> nam
 // elsewhere (the document defaults), so that Latin font is never a
 // requirement for Chinese text.
 std::optional<std::string> chinese_font(const docxutils::RunProps& props);
+
+// The font slots of a w:rFonts that name a font (the attributes' local
+// names).
+inline constexpr std::array<std::string_view, 4> FONT_SLOTS = {"ascii", "hAnsi", "eastAsia", "cs"};
+
+// Sets every font of the w:rFonts elements below `node` (FONT_SLOTS) that
+// names alternates to its first family (first_family: 「宋体;SimSun」 as
+// 宋体); returns whether one changed.
+bool fonts_to_first_families(pugi::xml_node node);
 
 // --- font sizes ----------------------------------------------------------
 

@@ -1,14 +1,13 @@
-#include "dvn/core/headings_fix/heading_plan.hpp"
+#include "dvn/core/thesis/heading_plan.hpp"
 
 #include "dvn/base/json.hpp"
 #include "dvn/base/pynum.hpp"
-#include "dvn/core/headings_fix/fix_profile.hpp"
-#include "dvn/core/headings_fix/fix_tables.hpp"
-#include "dvn/core/headings_fix/style_defs.hpp"
 #include "dvn/core/profile/keys.hpp"
 #include "dvn/core/profile/profile_file.hpp"
+#include "dvn/core/thesis/builtin_heading.hpp"
+#include "dvn/core/thesis/style_defs.hpp"
 
-namespace dvn::headings_fix {
+namespace dvn::thesis {
 
 namespace {
 
@@ -42,9 +41,10 @@ std::string template_name(std::string_view source) {
 
 HeadingPlan plan_heading_styles(const profile::FormatProfile& profile) {
   HeadingPlan plan;
-  const Json* styles = has_requirements(profile)
-                           ? base::json_get(profile.json(), profile::key::HEADING_STYLES)
-                           : nullptr;
+  // Whether the profile states anything: given and not the empty map.
+  const bool stated = profile.json().is_object() && !profile.json().empty();
+  const Json* styles =
+      stated ? base::json_get(profile.json(), profile::key::HEADING_STYLES) : nullptr;
   const bool template_mode = styles != nullptr && styles->is_object() && !styles->empty();
   if (!template_mode) {
     generic(plan);
@@ -53,8 +53,8 @@ HeadingPlan plan_heading_styles(const profile::FormatProfile& profile) {
   }
 
   plan.template_exact = true;
-  plan.heading_sids = thesis::heading_style_ids(profile);
-  plan.heading_levels = thesis::heading_style_levels(profile);
+  plan.heading_sids = heading_style_ids(profile);
+  plan.heading_levels = heading_style_levels(profile);
   for (const auto& [level, sid] : style_map_from_profile(profile)) plan.style_for[level] = sid;
   for (const auto& [key, entry] : styles->items()) {
     const std::string sid = base::json_text(entry, profile::key::STYLE_ID).value_or(std::string());
@@ -76,4 +76,4 @@ HeadingPlan plan_heading_styles(const profile::FormatProfile& profile) {
   return plan;
 }
 
-}  // namespace dvn::headings_fix
+}  // namespace dvn::thesis

@@ -1,4 +1,4 @@
-#include "dvn/core/headings_fix/style_defs.hpp"
+#include "dvn/core/thesis/style_defs.hpp"
 
 #include <stdexcept>
 #include <utility>
@@ -12,14 +12,13 @@
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/list_labels.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
-#include "dvn/core/headings_fix/builtin_heading_defs.hpp"
-#include "dvn/core/headings_fix/font_table.hpp"
-#include "dvn/core/headings_fix/style_chain.hpp"
-#include "dvn/core/headings_fix/values.hpp"
+#include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/profile/profile_file.hpp"
+#include "dvn/core/thesis/alignment.hpp"
+#include "dvn/core/thesis/first_line_indent.hpp"
 #include "dvn/core/thesis/fonts.hpp"
 
-namespace dvn::headings_fix {
+namespace dvn::thesis {
 
 namespace dx = docxutils;
 using dx::WR;
@@ -253,7 +252,9 @@ std::string inject_style_defs(const dx::Package& package, const StyleDefs& defs)
     replaced.push_back(first_style(root, d.style_id));
     numbering.push_back(dx::style_numbering(root, replaced.back()));
   }
-  const std::optional<std::string> normal = default_paragraph_style(root);
+  const std::string default_style = dx::style_map_from(root).default_paragraph_style();
+  const std::optional<std::string> normal =
+      default_style.empty() ? std::nullopt : std::optional<std::string>(default_style);
 
   for (std::size_t i = 0; i < defs.size(); ++i) {
     const dx::XmlDocument def = parse_style_def(defs[i].style_id, defs[i].xml);
@@ -283,7 +284,7 @@ std::optional<profile::LevelSpec> style_xml_to_hspec(std::string_view xml) {
       if (!east.empty()) spec.set("zh_font", std::string(east));
       std::string_view latin = dx::attr(fonts, WR + "ascii").value_or("");
       if (latin.empty()) latin = dx::attr(fonts, WR + "hAnsi").value_or("");
-      if (std::optional<std::string> en = thesis::normalize_en_font(latin); en && !en->empty()) {
+      if (std::optional<std::string> en = normalize_en_font(latin); en && !en->empty()) {
         spec.set("en_font", std::move(*en));
       }
     }
@@ -303,4 +304,4 @@ std::optional<profile::LevelSpec> style_xml_to_hspec(std::string_view xml) {
   return spec;
 }
 
-}  // namespace dvn::headings_fix
+}  // namespace dvn::thesis

@@ -26,7 +26,7 @@
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/profile/profile.hpp"
 
-namespace dvn::headings_fix {
+namespace dvn::thesis {
 
 // The line that opens every message about a heading style left out of the
 // corrected thesis.
@@ -66,10 +66,10 @@ docxutils::XmlDocument parse_style_def(std::string_view style_id, std::string_vi
 // The definitions that the fix copies into the thesis, from the profile's
 // headingStyles entries, in order: an entry with a non-empty styleId and a
 // non-empty xml is checked (parse_style_def); a font of its w:rFonts that
-// names alternates becomes its first family (thesis::first_family:
+// names alternates becomes its first family (fonts_to_first_families:
 // 「宋体;SimSun」 gives 宋体; a definition without such a font keeps its
-// text); with an outline_level (0
-// included) the text becomes inject_outline's; when the profile's levels
+// text); with an outline_level (0 included) the text becomes
+// inject_outline's; when the profile's levels
 // entry of the entry's level (its decimal text, the empty key without a
 // level) has indent_type "none" or an indent_chars that reads 0, the text
 // then gets an explicit zero indent (zero_indent_in_style_xml). A later entry of
@@ -127,7 +127,8 @@ std::string zero_indent_in_style_xml(std::string_view xml);
 // every heading based on it would show). Each stays when it names one of
 // `defs`, or when the thesis's paragraph style that the definition
 // replaces names the same id; otherwise it names the thesis's default
-// paragraph style (default_paragraph_style), and is left out when the
+// paragraph style (docxutils::StyleMap::default_paragraph_style: the first
+// marked w:default, else the one named Normal), and is left out when the
 // thesis has none. The linked character style is not adjusted.
 //
 // Throws docxutils::ZipError when the package has no "word/styles.xml" or
@@ -141,15 +142,15 @@ std::string inject_style_defs(const docxutils::Package& package, const StyleDefs
 // based-on styles, document defaults and theme fonts are not resolved):
 //   zh_font: a non-empty w:rPr/w:rFonts w:eastAsia;
 //   en_font: w:ascii, or w:hAnsi when that is empty or absent, through
-//     thesis::normalize_en_font (a Chinese font there gives none);
+//     normalize_en_font (a Chinese font there gives none);
 //   sz: w:rPr/w:sz w:val read as a whole number of half-points ("32.5"
 //     gives none);
 //   bold: true for a w:rPr/w:b whose w:val is absent or none of "false",
 //     "0" and "off" (those give no key);
-//   align: align() of a non-empty w:pPr/w:jc w:val ("start" gives "both").
+//   align: align() of a non-empty w:pPr/w:jc w:val ("start" gives "left").
 // Keys in this order; nullopt when the text is empty or does not parse,
 // and when the definition declares none of them. Never throws but
 // std::bad_alloc.
 std::optional<profile::LevelSpec> style_xml_to_hspec(std::string_view xml);
 
-}  // namespace dvn::headings_fix
+}  // namespace dvn::thesis

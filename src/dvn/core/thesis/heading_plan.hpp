@@ -3,15 +3,37 @@
 // Heading3 (generic mode), and how the change records name them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 
 #include "dvn/core/profile/profile.hpp"
+#include "dvn/core/thesis/builtin_heading.hpp"
 #include "dvn/core/thesis/heading_style.hpp"
 
-namespace dvn::headings_fix {
+namespace dvn::thesis {
+
+// A heading style as the change records name it: its id and the name
+// shown, for the tables below.
+struct StyleDisplay {
+  std::string_view style_id;
+  std::string_view name;
+};
+
+// The built-in heading styles (STYLE_FOR) with the names a Chinese Word
+// shows for them.
+inline constexpr std::array<StyleDisplay, 3> DISP_GENERIC = {{
+    {"Heading1", "标题1"},
+    {"Heading2", "标题2"},
+    {"Heading3", "标题3"},
+}};
+
+// Where the heading styles come from: the built-in ones, or a school
+// template whose profile names no source.
+inline constexpr std::string_view GENERIC_TEMPLATE_NAME = "通用 Heading 样式";
+inline constexpr std::string_view UNNAMED_TEMPLATE_NAME = "学校模板";
 
 // A heading style as the change records name it.
 struct StyleName {
@@ -24,9 +46,9 @@ struct StyleName {
 struct HeadingPlan {
   // The style ids the profile names as heading styles (entries with a
   // non-empty styleId); empty without a profile.
-  thesis::StyleIds heading_sids;
+  StyleIds heading_sids;
   // The levels the profile names each of them for.
-  thesis::HeadingStyleLevels heading_levels;
+  HeadingStyleLevels heading_levels;
   // Heading level -> style id to apply; always holds 1, 2 and 3.
   std::map<std::int64_t, std::string> style_for;
   // True in template mode.
@@ -37,7 +59,8 @@ struct HeadingPlan {
   std::string tmpl_name;
 };
 
-// The plan for `profile` (normalised, see fix_profile).
+// The plan for `profile` (normalised: its headingStyles in the entry
+// form, profile::normalize_heading_styles).
 //
 // Template mode when the profile states anything and its headingStyles is
 // a non-empty map: style_for is style_map_from_profile's; disp holds, per
@@ -61,4 +84,4 @@ HeadingPlan plan_heading_styles(const profile::FormatProfile& profile);
 // "模板.docx").
 std::string template_name(std::string_view source);
 
-}  // namespace dvn::headings_fix
+}  // namespace dvn::thesis

@@ -1,27 +1,15 @@
-#include "dvn/core/headings_fix/builtin_heading_defs.hpp"
+#include "dvn/core/thesis/builtin_heading_defs.hpp"
 
 #include <set>
 #include <stdexcept>
 
 #include "dvn/core/docxutils/xml.hpp"
-#include "dvn/core/headings_fix/fix_tables.hpp"
-#include "dvn/core/thesis/heading_style.hpp"
+#include "dvn/core/thesis/builtin_heading.hpp"
 
-namespace dvn::headings_fix {
+namespace dvn::thesis {
 
 namespace dx = docxutils;
 using dx::WR;
-
-std::optional<std::string> default_paragraph_style(pugi::xml_node styles_root) {
-  for (pugi::xml_node s : dx::children(styles_root, WR + "style")) {
-    if (dx::attr(s, WR + "type") != "paragraph") continue;
-    const std::optional<std::string_view> def = dx::attr(s, WR + "default");
-    if (def != "1" && def != "true" && def != "on") continue;
-    const std::optional<std::string_view> id = dx::attr(s, WR + "styleId");
-    return id ? std::optional<std::string>(std::string(*id)) : std::nullopt;
-  }
-  return std::nullopt;
-}
 
 std::string builtin_heading_def(std::int64_t level, const std::optional<std::string>& based_on) {
   const std::optional<std::string_view> id = builtin_heading_style(level);
@@ -41,22 +29,21 @@ std::string builtin_heading_def(std::int64_t level, const std::optional<std::str
   return dx::serialize(style);
 }
 
-StyleDefs builtin_heading_defs(std::span<const ChangeRecord> changes, const dx::StyleMap& styles,
-                               pugi::xml_node styles_root, const profile::FormatProfile& prof) {
+StyleDefs builtin_heading_defs(const StyleIds& applied, const dx::StyleMap& styles,
+                               const profile::FormatProfile& prof) {
   std::set<std::int64_t> levels;
-  for (const ChangeRecord& c : changes) {
-    if (c.kind != kind::HEADING) continue;
-    for (std::int64_t level = 1; level <= BUILTIN_HEADING_LEVELS; ++level) {
-      const std::string_view id = *builtin_heading_style(level);
-      if (c.new_text == id && !styles.contains(id) &&
-          thesis::resolve_heading_style(id, styles, static_cast<int>(level)) == id) {
-        levels.insert(level);
-      }
+  for (std::int64_t level = 1; level <= BUILTIN_HEADING_LEVELS; ++level) {
+    const std::string_view id = *builtin_heading_style(level);
+    if (applied.contains(id) && !styles.contains(id) &&
+        resolve_heading_style(id, styles, static_cast<int>(level)) == id) {
+      levels.insert(level);
     }
   }
   StyleDefs defs;
   if (levels.empty()) return defs;
-  const std::optional<std::string> based_on = default_paragraph_style(styles_root);
+  const std::string& default_style = styles.default_paragraph_style();
+  const std::optional<std::string> based_on =
+      default_style.empty() ? std::nullopt : std::optional<std::string>(default_style);
   for (std::int64_t level : levels) {
     std::string xml = builtin_heading_def(level, based_on);
     if (asks_no_indent(prof.heading_requirement(static_cast<int>(level)))) {
@@ -67,4 +54,4 @@ StyleDefs builtin_heading_defs(std::span<const ChangeRecord> changes, const dx::
   return defs;
 }
 
-}  // namespace dvn::headings_fix
+}  // namespace dvn::thesis

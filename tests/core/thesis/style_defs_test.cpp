@@ -1,4 +1,4 @@
-#include "dvn/core/headings_fix/style_defs.hpp"
+#include "dvn/core/thesis/style_defs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 #include "support/xml_compare.hpp"
 #include "support/xml_text.hpp"
 
-namespace dvn::headings_fix {
+namespace dvn::thesis {
 namespace {
 
 namespace dx = docxutils;
@@ -515,4 +515,4 @@ TEST(StyleXmlToHspec, ReadsOnlyWhatTheDefinitionDeclares) {
 }
 
 }  // namespace
-}  // namespace dvn::headings_fix
+}  // namespace dvn::thesis
