@@ -255,6 +255,18 @@ TEST(ExtractCommentSpecs, LaterCommentsOfACategoryWinKeyByKey) {
   EXPECT_EQ(specs.count, 3);
 }
 
+TEST(ExtractCommentSpecs, ALaterSpacingInTheOtherUnitReplacesTheEarlierOne) {
+  // The points of the later comment would lose to the lines of the first.
+  const CommentSpecs specs = extract_comment_specs(records({
+      "一级标题：段前0.5行，段后1行",
+      "一级标题：段前12磅",
+      "正文：段前6磅，段后6磅",
+      "正文：段后0行",
+  }));
+  EXPECT_EQ(text_of_json(specs.cats), R"({"h1": {"after_lines": 1, "before_pt": 12}, )"
+                                      R"("body": {"before_pt": 6, "after_lines": 0}})");
+}
+
 TEST(ExtractCommentSpecs, ReferenceComments) {
   struct Case {
     std::string text;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "dvn/core/profile/requirement.hpp"
 
 namespace dvn::thesis {
 namespace {
@@ -33,15 +36,17 @@ TEST(ParseCommentSpec, FullRequirementsKeepTheFixedKeyOrder) {
       {"黑体小三号，加粗，居中无缩进，大纲级别1级，段前24磅，段后18磅，单倍行距",
        R"({"zh_font":"黑体","size":"小三","sz":30,"bold":true,"outline_level":1,
            "align":"center","indent_chars":0,"indent_type":"none","before_pt":24,
-           "after_pt":18,"line_rule":"single"})"},
+           "after_pt":18,"line_rule":"single","line_val":240})"},
+      // Spacing in lines, and 0 counts.
       {"中文字体为宋体，西文字体为Times New Roman，小四号，两端对齐，大纲级别正文文本，"
        "段前0行，段后0行，固定值20磅",
        R"({"zh_font":"宋体","en_font":"Times New Roman","size":"小四","sz":24,
-           "outline_level":0,"align":"both","line_rule":"exact","line_val":20})"},
+           "outline_level":0,"align":"both","before_lines":0,"after_lines":0,
+           "line_rule":"exact","line_val":20})"},
       // The order of the phrases in the text does not matter.
       {"单倍行距，段前12磅，另起一页，居中，黑体三号",
        R"({"zh_font":"黑体","size":"三号","sz":32,"align":"center","before_pt":12,
-           "line_rule":"single","page_break_before":true})"},
+           "line_rule":"single","line_val":240,"page_break_before":true})"},
       {"", "{}"},
       {"请按学校要求排版", "{}"},
   });
@@ -114,9 +119,12 @@ TEST(ParseCommentSpec, Indents) {
   expect_cases({
       {"首行缩进2字符", R"({"indent_chars":2,"indent_type":"first"})"},
       {"首行缩进２字符", R"({"indent_chars":2,"indent_type":"first"})"},
-      {"首行缩进2个字符", R"({"indent_chars":null,"indent_type":"first"})"},
+      {"首行缩进2个字符", R"({"indent_chars":2,"indent_type":"first"})"},
+      {"首行缩进 1.5 字符", R"({"indent_chars":1.5,"indent_type":"first"})"},
+      {"首行缩进", R"({"indent_chars":null,"indent_type":"first"})"},
       {"首行缩进2字符；标题无缩进", R"({"indent_chars":2,"indent_type":"first"})"},
       {"无缩进", R"({"indent_chars":0,"indent_type":"none"})"},
+      {"顶格", R"({"indent_chars":0,"indent_type":"none"})"},
       {"悬挂缩进0.74厘米", R"({"hanging_cm":0.74})"},
       {"悬挂缩进2字符", R"({"hanging_chars":2.0})"},
       {"悬挂缩进2.厘米", R"({"hanging_cm":2.0})"},
@@ -150,16 +158,102 @@ TEST(ParseCommentSpec, SpacingAndLineSpacing) {
   expect_cases({
       {"段前段后均12磅", R"({"before_pt":12,"after_pt":12})"},
       {"段前6磅，段后空12磅", R"({"before_pt":6,"after_pt":12})"},
-      {"段后18磅，段前段后均6磅", R"({"after_pt":6,"before_pt":6})"},
+      // Both replace what the sides said, before first.
+      {"段后18磅，段前段后均6磅", R"({"before_pt":6,"after_pt":6})"},
+      {"段前0.5行，段后18磅，段前段后均1行", R"({"before_lines":1,"after_lines":1})"},
       {"段前２４磅", R"({"before_pt":24})"},
-      {"段前0.5行", "{}"},
+      {"段前6.5磅", R"({"before_pt":6.5})"},
+      {"段前0.5行", R"({"before_lines":0.5})"},
+      {"段前0行，段后12磅", R"({"before_lines":0,"after_pt":12})"},
       {"行距固定值", R"({"line_rule":"exact","line_val":null})"},
       {"固定值 20 磅", R"({"line_rule":"exact","line_val":20})"},
-      {"单倍行距，固定值20磅", R"({"line_rule":"single"})"},
+      {"固定值20.5磅", R"({"line_rule":"exact","line_val":20.5})"},
+      {"单倍行距，固定值20磅", R"({"line_rule":"single","line_val":240})"},
       {"最小值18磅", R"({"line_rule":"atLeast","line_val":18})"},
       {"行距最小值", R"({"line_rule":"atLeast","line_val":null})"},
-      {"1.5倍行距", "{}"},
+      {"1.5倍行距", R"({"line_rule":"auto","line_val":360})"},
+      {"行距为1.5倍", R"({"line_rule":"auto","line_val":360})"},
+      {"双倍行距", R"({"line_rule":"auto","line_val":480})"},
+      {"多倍行距1.25", R"({"line_rule":"auto","line_val":300})"},
+      {"多倍行距", R"({"line_rule":"auto","line_val":null})"},
   });
+}
+
+// What a comment states is what the one reading of a requirement takes
+// from the map the comment gives, for every way of stating it.
+TEST(ParseCommentSpec, TheRequirementReadsBackWhatTheCommentStates) {
+  using profile::Chars;
+  using profile::Indent;
+  using profile::LineSpacing;
+  using profile::Spacing;
+  using profile::Twips;
+  struct Stated {
+    std::string text;
+    std::optional<LineSpacing> line;
+    std::optional<Spacing> before, after;
+    std::optional<Indent> indent;
+  };
+  const auto lines = [](std::int64_t hundredths) {
+    return Spacing::in_lines(profile::Lines{hundredths});
+  };
+  const auto points = [](std::int64_t pt) { return Spacing::in_points(Twips{pt * 20}); };
+  const auto multiple = [](std::int64_t v) { return LineSpacing::multiple(profile::AutoLines{v}); };
+  const std::vector<Stated> cases = {
+      {"单倍行距", multiple(240), {}, {}, {}},
+      {"1.5倍行距", multiple(360), {}, {}, {}},
+      {"1.5 倍行距", multiple(360), {}, {}, {}},
+      {"2倍行距", multiple(480), {}, {}, {}},
+      {"多倍行距 1.25", multiple(300), {}, {}, {}},
+      {"固定值20磅", LineSpacing::exact(Twips{400}), {}, {}, {}},
+      {"最小值１２磅", LineSpacing::at_least(Twips{240}), {}, {}, {}},
+      // A rule without its number asks for no line spacing.
+      {"行距固定值", std::nullopt, {}, {}, {}},
+      {"段前0.5行，段后6磅", std::nullopt, lines(50), points(6), {}},
+      {"段前0行", std::nullopt, lines(0), {}, {}},
+      {"段前段后均12磅", std::nullopt, points(12), points(12), {}},
+      {"段前段后均1行", std::nullopt, lines(100), lines(100), {}},
+      {"首行缩进2个字符", std::nullopt, {}, {}, Indent::first_line(Chars{200})},
+      {"首行缩进", std::nullopt, {}, {}, std::nullopt},
+      {"顶格", std::nullopt, {}, {}, Indent::no_indent()},
+      {"悬挂缩进0.74厘米",
+       std::nullopt,
+       {},
+       {},
+       Indent{Indent::Kind::hanging, std::nullopt, Twips{420}}},
+      {"悬挂缩进2字符",
+       std::nullopt,
+       {},
+       {},
+       Indent{Indent::Kind::hanging, Chars{200}, std::nullopt}},
+      {"黑体三号，加粗，居中，段前24磅，段后18磅，单倍行距，首行缩进2字符", multiple(240),
+       points(24), points(18), Indent::first_line(Chars{200})},
+  };
+  for (const Stated& c : cases) {
+    SCOPED_TRACE(c.text);
+    const profile::Requirement r = profile::read_requirement(parse_comment_spec(c.text));
+    EXPECT_EQ(r.line, c.line);
+    EXPECT_EQ(r.before, c.before);
+    EXPECT_EQ(r.after, c.after);
+    EXPECT_EQ(r.indent, c.indent);
+  }
+}
+
+// The reference list's indents by the width of the entry number stay as
+// the comment gives them.
+TEST(ParseCommentSpec, TheRequirementReadsTheHangingTiers) {
+  using profile::Indent;
+  using profile::IndentTier;
+  using profile::Twips;
+  const auto hanging = [](std::int64_t twips) {
+    return Indent{Indent::Kind::hanging, std::nullopt, Twips{twips}};
+  };
+  const profile::Requirement r = profile::read_requirement(
+      parse_comment_spec("宋体五号，1.5倍行距，编号1-9悬挂缩进0.6厘米编号10-99悬挂缩进0."
+                         "74厘米编号100以上悬挂缩进0.9厘米"));
+  EXPECT_EQ(r.tiers,
+            (std::vector<IndentTier>{{1, hanging(340)}, {2, hanging(420)}, {3, hanging(510)}}));
+  EXPECT_EQ(r.indent, hanging(340));
+  EXPECT_EQ(r.line, profile::LineSpacing::multiple(profile::AutoLines{360}));
 }
 
 TEST(ParseCommentSpec, PageBreak) {

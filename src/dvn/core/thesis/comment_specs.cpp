@@ -1,6 +1,7 @@
 #include "dvn/core/thesis/comment_specs.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
@@ -63,13 +64,23 @@ std::optional<std::pair<std::size_t, std::size_t>> find_ref_separator(std::u32st
 
 // Writes every key of `record` into the entry `key` of `cats`, replacing
 // values there (nulls too) and appending new keys; a missing entry becomes
-// a copy of `record`.
+// a copy of `record`. A spacing that `record` states replaces the one the
+// entry holds in the other unit: lines would win over the points of a
+// later comment.
 void merge_into(Json& cats, std::string_view key, const LevelSpec& record) {
   const std::string k(key);
   auto it = cats.find(k);
   if (it == cats.end() || !it->is_object()) {
     cats[k] = record.json();
     return;
+  }
+  constexpr std::array<std::array<std::string_view, 2>, 2> UNITS_OF_A_SIDE = {{
+      {profile::key::BEFORE_LINES, profile::key::BEFORE_PT},
+      {profile::key::AFTER_LINES, profile::key::AFTER_PT},
+  }};
+  for (const auto& [lines, points] : UNITS_OF_A_SIDE) {
+    if (record.contains(lines)) it->erase(std::string(points));
+    if (record.contains(points)) it->erase(std::string(lines));
   }
   for (const auto& [name, value] : record.json().items()) (*it)[name] = value;
 }

@@ -11,6 +11,7 @@
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/profile/keys.hpp"
+#include "dvn/core/profile/phrases.hpp"
 #include "dvn/core/profile/units.hpp"
 #include "dvn/core/thesis/fonts.hpp"
 
@@ -35,16 +36,8 @@ struct Patterns {
   Regex en_font{R"(西文字体(?:为|是|[:：])\s*([A-Za-z ]+?)(?:[，,。；;]|$))"};
   Regex point_size{R"((\d+(?:\.\d+)?)\s*[pP][tT])"};
   Regex outline{R"(大纲级别\s*([0-9一二三四五])\s*级)"};
-  Regex first_line{R"(首行缩进\s*(\d+)\s*字符)"};
-  Regex hanging_cm{R"(悬挂缩进\s*([\d.]+)\s*厘米)"};
-  Regex hanging_chars{R"(悬挂缩进\s*([\d.]+)\s*字符)"};
   Regex tier_range{R"(编号\s*(\d+)\s*[\-~—–]\s*(?:\d+|以上)?\s*悬挂缩进\s*([\d.]+)\s*厘米)"};
   Regex tier_open{R"(编号\s*(\d+)\s*以上\s*悬挂缩进\s*([\d.]+)\s*厘米)"};
-  Regex before{R"(段前\s*空?\s*(\d+)\s*磅)"};
-  Regex after{R"(段后\s*空?\s*(\d+)\s*磅)"};
-  Regex before_after{R"(段前段后均\s*空?\s*(\d+)\s*磅)"};
-  Regex exact{R"(固定值\s*(\d+)\s*磅)"};
-  Regex at_least{R"(最小值\s*(\d+)\s*磅)"};
   Regex page_break{R"(另起.?一页|另起页|新起.?一页)"};
 };
 
@@ -75,20 +68,8 @@ bool contains(std::string_view t, std::string_view part) {
   return t.find(part) != std::string_view::npos;
 }
 
-// An integer from a capture of \d+ (digits of any script, by value); nullopt
-// beyond MAX_COMMENT_NUMBER, however long the digit run is.
-std::optional<std::int64_t> read_int(std::string_view digits) {
-  std::int64_t value = 0;
-  std::size_t pos = 0;
-  while (pos < digits.size()) {
-    const int d = base::digit_value(base::decode_utf8(digits, pos));
-    if (d < 0) return std::nullopt;
-    value = value * 10 + d;
-    if (value > MAX_COMMENT_NUMBER) return std::nullopt;
-  }
-  if (digits.empty()) return std::nullopt;
-  return value;
-}
+static_assert(static_cast<double>(MAX_COMMENT_NUMBER) == profile::MAX_PHRASE_NUMBER,
+              "a comment reads its numbers as its phrases do");
 
 // A decimal number from a capture of digits and points: at least one digit
 // and at most one point ("2." reads 2, ".5" reads 0.5); nullopt otherwise
@@ -174,23 +155,15 @@ void read_size(std::string_view t, LevelSpec& r) {
   }
 }
 
+// The first-line and hanging indents, in the words of the vocabulary
+// (profile/phrases.hpp).
 void read_indents(std::string_view t, LevelSpec& r) {
-  if (contains(t, "首行缩进")) {
-    std::optional<std::int64_t> chars;
-    if (std::optional<Match> m = search(patterns().first_line, t)) chars = read_int(m->str(1));
-    r.set(profile::key::INDENT_CHARS, chars ? Json(*chars) : Json(nullptr));
-    r.set(profile::key::INDENT_TYPE, "first");
-  } else if (contains(t, "无缩进")) {
-    r.set(profile::key::INDENT_CHARS, 0);
-    r.set(profile::key::INDENT_TYPE, "none");
+  if (const std::optional<profile::IndentPhrase> first = profile::find_first_line_phrase(t)) {
+    profile::set_first_line(r, *first);
   }
-  if (std::optional<Match> m = search(patterns().hanging_cm, t)) {
-    if (std::optional<double> cm = read_decimal(m->str(1))) r.set(profile::key::HANGING_CM, *cm);
-  }
-  if (std::optional<Match> m = search(patterns().hanging_chars, t)) {
-    if (std::optional<double> chars = read_decimal(m->str(1)))
-      r.set(profile::key::HANGING_CHARS, *chars);
-  }
+  const profile::HangingPhrase hanging = profile::find_hanging_phrase(t);
+  if (hanging.cm) r.set(profile::key::HANGING_CM, *hanging.cm);
+  if (hanging.chars) r.set(profile::key::HANGING_CHARS, *hanging.chars);
 }
 
 // Reference entries whose hanging indent grows with the width of the
@@ -232,40 +205,18 @@ void read_hanging_tiers(std::string_view t, LevelSpec& r) {
   if (!r.contains(profile::key::HANGING_CM)) r.set(profile::key::HANGING_CM, first_cm);
 }
 
+// The space before and after, in points or in lines, and the line
+// spacing, each written so that read_requirement reads it back as stated.
 void read_spacing(std::string_view t, LevelSpec& r) {
-  const Patterns& p = patterns();
-  if (std::optional<Match> m = search(p.before, t)) {
-    if (std::optional<std::int64_t> pt = read_int(m->str(1))) r.set(profile::key::BEFORE_PT, *pt);
-  }
-  if (std::optional<Match> m = search(p.after, t)) {
-    if (std::optional<std::int64_t> pt = read_int(m->str(1))) r.set(profile::key::AFTER_PT, *pt);
-  }
-  if (std::optional<Match> m = search(p.before_after, t)) {
-    if (std::optional<std::int64_t> pt = read_int(m->str(1))) {
-      r.set(profile::key::BEFORE_PT, *pt);
-      r.set(profile::key::AFTER_PT, *pt);
-    }
-  }
+  const profile::SpacingPhrases spacing = profile::find_spacing_phrases(t);
+  if (spacing.before) profile::set_spacing(r, true, *spacing.before);
+  if (spacing.after) profile::set_spacing(r, false, *spacing.after);
 }
 
 void read_line_spacing(std::string_view t, LevelSpec& r) {
-  const Regex* value_pattern = nullptr;
-  if (contains(t, "单倍行距")) {
-    r.set(profile::key::LINE_RULE, "single");
-    return;
+  if (const std::optional<profile::LinePhrase> line = profile::find_line_phrase(t)) {
+    profile::set_line(r, *line);
   }
-  if (contains(t, "固定值")) {
-    r.set(profile::key::LINE_RULE, "exact");
-    value_pattern = &patterns().exact;
-  } else if (contains(t, "最小值")) {
-    r.set(profile::key::LINE_RULE, "atLeast");
-    value_pattern = &patterns().at_least;
-  } else {
-    return;
-  }
-  std::optional<std::int64_t> points;
-  if (std::optional<Match> m = search(*value_pattern, t)) points = read_int(m->str(1));
-  r.set(profile::key::LINE_VAL, points ? Json(*points) : Json(nullptr));
 }
 
 }  // namespace
