@@ -4,14 +4,18 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dvn/base/json.hpp"
 #include "dvn/core/docxutils/list_labels.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
+#include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/zip.hpp"
 #include "dvn/core/profile/profile_file.hpp"
@@ -512,6 +516,91 @@ TEST(StyleXmlToHspec, ReadsOnlyWhatTheDefinitionDeclares) {
   }
   EXPECT_FALSE(style_xml_to_hspec("").has_value());
   EXPECT_FALSE(style_xml_to_hspec("<w:style").has_value());
+}
+
+// A theme whose minor East Asian typeface is 宋体.
+const std::string kTheme =
+    "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+    "<a:themeElements><a:fontScheme><a:majorFont><a:latin typeface=\"Cambria\"/>"
+    "<a:ea typeface=\"黑体\"/></a:majorFont><a:minorFont><a:latin typeface=\"Calibri\"/>"
+    "<a:ea typeface=\"宋体\"/></a:minorFont></a:fontScheme></a:themeElements></a:theme>";
+
+// The thesis's Normal (「a0」) indents by two characters; its 「a」 is a
+// style of its own.
+const std::string kNormalIndents =
+    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a0\"><w:name w:val=\"Normal\"/>"
+    "<w:pPr><w:ind w:firstLineChars=\"200\" w:firstLine=\"420\"/></w:pPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"a\"><w:name w:val=\"参考文献\"/>"
+    "<w:basedOn w:val=\"a0\"/><w:pPr><w:ind w:hanging=\"420\"/></w:pPr></w:style>";
+
+// The styles that the corrected copy will have, as the check reads them.
+TEST(OutputStyles, AreTheThesisStylesWithTheDefinitionsInjected) {
+  struct Case {
+    const char* name;
+    DocxBuilder thesis;
+    StyleDefs defs;
+    std::vector<std::string> ids;  // the map's style ids, in order
+    // What a paragraph in 「School」 shows of its first line (w:firstLineChars,
+    // w:hanging), nullopt for the map that lacks the style.
+    std::optional<std::pair<std::string, std::string>> school_first_line;
+  };
+  const std::string school = style("School",
+                                   "<w:name w:val=\"School 1\"/><w:basedOn w:val=\"a\"/>"
+                                   "<w:pPr><w:jc w:val=\"center\"/></w:pPr>");
+  const std::vector<Case> cases = {
+      {"a definition based on the template's Normal: the thesis's Normal",
+       DocxBuilder().styles(kNormalIndents),
+       {{"School", school}},
+       {"a0", "a", "School"},
+       std::pair<std::string, std::string>{"200", ""}},
+      {"a thesis without w:default: the style named Normal",
+       DocxBuilder().styles(
+           "<w:style w:type=\"paragraph\" w:styleId=\"N\"><w:name w:val=\"Normal\"/>"
+           "<w:pPr><w:ind w:firstLineChars=\"100\"/></w:pPr></w:style>"
+           "<w:style w:type=\"paragraph\" w:styleId=\"a\"><w:name w:val=\"other\"/>"
+           "<w:pPr><w:ind w:hanging=\"420\"/></w:pPr></w:style>"),
+       {{"School", school}},
+       {"N", "a", "School"},
+       std::pair<std::string, std::string>{"100", ""}},
+      {"no definitions: the thesis's own",
+       DocxBuilder().styles(kNormalIndents),
+       {},
+       {"a0", "a"},
+       std::nullopt},
+      {"a bad definition: the thesis's own",
+       DocxBuilder().styles(kNormalIndents),
+       {{"School", style("Other", "")}},
+       {"a0", "a"},
+       std::nullopt},
+      {"a definition twice: the thesis's own",
+       DocxBuilder().styles(kNormalIndents),
+       {{"School", school}, {"School", school}},
+       {"a0", "a"},
+       std::nullopt},
+      {"no styles part: none", DocxBuilder(), {{"School", school}}, {}, std::nullopt},
+      {"a damaged styles part: none",
+       DocxBuilder().styles_part("<w:styles"),
+       {{"School", school}},
+       {},
+       std::nullopt},
+  };
+  for (Case c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path src = c.thesis.entry(dx::THEME_PART, kTheme).write(dir / "t.docx");
+    const dx::Package package(src);
+    dx::StyleMap styles;
+    ASSERT_NO_THROW(styles = output_styles(package, c.defs));
+    std::vector<std::string> ids;
+    for (const auto& [id, entry] : styles) ids.push_back(id.value_or("(none)"));
+    EXPECT_EQ(ids, c.ids);
+    EXPECT_EQ(styles.theme().font("minorEastAsia"), "宋体");
+    if (!c.school_first_line) continue;
+    const dx::Props& shown = styles.paragraph_props("School");
+    EXPECT_EQ(shown[dx::Attr::first_line_chars].value_or(""), c.school_first_line->first);
+    EXPECT_EQ(shown[dx::Attr::hanging].value_or(""), c.school_first_line->second);
+    EXPECT_EQ(shown[dx::Attr::jc], "center");
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "dvn/core/docxutils/list_labels.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/docxutils/theme_fonts.hpp"
 #include "dvn/core/profile/profile_file.hpp"
 #include "dvn/core/thesis/alignment.hpp"
 #include "dvn/core/thesis/first_line_indent.hpp"
@@ -302,6 +303,20 @@ std::optional<profile::LevelSpec> style_xml_to_hspec(std::string_view xml) {
   if (!jc.empty()) spec.set("align", std::string(align(jc)));
   if (spec.empty()) return std::nullopt;
   return spec;
+}
+
+dx::StyleMap output_styles(const dx::Package& package, const StyleDefs& defs) {
+  dx::StyleMap styles;
+  try {
+    const dx::XmlDocument written =
+        dx::parse_xml(inject_style_defs(package, defs), dx::STYLES_PART);
+    styles = dx::style_map_from(written.root());
+  } catch (const base::InputError&) {
+    // The fix writes the thesis's own styles part then.
+    styles = dx::style_map_or_empty(package);
+  }
+  styles.set_theme(dx::theme_fonts(package));
+  return styles;
 }
 
 }  // namespace dvn::thesis

@@ -7,7 +7,9 @@
 // requirements that the template's comments state (outline level, no
 // indent), copies the prepared definitions into the styles part of the
 // corrected thesis, and, for a heading level without requirements of its
-// own, reads them from the definition.
+// own, reads them from the definition. The check reads every paragraph
+// with the styles that the corrected copy will have (output_styles), so
+// that it names each paragraph the fix will change.
 //
 // Definition texts are parsed by the XML layer, so the prefixes they were
 // written with carry no meaning; what they serialise to declares on its
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/profile/profile.hpp"
 
@@ -152,5 +155,15 @@ std::string inject_style_defs(const docxutils::Package& package, const StyleDefs
 // and when the definition declares none of them. Never throws but
 // std::bad_alloc.
 std::optional<profile::LevelSpec> style_xml_to_hspec(std::string_view xml);
+
+// The styles of the corrected copy of the thesis in `package`, for
+// reading: the style map (docxutils::style_map_from) of the styles part
+// that inject_style_defs gives with `defs`, with the package's theme
+// fonts (docxutils::theme_fonts). Where the injection fails (no styles
+// part, a damaged one, a bad definition: the fix then writes the thesis's
+// own styles part), the thesis's own styles
+// (docxutils::style_map_or_empty), with the theme fonts too. Never throws
+// but std::bad_alloc.
+docxutils::StyleMap output_styles(const docxutils::Package& package, const StyleDefs& defs);
 
 }  // namespace dvn::thesis
