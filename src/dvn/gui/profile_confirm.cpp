@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "dvn/base/text.hpp"
+#include "dvn/core/profile/keys.hpp"
 #include "dvn/gui/confirm_window.hpp"
 #include "dvn/gui/fonts.hpp"
 #include "dvn/gui/info_helpers.hpp"
@@ -66,7 +67,7 @@ class DestroyOnFailure {
 }  // namespace
 
 CommentNote comment_note(const base::Json& profile) {
-  const base::Json* raw = base::json_get(profile, "comment_count");
+  const base::Json* raw = base::json_get(profile, profile::key::COMMENT_COUNT);
   const std::optional<std::int64_t> count =
       raw != nullptr && !raw->is_boolean() ? base::json_int(*raw) : std::nullopt;
   if (count && *count > 0) {

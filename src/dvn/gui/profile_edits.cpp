@@ -1,11 +1,16 @@
 #include "dvn/gui/profile_edits.hpp"
 
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "dvn/base/files.hpp"
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
+#include "dvn/core/profile/categories.hpp"
+#include "dvn/core/profile/keys.hpp"
+#include "dvn/core/profile/requirement.hpp"
 #include "dvn/gui/manual_profile.hpp"
 #include "dvn/gui/nested_map.hpp"
 
@@ -20,60 +25,108 @@ std::optional<double> typed_size_pt(const std::string& text) {
   return number ? cn_size_to_pt(*number) : std::nullopt;
 }
 
-KeyPath path(std::string_view dotted) {
-  KeyPath keys;
-  for (std::string_view key : base::split(dotted, ".")) keys.emplace_back(key);
-  return keys;
-}
+namespace key = profile::key;
+namespace cat = profile::category;
 
-EditField field(std::string label, std::initializer_list<std::string_view> dotted,
+using Path = std::initializer_list<std::string_view>;
+
+EditField field(std::string label, std::initializer_list<Path> paths,
                 EditKind kind = EditKind::text) {
   EditField f{std::move(label), {}, kind};
-  for (std::string_view d : dotted) f.candidates.push_back(path(d));
+  for (const Path& p : paths) f.candidates.emplace_back(p.begin(), p.end());
   return f;
+}
+
+// The requirement of a heading level under `levels` ("1") and under `spec`
+// ("h1").
+struct Level {
+  std::string_view digit, comment;
+};
+constexpr Level LEVEL_1{"1", cat::H1};
+constexpr Level LEVEL_2{"2", cat::H2};
+constexpr Level LEVEL_3{"3", cat::H3};
+
+EditField heading_font(std::string label, const Level& l) {
+  return field(std::move(label), {{key::LEVELS, l.digit, key::ZH_FONT},
+                                  {key::SPEC, l.comment, key::ZH_FONT},
+                                  {key::SPEC, l.comment, key::FONT},
+                                  {key::HEADINGS, l.digit, key::FONT}});
+}
+
+EditField heading_size(std::string label, const Level& l) {
+  return field(std::move(label), {{key::LEVELS, l.digit, key::SZ},
+                                  {key::LEVELS, l.digit, key::SIZE},
+                                  {key::SPEC, l.comment, key::SZ},
+                                  {key::SPEC, l.comment, key::SIZE}});
 }
 
 std::vector<EditField> build_edit_fields() {
   return {
-      field("正文字体",
-            {"levels.body.zh_font", "spec.body.zh_font", "spec.body.font", "body.font"}),
-      field("正文字号", {"levels.body.sz", "levels.body.size", "spec.body.sz", "spec.body.size"}),
-      field("正文行距(磅)",
-            {"levels.body.line_val", "spec.body.line_val", "body.line_val", "body.line"}),
-      field("首行缩进(字符)", {"levels.body.indent_chars", "spec.body.indent_chars",
-                               "body.indent_chars", "body.firstLineChars"}),
-      field("一级标题字体",
-            {"levels.1.zh_font", "spec.h1.zh_font", "spec.h1.font", "headings.1.font"}),
-      field("一级标题字号", {"levels.1.sz", "levels.1.size", "spec.h1.sz", "spec.h1.size"}),
-      field("一级标题对齐", {"levels.1.align", "spec.h1.align"}, EditKind::align),
-      field("二级标题字体",
-            {"levels.2.zh_font", "spec.h2.zh_font", "spec.h2.font", "headings.2.font"}),
-      field("二级标题字号", {"levels.2.sz", "levels.2.size", "spec.h2.sz", "spec.h2.size"}),
-      field("三级标题字体",
-            {"levels.3.zh_font", "spec.h3.zh_font", "spec.h3.font", "headings.3.font"}),
-      field("三级标题字号", {"levels.3.sz", "levels.3.size", "spec.h3.sz", "spec.h3.size"}),
-      field("页边距 上(厘米)", {"spec.page.top_cm", "page.top"}),
-      field("页边距 下(厘米)", {"spec.page.bottom_cm", "page.bottom"}),
-      field("页边距 左(厘米)", {"spec.page.left_cm", "page.left"}),
-      field("页边距 右(厘米)", {"spec.page.right_cm", "page.right"}),
-      field("参考文献格式", {"levels.reference", "spec.reference", "refExample", "reference"},
+      field("正文字体", {{key::LEVELS, cat::BODY, key::ZH_FONT},
+                         {key::SPEC, cat::BODY, key::ZH_FONT},
+                         {key::SPEC, cat::BODY, key::FONT},
+                         {key::BODY, key::FONT}}),
+      field("正文字号", {{key::LEVELS, cat::BODY, key::SZ},
+                         {key::LEVELS, cat::BODY, key::SIZE},
+                         {key::SPEC, cat::BODY, key::SZ},
+                         {key::SPEC, cat::BODY, key::SIZE}}),
+      field("正文行距(磅)", {{key::LEVELS, cat::BODY, key::LINE_VAL},
+                             {key::SPEC, cat::BODY, key::LINE_VAL},
+                             {key::BODY, key::LINE_VAL},
+                             {key::BODY, key::LINE}}),
+      field("首行缩进(字符)", {{key::LEVELS, cat::BODY, key::INDENT_CHARS},
+                               {key::SPEC, cat::BODY, key::INDENT_CHARS},
+                               {key::BODY, key::INDENT_CHARS},
+                               {key::BODY, key::FIRST_LINE_CHARS}}),
+      heading_font("一级标题字体", LEVEL_1),
+      heading_size("一级标题字号", LEVEL_1),
+      field("一级标题对齐",
+            {{key::LEVELS, LEVEL_1.digit, key::ALIGN}, {key::SPEC, LEVEL_1.comment, key::ALIGN}},
+            EditKind::align),
+      heading_font("二级标题字体", LEVEL_2),
+      heading_size("二级标题字号", LEVEL_2),
+      heading_font("三级标题字体", LEVEL_3),
+      heading_size("三级标题字号", LEVEL_3),
+      field("页边距 上(厘米)", {{key::SPEC, key::PAGE, key::TOP_CM}, {key::PAGE, key::TOP}}),
+      field("页边距 下(厘米)", {{key::SPEC, key::PAGE, key::BOTTOM_CM}, {key::PAGE, key::BOTTOM}}),
+      field("页边距 左(厘米)", {{key::SPEC, key::PAGE, key::LEFT_CM}, {key::PAGE, key::LEFT}}),
+      field("页边距 右(厘米)", {{key::SPEC, key::PAGE, key::RIGHT_CM}, {key::PAGE, key::RIGHT}}),
+      field("参考文献格式",
+            {{key::LEVELS, cat::REFERENCE},
+             {key::SPEC, cat::REFERENCE},
+             {key::REF_EXAMPLE},
+             {cat::REFERENCE}},
             EditKind::ref),
-      field("摘要标题字体", {"levels.abstract_title.zh_font", "spec.abstract_title.zh_font",
-                             "levels.abstract.zh_font"}),
-      field("摘要标题字号", {"levels.abstract_title.sz", "levels.abstract_title.size",
-                             "spec.abstract_title.sz", "levels.abstract.sz"}),
-      field("摘要正文字体", {"levels.abstract.zh_font", "spec.abstract.zh_font"}),
-      field("摘要正文字号", {"levels.abstract.sz", "levels.abstract.size", "spec.abstract.sz"}),
-      field("摘要正文行距(磅)", {"levels.abstract.line_val", "spec.abstract.line_val"}),
-      field("致谢标题字体",
-            {"levels.ack_title.zh_font", "spec.ack_title.zh_font", "levels.ack.zh_font"}),
-      field("致谢标题字号",
-            {"levels.ack_title.sz", "levels.ack_title.size", "spec.ack_title.sz", "levels.ack.sz"}),
-      field("致谢正文字体", {"levels.ack.zh_font", "spec.ack.zh_font"}),
-      field("附录标题字体", {"levels.appendix_title.zh_font", "spec.appendix_title.zh_font",
-                             "levels.appendix.zh_font"}),
-      field("附录标题字号", {"levels.appendix_title.sz", "levels.appendix_title.size",
-                             "spec.appendix_title.sz", "levels.appendix.sz"}),
+      field("摘要标题字体", {{key::LEVELS, cat::ABSTRACT_TITLE, key::ZH_FONT},
+                             {key::SPEC, cat::ABSTRACT_TITLE, key::ZH_FONT},
+                             {key::LEVELS, cat::ABSTRACT, key::ZH_FONT}}),
+      field("摘要标题字号", {{key::LEVELS, cat::ABSTRACT_TITLE, key::SZ},
+                             {key::LEVELS, cat::ABSTRACT_TITLE, key::SIZE},
+                             {key::SPEC, cat::ABSTRACT_TITLE, key::SZ},
+                             {key::LEVELS, cat::ABSTRACT, key::SZ}}),
+      field("摘要正文字体",
+            {{key::LEVELS, cat::ABSTRACT, key::ZH_FONT}, {key::SPEC, cat::ABSTRACT, key::ZH_FONT}}),
+      field("摘要正文字号", {{key::LEVELS, cat::ABSTRACT, key::SZ},
+                             {key::LEVELS, cat::ABSTRACT, key::SIZE},
+                             {key::SPEC, cat::ABSTRACT, key::SZ}}),
+      field("摘要正文行距(磅)", {{key::LEVELS, cat::ABSTRACT, key::LINE_VAL},
+                                 {key::SPEC, cat::ABSTRACT, key::LINE_VAL}}),
+      field("致谢标题字体", {{key::LEVELS, cat::ACK_TITLE, key::ZH_FONT},
+                             {key::SPEC, cat::ACK_TITLE, key::ZH_FONT},
+                             {key::LEVELS, cat::ACK, key::ZH_FONT}}),
+      field("致谢标题字号", {{key::LEVELS, cat::ACK_TITLE, key::SZ},
+                             {key::LEVELS, cat::ACK_TITLE, key::SIZE},
+                             {key::SPEC, cat::ACK_TITLE, key::SZ},
+                             {key::LEVELS, cat::ACK, key::SZ}}),
+      field("致谢正文字体",
+            {{key::LEVELS, cat::ACK, key::ZH_FONT}, {key::SPEC, cat::ACK, key::ZH_FONT}}),
+      field("附录标题字体", {{key::LEVELS, cat::APPENDIX_TITLE, key::ZH_FONT},
+                             {key::SPEC, cat::APPENDIX_TITLE, key::ZH_FONT},
+                             {key::LEVELS, cat::APPENDIX, key::ZH_FONT}}),
+      field("附录标题字号", {{key::LEVELS, cat::APPENDIX_TITLE, key::SZ},
+                             {key::LEVELS, cat::APPENDIX_TITLE, key::SIZE},
+                             {key::SPEC, cat::APPENDIX_TITLE, key::SZ},
+                             {key::LEVELS, cat::APPENDIX, key::SZ}}),
   };
 }
 
@@ -108,23 +161,27 @@ const std::vector<EditField>& edit_fields() {
 
 const std::vector<NumberField>& num_fields() {
   static const std::vector<NumberField> fields = {
-      {"indent_chars", INDENT_RULE}, {"line_val", LINE_POINTS_RULE}, {"top_cm", MARGIN_RULE},
-      {"bottom_cm", MARGIN_RULE},    {"left_cm", MARGIN_RULE},       {"right_cm", MARGIN_RULE},
-      {"before_pt", SPACING_RULE},   {"after_pt", SPACING_RULE},     {"hanging_cm", MARGIN_RULE},
+      {key::INDENT_CHARS, INDENT_RULE}, {key::LINE_VAL, LINE_POINTS_RULE},
+      {key::TOP_CM, MARGIN_RULE},       {key::BOTTOM_CM, MARGIN_RULE},
+      {key::LEFT_CM, MARGIN_RULE},      {key::RIGHT_CM, MARGIN_RULE},
+      {key::BEFORE_PT, SPACING_RULE},   {key::AFTER_PT, SPACING_RULE},
+      {key::HANGING_CM, MARGIN_RULE},
   };
   return fields;
 }
 
 namespace {
 
-// A line spacing in 240ths of a line (the rules "auto" and "single"): the
-// value of the first candidate that holds one has such a rule beside it.
+// The line spacing that the field's first candidate holding a value
+// states is a multiple of the line, as the requirement reads it.
 bool is_line_multiple(const base::Json& profile, const EditField& field) {
-  if (field.candidates.front().back() != "line_val") return false;
+  if (field.candidates.front().back() != key::LINE_VAL) return false;
   for (const KeyPath& p : field.candidates) {
     if (field_value(profile, {p}).empty()) continue;
-    const base::Json rule = deep_get(profile, sibling(p, "line_rule"));
-    return rule == "auto" || rule == "single";
+    const KeyPath owner(p.begin(), p.end() - 1);
+    const std::optional<profile::LineSpacing> line =
+        profile::read_requirement(profile::LevelSpec(deep_get(profile, owner))).line;
+    return line && line->rule == profile::LineSpacing::Rule::multiple;
   }
   return false;
 }
@@ -158,21 +215,22 @@ std::vector<Edit> field_edits(const EditField& field, std::string_view typed,
     const auto code = align_code(text);
     return {{first, code ? std::string(*code) : text}};
   }
-  const std::string& key = first.back();
-  if (key == "sz") {
+  const std::string& last = first.back();
+  if (last == key::SZ) {
     const std::optional<double> pt = typed_size_pt(text);
     if (!pt) return {};
     const std::int64_t half_points = base::round_to_int(*pt * 2);  // half to even
     if (half_points < 1) return {};
-    return {{first, std::to_string(half_points)}, {sibling(first, "size"), size_text(half_points)}};
+    return {{first, std::to_string(half_points)},
+            {sibling(first, key::SIZE), size_text(half_points)}};
   }
-  if (const NumberField* number = number_field(key)) {
+  if (const NumberField* number = number_field(last)) {
     const std::optional<std::string> read = read_field_number(text, number->rule);
     // "2字符" where 2 was extracted changes nothing.
     if (!read || *read == base::strip(initial)) return {};
     std::vector<Edit> edits = {{first, *read}};
-    if (key == "indent_chars") edits.push_back({sibling(first, "indent_type"), "first"});
-    if (key == "line_val") edits.push_back({sibling(first, "line_rule"), "exact"});
+    if (last == key::INDENT_CHARS) edits.push_back({sibling(first, key::INDENT_TYPE), "first"});
+    if (last == key::LINE_VAL) edits.push_back({sibling(first, key::LINE_RULE), "exact"});
     return edits;
   }
   return {{first, text}};
@@ -183,24 +241,27 @@ bool field_refused(const EditField& field, std::string_view typed, std::string_v
   if (field.kind != EditKind::text) return false;
   const std::string text(base::strip(typed));
   if (text.empty() || text == base::strip(initial)) return false;
-  const std::string& key = field.candidates.front().back();
-  if (key == "sz") {
+  const std::string& last = field.candidates.front().back();
+  if (last == key::SZ) {
     const std::optional<double> pt = typed_size_pt(text);
     return !pt || base::round_to_int(*pt * 2) < 1;
   }
-  const NumberField* number = number_field(key);
+  const NumberField* number = number_field(last);
   if (number == nullptr || read_field_number(text, number->rule)) return false;
   rule = number->rule;
   return true;
 }
 
 std::optional<std::string_view> margin_twips_key(const KeyPath& path) noexcept {
-  if (path.size() != 3 || path[0] != "spec" || path[1] != "page") return std::nullopt;
-  for (std::string_view side : {"top", "bottom", "left", "right"}) {
-    if (path[2].size() == side.size() + 3 && path[2].starts_with(side) &&
-        path[2].ends_with("_cm")) {
-      return side;
-    }
+  if (path.size() != 3 || path[0] != key::SPEC || path[1] != key::PAGE) return std::nullopt;
+  constexpr std::array<std::array<std::string_view, 2>, 4> SIDES = {{
+      {key::TOP_CM, key::TOP},
+      {key::BOTTOM_CM, key::BOTTOM},
+      {key::LEFT_CM, key::LEFT},
+      {key::RIGHT_CM, key::RIGHT},
+  }};
+  for (const auto& [cm, twips] : SIDES) {
+    if (path[2] == cm) return twips;
   }
   return std::nullopt;
 }
@@ -211,7 +272,7 @@ void apply_edits(base::Json& profile, const std::vector<Edit>& edits) {
     deep_set(profile, edit.path, edit.value);
     if (const auto twips = margin_twips_key(edit.path)) {
       if (const auto cm = base::json_number(base::Json(edit.value)); cm && std::isfinite(*cm)) {
-        deep_set(profile, {"spec", "page", std::string(*twips)},
+        deep_set(profile, {std::string(key::SPEC), std::string(key::PAGE), std::string(*twips)},
                  truncated_text(*cm * TWIPS_PER_CM));
       }
     }

@@ -4,6 +4,7 @@
 
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
+#include "dvn/core/profile/keys.hpp"
 #include "dvn/core/profile/profile.hpp"
 #include "dvn/core/profile/units.hpp"
 #include "dvn/gui/nested_map.hpp"
@@ -72,8 +73,15 @@ bool skipped(const base::Json& v) {
 }
 
 bool is_twips_margin(const KeyPath& path) {
-  if (path.size() != 2 || path[0] != "page") return false;
-  return path[1] == "top" || path[1] == "bottom" || path[1] == "left" || path[1] == "right";
+  namespace key = profile::key;
+  if (path.size() != 2 || path[0] != key::PAGE) return false;
+  return path[1] == key::TOP || path[1] == key::BOTTOM || path[1] == key::LEFT ||
+         path[1] == key::RIGHT;
+}
+
+// The raw line value of the template's body style.
+bool is_body_style_line(const KeyPath& path) {
+  return path.size() == 2 && path[0] == profile::key::BODY && path[1] == profile::key::LINE;
 }
 
 }  // namespace
@@ -83,11 +91,13 @@ std::string field_value(const base::Json& profile, const std::vector<KeyPath>& c
     const base::Json v = deep_get(profile, path);
     if (skipped(v)) continue;
     const std::optional<double> number = profile::profile_number(v);
-    if (number && !path.empty() && path.back() == "sz") return half_points_text(*number);
-    if (number && is_twips_margin(path))
+    if (number && !path.empty() && path.back() == profile::key::SZ) {
+      return half_points_text(*number);
+    }
+    if (number && is_twips_margin(path)) {
       return base::format_fixed(profile::twips_to_cm_rounded(*number), 2);
-    if (number && path == KeyPath{"body", "line"})
-      return truncated_text(profile::twips_to_pt(*number));
+    }
+    if (number && is_body_style_line(path)) return truncated_text(profile::twips_to_pt(*number));
     return base::json_as_python_text(v);
   }
   return "";

@@ -25,6 +25,20 @@ inline constexpr std::string_view COMMENT_COUNT = "comment_count";
 // student typed, not what a template holds.
 inline constexpr std::string_view MANUAL = "manual";
 
+// --- the margins: the template's first section under PAGE (PageMargins,
+// twips as text) and the centimetres of the comments or the manual form
+// under `spec.page` (PageSpec, whose keys in order are PAGE_SPEC_KEYS) ------
+inline constexpr std::string_view TOP = "top";
+inline constexpr std::string_view BOTTOM = "bottom";
+inline constexpr std::string_view LEFT = "left";
+inline constexpr std::string_view RIGHT = "right";
+inline constexpr std::string_view TOP_CM = "top_cm";
+inline constexpr std::string_view BOTTOM_CM = "bottom_cm";
+inline constexpr std::string_view LEFT_CM = "left_cm";
+inline constexpr std::string_view RIGHT_CM = "right_cm";
+inline constexpr std::string_view HEADER_CM = "header_cm";
+inline constexpr std::string_view FOOTER_CM = "footer_cm";
+
 // --- the comment section `spec` (also COMMENT_COUNT and PAGE) ---------------
 inline constexpr std::string_view AUTHORITATIVE_SOURCE = "authoritative_source";
 inline constexpr std::string_view NOTE = "note";
@@ -66,6 +80,10 @@ inline constexpr std::string_view AFTER_LINES = "after_lines";
 inline constexpr std::string_view OUTLINE_LEVEL = "outline_level";
 inline constexpr std::string_view PAGE_BREAK_BEFORE = "page_break_before";
 inline constexpr std::string_view HANGING_TIERS = "hanging_tiers";
+// The reference list's citation style and its numbering, which the manual
+// form writes ("gb7714", "sequential").
+inline constexpr std::string_view STYLE = "style";
+inline constexpr std::string_view FORMAT = "format";
 // The members of one row of HANGING_TIERS.
 inline constexpr std::string_view DIGITS = "digits";
 inline constexpr std::string_view CM = "cm";

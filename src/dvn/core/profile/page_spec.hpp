@@ -9,12 +9,13 @@
 #include <string_view>
 
 #include "dvn/base/json.hpp"
+#include "dvn/core/profile/keys.hpp"
 
 namespace dvn::profile {
 
 // The keys of a PageSpec, in their fixed order.
 inline constexpr std::array<std::string_view, 6> PAGE_SPEC_KEYS = {
-    "top_cm", "bottom_cm", "left_cm", "right_cm", "header_cm", "footer_cm"};
+    key::TOP_CM, key::BOTTOM_CM, key::LEFT_CM, key::RIGHT_CM, key::HEADER_CM, key::FOOTER_CM};
 
 // Margins in centimetres; a member is set only when the margin was stated.
 // Only the four side margins are read by the checks and the fix;
