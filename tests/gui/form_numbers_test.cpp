@@ -36,10 +36,14 @@ TEST(TypedNumber, DigitsOnePointAndTheFieldsOwnUnit) {
       {"20pt", NumberUnit::points, "20"},
       {"1.5倍", NumberUnit::lines, "1.5"},
       {".5", NumberUnit::lines, ".5"},
+      {"0.5行", NumberUnit::spacing_lines, "0.5"},
+      {"１ 行", NumberUnit::spacing_lines, "1"},
       // Another field's unit, signs, exponents, a second point, words.
       {"2字符", NumberUnit::cm, std::nullopt},
       {"2cm", NumberUnit::chars, std::nullopt},
       {"20磅", NumberUnit::chars, std::nullopt},
+      {"0.5行", NumberUnit::points, std::nullopt},
+      {"1.5倍", NumberUnit::spacing_lines, std::nullopt},
       {"-1", NumberUnit::cm, std::nullopt},
       {"+1", NumberUnit::cm, std::nullopt},
       {"1e400", NumberUnit::points, std::nullopt},
@@ -114,9 +118,37 @@ TEST(ManualFormRefusals, LineValueFollowsItsType) {
   }
 }
 
+// A space before or after is in points, or in lines where the text says
+// so; a line value follows its line type.
+TEST(ManualFormRefusals, SpacingInPointsOrLines) {
+  struct Case {
+    const char* typed;
+    std::optional<std::string> takes;  // nullopt: taken
+  };
+  const Case cases[] = {
+      {"12", std::nullopt},           {"12磅", std::nullopt},
+      {"0.5行", std::nullopt},        {" 1 行", std::nullopt},
+      {"0行", std::nullopt},          {"10行", std::nullopt},
+      {"11行", "0–10 行 之间的数字"}, {"半行", "0–10 行 之间的数字"},
+      {"120", "0–100 磅 之间的数字"}, {"0.5倍", "0–100 磅 之间的数字"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::vector<FieldRefusal> refused = manual_form_refusals(Json{{"2_after", c.typed}});
+    ASSERT_EQ(refused.size(), c.takes ? 1u : 0u);
+    if (c.takes) EXPECT_EQ(refused[0].takes, *c.takes);
+  }
+  const Json multiple = {{"abs_line_type", "多倍行距"}, {"abs_line_val", "1.25"}};
+  EXPECT_TRUE(manual_form_refusals(multiple).empty());
+  const Json too_many = {{"abs_line_type", "多倍行距"}, {"abs_line_val", "6"}};
+  ASSERT_EQ(manual_form_refusals(too_many).size(), 1u);
+  EXPECT_EQ(manual_form_refusals(too_many)[0].takes, "0.5–5 倍 之间的数字");
+}
+
 TEST(ManualFormRefusals, ReadValuesReplaceWhatWasTyped) {
   const Json values = {{"body_indent", "2字符"}, {"page_left", "2,5"},     {"page_top", "２.５cm"},
-                       {"1_before", "abc"},      {"ref_i_hanging_1", "2"}, {"1_zh_font", "黑体"}};
+                       {"1_before", "abc"},      {"ref_i_hanging_1", "2"}, {"1_zh_font", "黑体"},
+                       {"2_before", "0,5 行"},   {"2_after", "6磅"}};
   const Json read = with_numbers_read(values);
   EXPECT_EQ(read["body_indent"], "2");
   EXPECT_EQ(read["page_left"], "2.5");
@@ -124,6 +156,9 @@ TEST(ManualFormRefusals, ReadValuesReplaceWhatWasTyped) {
   EXPECT_EQ(read["1_before"], "abc");  // refused: left as typed
   EXPECT_EQ(read["ref_i_hanging_1"], "2");
   EXPECT_EQ(read["1_zh_font"], "黑体");
+  // A spacing in lines keeps its unit, one in points loses it.
+  EXPECT_EQ(read["2_before"], "0.5行");
+  EXPECT_EQ(read["2_after"], "6");
 }
 
 }  // namespace

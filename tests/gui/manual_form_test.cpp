@@ -82,6 +82,12 @@ TEST(ManualForm, ChoiceListsFollowTheTables) {
   EXPECT_EQ(MANUAL_ALIGNS,
             (std::array<std::string_view, 4>{"居中", "左对齐", "右对齐", "两端对齐"}));
   for (std::string_view name : MANUAL_ALIGNS) EXPECT_TRUE(align_code(name).has_value()) << name;
+  // The line spacings are the vocabulary's, 多倍行距 among them.
+  const FormKind* line_type = find_form_kind("line_type");
+  ASSERT_NE(line_type, nullptr);
+  EXPECT_EQ(std::vector<std::string_view>(line_type->choices.begin(), line_type->choices.end()),
+            (std::vector<std::string_view>{"单倍行距", "1.5倍行距", "2倍行距", "多倍行距",
+                                           "固定值(磅)", "最小值(磅)"}));
 }
 
 TEST(ManualFormValues, KeepsWhatWasGiven) {

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "dvn/base/json.hpp"
+#include "dvn/core/profile/phrases.hpp"
+#include "dvn/core/profile/requirement.hpp"
 
 namespace dvn::gui {
 namespace {
@@ -113,32 +115,71 @@ TEST(ManualSize, NamesAndPoints) {
 }
 
 TEST(ManualLine, TypesAndValues) {
+  using profile::AutoLines;
+  using profile::LineSpacing;
+  using profile::Twips;
   struct Case {
     Json type, value;
-    std::optional<std::string> rule;
-    Json line_val;
+    std::optional<LineSpacing> line;
   };
   const Case cases[] = {
-      {"单倍行距", "16", "single", 240},
-      {"1.5倍行距", nullptr, "auto", 360},
-      {"2倍行距", "abc", "auto", 480},
-      {"固定值(磅)", "20", "exact", 20.0},
-      {"最小值(磅)", "１８", "atLeast", 18.0},
-      {"固定值(磅)", nullptr, std::nullopt, nullptr},
-      {"固定值(磅)", "20磅", std::nullopt, nullptr},
-      {"最小值(磅)", "0", std::nullopt, nullptr},
-      {"固定值(磅)", "inf", std::nullopt, nullptr},
-      {"多倍行距", "3", std::nullopt, nullptr},
-      {"", "3", std::nullopt, nullptr},
-      {nullptr, "3", std::nullopt, nullptr},
+      {"单倍行距", "16", LineSpacing::multiple(AutoLines{240})},
+      {"1.5倍行距", nullptr, LineSpacing::multiple(AutoLines{360})},
+      {"2倍行距", "abc", LineSpacing::multiple(AutoLines{480})},
+      {"多倍行距", "1.25", LineSpacing::multiple(AutoLines{300})},
+      {"多倍行距", "３", LineSpacing::multiple(AutoLines{720})},
+      {"固定值(磅)", "20", LineSpacing::exact(Twips{400})},
+      {"固定值(磅)", "20.5", LineSpacing::exact(Twips{410})},
+      {"最小值(磅)", "１８", LineSpacing::at_least(Twips{360})},
+      {"多倍行距", nullptr, std::nullopt},
+      {"多倍行距", "0", std::nullopt},
+      {"多倍行距", "133", std::nullopt},
+      {"多倍行距", "1.25倍", std::nullopt},
+      {"固定值(磅)", nullptr, std::nullopt},
+      {"固定值(磅)", "20磅", std::nullopt},
+      {"最小值(磅)", "0", std::nullopt},
+      {"固定值(磅)", "inf", std::nullopt},
+      {"固定值(磅)", "1585", std::nullopt},
+      {"", "3", std::nullopt},
+      {nullptr, "3", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type.dump() + " " + c.value.dump());
-    const auto line = m_line(c.type, c.value);
-    ASSERT_EQ(line.has_value(), c.rule.has_value());
-    if (!line) continue;
-    EXPECT_EQ(line->first, *c.rule);
-    EXPECT_EQ(base::dump_json(line->second), base::dump_json(c.line_val));
+    EXPECT_EQ(m_line(c.type, c.value), c.line);
+  }
+}
+
+TEST(ManualSpacing, PointsOrLinesInTheirRange) {
+  using profile::Lines;
+  using profile::Spacing;
+  using profile::Twips;
+  struct Case {
+    Json value;
+    std::optional<Spacing> spacing;
+  };
+  const Case cases[] = {
+      {"12", Spacing::in_points(Twips{240})},
+      {"６.５", Spacing::in_points(Twips{130})},
+      {"20磅", Spacing::in_points(Twips{400})},
+      {"0", Spacing::in_points(Twips{0})},
+      {"100", Spacing::in_points(Twips{2000})},
+      {"0.5行", Spacing::in_lines(Lines{50})},
+      {" 1 行 ", Spacing::in_lines(Lines{100})},
+      {"0行", Spacing::in_lines(Lines{0})},
+      {"10行", Spacing::in_lines(Lines{1000})},
+      {12.5, Spacing::in_points(Twips{250})},  // a hand-edited remembered form
+      {"100.5", std::nullopt},
+      {"11行", std::nullopt},
+      {"-6", std::nullopt},
+      {"1e1", std::nullopt},
+      {"2厘米", std::nullopt},
+      {"", std::nullopt},
+      {nullptr, std::nullopt},
+      {true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.dump());
+    EXPECT_EQ(m_spacing(c.value), c.spacing);
   }
 }
 
@@ -228,17 +269,17 @@ TEST(BuildManualProfile, AFullyFilledForm) {
     "global_en_font": "Times New Roman",
     "1_zh_font": "黑体", "1_size": "小二", "1_align": "居中", "1_bold": true, "1_before": "24",
     "1_after": "18", "1_line_type": "固定值(磅)", "1_line_val": "20",
-    "2_zh_font": "黑体", "2_size": "小三", "2_align": "左对齐", "2_before": "12", "2_after": "6",
+    "2_zh_font": "黑体", "2_size": "小三", "2_align": "左对齐", "2_before": "0.5行", "2_after": "6",
     "2_line_type": "1.5倍行距",
     "3_zh_font": "楷体", "3_en_font": "Arial", "3_size": "四号", "3_align": "两端对齐",
     "3_line_type": "单倍行距", "3_line_val": "16",
     "body_zh_font": "宋体", "body_size": "小四", "body_align": "两端对齐",
     "body_line_type": "最小值(磅)", "body_line_val": "20", "body_indent": "2",
     "abs_t_zh_font": "黑体", "abs_t_size": "三号",
-    "abs_zh_font": "宋体", "abs_size": "五号", "abs_line_type": "2倍行距",
+    "abs_zh_font": "宋体", "abs_size": "五号", "abs_line_type": "多倍行距", "abs_line_val": "1.25",
     "ref_t_zh_font": "黑体", "ref_t_size": "小四",
     "ref_i_zh_font": "宋体", "ref_i_size": "五号", "ref_i_line_type": "固定值(磅)",
-    "ref_i_line_val": "16", "ref_i_hanging_1": "2", "ref_i_hanging_2": "2.5",
+    "ref_i_line_val": "16.5", "ref_i_hanging_1": "2", "ref_i_hanging_2": "2.5",
     "ref_i_hanging_3": "3",
     "page_top": "2.5", "page_bottom": "2.5", "page_left": "3", "page_right": "2.5"
   })j";
@@ -250,10 +291,10 @@ TEST(BuildManualProfile, AFullyFilledForm) {
       "size": "小二",
       "align": "center",
       "bold": true,
-      "before_pt": 24.0,
-      "after_pt": 18.0,
+      "before_pt": 24,
+      "after_pt": 18,
       "line_rule": "exact",
-      "line_val": 20.0
+      "line_val": 20
     },
     "2": {
       "zh_font": "黑体",
@@ -261,8 +302,8 @@ TEST(BuildManualProfile, AFullyFilledForm) {
       "sz": 30,
       "size": "小三",
       "align": "left",
-      "before_pt": 12.0,
-      "after_pt": 6.0,
+      "before_lines": 0.5,
+      "after_pt": 6,
       "line_rule": "auto",
       "line_val": 360
     },
@@ -282,7 +323,7 @@ TEST(BuildManualProfile, AFullyFilledForm) {
       "size": "小四",
       "align": "both",
       "line_rule": "atLeast",
-      "line_val": 20.0,
+      "line_val": 20,
       "indent_chars": 2.0,
       "indent_type": "first"
     },
@@ -298,7 +339,7 @@ TEST(BuildManualProfile, AFullyFilledForm) {
       "sz": 21,
       "size": "五号",
       "line_rule": "auto",
-      "line_val": 480
+      "line_val": 300
     },
     "reference_heading": {
       "zh_font": "黑体",
@@ -312,7 +353,7 @@ TEST(BuildManualProfile, AFullyFilledForm) {
       "sz": 21,
       "size": "五号",
       "line_rule": "exact",
-      "line_val": 16.0,
+      "line_val": 16.5,
       "hanging_tiers": [
         {
           "digits": 1,
@@ -360,7 +401,11 @@ TEST(BuildManualProfile, SingleValues) {
   };
   const Case cases[] = {
       // Zero is a value, except as a size.
-      {R"j({"1_before": "0", "1_after": "0"})j", "1", R"j({"before_pt": 0.0, "after_pt": 0.0})j"},
+      {R"j({"1_before": "0", "1_after": "0"})j", "1", R"j({"before_pt": 0, "after_pt": 0})j"},
+      {R"j({"1_before": "0行", "1_after": "1.5 行"})j", "1",
+       R"j({"before_lines": 0, "after_lines": 1.5})j"},
+      {R"j({"2_line_type": "2倍行距"})j", "2", R"j({"line_rule": "auto", "line_val": 480})j"},
+      {R"j({"2_line_type": "多倍行距"})j", "2", "absent"},
       {R"j({"body_indent": "0"})j", "body", R"j({"indent_chars": 0.0, "indent_type": "first"})j"},
       {R"j({"2_size": "0.4"})j", "2", "absent"},
       {R"j({"2_size": "小七"})j", "2", "absent"},
@@ -392,6 +437,30 @@ TEST(BuildManualProfile, SingleValues) {
     SCOPED_TRACE(c.values);
     EXPECT_EQ(level(c.values, c.key), c.entry);
   }
+}
+
+// What the form's choices and fields give is what the one reading of a
+// requirement takes from the profile.
+TEST(BuildManualProfile, TheRequirementReadsBackWhatWasChosen) {
+  for (std::string_view type : MANUAL_LINE_TYPES) {
+    SCOPED_TRACE(type);
+    Json values = {{"body_line_type", type}, {"body_line_val", "1.25"}};
+    const Json profile = build_manual_profile(values);
+    const profile::Requirement r =
+        profile::read_requirement(profile::LevelSpec(profile["levels"]["body"]));
+    ASSERT_TRUE(r.line.has_value());
+    EXPECT_EQ(r.line, profile::line_of_choice(type, 1.25));
+  }
+  const Json profile = build_manual_profile(
+      Json{{"1_before", "0.5行"}, {"1_after", "6"}, {"2_before", "0"}, {"2_after", "0行"}});
+  const profile::Requirement one =
+      profile::read_requirement(profile::LevelSpec(profile["levels"]["1"]));
+  EXPECT_EQ(one.before, profile::Spacing::in_lines(profile::Lines{50}));
+  EXPECT_EQ(one.after, profile::Spacing::in_points(profile::Twips{120}));
+  const profile::Requirement two =
+      profile::read_requirement(profile::LevelSpec(profile["levels"]["2"]));
+  EXPECT_EQ(two.before, profile::Spacing::in_points(profile::Twips{0}));
+  EXPECT_EQ(two.after, profile::Spacing::in_lines(profile::Lines{0}));
 }
 
 TEST(BuildManualProfile, Margins) {

@@ -22,6 +22,8 @@ std::vector<std::u32string> unit_names(NumberUnit unit) {
       return {U"字符"};
     case NumberUnit::cm:
       return {U"厘米", U"cm"};
+    case NumberUnit::spacing_lines:
+      return {U"行"};
     case NumberUnit::lines:
       break;
   }
@@ -40,6 +42,8 @@ std::string unit_text(NumberUnit unit) {
       return "字符";
     case NumberUnit::cm:
       return "厘米";
+    case NumberUnit::spacing_lines:
+      return "行";
     case NumberUnit::lines:
       break;
   }
@@ -100,7 +104,9 @@ std::string refusal_message(const std::vector<FieldRefusal>& refusals) {
   for (const FieldRefusal& r : refusals) {
     text += "\n· " + r.name + "：「" + r.typed + "」——请填 " + r.takes;
   }
-  text += "\n\n数字可用全角或半角，小数点也可写作逗号，可带本项的单位（如 2字符、2.5厘米、20磅）。";
+  text +=
+      "\n\n数字可用全角或半角，小数点也可写作逗号，可带本项的单位（如 "
+      "2字符、2.5厘米、20磅、0.5行）。";
   return text;
 }
 
@@ -111,7 +117,12 @@ std::optional<FieldRule> manual_field_rule(const base::Json& values, std::string
   }
   if (row == nullptr || !row->kind) return std::nullopt;
   const std::string_view kind = *row->kind;
-  if (kind == "before" || kind == "after") return SPACING_RULE;
+  if (kind == "before" || kind == "after") {
+    const base::Json* typed = base::json_get(values, key);
+    const bool lines = typed != nullptr && typed->is_string() &&
+                       base::strip(typed->get_ref<const std::string&>()).ends_with("行");
+    return lines ? SPACING_LINES_RULE : SPACING_RULE;
+  }
   if (kind == "indent") return INDENT_RULE;
   if (kind == "num") return key.starts_with("page_") ? MARGIN_RULE : INDENT_RULE;
   if (kind == "line_val") {
@@ -154,7 +165,7 @@ base::Json with_numbers_read(const base::Json& values) {
     const std::optional<FieldRule> rule = manual_field_rule(values, item.key());
     if (!rule) continue;
     if (auto number = read_field_number(item.value().get<std::string>(), *rule)) {
-      item.value() = *number;
+      item.value() = rule->unit == NumberUnit::spacing_lines ? *number + "行" : *number;
     }
   }
   return out;

@@ -15,9 +15,9 @@
 namespace dvn::gui {
 
 // The unit of a number field, which a typed value may repeat after the
-// number: 磅 or pt, 字符, 厘米 or cm (letters in any case); a multiple of
-// the line has none.
-enum class NumberUnit { points, chars, cm, lines };
+// number: 磅 or pt, 字符, 厘米 or cm (letters in any case), 倍 for a
+// multiple of the line, 行 for a space before or after in lines.
+enum class NumberUnit { points, chars, cm, lines, spacing_lines };
 
 // The values a number field takes: `low` to `high`, both included, in
 // `unit`.
@@ -31,6 +31,7 @@ struct FieldRule {
 // line spacing as a multiple of the line or in points.
 inline constexpr FieldRule MARGIN_RULE{NumberUnit::cm, 0.0, 10.0};
 inline constexpr FieldRule SPACING_RULE{NumberUnit::points, 0.0, 100.0};
+inline constexpr FieldRule SPACING_LINES_RULE{NumberUnit::spacing_lines, 0.0, 10.0};
 inline constexpr FieldRule INDENT_RULE{NumberUnit::chars, 0.0, 10.0};
 inline constexpr FieldRule LINE_MULTIPLE_RULE{NumberUnit::lines, 0.5, 5.0};
 inline constexpr FieldRule LINE_POINTS_RULE{NumberUnit::points, 1.0, 100.0};
@@ -66,8 +67,9 @@ std::string refusal_message(const std::vector<FieldRefusal>& refusals);
 
 // The rule of the manual form's number field `key` given the form's
 // `values` (a line value follows its line type: in points for 固定值 and
-// 最小值, a multiple of the line otherwise); nullopt for a field that is no
-// number field.
+// 最小值, a multiple of the line otherwise; a space before or after is in
+// lines when its text ends in 行, else in points); nullopt for a field that
+// is no number field.
 std::optional<FieldRule> manual_field_rule(const base::Json& values, std::string_view key);
 
 // The filled number fields of `values` (form key to text) that the form
@@ -75,7 +77,8 @@ std::optional<FieldRule> manual_field_rule(const base::Json& values, std::string
 std::vector<FieldRefusal> manual_form_refusals(const base::Json& values);
 
 // `values` with every number field that reads in its rule replaced by its
-// reading ("2字符" by "2"), the others unchanged.
+// reading ("2字符" by "2", "20磅" by "20"; a spacing in lines keeps its
+// unit: "0.5 行" by "0.5行"), the others unchanged.
 base::Json with_numbers_read(const base::Json& values);
 
 }  // namespace dvn::gui

@@ -19,6 +19,11 @@ struct Item {
   std::string_view item, display, hint;
 };
 
+// A spacing is typed in points, or in lines with the unit; a line value is
+// the lines of 多倍行距 or the points of 固定值 and 最小值.
+constexpr std::string_view SPACING_HINT = "单位：磅，或如 0.5行";
+constexpr std::string_view LINE_VALUE_HINT = "多倍填倍数，固定/最小值填磅";
+
 // The items of each heading level.
 constexpr std::array<Item, 9> HEADING_ITEMS = {{
     {"zh_font", "中文字体", "中文如 黑体"},
@@ -26,10 +31,10 @@ constexpr std::array<Item, 9> HEADING_ITEMS = {{
     {"size", "字号", "如 小二"},
     {"align", "对齐方式", ""},
     {"bold", "加粗", "是否加粗"},
-    {"before", "段前间距", "单位：磅"},
-    {"after", "段后间距", "单位：磅"},
+    {"before", "段前间距", SPACING_HINT},
+    {"after", "段后间距", SPACING_HINT},
     {"line_type", "行距类型", ""},
-    {"line_val", "行距值", "固定/最小值时填磅"},
+    {"line_val", "行距值", LINE_VALUE_HINT},
 }};
 
 constexpr std::array<Item, 7> BODY_ITEMS = {{
@@ -38,7 +43,7 @@ constexpr std::array<Item, 7> BODY_ITEMS = {{
     {"size", "字号", "如 小四"},
     {"align", "对齐方式", ""},
     {"line_type", "行距类型", ""},
-    {"line_val", "行距值", "固定/最小值时填磅"},
+    {"line_val", "行距值", LINE_VALUE_HINT},
     {"indent", "首行缩进", "单位：字符"},
 }};
 
@@ -61,7 +66,7 @@ constexpr std::array<Item, 5> TEXT_ITEMS = {{
     {"en_font", "英文字体", "英文如 Times New Roman"},
     {"size", "字号", "如 小四"},
     {"line_type", "行距类型", ""},
-    {"line_val", "行距值", "固定/最小值时填磅"},
+    {"line_val", "行距值", LINE_VALUE_HINT},
 }};
 
 class Builder {

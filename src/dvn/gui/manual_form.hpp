@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
+#include "dvn/core/profile/phrases.hpp"
 #include "dvn/gui/profile_values.hpp"
 
 namespace dvn::gui {
@@ -47,9 +48,9 @@ inline constexpr std::array<std::string_view, ALIGN_DISPLAY.size()> MANUAL_ALIGN
   for (std::size_t i = 0; i < names.size(); ++i) names[i] = ALIGN_DISPLAY[i].display;
   return names;
 }();
-// The line-spacing value matters only with the last two.
-inline constexpr std::array<std::string_view, 5> MANUAL_LINE_TYPES = {
-    "单倍行距", "1.5倍行距", "2倍行距", "固定值(磅)", "最小值(磅)"};
+// The line spacings of the vocabulary; the line-spacing value matters only
+// with the last three (the lines of 多倍行距, the points of 固定值 and 最小值).
+inline constexpr const auto& MANUAL_LINE_TYPES = profile::LINE_CHOICES;
 
 // The control that stands for a kind of row.
 enum class FormControl {

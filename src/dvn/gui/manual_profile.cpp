@@ -6,12 +6,19 @@
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/profile/categories.hpp"
+#include "dvn/core/profile/keys.hpp"
+#include "dvn/core/profile/phrases.hpp"
+#include "dvn/core/profile/units.hpp"
 
 namespace dvn::gui {
 
 namespace {
 
 using base::Json;
+using profile::LevelSpec;
+namespace category = profile::category;
+namespace key = profile::key;
 
 // The number text `s` in ASCII when it follows the grammar of m_num, else
 // nullopt.
@@ -80,27 +87,31 @@ class Section {
   bool box(std::string_view item) const { return ticked(values_, key(item)); }
 
   // Steps shared by every section: the fonts and the size.
-  void fonts_and_size(Json& out) const {
-    if (std::optional<std::string> zh = text("zh_font")) out["zh_font"] = *zh;
+  void fonts_and_size(LevelSpec& out) const {
+    if (std::optional<std::string> zh = text("zh_font")) out.set(key::ZH_FONT, *zh);
     if (std::optional<std::string> en = text("en_font")) {
-      out["en_font"] = *en;
+      out.set(key::EN_FONT, *en);
     } else if (global_en_) {
-      out["en_font"] = *global_en_;
+      out.set(key::EN_FONT, *global_en_);
     }
     if (auto size = m_sz(value("size")); size && size->first != 0) {
-      out["sz"] = size->first;
-      out["size"] = size->second;
+      out.set(key::SZ, size->first);
+      out.set(key::SIZE, size->second);
     }
   }
 
-  void align(Json& out) const {
-    if (std::optional<std::string> code = m_align(value("align"))) out["align"] = *code;
+  void align(LevelSpec& out) const {
+    if (std::optional<std::string> code = m_align(value("align"))) out.set(key::ALIGN, *code);
   }
 
-  void line(Json& out) const {
-    if (auto line = m_line(value("line_type"), value("line_val"))) {
-      out["line_rule"] = line->first;
-      out["line_val"] = line->second;
+  void spacing(LevelSpec& out) const {
+    if (const auto before = m_spacing(value("before"))) profile::set_spacing(out, true, *before);
+    if (const auto after = m_spacing(value("after"))) profile::set_spacing(out, false, *after);
+  }
+
+  void line(LevelSpec& out) const {
+    if (const auto line = m_line(value("line_type"), value("line_val"))) {
+      profile::set_line(out, *line);
     }
   }
 
@@ -112,12 +123,12 @@ class Section {
   const std::optional<std::string>& global_en_;
 };
 
-void store_filled(Json& levels, std::string_view key, Json entry) {
-  if (!entry.empty()) levels[std::string(key)] = std::move(entry);
+void store_filled(Json& levels, std::string_view key, LevelSpec entry) {
+  if (!entry.empty()) levels[std::string(key)] = std::move(entry.json());
 }
 
-Json reference_entry(const Json& values, const std::optional<std::string>& global_en) {
-  Json ref = Json::object();
+LevelSpec reference_entry(const Json& values, const std::optional<std::string>& global_en) {
+  LevelSpec ref;
   if (!ticked(values, REF_USE_DEFAULT_KEY)) {
     const Section entries(values, "ref_i", global_en);
     entries.fonts_and_size(ref);
@@ -126,16 +137,19 @@ Json reference_entry(const Json& values, const std::optional<std::string>& globa
     for (int digits = 1; digits <= 3; ++digits) {
       const Json& v = at(values, "ref_i_hanging_" + std::to_string(digits));
       if (std::optional<double> chars = m_num(v, SPACING_RANGE)) {
-        tiers.push_back(Json{{"digits", digits}, {"chars", *chars}});
+        Json tier = Json::object();
+        tier[key::DIGITS] = digits;
+        tier[key::CHARS] = *chars;
+        tiers.push_back(std::move(tier));
       }
     }
     if (!tiers.empty()) {
-      ref["hanging_tiers"] = std::move(tiers);
-      ref["indent_type"] = "hanging";
+      ref.set(key::HANGING_TIERS, std::move(tiers));
+      ref.set(key::INDENT_TYPE, "hanging");
     }
   }
-  ref["style"] = "gb7714";
-  ref["format"] = "sequential";
+  ref.set(key::STYLE, "gb7714");
+  ref.set(key::FORMAT, "sequential");
   return ref;
 }
 
@@ -169,23 +183,31 @@ std::optional<std::pair<std::int64_t, std::string>> m_sz(const Json& value) {
   return std::pair{static_cast<std::int64_t>(std::trunc(*points * 2)), text};
 }
 
-std::optional<std::pair<std::string, Json>> m_line(const Json& type, const Json& value) {
+std::optional<profile::LineSpacing> m_line(const Json& type, const Json& value) {
   if (!type.is_string()) return std::nullopt;
   const std::string_view t = type.get_ref<const std::string&>();
-  if (t.starts_with("单倍")) return std::pair{std::string("single"), Json(240)};
-  if (t.starts_with("1.5")) return std::pair{std::string("auto"), Json(360)};
-  if (t.starts_with("2倍")) return std::pair{std::string("auto"), Json(480)};
-  std::string rule;
-  if (t.starts_with("固定")) {
-    rule = "exact";
-  } else if (t.starts_with("最小")) {
-    rule = "atLeast";
-  } else {
-    return std::nullopt;
+  const NumberRange& range = t.starts_with("多倍") ? LINE_LINES_RANGE : LINE_PT_RANGE;
+  return profile::line_of_choice(t, m_num(value, range));
+}
+
+std::optional<profile::Spacing> m_spacing(const Json& value) {
+  if (value.is_number()) {
+    const std::optional<double> points = m_num(value, SPACING_RANGE);
+    if (!points) return std::nullopt;
+    return profile::Spacing::in_points(profile::Twips{
+        base::round_to_int(*points * static_cast<double>(profile::TWIPS_PER_POINT))});
   }
-  const std::optional<double> points = m_num(value, LINE_PT_RANGE);
-  if (!points) return std::nullopt;
-  return std::pair{rule, Json(*points)};
+  if (!value.is_string()) return std::nullopt;
+  const std::optional<profile::Spacing> spacing =
+      profile::spacing_of_text(value.get_ref<const std::string&>());
+  if (!spacing) return std::nullopt;
+  const bool in_range =
+      spacing->lines
+          ? SPACING_LINES_RANGE.contains(static_cast<double>(spacing->lines->value()) / 100.0)
+          : SPACING_RANGE.contains(static_cast<double>(spacing->points.value()) /
+                                   static_cast<double>(profile::TWIPS_PER_POINT));
+  if (!in_range) return std::nullopt;
+  return spacing;
 }
 
 std::optional<std::string> m_align(const Json& value) {
@@ -201,76 +223,81 @@ Json build_manual_profile(const ManualFormValues& values) {
 
   for (std::string_view level : {"1", "2", "3"}) {
     const Section s(values, std::string(level), global_en);
-    Json entry = Json::object();
+    LevelSpec entry;
     s.fonts_and_size(entry);
     s.align(entry);
-    if (s.box("bold")) entry["bold"] = true;
-    if (auto pt = m_num(s.value("before"), SPACING_RANGE)) entry["before_pt"] = *pt;
-    if (auto pt = m_num(s.value("after"), SPACING_RANGE)) entry["after_pt"] = *pt;
+    if (s.box("bold")) entry.set(key::BOLD, true);
+    s.spacing(entry);
     s.line(entry);
     store_filled(levels, level, std::move(entry));
   }
 
   {
     const Section s(values, "body", global_en);
-    Json entry = Json::object();
+    LevelSpec entry;
     s.fonts_and_size(entry);
     s.align(entry);
     s.line(entry);
     if (auto chars = m_num(s.value("indent"), SPACING_RANGE)) {
-      entry["indent_chars"] = *chars;
-      entry["indent_type"] = "first";
+      entry.set(key::INDENT_CHARS, *chars);
+      entry.set(key::INDENT_TYPE, "first");
     }
-    store_filled(levels, "body", std::move(entry));
+    store_filled(levels, category::BODY, std::move(entry));
   }
 
   {
-    Json entry = Json::object();
+    LevelSpec entry;
     Section(values, "abs_t", global_en).fonts_and_size(entry);
-    store_filled(levels, "abstract_title", std::move(entry));
+    store_filled(levels, category::ABSTRACT_TITLE, std::move(entry));
   }
 
   {
     const Section s(values, "abs", global_en);
-    Json entry = Json::object();
+    LevelSpec entry;
     s.fonts_and_size(entry);
     s.line(entry);
-    store_filled(levels, "abstract", std::move(entry));
+    store_filled(levels, category::ABSTRACT, std::move(entry));
   }
 
   if (!ticked(values, REF_USE_DEFAULT_KEY)) {
-    Json entry = Json::object();
+    LevelSpec entry;
     Section(values, "ref_t", global_en).fonts_and_size(entry);
-    store_filled(levels, "reference_heading", std::move(entry));
+    store_filled(levels, category::REFERENCE_HEADING, std::move(entry));
   }
-  levels["reference"] = reference_entry(values, global_en);
+  levels[std::string(category::REFERENCE)] = std::move(reference_entry(values, global_en).json());
 
   Json heading_styles = Json::object();
   for (int n = 1; n <= 3; ++n) {
-    heading_styles[std::to_string(n)] =
-        Json{{"styleId", "Heading" + std::to_string(n)}, {"name", "标题 " + std::to_string(n)}};
+    Json style = Json::object();
+    style[key::STYLE_ID] = "Heading" + std::to_string(n);
+    style[key::NAME] = "标题 " + std::to_string(n);
+    heading_styles[std::to_string(n)] = std::move(style);
   }
 
   Json margins = Json::object();
   constexpr std::array<std::pair<std::string_view, std::string_view>, 4> MARGIN_KEYS = {{
-      {"page_top", "top_cm"},
-      {"page_bottom", "bottom_cm"},
-      {"page_left", "left_cm"},
-      {"page_right", "right_cm"},
+      {"page_top", key::TOP_CM},
+      {"page_bottom", key::BOTTOM_CM},
+      {"page_left", key::LEFT_CM},
+      {"page_right", key::RIGHT_CM},
   }};
   for (const auto& [form_key, page_key] : MARGIN_KEYS) {
     if (auto cm = m_num(at(values, std::string(form_key)), MARGIN_CM_RANGE)) {
-      margins[std::string(page_key)] = *cm;
+      margins[page_key] = *cm;
     }
   }
 
   Json profile = Json::object();
-  profile["source"] = MANUAL_SOURCE;
-  profile["manual"] = true;
-  profile["comment_count"] = 0;
-  profile["headingStyles"] = std::move(heading_styles);
-  profile["levels"] = std::move(levels);
-  if (!margins.empty()) profile["spec"] = Json{{"page", std::move(margins)}};
+  profile[key::SOURCE] = MANUAL_SOURCE;
+  profile[key::MANUAL] = true;
+  profile[key::COMMENT_COUNT] = 0;
+  profile[key::HEADING_STYLES] = std::move(heading_styles);
+  profile[key::LEVELS] = std::move(levels);
+  if (!margins.empty()) {
+    Json spec = Json::object();
+    spec[key::PAGE] = std::move(margins);
+    profile[key::SPEC] = std::move(spec);
+  }
   return profile;
 }
 

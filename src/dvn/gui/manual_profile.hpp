@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "dvn/base/json.hpp"
+#include "dvn/core/profile/requirement.hpp"
 #include "dvn/gui/manual_form.hpp"
 #include "dvn/gui/profile_values.hpp"
 
@@ -26,8 +27,12 @@ inline constexpr NumberRange MARGIN_CM_RANGE{0.0, false, 10.0};
 // Space before and after in points; first-line and hanging indents in
 // characters.
 inline constexpr NumberRange SPACING_RANGE{0.0, false, 100.0};
+// Space before and after in lines.
+inline constexpr NumberRange SPACING_LINES_RANGE{0.0, false, 10.0};
 // Exact and at-least line spacing in points.
 inline constexpr NumberRange LINE_PT_RANGE{0.0, true, 1584.0};
+// A multiple of the line (多倍行距), in lines.
+inline constexpr NumberRange LINE_LINES_RANGE{0.0, true, 132.0};
 
 // The `source` of a manual profile.
 inline constexpr std::string_view MANUAL_SOURCE = "手动填写格式";
@@ -47,14 +52,19 @@ std::optional<double> m_num(const base::Json& value, const NumberRange& range);
 // for values that are no text.
 std::optional<std::pair<std::int64_t, std::string>> m_sz(const base::Json& value);
 
-// A line spacing (line_rule, line_val) by the start of the type text:
-// "单倍" ("single", 240), "1.5" ("auto", 360), "2倍" ("auto", 480), all
-// three whatever the value; "固定" ("exact", points) and "最小"
-// ("atLeast", points) with the value read by m_num within LINE_PT_RANGE.
-// nullopt for any other type, a type that is no text, and a fixed or
-// minimum spacing without a readable value.
-std::optional<std::pair<std::string, base::Json>> m_line(const base::Json& type,
-                                                         const base::Json& value);
+// The line spacing of a line type of MANUAL_LINE_TYPES (profile::
+// line_of_choice) with the value beside it read by m_num: the lines of
+// 多倍行距 within LINE_LINES_RANGE, the points of 固定值 and 最小值 within
+// LINE_PT_RANGE; the value of 单倍, 1.5 and 2倍 is ignored. nullopt for any
+// other type, a type that is no text, and a spacing whose number is needed
+// and not readable.
+std::optional<profile::LineSpacing> m_line(const base::Json& type, const base::Json& value);
+
+// A space before or after: the text that profile::spacing_of_text reads (a
+// number of points, or N 磅, N pt, N 行), within SPACING_RANGE in points or
+// SPACING_LINES_RANGE in lines; a JSON number (a hand-edited remembered
+// form) is points. nullopt for anything else.
+std::optional<profile::Spacing> m_spacing(const base::Json& value);
 
 // The alignment code of a display name of ALIGN_DISPLAY, or nullopt.
 std::optional<std::string> m_align(const base::Json& value);
@@ -74,9 +84,13 @@ std::optional<std::string> m_align(const base::Json& value);
 // ({digits, chars} for 1 to 3 digits) and indent_type "hanging" when a
 // tier was, followed by style and format.
 //
-// Sizes, 240ths of a line, comment_count and digits are integers; spacing,
-// line values in points, indents and margins are floats (2.0 stays "2.0"
-// in JSON). A text is filled when it is non-blank text, a box when it is
+// Line spacing and spacing are written by profile::set_line and
+// profile::set_spacing: line_rule "single" with 240 for one line, "auto"
+// with 240ths of a line for another multiple, "exact" or "atLeast" with
+// points; before_pt / after_pt in points or before_lines / after_lines in
+// lines, whole numbers as integers (24) and fractions as decimals (6.5).
+// Sizes, comment_count and digits are integers; indents and margins are
+// floats (2.0 stays "2.0" in JSON). A text is filled when it is non-blank text, a box when it is
 // true; other values count as not given. Reads only `values`; never
 // throws for any JSON.
 base::Json build_manual_profile(const ManualFormValues& values);
