@@ -61,17 +61,45 @@ TEST(ProfileSummary, BodyLine) {
   const Case cases[] = {
       {R"({"levels": {"body": {"zh_font": "宋体", "sz": 24, "size": "小四", "indent_chars": 2,
                                 "line_val": 20}}})",
-       "· 正文：字体 宋体，英文 Times New Roman(默认)，字号 小四，首行缩进 2 字符，行距 20 磅"},
+       "· 正文：字体 宋体，英文 Times New Roman(默认)，字号 小四，首行缩进 2 字符，行距 固定值 20 "
+       "磅"},
       {R"({"levels": {"body": {"sz": 21}}})", "· 正文：英文 Times New Roman(默认)，字号 10.5"},
       {R"({"levels": {"body": {"sz": "big"}}})", "· 正文：英文 Times New Roman(默认)"},
       {R"({"levels": {"body": {"en_font": "Arial"}}})", "· 正文：英文 Arial"},
       {R"({"levels": {"body": {"line_val": 0, "line": "400"}}})",
        "· 正文：英文 Times New Roman(默认)"},
-      // An automatic spacing is a multiple of a line, not points.
+      // The line spacing as the engines read it: a multiple of a line by
+      // its name or number, a height with its rule.
       {R"({"levels": {"body": {"line_rule": "auto", "line_val": 360}}})",
-       "· 正文：英文 Times New Roman(默认)，行距 1.5 倍"},
+       "· 正文：英文 Times New Roman(默认)，1.5倍行距"},
+      {R"({"levels": {"body": {"line_rule": "single", "line_val": 240}}})",
+       "· 正文：英文 Times New Roman(默认)，单倍行距"},
+      {R"({"levels": {"body": {"line_rule": "single"}}})",
+       "· 正文：英文 Times New Roman(默认)，单倍行距"},
+      {R"({"levels": {"body": {"line_rule": "multiple", "line_val": 1.25}}})",
+       "· 正文：英文 Times New Roman(默认)，多倍行距 1.25"},
       {R"({"levels": {"body": {"line_rule": "exact", "line_val": "22"}}})",
-       "· 正文：英文 Times New Roman(默认)，行距 22 磅"},
+       "· 正文：英文 Times New Roman(默认)，行距 固定值 22 磅"},
+      {R"({"levels": {"body": {"line_rule": "atLeast", "line_val": 12}}})",
+       "· 正文：英文 Times New Roman(默认)，行距 最小值 12 磅"},
+      {R"({"levels": {"body": {"line_rule": "exact", "line_val": null}}})",
+       "· 正文：英文 Times New Roman(默认)"},
+      // The spacing before and after, in lines or points; 0 counts.
+      {R"({"levels": {"body": {"before_lines": 0.5, "after_pt": 6, "before_pt": 12}}})",
+       "· 正文：英文 Times New Roman(默认)，段前 0.5 行，段后 6 磅"},
+      {R"({"levels": {"body": {"before_pt": 0, "after_lines": 0}}})",
+       "· 正文：英文 Times New Roman(默认)，段前 0 磅，段后 0 行"},
+      // The indent: none, hanging, and a first-line indent without its
+      // amount, which states nothing to apply.
+      {R"({"levels": {"body": {"indent_chars": 0, "indent_type": "first"}}})",
+       "· 正文：英文 Times New Roman(默认)，顶格"},
+      {R"({"levels": {"body": {"hanging_chars": 2, "indent_chars": 2}}})",
+       "· 正文：英文 Times New Roman(默认)，悬挂缩进 2 字符"},
+      {R"({"levels": {"body": {"indent_chars": null, "indent_type": "first"}}})",
+       "· 正文：英文 Times New Roman(默认)"},
+      // A style's raw values count only in the template's style record.
+      {R"({"levels": {"body": {"firstLineChars": "200", "line": "400"}}})",
+       "· 正文：英文 Times New Roman(默认)"},
       // The comment section when the levels give nothing.
       {R"({"levels": {"body": {}}, "spec": {"body": {"font": "仿宋"}}})",
        "· 正文：字体 仿宋，英文 Times New Roman(默认)"},
@@ -80,6 +108,12 @@ TEST(ProfileSummary, BodyLine) {
       {R"({"body": {"styleId": "a", "name": "正文", "font": "宋体", "size": "24",
                      "firstLineChars": "200", "line": "400"}})",
        "· 正文：字体 宋体，英文 Times New Roman(默认)，字号 12，首行缩进 2 字符，行距 20 磅"},
+      // Its requirement keys, filled in from the levels, come first.
+      {R"({"body": {"font": "宋体", "firstLineChars": "0", "line": "360", "line_rule": "auto",
+                     "line_val": 300, "before_pt": 0}})",
+       "· 正文：字体 宋体，英文 Times New Roman(默认)，顶格，多倍行距 1.25，段前 0 磅"},
+      {R"({"body": {"font": "宋体", "line": "360", "line_rule": "auto"}})",
+       "· 正文：字体 宋体，英文 Times New Roman(默认)，1.5倍行距"},
       {R"({"body": {"font": "", "size": "", "line": "x", "sz": 21}})",
        "· 正文：英文 Times New Roman(默认)，字号 10.5"},
       // A body given as text is passed over for the next one.
@@ -95,15 +129,18 @@ TEST(ProfileSummary, BodyLine) {
 TEST(ProfileSummary, HeadingLines) {
   const Json profile = Json::parse(R"({
     "levels": {"1": {"zh_font": "黑体", "en_font": "Arial", "size": "小二", "align": "both",
-                     "bold": true},
+                     "bold": true, "indent_chars": 0, "before_pt": 24, "after_lines": 0.5,
+                     "line_rule": "single", "line_val": 240},
                "2": {"sz": 30, "align": "distribute", "bold": false}},
     "spec": {"h2": {"zh_font": "楷体"}, "h3": {"zh_font": "仿宋", "align": "center"}},
     "headings": {"3": {"font": "宋体"}}
   })");
-  EXPECT_EQ(profile_summary(profile),
-            (Lines{"· 一级标题：字体 黑体，英文 Arial，字号 小二，对齐 两端对齐，加粗",
-                   "· 二级标题：英文 Times New Roman(默认)，字号 15，对齐 distribute",
-                   "· 三级标题：字体 仿宋，英文 Times New Roman(默认)，对齐 居中"}));
+  EXPECT_EQ(
+      profile_summary(profile),
+      (Lines{"· 一级标题：字体 黑体，英文 Arial，字号 小二，对齐 两端对齐，加粗，顶格，单倍行距，"
+             "段前 24 磅，段后 0.5 行",
+             "· 二级标题：英文 Times New Roman(默认)，字号 15，对齐 distribute",
+             "· 三级标题：字体 仿宋，英文 Times New Roman(默认)，对齐 居中"}));
 
   const Json from_styles = Json::parse(R"({"headings": {"1": {"font": "黑体", "size": "32"}}})");
   EXPECT_EQ(profile_summary(from_styles),

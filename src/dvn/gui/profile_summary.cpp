@@ -1,13 +1,18 @@
 #include "dvn/gui/profile_summary.hpp"
 
 #include <array>
+#include <cmath>
 #include <initializer_list>
 #include <optional>
 
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/profile/categories.hpp"
+#include "dvn/core/profile/keys.hpp"
+#include "dvn/core/profile/phrases.hpp"
 #include "dvn/core/profile/profile.hpp"
+#include "dvn/core/profile/requirement.hpp"
 #include "dvn/core/profile/units.hpp"
 #include "dvn/gui/profile_values.hpp"
 
@@ -16,6 +21,8 @@ namespace dvn::gui {
 namespace {
 
 using base::Json;
+namespace key = profile::key;
+namespace cat = profile::category;
 
 constexpr std::string_view DEFAULT_EN_SHOWN = "Times New Roman(默认)";
 constexpr std::string_view NO_MARGIN_SHOWN = "—";
@@ -25,26 +32,35 @@ struct HeadingRow {
   std::string_view comment_key, level_key, label;
 };
 constexpr std::array<HeadingRow, 3> HEADING_ROWS = {{
-    {"h1", "1", "一级标题"},
-    {"h2", "2", "二级标题"},
-    {"h3", "3", "三级标题"},
+    {cat::H1, "1", "一级标题"},
+    {cat::H2, "2", "二级标题"},
+    {cat::H3, "3", "三级标题"},
 }};
 
 struct CategoryRow {
   std::string_view key, label;
 };
 constexpr std::array<CategoryRow, 8> CATEGORY_ROWS = {{
-    {"abstract", "摘要"},
-    {"keywords", "关键词"},
-    {"toc", "目录"},
-    {"reference", "参考文献"},
-    {"title", "论文题目"},
-    {"table", "表格"},
-    {"figure", "插图"},
-    {"footnote", "脚注"},
+    {cat::ABSTRACT, "摘要"},
+    {cat::KEYWORDS, "关键词"},
+    {cat::TOC, "目录"},
+    {cat::REFERENCE, "参考文献"},
+    {cat::TITLE, "论文题目"},
+    {cat::TABLE, "表格"},
+    {cat::FIGURE, "插图"},
+    {cat::FOOTNOTE, "脚注"},
 }};
 
-constexpr std::array<std::string_view, 4> SIDES = {"top", "bottom", "left", "right"};
+// The four sides, in centimetres (spec.page) and in twips (page).
+struct Side {
+  std::string_view cm, twips;
+};
+constexpr std::array<Side, 4> SIDES = {{
+    {key::TOP_CM, key::TOP},
+    {key::BOTTOM_CM, key::BOTTOM},
+    {key::LEFT_CM, key::LEFT},
+    {key::RIGHT_CM, key::RIGHT},
+}};
 
 const Json& empty_map() {
   static const Json empty = Json::object();
@@ -77,25 +93,25 @@ std::string with_sides(const std::array<std::string, 4>& v) {
 }
 
 std::optional<std::string> margin_line(const Json& profile, const Json& spec) {
-  const Json* page = &map_at(spec, "page");
-  if (set_at(*page, "top_cm") == nullptr && set_at(*page, "top") == nullptr) {
-    page = &map_at(profile, "page");
+  const Json* page = &map_at(spec, key::PAGE);
+  if (set_at(*page, key::TOP_CM) == nullptr && set_at(*page, key::TOP) == nullptr) {
+    page = &map_at(profile, key::PAGE);
   }
-  auto given = [&](std::string_view key) -> const Json* {
-    const Json* v = base::json_get(*page, key);
+  auto given = [&](std::string_view name) -> const Json* {
+    const Json* v = base::json_get(*page, name);
     return v != nullptr && !v->is_null() ? v : nullptr;
   };
   std::array<std::string, 4> sides;
-  if (given("top_cm") != nullptr) {
+  if (given(key::TOP_CM) != nullptr) {
     for (std::size_t i = 0; i < SIDES.size(); ++i) {
-      const Json* v = given(std::string(SIDES[i]) + "_cm");
+      const Json* v = given(SIDES[i].cm);
       sides[i] = v != nullptr ? shown(*v) : std::string(NO_MARGIN_SHOWN);
     }
     return with_sides(sides);
   }
-  if (given("top") == nullptr) return std::nullopt;
+  if (given(key::TOP) == nullptr) return std::nullopt;
   for (std::size_t i = 0; i < SIDES.size(); ++i) {
-    const std::optional<double> twips = profile::profile_number(given(SIDES[i]));
+    const std::optional<double> twips = profile::profile_number(given(SIDES[i].twips));
     if (!twips) return "· 页边距：已提取";
     sides[i] = base::format_fixed(profile::twips_to_cm_rounded(*twips), 2);
   }
@@ -103,68 +119,74 @@ std::optional<std::string> margin_line(const Json& profile, const Json& spec) {
 }
 
 void add_font_parts(const Json& m, std::string_view font_label, std::vector<std::string>& parts) {
-  const Json* font = set_at(m, "zh_font");
-  if (font == nullptr) font = set_at(m, "font");
+  const Json* font = set_at(m, key::ZH_FONT);
+  if (font == nullptr) font = set_at(m, key::FONT);
   if (font != nullptr) parts.push_back(std::string(font_label) + " " + shown(*font));
-  const Json* en = set_at(m, "en_font");
+  const Json* en = set_at(m, key::EN_FONT);
   parts.push_back("英文 " + (en != nullptr ? shown(*en) : std::string(DEFAULT_EN_SHOWN)));
 }
 
 void add_size_part(const Source& src, std::vector<std::string>& parts) {
-  if (const Json* size = set_at(*src.map, "size")) {
+  if (const Json* size = set_at(*src.map, key::SIZE)) {
     const std::optional<double> half_points =
         src.root_record ? profile::profile_number(*size) : std::nullopt;
     parts.push_back("字号 " + (half_points ? half_points_text(*half_points) : shown(*size)));
-  } else if (const Json* sz = set_at(*src.map, "sz")) {
+  } else if (const Json* sz = set_at(*src.map, key::SZ)) {
     if (std::optional<double> half_points = profile::profile_number(*sz)) {
       parts.push_back("字号 " + half_points_text(*half_points));
     }
   }
 }
 
-void add_indent_part(const Source& src, std::vector<std::string>& parts) {
-  std::string value;
-  if (const Json* chars = set_at(*src.map, "indent_chars")) {
-    value = shown(*chars);
-  } else if (const Json* hundredths = set_at(*src.map, "firstLineChars")) {
-    const std::optional<double> n =
-        src.root_record ? profile::profile_number(*hundredths) : std::nullopt;
-    value = n ? trimmed_decimal(*n / 100.0, 2) : shown(*hundredths);
-  } else {
-    return;
-  }
-  parts.push_back("首行缩进 " + value + " 字符");
+// The template's body style states its raw values where the requirement
+// states none: firstLineChars in hundredths of a character, and line, the
+// spacing of its paragraph properties, in 240ths of a line under the rule
+// "auto" and otherwise in twentieths of a point of a rule it does not say.
+std::optional<profile::Indent> style_indent(const Source& src) {
+  if (!src.root_record) return std::nullopt;
+  const Json* hundredths = set_at(*src.map, key::FIRST_LINE_CHARS);
+  const std::optional<double> n = hundredths ? profile::profile_number(*hundredths) : std::nullopt;
+  if (!n || !std::isfinite(*n) || std::abs(*n) >= 1e15) return std::nullopt;
+  const std::int64_t chars = base::round_to_int(*n);
+  if (chars <= 0) return profile::Indent::no_indent();
+  return profile::Indent::first_line(profile::Chars{chars});
 }
 
-// The line spacing: `line_val` as stored in points, under the rule "auto"
-// as a multiple of 240ths of a line; without a `line_val`, the raw `line`
-// in twentieths of a point (or 240ths under "auto"). No part for a value
-// that comes to nothing (0, no number).
-void add_line_part(const Json& m, std::vector<std::string>& parts) {
-  const bool automatic = base::json_text(m, "line_rule") == std::optional<std::string>("auto");
-  auto multiple = [&](const Json& v) {
-    const std::optional<double> n = profile::profile_number(v);
-    if (n && *n != 0) parts.push_back("行距 " + trimmed_decimal(*n / 240.0, 2) + " 倍");
-  };
-  const Json* line_val = base::json_get(m, "line_val");
-  if (line_val != nullptr && !line_val->is_null()) {
-    if (automatic) {
-      multiple(*line_val);
-    } else if (base::truthy(*line_val)) {
-      parts.push_back("行距 " + shown(*line_val) + " 磅");
-    }
-    return;
+std::optional<std::string> style_line_part(const Source& src) {
+  if (!src.root_record) return std::nullopt;
+  const Json* line_val = base::json_get(*src.map, key::LINE_VAL);
+  if (line_val != nullptr && !line_val->is_null()) return std::nullopt;
+  const Json* line = set_at(*src.map, key::LINE);
+  const std::optional<double> n = line ? profile::profile_number(*line) : std::nullopt;
+  if (!n || !std::isfinite(*n) || std::abs(*n) >= 1e15) return std::nullopt;
+  if (base::json_text(*src.map, key::LINE_RULE) == std::optional<std::string>("auto")) {
+    if (*n < 1) return std::nullopt;
+    return profile::line_words(
+        profile::LineSpacing::multiple(profile::AutoLines{static_cast<std::int64_t>(*n)}));
   }
-  const Json* line = set_at(m, "line");
-  if (line == nullptr) return;
-  if (automatic) {
-    multiple(*line);
-    return;
+  const std::string points = truncated_text(profile::twips_to_pt(*n));
+  if (points == "0") return std::nullopt;
+  return "行距 " + points + " 磅";
+}
+
+// The indent, line spacing and spacing that the engines apply, in the
+// words of the vocabulary: 首行缩进 2 字符 (or 顶格, 悬挂缩进 …), 单倍行距 /
+// 1.5倍行距 / 多倍行距 1.25 / 行距 固定值 20 磅 / 行距 最小值 12 磅, 段前 0.5 行,
+// 段后 6 磅. A template's body style adds its raw values where the
+// requirement states none.
+void add_paragraph_parts(const Source& src, std::vector<std::string>& parts) {
+  const profile::Requirement r = profile::read_requirement(profile::LevelSpec(*src.map));
+  if (const std::optional<profile::Indent> indent = r.indent ? r.indent : style_indent(src)) {
+    parts.push_back(profile::indent_words(*indent));
   }
-  if (std::optional<double> n = profile::profile_number(*line)) {
-    const std::string points = truncated_text(profile::twips_to_pt(*n));
-    if (points != "0") parts.push_back("行距 " + points + " 磅");
+  if (r.line) {
+    const std::string words = profile::line_words(*r.line);
+    parts.push_back(words.find("行距") == std::string::npos ? "行距 " + words : words);
+  } else if (std::optional<std::string> part = style_line_part(src)) {
+    parts.push_back(std::move(*part));
   }
+  if (r.before) parts.push_back("段前 " + profile::spacing_words(*r.before));
+  if (r.after) parts.push_back("段后 " + profile::spacing_words(*r.after));
 }
 
 std::string joined(std::string_view label, const std::vector<std::string>& parts) {
@@ -180,33 +202,34 @@ Source first_map(std::initializer_list<Source> candidates) {
 }
 
 std::optional<std::string> body_line(const Json& profile, const Json& levels, const Json& spec) {
-  const Source body = first_map({{base::json_get(levels, "body"), false},
-                                 {base::json_get(spec, "body"), false},
-                                 {base::json_get(profile, "body"), true}});
+  const Source body = first_map({{base::json_get(levels, cat::BODY), false},
+                                 {base::json_get(spec, cat::BODY), false},
+                                 {base::json_get(profile, key::BODY), true}});
   if (body.map == nullptr) return std::nullopt;
   std::vector<std::string> parts;
   add_font_parts(*body.map, "字体", parts);
   add_size_part(body, parts);
-  add_indent_part(body, parts);
-  add_line_part(*body.map, parts);
+  add_paragraph_parts(body, parts);
   return joined("正文", parts);
 }
 
 std::optional<std::string> heading_line(const HeadingRow& row, const Json& profile,
                                         const Json& levels, const Json& spec) {
-  const Source h = first_map({{base::json_get(levels, row.level_key), false},
-                              {base::json_get(spec, row.comment_key), false},
-                              {base::json_get(map_at(profile, "headings"), row.level_key), true}});
+  const Source h =
+      first_map({{base::json_get(levels, row.level_key), false},
+                 {base::json_get(spec, row.comment_key), false},
+                 {base::json_get(map_at(profile, key::HEADINGS), row.level_key), true}});
   if (h.map == nullptr) return std::nullopt;
   std::vector<std::string> parts;
   add_font_parts(*h.map, "字体", parts);
   add_size_part(h, parts);
-  if (const Json* align = set_at(*h.map, "align")) {
+  if (const Json* align = set_at(*h.map, key::ALIGN)) {
     std::optional<std::string_view> name;
     if (align->is_string()) name = align_display(align->get_ref<const std::string&>());
     parts.push_back("对齐 " + (name ? std::string(*name) : shown(*align)));
   }
-  if (set_at(*h.map, "bold") != nullptr) parts.emplace_back("加粗");
+  if (set_at(*h.map, key::BOLD) != nullptr) parts.emplace_back("加粗");
+  add_paragraph_parts(h, parts);
   return joined(row.label, parts);
 }
 
@@ -233,8 +256,8 @@ std::optional<std::string> category_line(const CategoryRow& row, const Json& lev
 }  // namespace
 
 std::vector<std::string> profile_summary(const Json& profile) {
-  const Json& spec = map_at(profile, "spec");
-  const Json& levels = map_at(profile, "levels");
+  const Json& spec = map_at(profile, key::SPEC);
+  const Json& levels = map_at(profile, key::LEVELS);
   std::vector<std::string> lines;
   auto add = [&](std::optional<std::string> line) {
     if (line) lines.push_back(std::move(*line));

@@ -25,13 +25,20 @@ inline constexpr std::string_view SUMMARY_NOTHING_FOUND =
 // first; the template's style definitions at the profile root (`page`,
 // `body`, `headings`) are the fallback. Of the root records, which hold
 // raw style values, a numeric `size` is half-points, `firstLineChars`
-// hundredths of a character and `line` twentieths of a point. Values show
-// as stored, except sizes from `sz` in points, twips margins in
-// centimetres, and a line spacing under the rule "auto" (240ths of a line)
-// as a multiple ("行距 1.5 倍"). A centimetre margin that is absent shows
-// "—"; twips margins of which one is missing or no number show as
-// "· 页边距：已提取". Entries of the wrong kind (a heading given as text, a
-// `levels` that is a list) count as absent. Never throws.
+// hundredths of a character and `line` twentieths of a point (240ths of a
+// line under the rule "auto"). Fonts, sizes and margins show as stored,
+// except sizes from `sz` in points and twips margins in centimetres.
+//
+// The indent, line spacing and spacing of the body and the headings are
+// what the engines apply: the requirement as profile::read_requirement
+// reads it, in the words of the vocabulary (profile/phrases.hpp):
+// "首行缩进 2 字符" or "顶格", "1.5倍行距", "行距 固定值 20 磅" (a line_val
+// without a rule is exact), "段前 0.5 行", "段后 6 磅"; a template's style
+// record adds its raw first-line indent and line ("行距 20 磅") where it
+// states none. A centimetre margin that is absent shows "—"; twips margins
+// of which one is missing or no number show as "· 页边距：已提取". Entries
+// of the wrong kind (a heading given as text, a `levels` that is a list)
+// count as absent. Never throws.
 std::vector<std::string> profile_summary(const base::Json& profile);
 
 }  // namespace dvn::gui
