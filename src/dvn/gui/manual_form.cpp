@@ -19,10 +19,10 @@ struct Item {
   std::string_view item, display, hint;
 };
 
-// A spacing is typed in points, or in lines with the unit; a line value is
-// the lines of 多倍行距 or the points of 固定值 and 最小值.
-constexpr std::string_view SPACING_HINT = "单位：磅，或如 0.5行";
-constexpr std::string_view LINE_VALUE_HINT = "多倍填倍数，固定/最小值填磅";
+// A spacing is typed in points (or in lines, with the unit: 0.5行); a line
+// value is the points of 固定值 and 最小值 (or the lines of 多倍行距).
+constexpr std::string_view SPACING_HINT = "单位：磅";
+constexpr std::string_view LINE_VALUE_HINT = "固定/最小值时填磅";
 
 // The items of each heading level.
 constexpr std::array<Item, 9> HEADING_ITEMS = {{
