@@ -9,9 +9,7 @@
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
-#include "dvn/core/headings_fix/regions.hpp"
 #include "dvn/core/headings_fix/sections.hpp"
-#include "dvn/core/headings_fix/toc.hpp"
 #include "support/xml_compare.hpp"
 
 namespace dvn::headings_fix {
@@ -75,11 +73,24 @@ const ScanCase kCases[] = {
      "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:t>悬空</w:t></w:r></w:p>"},
 };
 
+// Every w:p below `root`, in document order.
+std::vector<pugi::xml_node> all_paragraphs(pugi::xml_node root) {
+  return docxutils::descendants(root, docxutils::WR + "p");
+}
+
+// Whether a w:instrText below `p` holds a contents field code.
+bool holds_toc_field(pugi::xml_node p) {
+  for (pugi::xml_node code : docxutils::descendants(p, docxutils::WR + "instrText")) {
+    if (docxutils::holds_toc_field_code(docxutils::text_of(code))) return true;
+  }
+  return false;
+}
+
 // The paragraphs of image_paragraphs below no other w:p, in document order.
 std::vector<pugi::xml_node> outer_image_paragraphs(pugi::xml_node root) {
   const docxutils::NodeSet images = docxutils::image_paragraphs(root);
   std::vector<pugi::xml_node> out;
-  for (pugi::xml_node p : document_paragraphs(root)) {
+  for (pugi::xml_node p : all_paragraphs(root)) {
     bool outer = true;
     for (pugi::xml_node a = p.parent(); a && a != root; a = a.parent()) {
       if (docxutils::is(a, docxutils::WR + "p")) outer = false;
@@ -97,7 +108,7 @@ TEST(ScanDocument, AgreesWithEachStageOwnWalk) {
           std::string("<w:document><w:body>") + c.body + "</w:body></w:document>", prefix);
       const pugi::xml_node root = doc.root();
       const docxutils::DocumentScan scan = docxutils::scan_document(root);
-      const std::vector<pugi::xml_node> paras = document_paragraphs(root);
+      const std::vector<pugi::xml_node> paras = all_paragraphs(root);
       ASSERT_EQ(scan.paras, paras);
       ASSERT_EQ(scan.facts.size(), paras.size());
       const std::vector<docxutils::ParagraphRecord> records = docxutils::paragraphs(root);
@@ -108,7 +119,7 @@ TEST(ScanDocument, AgreesWithEachStageOwnWalk) {
         EXPECT_EQ(f.text, records[i].text);
         EXPECT_EQ(f.style, cur_style_id(paras[i]));
         EXPECT_EQ(f.in_table, records[i].in_table);
-        EXPECT_EQ(f.toc_field, para_has_toc_field(paras[i]));
+        EXPECT_EQ(f.toc_field, holds_toc_field(paras[i]));
         EXPECT_EQ(f.picture, docxutils::has_image(paras[i]));
         EXPECT_EQ(f.body_level, paras[i].parent().parent() == root);
       }
@@ -124,7 +135,12 @@ TEST(ScanDocument, AgreesWithEachStageOwnWalk) {
       EXPECT_EQ(flow, entries);
       EXPECT_EQ(scan.image_ps, docxutils::image_paragraphs(root));
       EXPECT_EQ(scan.outer_image_ps, outer_image_paragraphs(root));
-      EXPECT_EQ(scan.tbl_ps, table_paragraphs(root));
+      std::size_t in_tables = 0;
+      for (std::size_t i = 0; i < paras.size(); ++i) {
+        EXPECT_EQ(scan.tbl_ps.contains(paras[i]), records[i].in_table) << i;
+        in_tables += records[i].in_table ? 1 : 0;
+      }
+      EXPECT_EQ(scan.tbl_ps.size(), in_tables);
       EXPECT_EQ(scan.sections, sections(root));
     }
   }
@@ -142,6 +158,54 @@ TEST(ScanDocument, AFieldsCodeIsNoText) {
     EXPECT_EQ(scan.facts[0].text, "图 1.1 标题");
     EXPECT_EQ(scan.facts[1].text, "悬空");
   }
+}
+
+// A contents field is told by the code of a w:instrText alone: the TOC
+// field itself, and the HYPERLINK or PAGEREF of its entries to a "_Toc"
+// bookmark, in any letter case.
+TEST(ScanDocument, AContentsFieldByItsCode) {
+  struct Case {
+    const char* what;
+    const char* paragraph;
+    bool toc_field;
+  };
+  const Case cases[] = {
+      {"the field code of a table of contents",
+       "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+       "<w:r><w:instrText xml:space=\"preserve\"> toc \\o \"1-3\" \\h </w:instrText></w:r>"
+       "<w:r><w:t>第一章 绪论</w:t></w:r></w:p>",
+       true},
+      {"an entry's page reference, inside its hyperlink",
+       "<w:p><w:hyperlink w:anchor=\"_Toc12\"><w:r><w:t>1.1 研究背景</w:t></w:r>"
+       "<w:r><w:instrText> PAGEREF _Toc12 \\h </w:instrText></w:r></w:hyperlink></w:p>",
+       true},
+      {"an entry's hyperlink field",
+       "<w:p><w:r><w:instrText> HYPERLINK \\l \"_Toc12\" </w:instrText></w:r>"
+       "<w:r><w:t>1.1 研究背景</w:t></w:r></w:p>",
+       true},
+      {"another field", "<w:p><w:r><w:instrText> PAGE </w:instrText></w:r></w:p>", false},
+      {"an empty field instruction",
+       "<w:p><w:r><w:instrText/></w:r><w:r><w:t>正文</w:t></w:r></w:p>", false},
+      {"the same words typed as text", "<w:p><w:r><w:t>TOC PAGEREF _Toc12</w:t></w:r></w:p>",
+       false},
+      {"a simple field is not examined",
+       "<w:p><w:fldSimple w:instr=\" TOC \\o \"><w:r><w:t>x</w:t></w:r></w:fldSimple></w:p>",
+       false},
+  };
+  for (const Case& c : cases) {
+    for (const char* prefix : {"w", "ns3"}) {
+      SCOPED_TRACE(std::string(c.what) + " / " + prefix);
+      const XmlDocument doc = parse_fragment(
+          std::string("<w:document><w:body>") + c.paragraph + "</w:body></w:document>", prefix);
+      const docxutils::DocumentScan scan = docxutils::scan_document(doc.root());
+      ASSERT_EQ(scan.facts.size(), 1U);
+      EXPECT_EQ(scan.facts[0].toc_field, c.toc_field);
+    }
+  }
+  EXPECT_TRUE(docxutils::holds_toc_field_code("TOC"));
+  EXPECT_TRUE(docxutils::holds_toc_field_code(" Toc \\o "));
+  EXPECT_FALSE(docxutils::holds_toc_field_code(" PAGE "));
+  EXPECT_FALSE(docxutils::holds_toc_field_code(""));
 }
 
 TEST(ScanDocument, DeepNestingNeedsNoRecursion) {

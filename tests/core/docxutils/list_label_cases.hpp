@@ -51,6 +51,20 @@ inline std::string num(int id, int abstract_id, const std::string& overrides = "
          std::to_string(abstract_id) + "\"/>" + overrides + "</w:num>";
 }
 
+// The w:abstractNum and w:num elements of lists 1 to 9, each of its own
+// definition: 1 to 8 decimal 「N.」 with a tab after the label, 9 「（N）」
+// with a space.
+inline std::string decimal_lists() {
+  std::string abstracts;
+  std::string nums;
+  for (int i = 1; i <= 9; ++i) {
+    abstracts += abstract_num(i, i == 9 ? lvl(0, "decimal", "（%1）", "<w:suff w:val=\"space\"/>")
+                                        : lvl(0, "decimal", "%1."));
+    nums += num(i, i);
+  }
+  return abstracts + nums;
+}
+
 // The w:numPr of a paragraph or style: its level (none: not stated) and
 // its list (none: not stated).
 inline std::string num_pr(std::optional<int> num_id, std::optional<int> ilvl = 0) {

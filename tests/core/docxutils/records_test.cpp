@@ -378,42 +378,6 @@ TEST(RecordsTest, StyleMap) {
   EXPECT_TRUE(style_map_from(pugi::xml_node()).empty());
 }
 
-// The line spacing and indent a paragraph shows: its own, else each from
-// the first style of its chain that states it; the indent a group of its
-// own, never mixed with the style's.
-TEST(RecordsTest, ShownLineAndIndent) {
-  XmlDocument doc = parse_xml(dvn::testing::styles_xml(
-      R"(<w:style w:type="paragraph" w:styleId="Body"><w:name w:val="Body"/><w:pPr>)"
-      R"(<w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200"/></w:pPr>)"
-      R"(</w:style><w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name )"
-      R"(w:val="Normal"/><w:pPr><w:spacing w:line="240"/></w:pPr></w:style>)"
-      R"(<w:style w:type="paragraph" w:styleId="List"><w:basedOn w:val="Body"/><w:pPr>)"
-      R"(<w:ind w:left="420" w:hanging="420"/></w:pPr></w:style>)"));
-  const StyleMap styles = style_map_from(doc.root());
-  EXPECT_EQ(default_paragraph_style(styles), "a");
-  EXPECT_EQ(default_paragraph_style(StyleMap()), "Normal");
-  const auto shown = [&](std::optional<std::string> style, std::string_view ppr) {
-    ParagraphRecord p;
-    p.style = std::move(style);
-    p.pPr = ppr_to_dict(element("w:pPr", ppr).root());
-    return to_json(shown_line_and_indent(p, styles)).dump();
-  };
-  // The default paragraph style for a paragraph without one, or with one
-  // the styles lack.
-  EXPECT_EQ(shown(std::nullopt, ""), R"({"line":"240","lineRule":null})");
-  EXPECT_EQ(shown("Nowhere", ""), R"({"line":"240","lineRule":null})");
-  // The list style's hanging indent, the line of its base.
-  EXPECT_EQ(shown("List", ""), R"({"hanging":"420","left":"420","line":"360","lineRule":"auto"})");
-  // A first line of the paragraph's own replaces the style's hanging one.
-  EXPECT_EQ(shown("List", R"(<w:ind w:firstLine="480"/>)"),
-            R"({"firstLineChars":null,"firstLine":"480","line":"360","lineRule":"auto"})");
-  // The paragraph's own line spacing and its other properties stay.
-  EXPECT_EQ(shown("Body", R"(<w:spacing w:line="400" w:lineRule="exact" w:before="0"/>)"
-                          R"(<w:jc w:val="center"/>)"),
-            R"({"firstLineChars":"200","firstLine":null,"line":"400","before":"0","after":null,)"
-            R"("lineRule":"exact","jc":"center"})");
-}
-
 TEST(RecordsTest, StyleMapReplacesInPlace) {
   StyleMap map;
   StyleEntry a;

@@ -386,7 +386,7 @@ TEST(Shown, AlignmentAndPageBreak) {
     EXPECT_EQ(doc.paragraph().align, c.align);
     EXPECT_TRUE(doc.paragraph().page_break_before);
   }
-  EXPECT_EQ(Doc(kNormal12, p("")).paragraph().align, std::nullopt);
+  EXPECT_EQ(Doc(kNormal12, p("")).paragraph().align, Align::left);
 }
 
 // The package's own parts: the settings' default tab stop, the theme, the

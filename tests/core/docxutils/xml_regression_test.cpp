@@ -28,7 +28,7 @@ TEST(XmlRegression, CarriageReturnInTextSurvives) {
   const XmlDocument doc = parse_xml("<r>a&#13;&#10;b&#13;</r>");
   ASSERT_EQ(text_of(doc.root()), "a\r\nb\r");
   const std::string text = serialize(doc.root());
-  EXPECT_EQ(text, "<r>a&#13;\nb&#13;</r>");
+  EXPECT_EQ(text, "<r>a&#xD;\nb&#xD;</r>");
   EXPECT_EQ(text_of(parse_xml(text).root()), "a\r\nb\r");
 }
 

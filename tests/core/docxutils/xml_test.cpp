@@ -185,7 +185,7 @@ TEST(XmlSerialize, AttributeEscaping) {
   const std::string out = serialize(root);
   EXPECT_EQ(out,
             "<w:r xmlns:w=\"" + kW +
-                "\" w:val=\"a&quot;b&#10;c&#09;d&#13;e&amp;&lt;&gt;\">x&amp;&lt;&gt;\"y</w:r>");
+                "\" w:val=\"a&quot;b&#xA;c&#x9;d&#xD;e&amp;&lt;&gt;\">x&amp;&lt;&gt;\"y</w:r>");
   XmlDocument again = parse_xml(out);
   EXPECT_EQ(attr(again.root(), WR + "val"), "a\"b\nc\td\re&<>");
 }

@@ -45,6 +45,14 @@ bool holds_script_character(std::string_view text) noexcept {
   return first_script_character(text).has_value();
 }
 
+bool holds_shared_mark(std::string_view text) noexcept {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (shared_mark(base::decode_utf8(text, pos))) return true;
+  }
+  return false;
+}
+
 FontScript::FontScript(std::string_view opening) noexcept {
   if (const std::optional<char32_t> cp = first_script_character(opening)) {
     after_east_asian_ = is_east_asian_character(*cp);

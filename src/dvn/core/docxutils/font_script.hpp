@@ -55,4 +55,8 @@ class FontScript {
 // (FontScript).
 bool holds_script_character(std::string_view text) noexcept;
 
+// Whether `text` holds a mark Chinese text shares with Western text: a
+// character whose font a run's w:hint decides.
+bool holds_shared_mark(std::string_view text) noexcept;
+
 }  // namespace dvn::docxutils

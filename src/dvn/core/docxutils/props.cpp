@@ -48,12 +48,9 @@ constexpr Place kPlaces[] = {
 
 // The groups that go whole from one level (lay_over).
 constexpr std::pair<Attr, Attr> kGroups[] = {
-    {Attr::first_line, Attr::hanging},
-    {Attr::first_line_chars, Attr::hanging_chars},
-    {Attr::line, Attr::line_rule},
-    {Attr::east_asia, Attr::east_asia_theme},
-    {Attr::ascii, Attr::ascii_theme},
-    {Attr::h_ansi, Attr::h_ansi_theme},
+    {Attr::first_line, Attr::hanging}, {Attr::first_line_chars, Attr::hanging_chars},
+    {Attr::line, Attr::line_rule},     {Attr::east_asia, Attr::east_asia_theme},
+    {Attr::ascii, Attr::ascii_theme},  {Attr::h_ansi, Attr::h_ansi_theme},
 };
 
 void set_on_off(Props& out, Attr attr, pugi::xml_node el) {

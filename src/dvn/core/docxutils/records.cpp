@@ -188,55 +188,9 @@ StyleEntry style_entry(pugi::xml_node style) {
   return e;
 }
 
-std::string default_paragraph_style(const StyleMap& styles) {
-  for (const auto& [id, entry] : styles) {
-    if (id && entry.default_paragraph) return *id;
-  }
-  return "Normal";
-}
-
-namespace {
-
-bool states_indent(const ParaProps& p) {
-  return p.hangingChars.has_value() || p.leftChars.has_value() || p.hanging.has_value() ||
-         p.left.has_value() || p.firstLineChars.has_value() || p.firstLine.has_value();
-}
-
-}  // namespace
-
-ParaProps shown_line_and_indent(const ParagraphRecord& p, const StyleMap& styles) {
-  ParaProps out = p.pPr;
-  const bool own_line = out.line.has_value();
-  const bool own_indent = states_indent(out);
-  if (own_line && own_indent) return out;
-  const std::vector<const StyleEntry*> chain = paragraph_style_chain(styles, p.style.value_or(""));
-  bool line_found = own_line;
-  bool indent_found = own_indent;
-  for (const StyleEntry* entry : chain) {
-    const ParaProps& s = entry->pPr;
-    if (!line_found && s.line.has_value()) {
-      out.line = s.line;
-      out.lineRule = s.lineRule;
-      line_found = true;
-    }
-    if (!indent_found && states_indent(s)) {
-      out.hangingChars = s.hangingChars;
-      out.leftChars = s.leftChars;
-      out.hanging = s.hanging;
-      out.left = s.left;
-      out.firstLineChars = s.firstLineChars;
-      out.firstLine = s.firstLine;
-      indent_found = true;
-    }
-  }
-  return out;
-}
-
 std::vector<const StyleEntry*> paragraph_style_chain(const StyleMap& styles, std::string_view sid) {
-  std::vector<const StyleEntry*> chain;
-  if (!sid.empty()) chain = based_on_chain(styles, sid);
-  if (chain.empty()) chain = based_on_chain(styles, default_paragraph_style(styles));
-  return chain;
+  return based_on_chain(styles,
+                        styles.paragraph_style_of(sid.empty() ? std::nullopt : std::optional(sid)));
 }
 
 std::vector<const StyleEntry*> based_on_chain(const StyleMap& styles, std::string_view sid) {

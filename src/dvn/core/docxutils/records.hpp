@@ -247,21 +247,8 @@ std::vector<const StyleEntry*> based_on_chain(const StyleMap& styles, std::strin
 
 // The based-on chain that a paragraph in the style `sid` reads through:
 // based_on_chain of `sid`, or, for an empty id or one the map lacks, of
-// default_paragraph_style, as in Word.
+// the default paragraph style (StyleMap::paragraph_style_of), as in Word.
 std::vector<const StyleEntry*> paragraph_style_chain(const StyleMap& styles, std::string_view sid);
-
-// The id of the style of a paragraph that names none: the first style
-// marked as the default paragraph style, else "Normal" (as
-// StyleFactsMap::default_paragraph_style reads the styles part).
-std::string default_paragraph_style(const StyleMap& styles);
-
-// What the paragraph of the record `p` shows of its line spacing and of
-// its indent, where its own w:pPr states nothing of them: each from the
-// first style along its style's chain (paragraph_style_chain) that
-// states it. The line spacing is w:line with w:lineRule; the indent one
-// group of ParaProps. The other properties are the paragraph's own; the
-// document defaults are not read.
-ParaProps shown_line_and_indent(const ParagraphRecord& p, const StyleMap& styles);
 
 // The outline level (0 to 8) that a paragraph in style `sid` gets: the
 // style's own, else its base style's, up the chain; nullopt when none

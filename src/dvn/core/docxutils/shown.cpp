@@ -46,7 +46,7 @@ std::int64_t bounded(std::optional<std::int64_t> value, std::int64_t limit) {
 }
 
 std::optional<Align> align_of(const std::optional<std::string>& jc) {
-  if (!jc) return std::nullopt;
+  if (!jc) return Align::left;
   const std::string& v = *jc;
   if (v == "left" || v == "start") return Align::left;
   if (v == "right" || v == "end") return Align::right;
@@ -220,9 +220,14 @@ Look::Look(StyleMap styles, NumberingLevels numbering, pugi::xml_node root, Twip
   for (pugi::xml_node n : pending) pitch_.emplace(n, last_pitch_);
 }
 
-Look::Look(const Package& package, pugi::xml_node root) : Look() {
-  StyleMap styles = style_map_or_empty(package);
-  styles.set_theme(theme_fonts(package));
+Look::Look(const Package& package, pugi::xml_node root)
+    : Look(package, root, [&] {
+        StyleMap styles = style_map_or_empty(package);
+        styles.set_theme(theme_fonts(package));
+        return styles;
+      }()) {}
+
+Look::Look(const Package& package, pugi::xml_node root, StyleMap styles) : Look() {
   pugi::xml_node numbering;
   pugi::xml_node styles_root;
   Twips tab = DEFAULT_TAB_STOP;
@@ -239,6 +244,10 @@ Look::Look(const Package& package, pugi::xml_node root) : Look() {
     // and sets no tab stops: the paragraphs show what their styles give.
   }
   *this = Look(std::move(styles), NumberingLevels(numbering, styles_root), root, tab);
+}
+
+Look Look::over(pugi::xml_node root) const {
+  return Look(styles_, numbering_->levels, root, default_tab_);
 }
 
 Look::~Look() = default;
@@ -279,8 +288,10 @@ Props Look::paragraph_props(pugi::xml_node ppr, std::optional<std::string_view> 
 }
 
 ShownRun Look::run(pugi::xml_node p, pugi::xml_node rpr) const {
-  const std::optional<std::string_view> style =
-      attr(child(child(p, WR + "pPr"), WR + "pStyle"), WR + "val");
+  return run_in(attr(child(child(p, WR + "pPr"), WR + "pStyle"), WR + "val"), rpr);
+}
+
+ShownRun Look::run_in(std::optional<std::string_view> style, pugi::xml_node rpr) const {
   Props props = styles_.paragraph_props(style);
   const Props own = read_props(rpr);
   if (const std::optional<std::string_view> rstyle = attr(child(rpr, WR + "rStyle"), WR + "val")) {
@@ -295,13 +306,41 @@ ShownRun Look::run(pugi::xml_node p, pugi::xml_node rpr) const {
   return out;
 }
 
+namespace {
+
+std::optional<std::string_view> own_style_of(pugi::xml_node p) {
+  return attr(child(child(p, WR + "pPr"), WR + "pStyle"), WR + "val");
+}
+
+std::optional<std::string_view> style_named(std::string_view style) {
+  return style.empty() ? std::nullopt : std::optional(style);
+}
+
+}  // namespace
+
 ShownParagraph Look::paragraph(pugi::xml_node p) const {
+  return paragraph_in(p, own_style_of(p), p);
+}
+
+ShownParagraph Look::paragraph(pugi::xml_node p, std::string_view style) const {
+  return paragraph_in(p, style_named(style), p);
+}
+
+ShownParagraph Look::paragraph_standing_for(pugi::xml_node copy, pugi::xml_node place) const {
+  return paragraph_in(copy, own_style_of(copy), place);
+}
+
+ShownParagraph Look::paragraph_standing_for(pugi::xml_node copy, pugi::xml_node place,
+                                            std::string_view style) const {
+  return paragraph_in(copy, style_named(style), place);
+}
+
+ShownParagraph Look::paragraph_in(pugi::xml_node p, std::optional<std::string_view> style,
+                                  pugi::xml_node place) const {
   ShownParagraph out;
   out.p = p;
   const pugi::xml_node ppr = child(p, WR + "pPr");
-  if (const std::optional<std::string_view> own = attr(child(ppr, WR + "pStyle"), WR + "val")) {
-    out.own_style = std::string(*own);
-  }
+  if (style) out.own_style = std::string(*style);
   out.style = std::string(styles_.paragraph_style_of(out.own_style));
   const Props props = paragraph_props(ppr, out.own_style);
 
@@ -312,18 +351,27 @@ ShownParagraph Look::paragraph(pugi::xml_node p) const {
   std::map<std::int64_t, std::size_t> sizes;
   std::optional<std::string> first_latin;
   walk_pruned(p, [&](pugi::xml_node el) {
+    // A text box holds paragraphs of its own, and what stands below an
+    // mc:Fallback stands in for its mc:Choice.
+    if (is(el, WR + "txbxContent") ||
+        (local_name(el) == "Fallback" && namespace_uri(el) == MC_NS)) {
+      return Walk::over;
+    }
     if (!is(el, WR + "r")) return Walk::into;
-    const bool inner = static_cast<bool>(first_descendant(el, WR + "r"));
-    const Walk past = inner ? Walk::into : Walk::over;
-    if (left_alone(el)) return past;
+    if (left_alone(el)) {
+      // A picture stands where the text begins: blanks after it are no
+      // indent.
+      if (first_descendant(el, kPictures)) opening_ended = true;
+      return Walk::over;
+    }
     const RunPiece piece = read_pieces(el);
     if (!opening_ended) {
       opening += piece.opening;
       opening_ended = piece.opening_ended;
     }
-    if (base::is_blank(piece.text)) return past;
+    if (base::is_blank(piece.text)) return Walk::over;
     const pugi::xml_node rpr = child(el, WR + "rPr");
-    ShownRun run = this->run(p, rpr);
+    ShownRun run = run_in(out.own_style, rpr);
     run.run = el;
     run.text = piece.text;
     const std::optional<std::string_view> hint = attr(child(rpr, WR + "rFonts"), WR + "hint");
@@ -334,7 +382,7 @@ ShownParagraph Look::paragraph(pugi::xml_node p) const {
     sizes[run.size.value()] += run.characters;
     if (!first_latin) first_latin = run.latin.value_or("");
     out.runs.push_back(std::move(run));
-    return past;
+    return Walk::over;
   });
   out.size = size_of(props);
   std::size_t most = 0;
@@ -362,6 +410,7 @@ ShownParagraph Look::paragraph(pugi::xml_node p) const {
   }
   const std::int64_t left_chars = bounded(whole(props[Attr::left_chars]), kMaxHundredths);
   if (left_chars != 0) {
+    out.left_in_chars = true;
     out.left = Chars{left_chars};
     out.left_twips = profile::chars_at_size(out.left, out.size);
   } else {
@@ -406,11 +455,12 @@ ShownParagraph Look::paragraph(pugi::xml_node p) const {
   }
 
   // The spacing: lines that are not 0 over points.
-  out.line_pitch = line_pitch(p);
+  out.line_pitch = line_pitch(place);
   const auto spacing = [&](Attr points, Attr lines, Attr automatic, Twips& twips,
-                           std::optional<Lines>& in_lines) {
+                           std::optional<Lines>& in_lines, bool& is_auto) {
     if (props[automatic] && is_on(*props[automatic])) {
       twips = AUTO_SPACING;
+      is_auto = true;
       return;
     }
     const std::int64_t l = bounded(whole(props[lines]), kMaxHundredths);
@@ -422,8 +472,10 @@ ShownParagraph Look::paragraph(pugi::xml_node p) const {
     }
     twips = Twips{bounded(whole(props[points]), kMaxTwips)};
   };
-  spacing(Attr::before, Attr::before_lines, Attr::before_auto, out.before, out.before_lines);
-  spacing(Attr::after, Attr::after_lines, Attr::after_auto, out.after, out.after_lines);
+  spacing(Attr::before, Attr::before_lines, Attr::before_auto, out.before, out.before_lines,
+          out.before_auto);
+  spacing(Attr::after, Attr::after_lines, Attr::after_auto, out.after, out.after_lines,
+          out.after_auto);
   out.page_break_before = props[Attr::page_break_before] == std::optional<std::string>("1");
   return out;
 }

@@ -73,7 +73,8 @@ inline constexpr Twips DEFAULT_LINE_PITCH{240};
 inline constexpr Twips AUTO_SPACING{280};
 
 // One run of text as it shows: a w:r below the paragraph (in hyperlinks,
-// fields, insertions, content controls, text boxes) that holds text which
+// fields, insertions, content controls; not in a text box, whose
+// paragraphs are its own, nor below an mc:Fallback) that holds text which
 // is not blank, and neither a picture nor a comment or note reference.
 struct ShownRun {
   pugi::xml_node run;
@@ -115,8 +116,8 @@ struct ShownParagraph {
   std::string style;
   std::optional<std::string> own_style;
   // The w:jc shown, read as a requirement's alignment ("start", "end",
-  // "justify" and "distribute" as left, right and both); nullopt where no
-  // level states one or it states another value (Word's default is left).
+  // "justify" and "distribute" as left, right and both; none stated is
+  // Word's left); nullopt for another value.
   std::optional<profile::Align> align;
   // The first line's indent (negative: hanging) and the left edge, in
   // characters and in twips at the paragraph's size; `in_chars` says
@@ -126,6 +127,7 @@ struct ShownParagraph {
   bool in_chars = false;
   Chars left{};
   Twips left_twips{};
+  bool left_in_chars = false;
   TypedIndent typed;
   profile::LineSpacing line = profile::LineSpacing::multiple(profile::SINGLE_LINE);
   // The spacing in twips (lines at the section's pitch), and in lines
@@ -134,6 +136,9 @@ struct ShownParagraph {
   Twips after{};
   std::optional<Lines> before_lines;
   std::optional<Lines> after_lines;
+  // Automatic spacing decides it (w:beforeAutospacing, w:afterAutospacing).
+  bool before_auto = false;
+  bool after_auto = false;
   // The height of a line of spacing in lines, in this paragraph's section.
   Twips line_pitch = DEFAULT_LINE_PITCH;
   bool page_break_before = false;
@@ -161,6 +166,9 @@ class Look {
   // the sections of its main part `root` (the w:document of the tree the
   // caller reads, which may be an edited copy of the package's).
   Look(const Package& package, pugi::xml_node root);
+  // The same with the styles `styles` in place of the package's: the
+  // styles that a fix will give the document.
+  Look(const Package& package, pugi::xml_node root, StyleMap styles);
   Look(StyleMap styles, NumberingLevels numbering, pugi::xml_node root,
        Twips default_tab = DEFAULT_TAB_STOP);
   ~Look();
@@ -172,8 +180,24 @@ class Look {
   StyleMap& styles() noexcept { return styles_; }
   Twips default_tab() const noexcept { return default_tab_; }
 
+  // The same styles, lists and tab stops over another part of the package
+  // whose root is `root` (the footnotes, w:footnotes).
+  Look over(pugi::xml_node root) const;
+
   // What the w:p element `p` shows now.
   ShownParagraph paragraph(pugi::xml_node p) const;
+  // What it shows once its paragraph style is `style` (the empty text: it
+  // names none), all else as it is: a paragraph a fix will restyle, read
+  // before the fix.
+  ShownParagraph paragraph(pugi::xml_node p, std::string_view style) const;
+  // What `copy`, a paragraph written outside the document to stand for its
+  // paragraph `place`, shows in the section of `place`, in the paragraph
+  // style `copy` names, or in `style` (the empty text: none): a paragraph
+  // as a fix will have changed it, read before the fix. Its nodes are the
+  // copy's.
+  ShownParagraph paragraph_standing_for(pugi::xml_node copy, pugi::xml_node place) const;
+  ShownParagraph paragraph_standing_for(pugi::xml_node copy, pugi::xml_node place,
+                                        std::string_view style) const;
   // What a run with the properties `rpr` (null: none) shows in `p`, for a
   // writer that checks what it wrote.
   ShownRun run(pugi::xml_node p, pugi::xml_node rpr) const;
@@ -185,6 +209,10 @@ class Look {
   struct Numbering;
   const Props& numbering_props(std::string_view num_id, std::int64_t ilvl) const;
   Props paragraph_props(pugi::xml_node ppr, std::optional<std::string_view> style) const;
+  // What `p` shows in `style`, in the section of `place`.
+  ShownParagraph paragraph_in(pugi::xml_node p, std::optional<std::string_view> style,
+                              pugi::xml_node place) const;
+  ShownRun run_in(std::optional<std::string_view> style, pugi::xml_node rpr) const;
 
   StyleMap styles_;
   std::unique_ptr<Numbering> numbering_;

@@ -83,8 +83,6 @@ const Props& StyleMap::paragraph_props(std::optional<std::string_view> id) const
   return chain_props(paragraph_style_of(id), true);
 }
 
-const Props& StyleMap::character_props(std::string_view id) const {
-  return chain_props(id, false);
-}
+const Props& StyleMap::character_props(std::string_view id) const { return chain_props(id, false); }
 
 }  // namespace dvn::docxutils

@@ -352,16 +352,15 @@ pugi::xml_node set_on_off(pugi::xml_node props, QName name, bool on);
 // those that its subtree's names and markup-compatibility values use), an
 // element without content in the short form "<x/>" (one that the source
 // text wrote "<x></x>" so again), text escaped for &, < and > (a carriage
-// return as "&#13;", which a parser keeps; quotation marks as &quot; and
+// return as "&#xD;", which a parser keeps; quotation marks as &quot; and
 // &apos; in a tree whose source text wrote them so, and never as
 // themselves, as LibreOffice does), attribute
 // values for &, <, >, " and as character references for line feed,
-// carriage return and tab. An element other than the document element
-// lists in its mc:Ignorable (after what it lists itself) the prefixes that
-// its ancestors make ignorable and its subtree uses, so that the text keeps
-// their meaning when it stands alone. When `default_ns` is not empty,
-// elements of that namespace are written without prefix and it is declared
-// as the default namespace. Throws XmlError when an element or attribute
+// carriage return and tab ("&#xA;", "&#xD;", "&#x9;", as Word writes them). An element other than
+// the document element lists in its mc:Ignorable (after what it lists itself) the prefixes that its
+// ancestors make ignorable and its subtree uses, so that the text keeps their meaning when it
+// stands alone. When `default_ns` is not empty, elements of that namespace are written without
+// prefix and it is declared as the default namespace. Throws XmlError when an element or attribute
 // name has a prefix that the tree does not declare (a name made past this
 // layer), which would make text that does not parse.
 std::string serialize(pugi::xml_node element, std::string_view default_ns = {});

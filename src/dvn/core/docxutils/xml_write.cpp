@@ -26,8 +26,9 @@ constexpr const char* text_reference(char c) noexcept {
       return "&gt;";
     case '\r':
       // A parser turns a literal carriage return into a line feed; the
-      // reference keeps it.
-      return "&#13;";
+      // reference keeps it. References are written in hexadecimal, as Word
+      // writes them.
+      return "&#xD;";
     default:
       return nullptr;
   }
@@ -53,9 +54,9 @@ constexpr const char* attr_reference(char c) noexcept {
     case '"':
       return "&quot;";
     case '\n':
-      return "&#10;";
+      return "&#xA;";
     case '\t':
-      return "&#09;";
+      return "&#x9;";
     default:
       return text_reference(c);
   }
