@@ -60,15 +60,15 @@ std::optional<Indent> read_indent(const LevelSpec& spec) {
   const bool chars = spec.present(key::HANGING_CHARS);
   if (cm || chars) {
     Indent out{Indent::Kind::hanging, std::nullopt, std::nullopt};
-    if (cm) {
-      if (const std::optional<std::int64_t> t =
-              scaled(spec.number(key::HANGING_CM).value_or(0.0), TWIPS_PER_CM_ROUNDED)) {
+    // An amount that reads as no number states none: a hanging indent
+    // without an amount.
+    if (const std::optional<double> v = cm ? spec.number(key::HANGING_CM) : std::nullopt) {
+      if (const std::optional<std::int64_t> t = scaled(*v, TWIPS_PER_CM_ROUNDED)) {
         out.twips = Twips{*t};
       }
     }
-    if (chars) {
-      if (const std::optional<std::int64_t> c = scaled(
-              spec.number(key::HANGING_CHARS).value_or(0.0), HUNDREDTHS_PER_CHAR)) {
+    if (const std::optional<double> v = chars ? spec.number(key::HANGING_CHARS) : std::nullopt) {
+      if (const std::optional<std::int64_t> c = scaled(*v, HUNDREDTHS_PER_CHAR)) {
         out.chars = Chars{*c};
       }
     }
@@ -257,7 +257,34 @@ Requirements::Requirements(const FormatProfile& profile, const GeneralRules& gen
   take(levels, false);
   take(cats, true);
   const Requirement* body = stated(category::BODY);
-  body_ = body != nullptr && !body->empty() ? *body : general_body_;
+  body_general_ = body == nullptr || body->empty();
+  body_ = body_general_ ? general_body_ : *body;
+}
+
+Requirement filled_in(const Requirement& stated, const Requirement& fallback) {
+  Requirement out = stated;
+  if (!out.zh_font) out.zh_font = fallback.zh_font;
+  // A Western font the stated requirement only defaults to gives way to
+  // the one the fallback names.
+  if (fallback.en_font && (!stated.en_font || *stated.en_font == DEFAULT_EN_FONT)) {
+    out.en_font = fallback.en_font;
+  }
+  if (!out.size) {
+    out.size = fallback.size;
+    out.size_name = fallback.size_name;
+  }
+  if (out.bold == Bold::unstated) out.bold = fallback.bold;
+  if (!out.align) out.align = fallback.align;
+  if (!out.indent) out.indent = fallback.indent;
+  if (out.tiers.empty()) out.tiers = fallback.tiers;
+  if (!out.line) out.line = fallback.line;
+  if (!out.before) out.before = fallback.before;
+  if (!out.after) out.after = fallback.after;
+  out.page_break_before = out.page_break_before || fallback.page_break_before;
+  if (!out.outline_level) out.outline_level = fallback.outline_level;
+  // Runs that the fallback governs get a Western font as the stated do.
+  if (!out.en_font && out.governs_runs()) out.en_font = std::string(DEFAULT_EN_FONT);
+  return out;
 }
 
 const Requirement* Requirements::stated(std::string_view key) const {

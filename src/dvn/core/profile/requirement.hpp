@@ -85,9 +85,7 @@ struct LineSpacing {
   // 240ths of a line for Rule::multiple, twips otherwise.
   std::int64_t value = 0;
 
-  static LineSpacing multiple(AutoLines lines) noexcept {
-    return {Rule::multiple, lines.value()};
-  }
+  static LineSpacing multiple(AutoLines lines) noexcept { return {Rule::multiple, lines.value()}; }
   static LineSpacing exact(Twips height) noexcept { return {Rule::exact, height.value()}; }
   static LineSpacing at_least(Twips height) noexcept { return {Rule::at_least, height.value()}; }
   // The w:lineRule value: "auto", "exact" or "atLeast".
@@ -166,6 +164,12 @@ struct Requirement {
   bool operator==(const Requirement&) const = default;
 };
 
+// `stated` with what it leaves unstated taken from `fallback`, property by
+// property: a heading's requirement with what the school's style
+// definition declares beside it. The Western font counts as stated only
+// where the fallback names none.
+Requirement filled_in(const Requirement& stated, const Requirement& fallback);
+
 // The typed reading of one requirement map, the one rule for every reader:
 //   zh_font        a truthy text, as its family (font_family); an empty
 //                  family counts as none;
@@ -237,6 +241,8 @@ class Requirements {
   // The body requirement: the profile's, else the general one. Never
   // empty.
   const Requirement& body() const noexcept { return body_; }
+  // The body requirement is the general one: the profile states none.
+  bool body_is_general() const noexcept { return body_general_; }
   const Requirement& general_body() const noexcept { return general_body_; }
   const Requirement& general_heading() const noexcept { return general_heading_; }
 
@@ -254,6 +260,7 @@ class Requirements {
   Requirement body_;
   Requirement general_body_;
   Requirement general_heading_;
+  bool body_general_ = true;
   bool manual_ = false;
   bool has_profile_ = false;
 };
