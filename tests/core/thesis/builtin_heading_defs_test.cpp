@@ -37,7 +37,10 @@ TEST(BuiltinHeadingDefs, DefineTheAppliedBuiltInStylesTheThesisLacks) {
     std::vector<std::string> ids;  // the definitions' ids, in order
     std::string first;             // the first definition, when there is one
   };
-  const std::string outline = "<w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr>";
+  // A definition states an indent of none, so that the thesis's Normal,
+  // which it is based on, indents no heading.
+  const std::string no_indent = "<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/>";
+  const std::string outline = "<w:pPr>" + no_indent + "<w:outlineLvl w:val=\"0\"/></w:pPr>";
   const std::vector<Case> cases = {
       {"based on the default paragraph style",
        "<w:style w:type=\"paragraph\" w:styleId=\"X\"><w:name w:val=\"Normal\"/></w:style>"
@@ -60,7 +63,8 @@ TEST(BuiltinHeadingDefs, DefineTheAppliedBuiltInStylesTheThesisLacks) {
        "{}",
        {"Heading3"},
        "<w:style w:type=\"paragraph\" w:styleId=\"Heading3\"><w:name w:val=\"heading 3\"/>"
-       "<w:pPr><w:outlineLvl w:val=\"2\"/></w:pPr></w:style>"},
+       "<w:pPr>" +
+           no_indent + "<w:outlineLvl w:val=\"2\"/></w:pPr></w:style>"},
       {"a level that asks for no indent gets an explicit zero",
        "",
        {"Heading1"},

@@ -114,14 +114,19 @@ std::vector<Case> cases() {
            para("第1章 绪论") + para(kProse),
        {{0, Role::body, 0}, {1, Role::body, 0}, {8, Role::heading, 1}},
        8},
+      // An equation set as a picture, inline in a sentence.
+      {"prose holding an inline picture",
+       front + para("第1章 绪论") +
+           "<w:p><w:r><w:t>由式</w:t></w:r><w:r><w:drawing><wp:inline/></w:drawing></w:r>"
+           "<w:r><w:t>可知，模型的损失随训练轮数的增加而逐渐下降。</w:t></w:r></w:p>" +
+           "<w:p><w:r><w:drawing><wp:inline/></w:drawing></w:r></w:p>",
+       {{6, Role::heading, 1}, {7, Role::body, 0}, {8, Role::picture, 0}},
+       6},
       {"a text box in a body paragraph",
        front + para("第1章 绪论") + box + para(kProse),
-       // The anchor holds a drawing; the box's paragraphs, in the choice
-       // and in the fallback, are its own.
-       {{6, Role::heading, 1},
-        {7, Role::picture, 0},
-        {8, Role::text_box, 0},
-        {9, Role::text_box, 0}},
+       // The anchor's own text is prose: body text; the box's paragraphs,
+       // in the choice and in the fallback, are the box's own.
+       {{6, Role::heading, 1}, {7, Role::body, 0}, {8, Role::text_box, 0}, {9, Role::text_box, 0}},
        6},
       {"numbered lists inside chapters, their numbers read against the sections around",
        front + para("1 绪论") + para("1.1 背景") + para(kProse) + para("2 方法") +

@@ -60,7 +60,8 @@ std::vector<Row> thesis_rows() {
        {CF, B, B, B, H}},
       {"abstract title", para("摘  要"), {ST, ST, ST, B, ST}},
       {"abstract text", para("本文研究了图像识别中的若干问题，并给出了实验。"), {B, B, B, B, B}},
-      {"contents title", para("目录"), {ST, ST, B, B, B}},
+      // The fix formats the contents title as the pages' titles.
+      {"contents title", para("目录"), {ST, ST, ST, B, B}},
       {"contents line with a tab and its page number",
        "<w:p><w:r><w:t>1 绪论</w:t><w:tab/><w:t>1</w:t></w:r></w:p>",
        {CL, CL, CL, B, CL}},
@@ -319,6 +320,11 @@ TEST(ParagraphRoles, TheFixsStructuralPagesEndAtTheNextHeadingLikeLine) {
        para("第一章 绪论") + para("正文。") + para("致谢") + para("感谢导师。") +
            para("感谢同学。") + para("第二章 方法") + para("方法正文。"),
        {"", "", "", "ack", "ack", "", ""},
+       0},
+      {"acknowledgements before the reference list",
+       para("第一章 绪论") + para("正文。") + para("致谢") + para("感谢导师。") + para("参考文献") +
+           para("[1] 张三. 书[M]. 2020."),
+       {"", "", "", "ack", "", ""},
        0},
       {"an appendix without a reference list",
        para("第一章 绪论") + para("正文。") + para("附录A 代码") + para("int x = 1;"),

@@ -445,22 +445,30 @@ TEST(PrepareStyleDefs, FontsWithAlternatesBecomeTheirFirstFamily) {
     std::string inner;
     std::string expected;  // the prepared inner content
   };
+  // Each definition states its indent, which it keeps.
+  const std::string ind = "<w:ind w:firstLineChars=\"200\"/>";
   const Case cases[] = {
       {"every slot",
-       "<w:rPr><w:rFonts w:ascii=\"Times New Roman;Times\" w:eastAsia=\"黑体;SimHei\" "
-       "w:hAnsi=\"Times New Roman;Times\" w:cs=\"Arial,Helvetica\" w:hint=\"eastAsia\"/>"
-       "<w:sz w:val=\"32\"/></w:rPr>",
-       "<w:rPr><w:rFonts w:ascii=\"Times New Roman\" w:eastAsia=\"黑体\" "
-       "w:hAnsi=\"Times New Roman\" w:cs=\"Arial\" w:hint=\"eastAsia\"/>"
-       "<w:sz w:val=\"32\"/></w:rPr>"},
+       "<w:pPr>" + ind +
+           "</w:pPr><w:rPr><w:rFonts w:ascii=\"Times New Roman;Times\" w:eastAsia=\"黑体;SimHei\" "
+           "w:hAnsi=\"Times New Roman;Times\" w:cs=\"Arial,Helvetica\" w:hint=\"eastAsia\"/>"
+           "<w:sz w:val=\"32\"/></w:rPr>",
+       "<w:pPr>" + ind +
+           "</w:pPr><w:rPr><w:rFonts w:ascii=\"Times New Roman\" w:eastAsia=\"黑体\" "
+           "w:hAnsi=\"Times New Roman\" w:cs=\"Arial\" w:hint=\"eastAsia\"/>"
+           "<w:sz w:val=\"32\"/></w:rPr>"},
       {"the paragraph mark's fonts too, full-width separators",
-       "<w:pPr><w:rPr><w:rFonts w:eastAsia=\"宋体，SimSun\"/></w:rPr></w:pPr>"
-       "<w:rPr><w:rFonts w:eastAsia=\"楷体；KaiTi\" w:asciiTheme=\"minorHAnsi\"/></w:rPr>",
-       "<w:pPr><w:rPr><w:rFonts w:eastAsia=\"宋体\"/></w:rPr></w:pPr>"
-       "<w:rPr><w:rFonts w:eastAsia=\"楷体\" w:asciiTheme=\"minorHAnsi\"/></w:rPr>"},
+       "<w:pPr>" + ind +
+           "<w:rPr><w:rFonts w:eastAsia=\"宋体，SimSun\"/></w:rPr></w:pPr>"
+           "<w:rPr><w:rFonts w:eastAsia=\"楷体；KaiTi\" w:asciiTheme=\"minorHAnsi\"/></w:rPr>",
+       "<w:pPr>" + ind +
+           "<w:rPr><w:rFonts w:eastAsia=\"宋体\"/></w:rPr></w:pPr>"
+           "<w:rPr><w:rFonts w:eastAsia=\"楷体\" w:asciiTheme=\"minorHAnsi\"/></w:rPr>"},
       {"names without alternates stay as written",
-       "<w:rPr><w:rFonts w:ascii=\" Arial \" w:eastAsia=\"黑体\"/></w:rPr>",
-       "<w:rPr><w:rFonts w:ascii=\" Arial \" w:eastAsia=\"黑体\"/></w:rPr>"},
+       "<w:pPr>" + ind +
+           "</w:pPr><w:rPr><w:rFonts w:ascii=\" Arial \" w:eastAsia=\"黑体\"/></w:rPr>",
+       "<w:pPr>" + ind +
+           "</w:pPr><w:rPr><w:rFonts w:ascii=\" Arial \" w:eastAsia=\"黑体\"/></w:rPr>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

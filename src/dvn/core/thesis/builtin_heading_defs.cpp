@@ -45,11 +45,10 @@ StyleDefs builtin_heading_defs(const StyleIds& applied, const dx::StyleMap& styl
   const std::optional<std::string> based_on =
       default_style.empty() ? std::nullopt : std::optional<std::string>(default_style);
   for (std::int64_t level : levels) {
-    std::string xml = builtin_heading_def(level, based_on);
-    if (asks_no_indent(prof.heading_requirement(static_cast<int>(level)))) {
-      xml = zero_indent_in_style_xml(xml);
-    }
-    defs.push_back(StyleDef{std::string(*builtin_heading_style(level)), std::move(xml)});
+    defs.push_back(StyleDef{
+        std::string(*builtin_heading_style(level)),
+        with_stated_indent(builtin_heading_def(level, based_on),
+                           asks_no_indent(prof.heading_requirement(static_cast<int>(level))))});
   }
   return defs;
 }

@@ -31,9 +31,9 @@ std::string builtin_heading_def(std::int64_t level, const std::optional<std::str
 // (resolve_heading_style finds no "heading N", "标题 N", ... style); one per
 // id, in the order of levels, based on the thesis's default paragraph style
 // (StyleMap::default_paragraph_style; no base where it has none), with an
-// explicit zero indent (zero_indent_in_style_xml) where the profile's
-// heading requirement of the level asks for no indent, so that the heading
-// does not take the indent of its base style. Empty when every applied
+// explicit zero indent (with_stated_indent: the definitions state none of
+// their own), so that the heading does not take the indent of its base
+// style. Empty when every applied
 // style is defined.
 StyleDefs builtin_heading_defs(const StyleIds& applied, const docxutils::StyleMap& styles,
                                const profile::FormatProfile& prof);

@@ -676,14 +676,18 @@ class Reader {
   // to the reference heading; every other paragraph of the body region is
   // body prose (empty ones included, but for one that only ends a section
   // or holds a page break) unless it is a structural title, a caption, in
-  // a contents style or holds a picture; the reference list is
+  // a contents style or is a picture that reads as no prose by its own
+  // text (looks_like_body_despite_heading_style: prose holding an inline
+  // picture, an equation set as one, or anchoring a text box is prose);
+  // the reference list is
   // find_reference_list's (the heading a whole reference title and no
   // contents line, the list up to the next structural title or heading
   // that opens no entry, typed or numbered by its list label);
   // the structural pages are the titles
-  // before the first chapter (the abstracts) or after the reference heading
-  // (the others; anywhere without one), with their content (every page but
-  // the keywords) up to the next heading, line that reads as one (by its
+  // (the contents title among them) of the abstracts and keywords before
+  // the first chapter, and of the others wherever they stand, with their
+  // content (every page but the keywords and the contents) up to the next
+  // heading, line that reads as one (by its
   // text number, its heading style or outline level), title or keywords
   // line; in the body a paragraph of
   // equations alone (with the marks of their sentence and their number at
@@ -739,7 +743,11 @@ class Reader {
           // Equations alone, with the marks of their sentence and their
           // number at most, or the words of their display: no prose.
           r.role = Role::equation_line;
-        } else if (l.f->picture) {
+        } else if (l.f->picture && !looks_like_body_despite_heading_style(
+                                       l.f->holds_text_box ? base::strip(l.f->own_text) : l.t)) {
+          // A figure; prose that holds a picture (an equation set as one,
+          // inline) or anchors a text box is prose all the same, judged by
+          // its own text.
           r.role = Role::picture;
         } else if (l.t.empty() &&
                    (l.f->breaks_page || is_heading_style(l.style(), styles_, heading_sids_))) {
@@ -881,13 +889,15 @@ class Reader {
     bool seen_en_abstract = false;
     for (std::size_t i = 0; i < n; ++i) {
       if (lines_[i].f->in_table || fix_contents_para(i) || lines_[i].t.empty()) continue;
-      const std::optional<std::string_view> cat =
+      std::optional<std::string_view> cat =
           classify_structural_title(lines_[i].t, seen_en_abstract);
+      if (!cat && contents_title_[i]) cat = "contents";
       if (!cat) continue;
       if (*cat == "en_abstract") seen_en_abstract = true;
-      const bool placed = is_front_matter(*cat)
-                              ? (!out_.first_chapter || i < *out_.first_chapter)
-                              : (!out_.reference_heading || i > *out_.reference_heading);
+      // The abstracts and their keywords stand before the body; the other
+      // pages wherever the thesis puts them (a 致谢 before the reference
+      // list, 目录 among the front pages).
+      const bool placed = !is_front_matter(*cat) || !out_.first_chapter || i < *out_.first_chapter;
       if (placed) titles.emplace_back(i, *cat);
     }
     for (std::size_t k = 0; k < titles.size(); ++k) {
@@ -897,9 +907,11 @@ class Reader {
       title.category = category;
       title.region = category == "ack"        ? Region::ack
                      : category == "appendix" ? Region::appendix
+                     : category == "contents" ? Region::contents
                                               : Region::abstract;
-      // The keywords pages have no content of their own.
-      if (category == "keywords" || category == "en_keywords") continue;
+      // The keywords pages have no content of their own, and the contents
+      // none but its lines.
+      if (category == "keywords" || category == "en_keywords" || category == "contents") continue;
       std::size_t end = k + 1 < titles.size() ? titles[k + 1].first : n;
       if (is_front_matter(category) && out_.first_chapter && end > *out_.first_chapter) {
         end = *out_.first_chapter;

@@ -179,8 +179,8 @@ ThesisRoles paragraph_roles(const docxutils::DocumentScan& scan, const docxutils
 // mc:Fallback, no display equation line, holding no picture, no content
 // of a structural page (ParagraphRole::page, the structural pass's). `facts` are
 // the scan of the paragraphs (scan_document) whose roles `roles` are (the
-// fix's reading). headings_fix::body_text_paragraphs gives the same
-// paragraphs from the regions that the fix run makes of these roles.
+// fix's reading): the paragraphs that the passes over the body's text
+// (text_passes.hpp) look at.
 std::vector<bool> body_text_flags(const std::vector<docxutils::ParagraphScan>& facts,
                                   const ThesisRoles& roles);
 

@@ -133,10 +133,7 @@ std::optional<std::string> prepared_text(const profile::FormatProfile& prof,
     parse_style_def(entry.style_id, *entry.xml);
     std::string text = fonts_as_families(*entry.xml);
     if (entry.outline_level) text = inject_outline(text, *entry.outline_level);
-    if (asks_no_indent(level_requirement(prof, entry.level))) {
-      text = zero_indent_in_style_xml(text);
-    }
-    return text;
+    return with_stated_indent(text, asks_no_indent(level_requirement(prof, entry.level)));
   } catch (const base::InputError&) {
     // A definition of the profile that cannot be used is left out.
   }
@@ -229,6 +226,14 @@ std::string zero_indent_in_style_xml(std::string_view xml) {
   dx::set_attr(ind, WR + "firstLineChars", "0");
   dx::set_attr(ind, WR + "firstLine", "0");
   return dx::serialize(doc.root());
+}
+
+std::string with_stated_indent(std::string_view xml, bool no_indent) {
+  if (!no_indent) {
+    const dx::XmlDocument doc = dx::parse_xml(xml, "style definition");
+    if (dx::child(dx::child(doc.root(), WR + "pPr"), WR + "ind")) return std::string(xml);
+  }
+  return zero_indent_in_style_xml(xml);
 }
 
 std::string inject_style_defs(const dx::Package& package, const StyleDefs& defs) {

@@ -74,8 +74,9 @@ docxutils::XmlDocument parse_style_def(std::string_view style_id, std::string_vi
 // text); with an outline_level (0 included) the text becomes
 // inject_outline's; when the profile's levels
 // entry of the entry's level (its decimal text, the empty key without a
-// level) has indent_type "none" or an indent_chars that reads 0, the text
-// then gets an explicit zero indent (zero_indent_in_style_xml). A later entry of
+// level) has indent_type "none" or an indent_chars that reads 0, or the
+// definition states no indent, the text then gets an explicit zero indent
+// (with_stated_indent). A later entry of
 // the same id replaces the earlier text in its place.
 //
 // An entry whose definition fails the check, or whose outline level is no
@@ -107,6 +108,14 @@ bool asks_no_indent(const profile::LevelSpec& spec);
 // the other paragraph properties and indent attributes stay. Throws
 // docxutils::XmlError when `xml` does not parse.
 std::string zero_indent_in_style_xml(std::string_view xml);
+
+// The definition as the thesis gets it, its indent stated: with an
+// explicit zero indent (zero_indent_in_style_xml) where `no_indent` (the
+// level's requirement asks for none) or where its w:pPr states no w:ind,
+// so that the indent of the thesis's base style (a Normal of 2 characters)
+// does not show through a heading the school sets flush. Throws
+// docxutils::XmlError when `xml` does not parse.
+std::string with_stated_indent(std::string_view xml, bool no_indent);
 
 // The complete text (to_doc_xml) of the thesis's styles part, read afresh
 // from the source of `package`, with the definitions of `defs` in it: each

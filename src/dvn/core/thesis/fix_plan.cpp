@@ -1,0 +1,121 @@
+#include "dvn/core/thesis/fix_plan.hpp"
+
+#include <exception>
+#include <utility>
+
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/thesis/builtin_heading_defs.hpp"
+#include "dvn/core/thesis/general_rules.hpp"
+#include "dvn/core/thesis/heading_style.hpp"
+#include "dvn/core/thesis/punctuation.hpp"
+#include "dvn/core/thesis/small_print.hpp"
+#include "dvn/core/thesis/text_passes.hpp"
+
+namespace dvn::thesis {
+
+profile::GeneralRules general_rules() { return {generic_body(), generic_heading()}; }
+
+FixPlan::FixPlan(const docxutils::Package& package, pugi::xml_node root,
+                 const profile::FormatProfile& profile, std::ostream& err)
+    : requirements_(profile, general_rules()),
+      headings_(plan_heading_styles(profile)),
+      school_defs_(prepare_style_defs(profile, err)),
+      thesis_styles_(docxutils::style_map_or_empty(package)),
+      scan_(docxutils::scan_document(root)) {
+  labels_ = docxutils::ListLabels(package, scan_.paras);
+  docxutils::set_list_labels(scan_.facts, labels_);
+  roles_ = paragraph_roles(scan_, thesis_styles_, Variant::fix, headings_.heading_sids,
+                           headings_.heading_levels);
+  body_text_ = body_text_flags(scan_.facts, roles_);
+
+  const std::optional<profile::HalfPoints> body_size = requirements_.body().size;
+  small_print_ = small_print_flags(
+      scan_.paras, scan_.facts, scan_.flow, roles_,
+      body_size ? std::optional<double>(static_cast<double>(body_size->value())) : std::nullopt,
+      thesis_styles_, headings_.heading_sids);
+
+  // The style and the requirement of each heading level: the school's
+  // style (or Word's built-in one) as the thesis has it; the level's
+  // requirement, in template mode with what the school's definition
+  // declares for what it leaves unstated; without a profile the general
+  // rules'.
+  StyleIds injected;
+  for (const StyleDef& d : school_defs_) injected.insert(d.style_id);
+  PlanInputs in{.roles = roles_,
+                .facts = scan_.facts,
+                .requirements = requirements_,
+                .headings = {},
+                .default_style = thesis_styles_.default_paragraph_style(),
+                .small_print = small_print_};
+  for (int level = 1; level <= 3; ++level) {
+    const auto raw = headings_.style_for.find(level);
+    if (raw == headings_.style_for.end() || raw->second.empty()) continue;
+    HeadingTarget& target = in.headings[static_cast<std::size_t>(level - 1)];
+    target.style = resolve_heading_style(raw->second, thesis_styles_, level, injected);
+    const profile::Requirement* stated = requirements_.heading_stated(level);
+    if (stated != nullptr && stated->empty()) stated = nullptr;
+    target.requirement = stated;
+    if (!headings_.template_exact) {
+      if (stated == nullptr) target.requirement = &requirements_.general_heading();
+    } else if (const std::string* xml = find_style_def(school_defs_, raw->second)) {
+      // What the school's style declares governs too: a heading's own
+      // fonts or spacing would otherwise show over the style copied in.
+      if (const std::optional<profile::LevelSpec> spec = style_xml_to_hspec(*xml)) {
+        std::optional<profile::Requirement>& declared =
+            declared_[static_cast<std::size_t>(level - 1)];
+        const profile::Requirement from_style = profile::read_requirement(*spec);
+        declared = stated != nullptr ? profile::filled_in(*stated, from_style) : from_style;
+        target.requirement = &*declared;
+      }
+    }
+  }
+  formats_ = FormatPlan(in);
+
+  // The built-in heading styles that the headings take and the thesis
+  // lacks are copied in too.
+  StyleIds applied;
+  for (std::size_t i = 0; i < formats_.size(); ++i) {
+    const Formatting* f = formats_.at(i);
+    if (f != nullptr && f->treatment == Treatment::heading && f->style) applied.insert(*f->style);
+  }
+  defs_ = school_defs_;
+  for (StyleDef& d : builtin_heading_defs(applied, thesis_styles_, profile)) {
+    if (find_style_def(defs_, d.style_id) == nullptr) defs_.push_back(std::move(d));
+  }
+  look_ = docxutils::Look(package, root, output_styles(package, defs_));
+
+  labels_as_text_ = labels_as_text(scan_.paras, scan_.facts, body_text_, labels_, thesis_styles_,
+                                   headings_.heading_sids);
+}
+
+std::size_t FixPlan::punctuation(std::size_t i) const {
+  if (i >= scan_.facts.size()) return 0;
+  return punctuation_changes(scan_.facts[i], body_text_[i], thesis_styles_, headings_.heading_sids);
+}
+
+docxutils::ShownParagraph FixPlan::shown_after_passes(std::size_t i) const {
+  return shown_after_passes_in(i, std::nullopt);
+}
+
+docxutils::ShownParagraph FixPlan::shown_after_passes(std::size_t i, std::string_view style) const {
+  return shown_after_passes_in(i, std::optional(style));
+}
+
+docxutils::ShownParagraph FixPlan::shown_after_passes_in(
+    std::size_t i, std::optional<std::string_view> style) const {
+  const pugi::xml_node p = scan_.paras.at(i);
+  const std::optional<docxutils::ListLabel>& label = label_as_text(i);
+  if (!label && punctuation(i) == 0) return style ? look_.paragraph(p, *style) : look_.paragraph(p);
+  docxutils::XmlDocument scratch;
+  const pugi::xml_node copy =
+      docxutils::import_element(scratch.create_root(docxutils::WR + "body"), p);
+  if (label) write_label_as_text(copy, *label);
+  if (punctuation(i) > 0) replace_punct_in_paragraph(copy);
+  docxutils::ShownParagraph out =
+      style ? look_.paragraph_standing_for(copy, p, *style) : look_.paragraph_standing_for(copy, p);
+  out.p = p;
+  for (docxutils::ShownRun& run : out.runs) run.run = pugi::xml_node();
+  return out;
+}
+
+}  // namespace dvn::thesis
