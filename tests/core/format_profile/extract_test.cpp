@@ -534,10 +534,14 @@ TEST(SourceName, FileNamePartOfEitherSeparator) {
 }
 
 TEST(IsHeadingStyleId, NameOrOneOfThreeIds) {
-  const docxutils::StyleEntry named{
-      std::string("HEADING custom"), std::nullopt, {}, {}, std::nullopt};
-  const docxutils::StyleEntry chinese{std::string("我的标题"), std::nullopt, {}, {}, std::nullopt};
-  const docxutils::StyleEntry plain{std::string("Normal"), std::nullopt, {}, {}, std::nullopt};
+  const auto entry = [](const char* name) {
+    docxutils::StyleEntry e;
+    e.name = std::string(name);
+    return e;
+  };
+  const docxutils::StyleEntry named = entry("HEADING custom");
+  const docxutils::StyleEntry chinese = entry("我的标题");
+  const docxutils::StyleEntry plain = entry("Normal");
   EXPECT_TRUE(is_heading_style_id("x", &named));
   EXPECT_TRUE(is_heading_style_id("x", &chinese));
   EXPECT_FALSE(is_heading_style_id("x", &plain));

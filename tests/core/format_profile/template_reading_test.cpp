@@ -202,14 +202,16 @@ TEST_F(TemplateReading, ALatinTextShownInTheChineseFontIsTheLatinFontAskedFor) {
       {"the headings' numbers in 黑体, their Chinese font",
        heading("黑体;SimHei", "第1章 绪论") + prose("") + heading("黑体", "第2章 方法"),
        R"("黑体")", R"("Times New Roman")"},
-      {"another Chinese font in the Latin slot asks for nothing",
+      // The style's own Latin font then, which it takes from Normal.
+      {"another Chinese font in the Latin slot asks for nothing of its own",
        para("Heading1", {{hei_with_song_latin, "第1章 绪论"}}) + prose("") +
            para("Heading1", {{hei_with_song_latin, "第2章 方法"}}),
-       "null", R"("Times New Roman")"},
+       R"("Times New Roman")", R"("Times New Roman")"},
       {"the body's Latin text in 宋体 in three of four prose paragraphs",
        heading("Arial", "第1章 绪论") + prose("宋体") + prose("宋体") + prose("") + prose("宋体"),
        R"("Arial")", R"("宋体")"},
-      {"half is not enough", prose("宋体") + prose(""), "null", R"("Times New Roman")"},
+      {"half is not enough", prose("宋体") + prose(""), R"("Times New Roman")",
+       R"("Times New Roman")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -164,13 +164,21 @@ TEST(StyleSpec, ConvertsEachKey) {
       {"", R"(<w:ind w:hanging="420"/>)",
        R"({"indent_type": "hanging", "hanging_cm": 0.7407407407407407})"},
       {"", R"(<w:ind w:hanging="x"/>)", R"({"indent_type": "hanging"})"},
+      // A 0 in characters beside twips leaves the indent to the twips, as
+      // Word shows it; alone it is a 0.
+      {"", R"(<w:ind w:hangingChars="0" w:hanging="567"/>)",
+       R"({"indent_type": "hanging", "hanging_cm": 1.0})"},
+      {"", R"(<w:ind w:hangingChars="0"/>)", R"({"indent_type": "hanging", "hanging_chars": 0.0})"},
+      {"", R"(<w:ind w:firstLineChars="0" w:firstLine="480"/>)",
+       R"({"indent_type": "first", "indent_chars": 2})"},
       // Line spacing.
       {"", R"(<w:spacing w:line="240" w:lineRule="exact"/>)",
        R"({"line_rule": "exact", "line_val": 12})"},
+      // Points of an exact line keep their fraction.
       {"", R"(<w:spacing w:line="250" w:lineRule="exact"/>)",
-       R"({"line_rule": "exact", "line_val": 12})"},
+       R"({"line_rule": "exact", "line_val": 12.5})"},
       {"", R"(<w:spacing w:line="-30" w:lineRule="exact"/>)",
-       R"({"line_rule": "exact", "line_val": -2})"},
+       R"({"line_rule": "exact", "line_val": -1.5})"},
       {"", R"(<w:spacing w:line="300" w:lineRule="atLeast"/>)",
        R"({"line_rule": "atLeast", "line_val": 15})"},
       {"", R"(<w:spacing w:line="360"/>)", R"({"line_rule": "auto", "line_val": 360})"},
@@ -178,9 +186,13 @@ TEST(StyleSpec, ConvertsEachKey) {
        R"({"line_rule": "auto", "line_val": 360})"},
       {"", R"(<w:spacing w:lineRule="exact"/>)", "{}"},
       {"", R"(<w:spacing w:line="12.5" w:lineRule="exact"/>)", "{}"},
-      // Spacing before and after, rounded down.
-      {"", R"(<w:spacing w:before="156" w:after="0"/>)", R"({"before_pt": 7, "after_pt": 0})"},
+      // Spacing before and after in points with their fraction, and in
+      // lines where the style states them (Word shows the lines).
+      {"", R"(<w:spacing w:before="156" w:after="0"/>)", R"({"before_pt": 7.8, "after_pt": 0})"},
       {"", R"(<w:spacing w:before="1.5"/>)", "{}"},
+      {"", R"(<w:spacing w:beforeLines="50" w:before="156" w:afterLines="100"/>)",
+       R"({"before_lines": 0.5, "before_pt": 7.8, "after_lines": 1})"},
+      {"", R"(<w:spacing w:beforeLines="x"/>)", "{}"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(json_text(style_spec(style(c.rpr, c.ppr))), c.expected) << c.rpr << c.ppr;

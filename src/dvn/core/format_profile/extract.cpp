@@ -93,7 +93,7 @@ TemplateStyles read_template_styles(const docxutils::Package& package) {
   return out;
 }
 
-// The requirement of the body style `sid`: its own definition, each kind
+// The requirement of the style `sid`: its own definition, each kind
 // of value it does not state taken from its base styles, nearest first,
 // and then from the document defaults, as Word shows its paragraphs.
 LevelSpec inherited_style_spec(const StyleMap& styles, const docxutils::Package& package,
@@ -379,14 +379,17 @@ FormatProfile extract(const docxutils::Package& package) {
                                             style_spec(styles.find(record.record.style_id))));
   }
 
-  // 9. and 10. Heading levels: the heading style's definition with what
-  // its headings show, overlaid by the level comment.
+  // 9. and 10. Heading levels: the heading style's definition, completed
+  // from its base styles and the document defaults, with what its headings
+  // show, overlaid by the level comment.
   Json levels = Json::object();
   for (std::size_t i = 0; i < LEVEL_KEYS.size(); ++i) {
     LevelSpec base;
     const LevelSpec comment = level_of(cats, HEADING_CATS[i]);
     if (const auto it = hs.find(LEVEL_KEYS[i]); it != hs.end()) {
-      const LevelSpec style = style_spec(styles.find(it->second.style_id));
+      // What the style shows, its base styles' and the defaults' included:
+      // the thesis gets the definition alone, based on its own styles.
+      const LevelSpec style = inherited_style_spec(styles, package, it->second.style_id);
       const ShownFormat shown = shown_format(heading_paragraphs(it->second.style_id), style);
       base = with_shown(style, shown);
       apply_shown(it->second, shown);

@@ -11,6 +11,7 @@
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/alignment.hpp"
+#include "dvn/core/docxutils/props.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/profile/keys.hpp"
 #include "dvn/core/profile/units.hpp"
@@ -287,6 +288,19 @@ class ParagraphIndex {
   std::vector<std::size_t> next_ref_stop_;
 };
 
+// Twips as points: a whole number where they come to one, else with
+// their fraction (156 twips are 7.8 points).
+base::Json points_of(std::int64_t twips) {
+  if (twips % 20 == 0) return twips / 20;
+  return static_cast<double>(twips) / 20.0;
+}
+
+// Hundredths of a line as lines (50 are 0.5).
+base::Json lines_of_hundredths(std::int64_t hundredths) {
+  if (hundredths % 100 == 0) return hundredths / 100;
+  return static_cast<double>(hundredths) / 100.0;
+}
+
 // Stores the spec of paragraph `p` under `key` when it is not empty.
 void fill(base::Json& cats, std::string_view key, pugi::xml_node p,
           const docxutils::StyleMap* styles) {
@@ -327,9 +341,20 @@ LevelSpec style_spec(const StyleEntry* info) {
     out.set(profile::key::ALIGN, std::string(docxutils::transitional_jc(*jc)));
   }
 
+  // An amount in characters decides, but a 0 there beside twips leaves
+  // the indent to the twips, as Word shows it (the record keeps the
+  // twips of a first line only; the style's own properties hold both).
+  const auto twips_beside = [&](const Slot<std::string>& chars,
+                                docxutils::Attr twips) -> std::optional<std::int64_t> {
+    if (base::py_int(chars.value()) != std::optional<std::int64_t>(0)) return std::nullopt;
+    const std::optional<std::string>& text = info->own[twips];
+    return text ? base::py_int(*text) : std::nullopt;
+  };
   if (non_empty(p.hangingChars)) {
     out.set(profile::key::INDENT_TYPE, "hanging");
-    if (auto v = base::py_int(p.hangingChars.value())) {
+    if (auto twips = twips_beside(p.hangingChars, docxutils::Attr::hanging)) {
+      out.set(profile::key::HANGING_CM, profile::twips_to_cm_rounded(static_cast<double>(*twips)));
+    } else if (auto v = base::py_int(p.hangingChars.value())) {
       out.set(profile::key::HANGING_CHARS, profile::hundredths_to_chars(*v));
     }
   } else if (non_empty(p.hanging)) {
@@ -339,7 +364,9 @@ LevelSpec style_spec(const StyleEntry* info) {
     }
   } else if (non_empty(p.firstLineChars)) {
     out.set(profile::key::INDENT_TYPE, "first");
-    if (auto v = base::py_int(p.firstLineChars.value())) {
+    if (auto twips = twips_beside(p.firstLineChars, docxutils::Attr::first_line)) {
+      out.set(profile::key::INDENT_CHARS, profile::twips_to_whole_chars(*twips, sz));
+    } else if (auto v = base::py_int(p.firstLineChars.value())) {
       out.set(profile::key::INDENT_CHARS, profile::hundredths_to_whole_chars(*v));
     }
   } else if (non_empty(p.firstLine)) {
@@ -353,21 +380,29 @@ LevelSpec style_spec(const StyleEntry* info) {
     const std::optional<std::string>& rule = p.lineRule.get();
     if (rule && *rule == "exact") {
       out.set(profile::key::LINE_RULE, "exact");
-      out.set(profile::key::LINE_VAL, profile::twips_to_whole_pt(*line));
+      out.set(profile::key::LINE_VAL, points_of(*line));
     } else if (rule && *rule == "atLeast") {
       out.set(profile::key::LINE_RULE, "atLeast");
-      out.set(profile::key::LINE_VAL, profile::twips_to_whole_pt(*line));
+      out.set(profile::key::LINE_VAL, points_of(*line));
     } else {
       out.set(profile::key::LINE_RULE, "auto");
       out.set(profile::key::LINE_VAL, *line);
     }
   }
-  if (auto before = integer_of(p.before)) {
-    out.set(profile::key::BEFORE_PT, profile::twips_to_whole_pt(*before));
+  // Spacing in lines, which Word shows over the points beside it, and the
+  // points with their fraction (7.8 points are 156 twips, not 140).
+  const auto lines_of = [&](docxutils::Attr attr) -> std::optional<std::int64_t> {
+    const std::optional<std::string>& text = info->own[attr];
+    return text ? base::py_int(*text) : std::nullopt;
+  };
+  if (auto lines = lines_of(docxutils::Attr::before_lines)) {
+    out.set(profile::key::BEFORE_LINES, lines_of_hundredths(*lines));
   }
-  if (auto after = integer_of(p.after)) {
-    out.set(profile::key::AFTER_PT, profile::twips_to_whole_pt(*after));
+  if (auto before = integer_of(p.before)) out.set(profile::key::BEFORE_PT, points_of(*before));
+  if (auto lines = lines_of(docxutils::Attr::after_lines)) {
+    out.set(profile::key::AFTER_LINES, lines_of_hundredths(*lines));
   }
+  if (auto after = integer_of(p.after)) out.set(profile::key::AFTER_PT, points_of(*after));
   return out;
 }
 
@@ -421,11 +456,13 @@ LevelSpec para_xml_spec(pugi::xml_node p, const docxutils::StyleMap* styles) {
       if (const StyleEntry* entry = styles->find(*sid)) {
         merged.rPr = entry->rPr;
         merged.pPr = entry->pPr;
+        merged.own = entry->own;
       }
     }
   }
   overlay(merged.rPr, run);
   overlay(merged.pPr, para);
+  docxutils::lay_over(merged.own, docxutils::read_props(docxutils::child(p, WR + "pPr")));
   return style_spec(merged);
 }
 

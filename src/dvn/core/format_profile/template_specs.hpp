@@ -64,7 +64,10 @@ std::optional<std::string_view> latin_slot(const docxutils::RunProps& run);
 // align (w:jc unchanged), the indent (indent_type "hanging" with
 // hanging_chars or hanging_cm, else "first" with indent_chars, a w:firstLine
 // counted in characters of the style's own size; indent_type stays when
-// its number is unreadable), line_rule with line_val, before_pt, after_pt.
+// its number is unreadable), line_rule with line_val (points of an exact
+// or at-least line with their fraction: 15.6), before_lines (w:beforeLines
+// in lines: 0.5), before_pt (in points with their fraction: 7.8),
+// after_lines, after_pt.
 profile::LevelSpec style_spec(const docxutils::StyleEntry* info);
 profile::LevelSpec style_spec(const docxutils::StyleEntry& info);
 
