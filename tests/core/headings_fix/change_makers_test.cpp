@@ -16,7 +16,8 @@ namespace {
 using base::Json;
 using docxutils::XmlDocument;
 using dvn::testing::parse_fragment;
-using profile::LevelSpec;
+using thesis::Deviation;
+using thesis::Property;
 
 // A paragraph of 70 characters, so that every excerpt length shows.
 std::string seventy() {
@@ -38,7 +39,10 @@ std::size_t length(const std::string& s) {
 TEST(ChangeMakers, EachKindCarriesTheValuesOfItsProducer) {
   const XmlDocument doc = paragraph("  " + seventy() + "  ");
   const pugi::xml_node p = doc.root();
-  const LevelSpec spec(base::parse_json(R"({"zh_font": "宋体", "size": "小四"})"));
+  // What the writer found: the deviations a format record shows.
+  const std::vector<Deviation> written = {{Property::zh_font, "宋体", "楷体"},
+                                          {Property::size, "小四", "五号"},
+                                          {Property::indent, "首行缩进 2 字符", "顶格"}};
   thesis::PunctCounts counts;
   counts.add("comma", 2);
   counts.add("colon");
@@ -52,27 +56,32 @@ TEST(ChangeMakers, EachKindCarriesTheValuesOfItsProducer) {
     const char* new_text;
     const char* new_name;
     double conf;
+    // A format record, which carries the deviations it shows.
+    bool formatted = false;
   };
+  const char* const kShown = "中文字体 楷体 / 字号 五号 / 顶格";
+  const char* const kRequired = "中文字体 宋体 / 字号 小四 / 首行缩进 2 字符";
   const Case cases[] = {
       {heading_record(p, 2, 0.95, "Normal", "Heading2", "标题2"), "heading", 60, 2, "Normal",
        "Heading2", "标题2", 0.95},
-      {format_record(kind::BODY, p, "无缩进", spec), "body", 50, 0, "无缩进", "字体宋体 / 字号小四",
-       "字体宋体 / 字号小四", 1.0},
-      {format_record(kind::TABLE_CAPTION, p, "无缩进", spec), "table_caption", 50, 0, "无缩进",
-       "字体宋体 / 字号小四", "字体宋体 / 字号小四", 0.9},
-      {format_record(kind::FIGURE_NOTE, p, "无缩进", LevelSpec()), "figure_note", 50, 0, "无缩进",
-       "（同模板）", "（同模板）", 0.9},
-      {format_record(kind::STRUCTURAL_TITLE, p, "有缩进", spec), "structural_title", 50, 0,
-       "有缩进", "字体宋体 / 字号小四", "字体宋体 / 字号小四", 0.9},
-      {format_record(kind::STRUCTURAL, p, "有缩进", spec), "structural", 50, 0, "有缩进",
-       "字体宋体 / 字号小四", "字体宋体 / 字号小四", 0.9},
-      {format_record(kind::REFERENCE_HEADING, p, "无缩进", spec), "reference_heading", 50, 0,
-       "无缩进", "字体宋体 / 字号小四", "字体宋体 / 字号小四", 0.95},
-      {format_record(kind::REFERENCE, p, "无缩进", spec), "reference", 50, 0, "无缩进",
-       "字体宋体 / 字号小四", "字体宋体 / 字号小四", 0.95},
-      {suspected_caption_record(p, 18, Number::integer(24)), "suspected_caption", 50, 0,
-       "原格式保留（字号9pt）", "未修改（疑似题注/来源说明）", "疑似题注/来源说明，已保留原格式",
-       0.6},
+      {format_record(kind::BODY, p, written), "body", 50, 0, kShown, kRequired, kRequired, 1.0,
+       true},
+      {format_record(kind::TABLE_CAPTION, p, written), "table_caption", 50, 0, kShown, kRequired,
+       kRequired, 0.9, true},
+      {format_record(kind::FIGURE_NOTE, p, written), "figure_note", 50, 0, kShown, kRequired,
+       kRequired, 0.9, true},
+      {format_record(kind::STRUCTURAL_TITLE, p, written), "structural_title", 50, 0, kShown,
+       kRequired, kRequired, 0.9, true},
+      {format_record(kind::STRUCTURAL, p, written), "structural", 50, 0, kShown, kRequired,
+       kRequired, 0.9, true},
+      {format_record(kind::REFERENCE_HEADING, p, written), "reference_heading", 50, 0, kShown,
+       kRequired, kRequired, 0.95, true},
+      {format_record(kind::REFERENCE, p, written), "reference", 50, 0, kShown, kRequired, kRequired,
+       0.95, true},
+      {typed_indent_record(p, "\u3000\u3000"), "typed_indent", 50, 0, "段首键入 2 个空白",
+       "已删除，缩进由段落格式给出", "已删除，缩进由段落格式给出", 1.0},
+      {suspected_caption_record(p, 18, 24), "suspected_caption", 50, 0, "原格式保留（字号9pt）",
+       "未修改（疑似题注/来源说明）", "疑似题注/来源说明，已保留原格式", 0.6},
       {note_record(kind::KEYWORDS_NOTE, p), "keywords_note", 50, 0, "", "", "", 0.9},
       {note_record(kind::APPENDIX_NOTE, p), "appendix_note", 50, 0, "", "", "", 0.9},
       {hanging_cleanup_record(p), "reference", 50, 0, "悬挂缩进（v1.3.4遗留）", "已清除悬挂缩进",
@@ -98,6 +107,8 @@ TEST(ChangeMakers, EachKindCarriesTheValuesOfItsProducer) {
     EXPECT_EQ(r.conf, c.conf);
     EXPECT_EQ(r.para, p);
     EXPECT_EQ(r.places(), std::string(c.kind) == "punctuation" ? 3 : 1);
+    // A format record carries the deviations it shows; no other does.
+    EXPECT_EQ(r.deviations, c.formatted ? written : std::vector<Deviation>{});
   }
 }
 
@@ -105,7 +116,8 @@ TEST(ChangeMakers, LabelsStandInForMissingTextAndStyles) {
   const XmlDocument empty = parse_fragment("<w:p><w:r><w:drawing/></w:r></w:p>");
   EXPECT_EQ(image_record(empty.root(), {"居中"}).text, "（图片段落）");
   EXPECT_EQ(numbering_record(empty.root(), "1.").text, "（空段）");
-  EXPECT_EQ(format_record(kind::BODY, empty.root(), "无缩进", LevelSpec()).text, "");
+  EXPECT_EQ(format_record(kind::BODY, empty.root(), {}).text, "");
+  EXPECT_EQ(typed_indent_record(empty.root(), " \t").old_text, "段首键入 2 个空白或制表符");
 
   const XmlDocument doc = paragraph("第一章 绪论");
   EXPECT_EQ(heading_record(doc.root(), 1, 0.9, std::nullopt, "Heading1", "标题1").old_text,
@@ -121,16 +133,16 @@ TEST(ChangeMakers, SuspectedCaptionShowsSizesInWholePoints) {
   const XmlDocument doc = paragraph("资料来源：调查数据");
   struct Case {
     std::optional<std::int64_t> size;
-    Number body;
+    std::int64_t body;
     const char* old_text;
     const char* note_start;
   };
   const Case cases[] = {
-      {18, Number::integer(24), "原格式保留（字号9pt）", "此段字号（9pt）小于正文（12pt），"},
-      {21, Number::integer(24), "原格式保留（字号10pt）", "此段字号（10pt）小于正文（12pt），"},
-      {std::nullopt, Number::integer(24), "原格式保留", "此段字号（0pt）小于正文（12pt），"},
-      {0, Number::integer(24), "原格式保留", "此段字号（0pt）小于正文（12pt），"},
-      {18, Number::real(21.5), "原格式保留（字号9pt）", "此段字号（9pt）小于正文（10pt），"},
+      {18, 24, "原格式保留（字号9pt）", "此段字号（9pt）小于正文（12pt），"},
+      {21, 24, "原格式保留（字号10pt）", "此段字号（10pt）小于正文（12pt），"},
+      {std::nullopt, 24, "原格式保留", "此段字号（0pt）小于正文（12pt），"},
+      {0, 24, "原格式保留", "此段字号（0pt）小于正文（12pt），"},
+      {18, 21, "原格式保留（字号9pt）", "此段字号（9pt）小于正文（10pt），"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.old_text);
@@ -140,7 +152,7 @@ TEST(ChangeMakers, SuspectedCaptionShowsSizesInWholePoints) {
     EXPECT_EQ(r.note->rfind(c.note_start, 0), 0U) << *r.note;
     EXPECT_TRUE(r.is_hint());
   }
-  EXPECT_EQ(*suspected_caption_record(doc.root(), 18, Number::integer(24)).note,
+  EXPECT_EQ(*suspected_caption_record(doc.root(), 18, 24).note,
             "此段字号（9pt）小于正文（12pt），且紧邻表格或图片，可能是题注或数据来源说明。"
             "已保留原格式，请确认是否需要按题注/来源说明格式调整。");
 }
@@ -160,9 +172,8 @@ TEST(ChangeMakers, MarginRecordNamesNoParagraph) {
 
 TEST(ChangeMakers, RefuseKindsTheyDoNotMake) {
   const XmlDocument doc = paragraph("正文");
-  const LevelSpec spec;
-  EXPECT_THROW(format_record(kind::HEADING, doc.root(), "", spec), std::invalid_argument);
-  EXPECT_THROW(format_record("bodytext", doc.root(), "", spec), std::invalid_argument);
+  EXPECT_THROW(format_record(kind::HEADING, doc.root(), {}), std::invalid_argument);
+  EXPECT_THROW(format_record("bodytext", doc.root(), {}), std::invalid_argument);
   EXPECT_THROW(note_record(kind::TABLE_NOTE, doc.root()), std::invalid_argument);
 }
 
@@ -183,9 +194,10 @@ TEST(ChangeRecordJson, KeysInTheRecordsOrder) {
            "old": "半角标点", "new": "半角逗号→全角逗号 ×1；半角冒号→全角冒号 ×1",
            "new_name": "半角逗号→全角逗号 ×1；半角冒号→全角冒号 ×1", "conf": 0.9,
            "count": 2, "counts": {"colon": 1, "comma": 1}, "para_index": 12})"},
-      {"body with a null note", format_record(kind::BODY, doc.root(), "无缩进", {}),
-       R"({"kind": "body", "text": "研究方法，主要包括：调查", "level": 0, "old": "无缩进",
-           "new": "（同模板）", "new_name": "（同模板）", "conf": 1.0, "note": null})"},
+      {"body with a null note",
+       format_record(kind::BODY, doc.root(), {{Property::line, "1.5倍行距", "单倍行距"}}),
+       R"({"kind": "body", "text": "研究方法，主要包括：调查", "level": 0, "old": "单倍行距",
+           "new": "1.5倍行距", "new_name": "1.5倍行距", "conf": 1.0, "note": null})"},
       {"heading", heading_record(doc.root(), 3, 0.9, "Normal", "Heading3", "标题3"),
        R"({"kind": "heading", "text": "研究方法，主要包括：调查", "level": 3, "old": "Normal",
            "new": "Heading3", "new_name": "标题3", "conf": 0.9})"},
@@ -199,7 +211,7 @@ TEST(ChangeRecordJson, KeysInTheRecordsOrder) {
     EXPECT_EQ(base::dump_json(to_json(c.record), -1),
               base::dump_json(base::parse_json(c.json), -1));
   }
-  ChangeRecord hint = suspected_caption_record(doc.root(), 18, Number::integer(24));
+  ChangeRecord hint = suspected_caption_record(doc.root(), 18, 24);
   const Json j = to_json(hint);
   std::vector<std::string> keys;
   for (const auto& item : j.items()) keys.push_back(item.key());

@@ -98,9 +98,9 @@ TEST_F(FixCli, AProfileHeadsTheListWithItsSummaryAndTheReportIsConfirmed) {
 }
 
 // After the manual form, neither the change list nor the change report
-// speaks of a template: a body requirement that shows no part of itself
-// reads as what the student typed, and the manual items (a table with
-// vertical lines) point to the school's rules.
+// speaks of a template: a body record shows what the paragraph showed and
+// what the student asked for, and the manual items (a table with vertical
+// lines) point to the school's rules.
 TEST_F(FixCli, AfterTheManualFormNeitherListNorReportSpeaksOfATemplate) {
   const fs::path thesis =
       dvn::testing::DocxBuilder()
@@ -122,7 +122,7 @@ TEST_F(FixCli, AfterTheManualFormNeitherListNorReportSpeaksOfATemplate) {
                                base::path_utf8(report), "--profile", base::path_utf8(profile)});
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_NE(o.out.find("模式：【按手动填写的格式要求】\n"), std::string::npos) << o.out;
-  EXPECT_NE(o.out.find("| （同您填写的要求） |"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("| 正文 | 左对齐 | 两端对齐 |"), std::string::npos) << o.out;
   EXPECT_NE(o.out.find(kManualSection), std::string::npos) << o.out;
   EXPECT_EQ(o.out.find("模板"), std::string::npos) << o.out;
   const std::string report_text =

@@ -14,10 +14,12 @@
 
 #include "core/headings_fix/fix_thesis_fixture.hpp"
 #include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/shown.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/fix.hpp"
 #include "dvn/core/headings_fix/fix_setup.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/headings_fix/planned_format.hpp"
 #include "support/docx_builder.hpp"
 #include "support/read_back.hpp"
 #include "support/temp_dir.hpp"
@@ -29,8 +31,8 @@ namespace {
 // The paragraphs that the fix's roles set apart as clustered chapter lines.
 std::set<std::size_t> clustered(const FixState& s) {
   std::set<std::size_t> out;
-  for (std::size_t i = 0; i < s.roles.paragraphs.size(); ++i) {
-    if (s.roles.paragraphs[i].clustered) out.insert(i);
+  for (std::size_t i = 0; i < s.roles().paragraphs.size(); ++i) {
+    if (s.roles().paragraphs[i].clustered) out.insert(i);
   }
   return out;
 }
@@ -44,8 +46,6 @@ using dx::WR;
 using fixture::para;
 using fixture::styled;
 using fixture::table;
-
-const char* const kGenericBodyFmt = "字体宋体 / 字号小四 / 首行缩进2字符";
 
 // A paragraph whose one run carries `rpr`.
 std::string run_para(std::string_view text, std::string_view rpr) {
@@ -76,9 +76,12 @@ FixState run_stage(const fs::path& src, const Json* profile) {
   return s;
 }
 
-std::string east_asia_of(pugi::xml_node p) {
-  const pugi::xml_node fonts = dx::first_descendant(p, WR + "rFonts");
-  return std::string(dx::attr(fonts, WR + "eastAsia").value_or(""));
+// The East Asian font that the first run of `p` shows with the styles of
+// the corrected copy ("" for none).
+std::string east_asia_of(const FixState& s, pugi::xml_node p) {
+  const docxutils::ShownParagraph shown = s.look().paragraph(p);
+  if (shown.runs.empty()) return "";
+  return shown.runs.front().east_asia.value_or("");
 }
 
 std::vector<const ChangeRecord*> of_kind(const FixState& s, std::string_view k) {
@@ -105,7 +108,7 @@ TEST(FixParagraphs, HeadingsGetTheirLevelsStyleAndRequirement) {
     std::string old_style;
     std::string style;
     std::string name;
-    std::string east_asia;  // of the heading's runs after the run, "" for none
+    std::string east_asia;  // what the heading's text shows after the run, "" for none
   };
   struct Case {
     const char* name;
@@ -130,11 +133,14 @@ TEST(FixParagraphs, HeadingsGetTheirLevelsStyleAndRequirement) {
       {"generic mode, the thesis lacks the built-in styles",
        fixture::kStyles,
        nullptr,
+       // The heading that has its style already shows no 黑体: its
+       // definition, copied in, names no font.
        {{0, 1, none, "Heading1", "标题1", "黑体"},
         {1, 2, none, "Heading2", "标题2", "黑体"},
         {2, 3, none, "Heading3", "标题3", "黑体"},
-        {3, 4, none, "Heading3", "Heading3", "黑体"}},
-       1},
+        {3, 4, none, "Heading3", "Heading3", "黑体"},
+        {4, 3, "Heading3", "Heading3", "标题3", "黑体"}},
+       0},
       {"generic mode, the thesis names its own heading styles",
        "<w:style w:type=\"paragraph\" w:styleId=\"1\"><w:name w:val=\"heading 1\"/></w:style>"
        "<w:style w:type=\"paragraph\" w:styleId=\"2\"><w:name w:val=\"heading 2\"/></w:style>"
@@ -144,7 +150,8 @@ TEST(FixParagraphs, HeadingsGetTheirLevelsStyleAndRequirement) {
        {{0, 1, none, "1", "标题1", "黑体"},
         {1, 2, none, "2", "标题2", "黑体"},
         {2, 3, none, "3", "标题3", "黑体"},
-        {3, 4, none, "4", "4", "黑体"},
+        // Level 4 takes level 3's style.
+        {3, 4, none, "3", "3", "黑体"},
         {4, 3, "Heading3", "3", "标题3", "黑体"}},
        0},
       {"template mode: a requirement, the template's definition, the style alone",
@@ -175,7 +182,7 @@ TEST(FixParagraphs, HeadingsGetTheirLevelsStyleAndRequirement) {
     for (std::size_t i = 0; i < c.records.size(); ++i) {
       const Heading& h = c.records[i];
       SCOPED_TRACE(h.index);
-      const pugi::xml_node p = s.paras_list[h.index];
+      const pugi::xml_node p = s.paras()[h.index];
       const Json expected = {{"kind", "heading"}, {"text", paragraph_text(p)},
                              {"level", h.level},  {"old", h.old_style},
                              {"new", h.style},    {"new_name", h.name},
@@ -183,20 +190,20 @@ TEST(FixParagraphs, HeadingsGetTheirLevelsStyleAndRequirement) {
       EXPECT_EQ(to_json(*headings[i]), expected);
       EXPECT_EQ(headings[i]->para, p);
       EXPECT_EQ(cur_style_id(p), h.style);
-      EXPECT_EQ(east_asia_of(p), h.east_asia);
+      EXPECT_EQ(east_asia_of(s, p), h.east_asia);
     }
     EXPECT_EQ(s.already_ok, c.already_ok);
     // The closing sentence is body text, not a heading.
     ASSERT_EQ(of_kind(s, kind::BODY).size(), 1u);
-    EXPECT_EQ(of_kind(s, kind::BODY)[0]->para, s.paras_list[5]);
+    EXPECT_EQ(of_kind(s, kind::BODY)[0]->para, s.paras()[5]);
     EXPECT_EQ(s.changes.size(), c.records.size() + 1);
   }
 }
 
 // A chapter title centred by hand, with its own spacing and a zero indent:
 // the general rules ask for 黑体 alone, and the title keeps the rest; a
-// school's level that states the alignment and the spacing gives those,
-// the style the others.
+// school's level that states the alignment and the space before changes
+// those, and the title keeps what the level does not state.
 TEST(FixParagraphs, TheGeneralRulesLeaveAHeadingItsOwnLayout) {
   const std::string layout =
       "<w:spacing w:before=\"480\" w:after=\"240\"/><w:ind w:firstLineChars=\"0\" "
@@ -214,17 +221,17 @@ TEST(FixParagraphs, TheGeneralRulesLeaveAHeadingItsOwnLayout) {
   } cases[] = {
       {"the general rules", nullptr, "<w:pPr><w:pStyle w:val=\"Heading1\"/>" + layout + "</w:pPr>"},
       {"a school's level", &school,
-       "<w:pPr><w:pStyle w:val=\"Heading1\"/><w:spacing w:before=\"240\"/><w:jc "
-       "w:val=\"left\"/></w:pPr>"},
+       "<w:pPr><w:pStyle w:val=\"Heading1\"/><w:spacing w:before=\"240\" w:after=\"240\"/>"
+       "<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/><w:jc w:val=\"left\"/></w:pPr>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     const fs::path src = DocxBuilder().body(body).styles(fixture::kStyles).write(dir / "t.docx");
     const FixState s = run_stage(src, c.profile);
-    const pugi::xml_node p = s.paras_list[0];
+    const pugi::xml_node p = s.paras()[0];
     ASSERT_EQ(of_kind(s, kind::HEADING).size(), 1u);
-    EXPECT_EQ(east_asia_of(p), "黑体");
+    EXPECT_EQ(east_asia_of(s, p), "黑体");
     EXPECT_XML_EQ(c.ppr, dx::child(p, WR + "pPr"));
   }
 }
@@ -256,20 +263,16 @@ TEST(FixParagraphs, BodyProseInAHeadingStyleIsDemotedOnlyInTheBody) {
           .styles(fixture::kStyles)
           .write(dir / "t.docx");
   const FixState s = run_stage(src, nullptr);
-  ASSERT_EQ(s.regions.first_chap, 1u);
-  ASSERT_EQ(s.regions.ref_start, 9u);
-  ASSERT_TRUE(s.regions.cap_targets.contains(s.paras_list[5]));
+  ASSERT_EQ(s.roles().first_chapter, 1u);
+  ASSERT_EQ(s.roles().reference_heading, 9u);
+  ASSERT_EQ(s.roles().paragraphs[5].role, thesis::Role::caption);
   ASSERT_TRUE(clustered(s).contains(7) && clustered(s).contains(8));
 
-  const auto body = [&](std::size_t i, std::string_view old, Json note) {
-    return Json{{"kind", "body"},
-                {"text", paragraph_text(s.paras_list[i])},
-                {"level", 0},
-                {"old", old},
-                {"new", kGenericBodyFmt},
-                {"new_name", kGenericBodyFmt},
-                {"conf", 1.0},
-                {"note", std::move(note)}};
+  const auto body = [&](std::size_t i, std::string_view old, std::string_view now, Json note) {
+    return Json{{"kind", "body"}, {"text", paragraph_text(s.paras()[i])},
+                {"level", 0},     {"old", old},
+                {"new", now},     {"new_name", now},
+                {"conf", 1.0},    {"note", std::move(note)}};
   };
   std::vector<Json> records;
   for (const ChangeRecord& r : s.changes) records.push_back(to_json(r));
@@ -281,9 +284,14 @@ TEST(FixParagraphs, BodyProseInAHeadingStyleIsDemotedOnlyInTheBody) {
            {"new", "Heading1"},
            {"new_name", "标题1"},
            {"conf", 0.95}},
-      // Formatted although its format met the body requirement already.
-      body(2, "字体宋体 / 字号12pt / 有缩进", std::string(DEMOTED_HEADING_NOTE)),
-      body(4, "无缩进", nullptr),
+      // Its format met the body requirement already: the record names the
+      // style it lost.
+      body(2, "样式 Heading2", "样式 a", std::string(DEMOTED_HEADING_NOTE)),
+      // The general rules' body text; nothing of it is Western text.
+      body(4, "中文字体 未指定 / 字号 10pt / 顶格 / 单倍行距",
+           "中文字体 宋体 / 字号 小四 / 首行缩进 2 字符 / 1.5倍行距", nullptr),
+      // The caption in a heading style: set back to the body style.
+      body(5, "样式 Heading3", "样式 a", std::string(DEMOTED_HEADING_NOTE)),
       // A chapter and its first section, however close.
       Json{{"kind", "heading"},
            {"text", "第二章 方法"},
@@ -310,15 +318,33 @@ TEST(FixParagraphs, BodyProseInAHeadingStyleIsDemotedOnlyInTheBody) {
       {0, "Heading1"}, {2, "a"}, {3, "TOC1"}, {5, "a"}, {10, "Heading2"}};
   for (const auto& [i, style] : styles) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(cur_style_id(s.paras_list[i]), style);
+    EXPECT_EQ(cur_style_id(s.paras()[i]), style);
   }
-  // The demoted caption, and everything before the chapters and after the
+  // The caption, and everything before the chapters and after the
   // reference heading, keep their runs as they were.
   for (std::size_t i : {0u, 3u, 5u, 9u, 10u, 11u}) {
     SCOPED_TRACE(i);
-    EXPECT_FALSE(dx::first_descendant(s.paras_list[i], WR + "rPr"));
+    EXPECT_FALSE(dx::first_descendant(s.paras()[i], WR + "rPr"));
   }
-  EXPECT_EQ(east_asia_of(s.paras_list[2]), "宋体");
+  EXPECT_EQ(east_asia_of(s, s.paras()[2]), "宋体");
+}
+
+// A caption that a heading style makes a heading in Word's outline and
+// contents is set back to body text as heading-styled prose is, though no
+// caption requirement is stated; its runs stay as they are.
+TEST(FixParagraphs, ACaptionInAHeadingStyleIsSetBackToTheDefaultStyle) {
+  TempDir dir;
+  const fs::path src =
+      DocxBuilder()
+          .body(para("第一章 绪论") + para("正文段落。") +
+                styled("Heading3", "表1 样本的分布情况。") + table("数据") + para("正文段落。"))
+          .styles(fixture::kStyles)
+          .write(dir / "t.docx");
+  const FixState s = run_stage(src, nullptr);
+  ASSERT_EQ(s.roles().paragraphs[2].role, thesis::Role::caption);
+  ASSERT_TRUE(s.roles().paragraphs[2].restyle_as_body);
+  EXPECT_EQ(cur_style_id(s.paras()[2]), "a");
+  EXPECT_FALSE(dx::first_descendant(s.paras()[2], WR + "rPr"));
 }
 
 TEST(FixParagraphs, SmallPrintNextToATableIsRecordedAndLeftAlone) {
@@ -346,8 +372,8 @@ TEST(FixParagraphs, SmallPrintNextToATableIsRecordedAndLeftAlone) {
             .styles(fixture::kStyles)
             .write(dir / "t.docx");
     const FixState s = run_stage(src, c.profile.is_null() ? nullptr : &c.profile);
-    const pugi::xml_node p = s.paras_list[3];
-    ASSERT_TRUE(s.suspected_small.contains(p));
+    const pugi::xml_node p = s.paras()[3];
+    ASSERT_TRUE(s.plan->small_print()[3]);
     const std::vector<const ChangeRecord*> found = of_kind(s, kind::SUSPECTED_CAPTION);
     ASSERT_EQ(found.size(), 1u);
     const Json expected = {{"kind", "suspected_caption"},
@@ -375,7 +401,7 @@ TEST(FixParagraphs, WithoutAFirstChapterOnlyResidueIsCounted) {
   const fs::path src = DocxBuilder().body(body).styles(fixture::kStyles).write(dir / "t.docx");
   std::ostringstream err;
   FixState s = set_up_fix(src, dir / "out.docx", nullptr, true, std::nullopt, err);
-  ASSERT_FALSE(s.regions.first_chap);
+  ASSERT_FALSE(s.roles().first_chapter);
   const std::string before = dx::serialize(s.root);
   fix_paragraphs(s);
   EXPECT_TRUE(s.changes.empty());
@@ -398,21 +424,30 @@ TEST(FixParagraphs, RecordTextsAreCutInCharacters) {
           .styles(fixture::kStyles)
           .write(dir / "t.docx");
   const FixState s = run_stage(src, nullptr);
-  ASSERT_EQ(s.changes.size(), 2u);
+  ASSERT_EQ(s.changes.size(), 3u);
   const Json expected_heading = {{"kind", "heading"}, {"text", "第一章 𠀀" + repeat("丙", 55)},
                                  {"level", 1},        {"old", "（无/自定义样式）"},
                                  {"new", "Heading1"}, {"new_name", "标题1"},
                                  {"conf", 0.95}};
-  const Json expected_body = {{"kind", "body"},
-                              {"text", repeat("甲", 48) + "𠀀乙"},
-                              {"level", 0},
-                              {"old", "字体楷体 / 字号10pt / 无缩进"},
-                              {"new", kGenericBodyFmt},
-                              {"new_name", kGenericBodyFmt},
-                              {"conf", 1.0},
-                              {"note", nullptr}};
+  const char* const kOld =
+      "中文字体 楷体 / 字号 10pt / 首行缩进 1 字符（含段首 1 个空白） / 单倍行距";
+  const char* const kNew = "中文字体 宋体 / 字号 小四 / 首行缩进 2 字符 / 1.5倍行距";
+  const Json expected_body = {{"kind", "body"}, {"text", repeat("甲", 48) + "𠀀乙"},
+                              {"level", 0},     {"old", kOld},
+                              {"new", kNew},    {"new_name", kNew},
+                              {"conf", 1.0},    {"note", nullptr}};
+  // The ideographic space typed before the text is taken out for the
+  // indent.
+  const Json expected_typed = {{"kind", "typed_indent"},
+                               {"text", repeat("甲", 48) + "𠀀乙"},
+                               {"level", 0},
+                               {"old", "段首键入 1 个空白"},
+                               {"new", "已删除，缩进由段落格式给出"},
+                               {"new_name", "已删除，缩进由段落格式给出"},
+                               {"conf", 1.0}};
   EXPECT_EQ(to_json(s.changes[0]), expected_heading);
   EXPECT_EQ(to_json(s.changes[1]), expected_body);
+  EXPECT_EQ(to_json(s.changes[2]), expected_typed);
 }
 
 // A second fix of the output finds every heading in order and no body

@@ -35,7 +35,7 @@ using fixture::para;
 // The set-up and this stage, on the thesis at `src`.
 FixState run_stage(const fs::path& src, const Json* profile, std::ostream& err) {
   FixState s = set_up_fix(src, src.parent_path() / "out.docx", profile, true, std::nullopt, err);
-  fix_references_margins_and_passes(s, err);
+  fix_references_and_margins(s, err);
   return s;
 }
 
@@ -97,7 +97,7 @@ TEST(FixReferences, EntriesTakeTheTierOfTheirNumberAndKeepItPastStopWordsInTheir
   const Json profile = reference_profile();
   std::ostringstream err;
   const FixState s = run_stage(src, &profile, err);
-  ASSERT_EQ(s.regions.ref_start, 2u);
+  ASSERT_EQ(s.roles().reference_heading, 2u);
 
   // The heading, every entry up to the 攻读 title line, which is left as it
   // is (an entry that holds 攻读 or 声明 is still an entry), then the
@@ -110,10 +110,13 @@ TEST(FixReferences, EntriesTakeTheTierOfTheirNumberAndKeepItPastStopWordsInTheir
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(s.changes[i].kind, expected[i].first);
-    EXPECT_EQ(s.changes[i].para, s.paras_list[expected[i].second]);
+    EXPECT_EQ(s.changes[i].para, s.paras()[expected[i].second]);
   }
-  EXPECT_EQ(s.changes[0].new_text, "字体黑体");
-  EXPECT_EQ(s.changes[1].old_text, "无缩进");
+  // The records show what deviated, as it showed and as it is asked for.
+  EXPECT_EQ(s.changes[0].new_text, "中文字体 黑体 / 居中");
+  EXPECT_EQ(s.changes[1].old_text, "中文字体 未指定 / 西文字体 未指定 / 字号 10pt / 顶格");
+  EXPECT_EQ(s.changes[1].new_text,
+            "中文字体 宋体 / 西文字体 Times New Roman / 字号 五号 / 悬挂缩进 2 字符");
   EXPECT_EQ(s.changes[1].conf, 0.95);
   EXPECT_EQ(s.changes[5].old_text, "悬挂缩进（v1.3.4遗留）");
   EXPECT_EQ(s.changes[5].text, "攻读学位期间取得的研究成果");
@@ -124,18 +127,17 @@ TEST(FixReferences, EntriesTakeTheTierOfTheirNumberAndKeepItPastStopWordsInTheir
   const std::vector<std::pair<std::size_t, std::string>> tiers = {
       {3, "200"}, {4, "250"}, {5, "300"}, {6, "300"}, {7, ""}};
   for (const auto& [index, chars] : tiers) {
-    SCOPED_TRACE(paragraph_text(s.paras_list[index]));
-    EXPECT_EQ(hanging_chars(s.paras_list[index]), chars);
+    SCOPED_TRACE(paragraph_text(s.paras()[index]));
+    EXPECT_EQ(hanging_chars(s.paras()[index]), chars);
   }
   // The runs take the entry's fonts from levels, not from spec.cats.
   EXPECT_XML_EQ(
       "<w:rPr><w:rFonts w:eastAsia=\"宋体\" w:ascii=\"Times New Roman\" "
-      "w:hAnsi=\"Times New Roman\" w:cs=\"Times New Roman\"/><w:sz w:val=\"21\"/>"
-      "<w:szCs w:val=\"21\"/></w:rPr>",
-      dx::first_descendant(s.paras_list[5], WR + "rPr"));
-  EXPECT_FALSE(dx::child(dx::child(s.paras_list[8], WR + "pPr"), WR + "ind"));
+      "w:hAnsi=\"Times New Roman\"/><w:sz w:val=\"21\"/><w:szCs w:val=\"21\"/></w:rPr>",
+      dx::first_descendant(s.paras()[5], WR + "rPr"));
+  EXPECT_FALSE(dx::child(dx::child(s.paras()[8], WR + "pPr"), WR + "ind"));
   for (std::size_t index : {9u, 10u}) {
-    EXPECT_TRUE(dx::child(dx::child(s.paras_list[index], WR + "pPr"), WR + "ind")) << index;
+    EXPECT_TRUE(dx::child(dx::child(s.paras()[index], WR + "pPr"), WR + "ind")) << index;
   }
   EXPECT_EQ(err.str(), "");
 }
@@ -226,22 +228,21 @@ TEST(FixReferences, WhichStepsRun) {
     std::vector<std::string> kinds;
   };
   const Case cases[] = {
-      {"no profile: the passes alone", with_refs, nullptr, {"punctuation", "numbering"}},
-      // Without a heading requirement the heading is formatted as an entry;
-      // a plain 致谢 ends the list and the clean-up starts there.
-      {"an entry requirement only",
-       with_refs,
-       &entry_only,
-       {"reference", "reference", "reference", "margin", "punctuation", "numbering"}},
-      {"no reference heading: the margins still",
-       without_refs,
-       &entry_only,
-       {"margin", "punctuation"}},
+      // The general rules state a heading requirement and none for the
+      // entries.
+      {"no profile: the heading", with_refs, nullptr, {"reference_heading"}},
+      // Without a requirement of its own or of another title to borrow, the
+      // heading keeps its look; the acknowledgement's content, hanging by
+      // itself, is its page's to format, not the clean-up's.
+      {"an entry requirement only", with_refs, &entry_only, {"reference", "margin"}},
+      {"no reference heading: the margins still", without_refs, &entry_only, {"margin"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    // The list of the list item: its label 「（1）」 becomes text.
+    // The body's marks and its numbered item (「（1）」) are the passes'
+    // over the body text, which the run makes before this stage: this stage
+    // leaves them.
     const fs::path src =
         DocxBuilder()
             .body(c.body)
@@ -259,12 +260,17 @@ TEST(FixReferences, WhichStepsRun) {
   }
 }
 
-TEST(FixReferences, TheHangingCleanUpTakesNonZeroHangingIndentsOutsideTheAppendix) {
+// The clean-up takes what hangs by itself (thesis::hangs_by_itself) after
+// the reference list, outside the appendix and the pages that are
+// formatted as their own.
+TEST(FixReferences, TheHangingCleanUpTakesHangingIndentsAfterTheListOutsideTheAppendix) {
   const std::string list = para("第一章 绪论") + para("本文研究格式,并给出方法.") +
                            para("参考文献") + para("[1] 张三. 研究[J]. 2020.");
   const auto ind = [](const std::string& text, const std::string& attrs) {
     return para(text, "<w:ind " + attrs + "/>");
   };
+  // What ends the list and is no page of its own.
+  const std::string papers = para("攻读学位期间发表的学术论文");
   struct Case {
     const char* name;
     std::string after_list;
@@ -272,27 +278,30 @@ TEST(FixReferences, TheHangingCleanUpTakesNonZeroHangingIndentsOutsideTheAppendi
   };
   const Case cases[] = {
       {"hanging indents in twips and in characters go; zeros stay",
-       para("致谢") + ind("甲", "w:left=\"420\" w:hanging=\"420\"") +
+       papers + ind("甲", "w:left=\"420\" w:hanging=\"420\"") +
            ind("乙", "w:hangingChars=\"200\"") + ind("丙", "w:left=\"0\" w:hanging=\"0\"") +
            ind("丁", "w:hangingChars=\"0\" w:hanging=\"0\"") +
            ind("戊", "w:firstLine=\"0\" w:hanging=\"0\""),
        {"甲", "乙"}},
+      // The title after it, which the entries' indent followed as the line
+      // after the list often does, ends the appendix; without a title
+      // requirement the plan formats it not.
       {"a LibreOffice-saved appendix keeps its code lines' indents",
        para("附录") + ind("int main() {", "w:left=\"0\" w:right=\"0\" w:hanging=\"0\"") +
-           ind("  return 0;", "w:left=\"420\" w:hanging=\"420\"") + para("致谢") +
-           ind("感谢导师", "w:hanging=\"420\""),
-       {"感谢导师"}},
+           ind("  return 0;", "w:left=\"420\" w:hanging=\"420\"") +
+           ind("致谢", "w:hanging=\"420\""),
+       {"致谢"}},
       {"an appendix opened by a long lettered title",
        para("附录A 实验程序的完整代码清单与说明") + ind("x = 1", "w:hanging=\"420\""),
        {}},
-      {"after the acknowledgements, the appendix",
-       para("致谢") + ind("感谢导师", "w:hanging=\"420\"") + para("附录") +
+      {"after the papers, the appendix",
+       papers + ind("论文一", "w:hanging=\"420\"") + para("附录") +
            ind("y = 2", "w:hanging=\"420\""),
-       {"感谢导师"}},
+       {"论文一"}},
       // Nothing shows on an empty line, and a list item's hanging indent
       // holds its label.
       {"an empty line and a list item keep theirs",
-       para("致谢") + "<w:p><w:pPr><w:ind w:left=\"480\" w:hangingChars=\"200\"/></w:pPr></w:p>" +
+       papers + "<w:p><w:pPr><w:ind w:left=\"480\" w:hangingChars=\"200\"/></w:pPr></w:p>" +
            para("按照学校要求提交论文；",
                 "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"4\"/></w:numPr>"
                 "<w:ind w:left=\"766\" w:hanging=\"284\"/>") +
@@ -300,6 +309,9 @@ TEST(FixReferences, TheHangingCleanUpTakesNonZeroHangingIndentsOutsideTheAppendi
                 "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"0\"/></w:numPr>"
                 "<w:ind w:left=\"766\" w:hanging=\"284\"/>"),
        {"不再编号的一行"}},
+      {"the acknowledgement's content is its page's",
+       para("致谢") + ind("感谢导师", "w:hanging=\"420\""),
+       {}},
   };
   const Json entry_only = base::parse_json(R"({"levels": {"reference": {"zh_font": "宋体"}}})");
   for (const Case& c : cases) {
@@ -321,8 +333,8 @@ TEST(FixReferences, TheHangingCleanUpTakesNonZeroHangingIndentsOutsideTheAppendi
       ++indents_given;
     }
     std::size_t indents_left = 0;
-    for (std::size_t j = 4; j < s.paras_list.size(); ++j) {
-      if (dx::child(dx::child(s.paras_list[j], WR + "pPr"), WR + "ind")) ++indents_left;
+    for (std::size_t j = 4; j < s.paras().size(); ++j) {
+      if (dx::child(dx::child(s.paras()[j], WR + "pPr"), WR + "ind")) ++indents_left;
     }
     EXPECT_EQ(indents_left + c.cleaned.size(), indents_given);
     EXPECT_EQ(err.str(), "");
@@ -379,7 +391,7 @@ TEST(FixReferences, EverySectionGetsTheProfilesMarginsAndAFailureIsSkipped) {
        {"1440", "1417", "-"},
        {"1701", "1701", "1701"}},
       {R"({"left_cm": "3cm"})", "1440", {}, {"1440", "1417", "-"}, {"1800", "1800", "1800"}},
-      // No whole number: nothing changes, and the passes still run.
+      // No whole number: nothing changes.
       {R"({"top_cm": 2.5, "left_cm": 3})",
        "1440.5",
        {},
@@ -403,7 +415,6 @@ TEST(FixReferences, EverySectionGetsTheProfilesMarginsAndAFailureIsSkipped) {
     EXPECT_EQ(records, c.records);
     EXPECT_EQ(margins(s.root, "top"), c.tops);
     EXPECT_EQ(margins(s.root, "left"), c.lefts);
-    EXPECT_EQ(s.changes.back().kind, kind::PUNCTUATION);
     if (std::string_view(c.cover_top) == "1440") {
       EXPECT_EQ(err.str(), "");
     } else {

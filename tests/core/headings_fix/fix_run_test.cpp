@@ -83,11 +83,15 @@ TEST(Fix, RunsEndToEndAndReplacesItsOwnEarlierCommentsOnly) {
       {"heading", "第一章 绪论"},
       {"body", "本文研究毕业论文的格式问题，并给出自动修正的方法。"},
       {"heading", "第二章 方法"},
-      {"body", "本章介绍所用的方法和数据来源，以及实验的设计。"}};
+      {"body", "本章介绍所用的方法和数据来源，以及实验的设计。"},
+      // The general rules' heading requirement, for want of a profile, for
+      // the contents title and the reference heading.
+      {"structural_title", "目录"},
+      {"reference_heading", "参考文献"}};
   EXPECT_EQ(kinds, expected_kinds);
   EXPECT_TRUE(first.low_conf.empty());
   EXPECT_EQ(first.skipped_residue, 3);
-  EXPECT_EQ(first.style_info.comment_count, 5);
+  EXPECT_EQ(first.style_info.comment_count, 7);
   EXPECT_EQ(first.style_info.tmpl_name, "通用 Heading 样式");
   EXPECT_FALSE(first.style_info.template_exact);
   EXPECT_TRUE(first.style_info.used_styles.empty());
@@ -97,9 +101,10 @@ TEST(Fix, RunsEndToEndAndReplacesItsOwnEarlierCommentsOnly) {
   const std::string heading_comment = "标题样式：（无/自定义样式） → 标题1，套样式后可生成目录";
   const std::string body_comment = "正文格式：按模板统一字体/字号/缩进/行距";
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"王老师", "请补充研究意义"}, {"Dorvane", "图片处理：段落格式归一化"},
-      {"Dorvane", heading_comment}, {"Dorvane", body_comment},
-      {"Dorvane", heading_comment}, {"Dorvane", body_comment}};
+      {"王老师", "请补充研究意义"},        {"Dorvane", "图片处理：段落格式归一化"},
+      {"Dorvane", heading_comment},        {"Dorvane", body_comment},
+      {"Dorvane", heading_comment},        {"Dorvane", body_comment},
+      {"Dorvane", "格式修正：按模板调整"}, {"Dorvane", "参考文献标题：中文字体 黑体"}};
   EXPECT_EQ(comments_of(once), expected);
   // The anchors of the earlier run's comment (id 1) are gone with it.
   const dx::XmlDocument doc = read_part(once, dx::DOCUMENT_PART);
@@ -109,7 +114,7 @@ TEST(Fix, RunsEndToEndAndReplacesItsOwnEarlierCommentsOnly) {
     for (pugi::xml_node m : dx::descendants(doc.root(), WR + mark)) {
       ids.emplace(dx::attr(m, WR + "id").value_or(""));
     }
-    EXPECT_EQ(ids, (std::set<std::string>{"0", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(ids, (std::set<std::string>{"0", "2", "3", "4", "5", "6", "7", "8"}));
   }
 
   // The second run finds the picture, the headings and the body text in
@@ -289,20 +294,23 @@ TEST(FinishFix, SplitsAtTheBoundAndDefinesTheBuiltInHeadingStylesApplied) {
     const char* name;
     std::string styles;
     std::vector<std::string> added;  // style ids added to the styles part
-    std::string def;                 // the added Heading1, when expected
+    // The added Heading1, when expected: its indent stated as 0, so that
+    // no indent of its base shows through.
+    std::string def;
   };
   const std::vector<Case> cases = {
       {"based on the default paragraph style",
        fixture::kStyles,
        {"Heading1", "Heading2"},
        "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading "
-       "1\"/><w:basedOn w:val=\"a\"/><w:next w:val=\"a\"/><w:pPr><w:outlineLvl w:val=\"0\"/>"
-       "</w:pPr></w:style>"},
+       "1\"/><w:basedOn w:val=\"a\"/><w:next w:val=\"a\"/><w:pPr><w:ind "
+       "w:firstLineChars=\"0\" w:firstLine=\"0\"/><w:outlineLvl w:val=\"0\"/></w:pPr></w:style>"},
       {"no default paragraph style",
        "<w:style w:type=\"paragraph\" w:styleId=\"X\"><w:name w:val=\"x\"/></w:style>",
        {"Heading1", "Heading2"},
        "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading "
-       "1\"/><w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr></w:style>"},
+       "1\"/><w:pPr><w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/><w:outlineLvl "
+       "w:val=\"0\"/></w:pPr></w:style>"},
       {"defined by id and by name",
        "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/>"
        "</w:style><w:style w:type=\"paragraph\" w:styleId=\"2\"><w:name w:val=\"标题 2\"/>"
@@ -325,7 +333,7 @@ TEST(FinishFix, SplitsAtTheBoundAndDefinesTheBuiltInHeadingStylesApplied) {
       r.kind = std::string(k);
       r.new_text = std::string(style);
       r.conf = conf;
-      r.para = s.paras_list[i];
+      r.para = s.paras()[i];
       return r;
     };
     s.changes.push_back(record(kind::HEADING, 0, "Heading1", 0.8));

@@ -10,13 +10,15 @@
 
 #include "core/headings_fix/fix_thesis_fixture.hpp"
 #include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/fix.hpp"
-#include "dvn/core/headings_fix/regions.hpp"
+#include "dvn/core/headings_fix/punctuation_pass.hpp"
 #include "dvn/core/thesis/heading_plan.hpp"
 #include "dvn/core/thesis/roles.hpp"
 #include "dvn/core/thesis/style_defs.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
+#include "support/xml_compare.hpp"
 
 namespace dvn::headings_fix {
 namespace {
@@ -24,8 +26,8 @@ namespace {
 // The paragraphs that the fix's roles set apart as clustered chapter lines.
 std::set<std::size_t> clustered(const FixState& s) {
   std::set<std::size_t> out;
-  for (std::size_t i = 0; i < s.roles.paragraphs.size(); ++i) {
-    if (s.roles.paragraphs[i].clustered) out.insert(i);
+  for (std::size_t i = 0; i < s.roles().paragraphs.size(); ++i) {
+    if (s.roles().paragraphs[i].clustered) out.insert(i);
   }
   return out;
 }
@@ -41,17 +43,19 @@ FixState set_up(const fs::path& src, const Json* profile, std::ostream& err) {
 }
 
 // The passes over the body text (punctuation, numbering) look at exactly
-// the paragraphs that the thesis layer names as the body's text, by which
-// the diagnosis counts what they will do: the fixture's table, picture,
-// caption and contents lines, a display equation line and a text box's
-// stand-in below mc:Fallback are none of them. So too in a thesis without
-// a reference list, whose acknowledgement lies in the body region.
-TEST(FixSetUp, TheBodyTextOfThePassesIsTheThesisLayers) {
+// the paragraphs that the plan names as the body's text, by which the
+// diagnosis counts what they will do: the fixture's cover, table, picture,
+// caption and contents lines, a display equation line, a paragraph that
+// anchors a text box and the box's stand-in below mc:Fallback are none of
+// them; the text of the box that Word shows is. So too in a thesis without
+// a reference list, whose acknowledgement lies in the body region but is
+// the content of its own page.
+TEST(FixSetUp, ThePassesChangeWhatThePlanCounts) {
   TempDir dir;
   const std::string box = "<w:p><w:r><w:t>框中说明,文字</w:t></w:r></w:p>";
   const std::string extra =
       "<w:p><m:oMathPara xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\">"
-      "<m:oMath><m:r><m:t>y=x</m:t></m:r></m:oMath></m:oMathPara><w:r><w:t>（2-1）</w:t></w:r>"
+      "<m:oMath><m:r><m:t>y=x</m:t></m:r></m:oMath></m:oMathPara><w:r><w:t>（2-1）,</w:t></w:r>"
       "</w:p><w:p><w:r><w:t>正文,见下框。</w:t></w:r><w:r><mc:AlternateContent>"
       "<mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><a:graphic><a:graphicData><wps:wsp>"
       "<wps:txbx><w:txbxContent>" +
@@ -60,33 +64,51 @@ TEST(FixSetUp, TheBodyTextOfThePassesIsTheThesisLayers) {
       "</w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent>" +
       box +
       "</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent>"
-      "</w:r></w:p>";
+      "</w:r></w:p>" +
+      para("本章正文,另起一段。");
   std::string body = fixture::body();
-  body.insert(body.find("<w:sectPr>"), extra);
+  // At the end of the body, before the reference list.
+  body.insert(body.find(para("参考文献")), extra);
+  // Marks to convert in every paragraph that is not the body's text.
+  for (const char* text : {"某某大学本科毕业论文", "图1 系统结构", "数据"}) {
+    const std::string t = text;
+    body.replace(body.find(t), t.size(), t + ",注");
+  }
   // A thesis without a reference list: its acknowledgement lies in the body
   // region.
   const std::string without_references = para("第一章 绪论") + para("正文,一。") +
                                          para("第二章 结论") + para("正文,二。") + para("致谢") +
                                          para("感谢导师,同学。") + fixture::kSection;
-  for (const std::string& thesis : {body, without_references}) {
-    const fs::path src = DocxBuilder().body(thesis).write(dir / "thesis.docx");
+  struct Case {
+    const char* name;
+    std::string thesis;
+    std::vector<std::string> changed;  // the texts the punctuation pass changes
+  };
+  const Case cases[] = {
+      {"the fixture", body, {"框中说明，文字", "本章正文，另起一段。"}},
+      {"no reference list", without_references, {"正文，一。", "正文，二。"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path src = DocxBuilder().body(c.thesis).write(dir / "thesis.docx");
     std::ostringstream err;
     const FixState s = set_up(src, nullptr, err);
-    std::vector<std::size_t> passes;
-    for (const IndexedParagraph& p : body_text_paragraphs(s.paras_list, s.regions)) {
-      passes.push_back(p.index);
+    std::vector<std::size_t> counted;
+    for (std::size_t i = 0; i < s.paras().size(); ++i) {
+      if (s.plan->punctuation(i) > 0) counted.push_back(i);
     }
-    std::vector<std::size_t> thesis_layer;
-    const std::vector<bool> flags = thesis::body_text_flags(s.facts, s.roles);
-    for (std::size_t i = 0; i < flags.size(); ++i) {
-      if (flags[i]) thesis_layer.push_back(i);
+    std::vector<ChangeRecord> records;
+    punctuation_pass(*s.plan, records);
+    std::vector<std::size_t> changed;
+    std::vector<std::string> texts;
+    for (const ChangeRecord& r : records) {
+      ASSERT_TRUE(r.para_index);
+      changed.push_back(*r.para_index);
+      texts.push_back(r.text);
+      EXPECT_FALSE(s.facts()[*r.para_index].in_fallback) << r.text;
     }
-    EXPECT_EQ(passes, thesis_layer);
-    ASSERT_FALSE(passes.empty());
-    if (thesis == body) {
-      EXPECT_EQ(std::find(passes.begin(), passes.end(), fixture::kPicture), passes.end());
-      EXPECT_EQ(std::find(passes.begin(), passes.end(), fixture::kTableCell), passes.end());
-    }
+    EXPECT_EQ(changed, counted);
+    EXPECT_EQ(texts, c.changed);
   }
 }
 
@@ -96,21 +118,21 @@ TEST(FixSetUp, FindsTheRegionsPastEveryFormOfContentsLine) {
   std::ostringstream err;
   const FixState s = set_up(src, nullptr, err);
 
-  ASSERT_EQ(s.paras_list.size(), 16u);
+  ASSERT_EQ(s.paras().size(), 16u);
   // Neither the styled nor the typed contents line of chapter one, nor the
   // typed contents line of the reference list, starts a region.
-  EXPECT_EQ(s.regions.first_chap, fixture::kFirstChap);
-  EXPECT_EQ(s.regions.ref_start, fixture::kRefStart);
-  EXPECT_EQ(s.regions.tbl_ps.size(), 1u);
-  EXPECT_TRUE(s.regions.tbl_ps.contains(s.paras_list[fixture::kTableCell]));
+  EXPECT_EQ(s.roles().first_chapter, fixture::kFirstChap);
+  EXPECT_EQ(s.roles().reference_heading, fixture::kRefStart);
+  EXPECT_EQ(s.plan->scan().tbl_ps.size(), 1u);
+  EXPECT_TRUE(s.plan->scan().tbl_ps.contains(s.paras()[fixture::kTableCell]));
   // The two contents lines one apart form a cluster; the chapters do not.
   EXPECT_EQ(clustered(s), (std::set<std::size_t>{fixture::kTocStyled, fixture::kTocTypedChap}));
   // The caption below the picture, and the picture's record, the first
   // change of the run.
-  EXPECT_TRUE(s.regions.cap_targets.contains(s.paras_list[fixture::kPicture + 1]));
+  EXPECT_EQ(s.roles().paragraphs[fixture::kPicture + 1].role, thesis::Role::caption);
   ASSERT_EQ(s.changes.size(), 1u);
   EXPECT_EQ(s.changes[0].kind, kind::IMAGE);
-  EXPECT_EQ(s.changes[0].para, s.paras_list[fixture::kPicture]);
+  EXPECT_EQ(s.changes[0].para, s.paras()[fixture::kPicture]);
   EXPECT_EQ(err.str(), "");
 }
 
@@ -130,11 +152,10 @@ TEST(FixSetUp, OnlyTheBodyAndAnAppendixHaveTheirPicturesNormalised) {
           .write(dir / "thesis.docx");
   std::ostringstream err;
   const FixState s = set_up(src, nullptr, err);
-  ASSERT_EQ(s.regions.first_chap, 1u);
+  ASSERT_EQ(s.roles().first_chapter, 1u);
   std::vector<pugi::xml_node> changed;
   for (const ChangeRecord& c : s.changes) changed.push_back(c.para);
-  EXPECT_EQ(changed,
-            (std::vector<pugi::xml_node>{s.paras_list[2], s.paras_list[7], s.paras_list[12]}));
+  EXPECT_EQ(changed, (std::vector<pugi::xml_node>{s.paras()[2], s.paras()[7], s.paras()[12]}));
   EXPECT_EQ(err.str(), "");
 }
 
@@ -169,7 +190,7 @@ TEST(FixSetUp, WithoutANumberedChapterTheFirstLongLineOutsideTablesStartsTheBody
                 para("这一行正好有二十个字符的长度呀呀呀呀呀呀"))
           .write(dir / "t.docx");
   std::ostringstream err;
-  EXPECT_EQ(set_up(src, nullptr, err).regions.first_chap, 3u);
+  EXPECT_EQ(set_up(src, nullptr, err).roles().first_chapter, 3u);
 }
 
 // The heading plan, the definitions to inject and the body requirement for
@@ -186,8 +207,8 @@ TEST(FixSetUp, ProfilesChooseTheHeadingStylesAndTheBodyRequirement) {
     std::string tmpl_name;
     std::vector<std::string> style_for;                     // levels 1 to 3
     std::vector<std::pair<std::string, std::string>> disp;  // levels 1 to 3
-    std::vector<std::string> need_defs;
-    std::optional<std::string> body_zh_font;  // of body_spec
+    std::vector<std::string> school_defs;
+    std::optional<std::string> body_zh_font;  // of the body requirement
   };
   const std::vector<std::pair<std::string, std::string>> generic = {
       {"Heading1", "标题1"}, {"Heading2", "标题2"}, {"Heading3", "标题3"}};
@@ -237,18 +258,18 @@ TEST(FixSetUp, ProfilesChooseTheHeadingStylesAndTheBodyRequirement) {
         c.profile ? std::optional<Json>(base::parse_json(*c.profile)) : std::nullopt;
     std::ostringstream err;
     const FixState s = set_up(src, json ? &*json : nullptr, err);
-    EXPECT_EQ(s.headings.template_exact, c.template_exact);
-    EXPECT_EQ(s.headings.tmpl_name, c.tmpl_name);
+    EXPECT_EQ(s.headings().template_exact, c.template_exact);
+    EXPECT_EQ(s.headings().tmpl_name, c.tmpl_name);
     for (std::int64_t level = 1; level <= 3; ++level) {
       const auto i = static_cast<std::size_t>(level - 1);
-      EXPECT_EQ(s.headings.style_for.at(level), c.style_for[i]) << level;
-      EXPECT_EQ(s.headings.disp.at(level), (thesis::StyleName{c.disp[i].first, c.disp[i].second}))
+      EXPECT_EQ(s.headings().style_for.at(level), c.style_for[i]) << level;
+      EXPECT_EQ(s.headings().disp.at(level), (thesis::StyleName{c.disp[i].first, c.disp[i].second}))
           << level;
     }
     std::vector<std::string> ids;
-    for (const thesis::StyleDef& d : s.need_defs) ids.push_back(d.style_id);
-    EXPECT_EQ(ids, c.need_defs);
-    EXPECT_EQ(s.body_spec.zh_font(), c.body_zh_font);
+    for (const thesis::StyleDef& d : s.plan->school_defs()) ids.push_back(d.style_id);
+    EXPECT_EQ(ids, c.school_defs);
+    EXPECT_EQ(s.plan->requirements().body().zh_font, c.body_zh_font);
     EXPECT_EQ(err.str(), "");
   }
 }
@@ -263,15 +284,21 @@ TEST(FixSetUp, TheTemplateDefinitionStatesTheZeroIndentThatItsLevelAsks) {
       R"(</w:pPr></w:style>"}}, "levels": {"1": {"indent_chars": "0"}}})");
   std::ostringstream err;
   const FixState s = set_up(src, &profile, err);
-  ASSERT_EQ(s.need_defs.size(), 1u);
-  EXPECT_NE(s.need_defs[0].xml.find("<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/>"),
+  const thesis::StyleDefs& defs = s.plan->school_defs();
+  ASSERT_EQ(defs.size(), 1u);
+  EXPECT_NE(defs[0].xml.find("<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/>"),
             std::string::npos)
-      << s.need_defs[0].xml;
-  // What the writers read of the corrected copy's styles: no indent.
-  EXPECT_FALSE(s.chain.indents("TH1"));
-  EXPECT_NE(s.need_defs[0].xml.find("<w:outlineLvl w:val=\"0\"/>"), std::string::npos)
-      << s.need_defs[0].xml;
-  EXPECT_EQ(s.injected_ids(), (thesis::StyleIds{"TH1"}));
+      << defs[0].xml;
+  EXPECT_NE(defs[0].xml.find("<w:outlineLvl w:val=\"0\"/>"), std::string::npos) << defs[0].xml;
+  // What the writers read of the corrected copy's styles: a paragraph in
+  // the style shows no indent.
+  const docxutils::XmlDocument styled = dvn::testing::parse_fragment(
+      "<w:p><w:pPr><w:pStyle w:val=\"TH1\"/></w:pPr><w:r><w:t>第一章 绪论</w:t></w:r></w:p>");
+  EXPECT_EQ(s.look().paragraph(styled.root()).first_line.value(), 0);
+  // Only the school's definition is copied in: the thesis has no other
+  // heading.
+  ASSERT_EQ(s.plan->defs().size(), 1u);
+  EXPECT_EQ(s.plan->defs()[0].style_id, "TH1");
 }
 
 TEST(FixSetUp, ABodySizeGivenAsTextFindsTheSmallPrintNextToATable) {
@@ -285,8 +312,9 @@ TEST(FixSetUp, ABodySizeGivenAsTextFindsTheSmallPrintNextToATable) {
   const Json profile = base::parse_json(R"({"levels": {"body": {"sz": "24"}}})");
   std::ostringstream err;
   const FixState s = set_up(src, &profile, err);
-  ASSERT_EQ(s.suspected_small.size(), 1u);
-  EXPECT_TRUE(s.suspected_small.contains(s.paras_list[3]));
+  const std::vector<bool>& small = s.plan->small_print();
+  EXPECT_EQ(std::vector<bool>(small.begin(), small.end()),
+            (std::vector<bool>{false, false, false, true, false}));
 }
 
 TEST(FixSetUp, ABrokenProfileIsRefused) {

@@ -225,8 +225,9 @@ TEST(FixStructure, FormatsCaptionsNotesAndStructuralPagesFromLevels) {
   EXPECT_EQ(stage_records(r), expected);
   for (const ChangeRecord& c : r.applied) {
     if (c.kind != kind::FIGURE_CAPTION) continue;
-    EXPECT_EQ(c.old_text, "字体宋体 / 字号10pt / 无缩进");
-    EXPECT_EQ(c.new_text, "字体楷体 / 字号五号");
+    // Its size is the one asked for already; its number is Western text.
+    EXPECT_EQ(c.old_text, "中文字体 宋体 / 西文字体 未指定");
+    EXPECT_EQ(c.new_text, "中文字体 楷体 / 西文字体 Times New Roman");
     EXPECT_EQ(c.conf, 0.9);
   }
 
@@ -262,8 +263,8 @@ TEST(FixStructure, FormatsCaptionsNotesAndStructuralPagesFromLevels) {
   }
   // The English abstract takes its Latin font; its title is bold.
   EXPECT_XML_EQ(
-      "<w:rPr><w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" "
-      "w:cs=\"Times New Roman\"/><w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/></w:rPr>",
+      "<w:rPr><w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\"/>"
+      "<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/></w:rPr>",
       dx::first_descendant(para_with_text(out.root(),
                                           "This thesis studies the format of "
                                           "theses."),
@@ -294,13 +295,14 @@ TEST(FixStructure, FormatsFootnotesButNeitherSeparatorsNorNoteNumbers) {
     SCOPED_TRACE(i);  // the three separator types and the separator style
     EXPECT_TRUE(dvn::testing::xml_equal(before[i], after[i]));
   }
+  // The note shows no space before or after already; its text takes the
+  // fonts and the size.
   EXPECT_XML_EQ(
-      "<w:footnote w:id=\"2\"><w:p><w:pPr><w:pStyle w:val=\"FootnoteText\"/><w:spacing "
-      "w:before=\"0\" w:after=\"0\"/></w:pPr><w:r><w:rPr><w:rStyle w:val=\"FootnoteReference\"/>"
-      "<w:vertAlign w:val=\"superscript\"/></w:rPr><w:footnoteRef/></w:r><w:r><w:rPr><w:rFonts "
-      "w:eastAsia=\"宋体\" w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" w:cs=\"Times "
-      "New Roman\"/><w:sz w:val=\"18\"/><w:szCs w:val=\"18\"/></w:rPr><w:t xml:space=\"preserve\">"
-      " 脚注正文。</w:t></w:r></w:p></w:footnote>",
+      "<w:footnote w:id=\"2\"><w:p><w:pPr><w:pStyle w:val=\"FootnoteText\"/></w:pPr><w:r><w:rPr>"
+      "<w:rStyle w:val=\"FootnoteReference\"/><w:vertAlign w:val=\"superscript\"/></w:rPr>"
+      "<w:footnoteRef/></w:r><w:r><w:rPr><w:rFonts w:eastAsia=\"宋体\"/><w:sz w:val=\"18\"/>"
+      "<w:szCs w:val=\"18\"/></w:rPr><w:t xml:space=\"preserve\"> 脚注正文。</w:t></w:r></w:p>"
+      "</w:footnote>",
       after[3]);
 
   // A second run finds the footnotes conforming and copies the part as it is.
@@ -419,8 +421,9 @@ TEST(FixStructure, AnAcknowledgementWithoutReferencesIsFormattedOnceAndThenLeftA
 
 // Each paragraph has one owner: the content of a structural page is the
 // structural pass's, with or without a reference list before it, and a page
-// that the profile states no requirement for is left as it is. No
-// paragraph gets two records, and a second fix formats nothing.
+// that the profile states no requirement for takes the body's; the
+// appendix's content is left as it is. No paragraph gets two records, and
+// a second fix formats nothing.
 TEST(FixStructure, EachParagraphHasOneOwner) {
   const auto thesis = [](bool with_references) {
     return para("摘要") + small_songti("本文研究论文格式。") + para("关键词：格式；论文") +
@@ -446,9 +449,9 @@ TEST(FixStructure, EachParagraphHasOneOwner) {
       {"references, no page requirements",
        true,
        false,
-       {{"本文研究论文格式。", ""},
+       {{"本文研究论文格式。", "structural"},
         {"正文第一段。", "body"},
-        {"感谢导师的悉心指导。", ""},
+        {"感谢导师的悉心指导。", "structural"},
         {"x = 1;", ""}}},
       {"no references, page requirements",
        false,
@@ -460,9 +463,9 @@ TEST(FixStructure, EachParagraphHasOneOwner) {
       {"no references, no page requirements",
        false,
        false,
-       {{"本文研究论文格式。", ""},
+       {{"本文研究论文格式。", "structural"},
         {"正文第一段。", "body"},
-        {"感谢导师的悉心指导。", ""},
+        {"感谢导师的悉心指导。", "structural"},
         {"x = 1;", ""}}},
   };
   for (const auto& c : cases) {
@@ -506,15 +509,23 @@ TEST(FixStructure, EachParagraphHasOneOwner) {
   }
 }
 
-TEST(FixStructure, WithoutLevelsNothingIsTouched) {
+// The requirements that a template's comments state (spec.cats) stand
+// where the profile's levels state none: the stage formats as much, and
+// the footnotes alike.
+TEST(FixStructure, TheCommentsRequirementsStandInForLevels) {
   TempDir dir;
   const fs::path src = write_thesis(dir / "thesis.docx", footnotes_part(kFootnotes));
-  const Json profile = {{"spec", {{"cats", thesis_profile()["levels"]}}}};
+  const Json by_levels = thesis_profile();
+  const Json by_comments = {{"spec", {{"cats", thesis_profile()["levels"]}}}};
   std::ostringstream err;
-  const FixResult r = fix(src, dir / "out.docx", &profile, true, std::nullopt, err, kNow);
-  EXPECT_TRUE(stage_records(r).empty());
-  EXPECT_EQ(dx::ZipReader(dir / "out.docx").read(dx::FOOTNOTES_PART),
-            dx::ZipReader(src).read(dx::FOOTNOTES_PART));
+  const FixResult levels = fix(src, dir / "levels.docx", &by_levels, true, std::nullopt, err, kNow);
+  const FixResult comments =
+      fix(src, dir / "comments.docx", &by_comments, true, std::nullopt, err, kNow);
+  EXPECT_FALSE(stage_records(comments).empty());
+  EXPECT_EQ(stage_records(comments), stage_records(levels));
+  EXPECT_EQ(dx::ZipReader(dir / "comments.docx").read(dx::FOOTNOTES_PART),
+            dx::ZipReader(dir / "levels.docx").read(dx::FOOTNOTES_PART));
+  EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace

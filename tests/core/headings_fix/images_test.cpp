@@ -412,7 +412,8 @@ TEST(NormalizeImageParaFormat, WhatItsStylesGiveCounts) {
       "<w:jc w:val=\"both\"/></w:pPr></w:style><w:style w:type=\"paragraph\" "
       "w:styleId=\"Pic\"><w:basedOn w:val=\"a\"/><w:pPr><w:ind w:firstLineChars=\"0\" "
       "w:firstLine=\"0\"/><w:jc w:val=\"center\"/></w:pPr></w:style></w:styles>");
-  const StyleChain chain(styles.root());
+  const docxutils::Look look(docxutils::style_map_from(styles.root()), docxutils::NumberingLevels(),
+                             pugi::xml_node());
   const std::string centred = "<w:jc w:val=\"center\"/>";
   const std::string zero = "<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/>";
   struct Case {
@@ -434,7 +435,7 @@ TEST(NormalizeImageParaFormat, WhatItsStylesGiveCounts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     XmlDocument doc = parse_fragment("<w:p>" + c.ppr + pic + "</w:p>");
-    EXPECT_EQ(normalize_image_para_format(doc.root(), &chain), c.changed);
+    EXPECT_EQ(normalize_image_para_format(doc.root(), &look), c.changed);
     EXPECT_XML_EQ("<w:p>" + c.expected + pic + "</w:p>", doc.root());
   }
 }

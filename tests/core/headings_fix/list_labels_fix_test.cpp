@@ -18,7 +18,9 @@
 #include "dvn/base/json.hpp"
 #include "dvn/base/paths.hpp"
 #include "dvn/base/text.hpp"
+#include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
+#include "dvn/core/docxutils/shown.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/fix.hpp"
 #include "dvn/core/ref_reformat/cli.hpp"
@@ -163,6 +165,15 @@ std::string run_text(pugi::xml_node p) {
   return out;
 }
 
+// The run properties `rpr` but their fonts, as text.
+std::string without_fonts(pugi::xml_node rpr) {
+  std::string out;
+  for (pugi::xml_node c : dx::element_children(rpr)) {
+    if (!dx::is(c, WR + "rFonts")) out += dx::serialize(c);
+  }
+  return out;
+}
+
 TEST(NumberingToText, EachCertainLabelIsWrittenWithItsText) {
   TempDir dir;
   const Thesis t = thesis();
@@ -171,6 +182,8 @@ TEST(NumberingToText, EachCertainLabelIsWrittenWithItsText) {
   const FixResult r =
       fix(write_thesis(t, dir / "thesis.docx"), out, nullptr, false, std::nullopt, err, kNow);
   const dx::XmlDocument doc = dvn::testing::read_part(out, dx::DOCUMENT_PART);
+  const dx::Package package(out);
+  const dx::Look look(package, doc.root());
 
   std::vector<std::string> records;
   for (const ChangeRecord& c : r.applied) {
@@ -189,14 +202,28 @@ TEST(NumberingToText, EachCertainLabelIsWrittenWithItsText) {
     }
     EXPECT_FALSE(num_pr);
     EXPECT_EQ(run_text(p), item.written + item.text);
-    // The label's run has the properties of the text's run.
+    // The label's run has the properties of the text's run, and shows as
+    // it does: the fonts the formatting writes afterwards are written per
+    // script, so that 「1.」 may name only the Western one.
     const std::vector<pugi::xml_node> runs = dx::children(p, WR + "r");
     ASSERT_EQ(runs.size(), 2u);
     const pugi::xml_node label_props = dx::child(runs[0], WR + "rPr");
     const pugi::xml_node text_props = dx::child(runs[1], WR + "rPr");
     ASSERT_TRUE(text_props);
     ASSERT_TRUE(label_props);
-    EXPECT_EQ(dx::serialize(label_props), dx::serialize(text_props));
+    EXPECT_EQ(without_fonts(label_props), without_fonts(text_props));
+    const dx::ShownParagraph shown = look.paragraph(p);
+    ASSERT_EQ(shown.runs.size(), 2u);
+    const dx::ShownRun& label_run = shown.runs[0];
+    const dx::ShownRun& text_run = shown.runs[1];
+    EXPECT_EQ(label_run.size, text_run.size);
+    EXPECT_EQ(label_run.bold, text_run.bold);
+    if (label_run.western_text) {
+      EXPECT_EQ(label_run.latin, text_run.latin);
+    }
+    if (label_run.east_asian_text) {
+      EXPECT_EQ(label_run.east_asia, text_run.east_asia);
+    }
     std::string label = item.written;
     while (!label.empty() && (label.back() == '\t' || label.back() == ' ')) label.pop_back();
     expected_records.push_back(item.text + " | 自动编号「" + label + "」已转为正文文字");

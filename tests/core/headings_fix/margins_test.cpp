@@ -60,7 +60,8 @@ TEST(FixSectMargins, EverySectionGetsTheProfilesMargins) {
     const MarginFix fix = fix_sect_margins(doc.root(), prof);
     EXPECT_TRUE(fix.changed());
     // Each side once, with the old value of the first section that changed
-    // it: top first changes in the second section (1439, no tolerance).
+    // it: top and left change only in the body's section, which states
+    // none (1439 and 1800 lie within the tolerance of 1440 and 1797).
     EXPECT_EQ(fix.entries, (Entries{{"上", "2.54cm", "2.54cm"},
                                     {"下", "2.54cm", "2.50cm"},
                                     {"左", "3.17cm", "3.17cm"}}));
@@ -69,11 +70,11 @@ TEST(FixSectMargins, EverySectionGetsTheProfilesMargins) {
     ASSERT_EQ(sects.size(), 3u);
     EXPECT_XML_EQ(
         "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
-        "<w:pgMar w:top=\"1440\" w:right=\"1800\" w:bottom=\"1417\" w:left=\"1797\" "
+        "<w:pgMar w:top=\"1440\" w:right=\"1800\" w:bottom=\"1417\" w:left=\"1800\" "
         "w:header=\"851\" w:footer=\"992\" w:gutter=\"0\"/></w:sectPr>",
         sects[0]);
     EXPECT_XML_EQ(
-        "<w:sectPr><w:pgMar w:top=\"1440\" w:right=\"1800\" w:bottom=\"1417\" w:left=\"1797\"/>"
+        "<w:sectPr><w:pgMar w:top=\"1439\" w:right=\"1800\" w:bottom=\"1417\" w:left=\"1797\"/>"
         "</w:sectPr>",
         sects[1]);
     // A new w:pgMar stands after w:pgSz and before w:cols, and holds every
@@ -110,6 +111,13 @@ TEST(FixSectMargins, OldDisplays) {
        R"({"top_cm": "2.54"})",
        {{"上", "3.17cm", "2.54cm"}}},
       {"equal: nothing", "<w:pgMar w:top=\"1440\"/>", R"({"top_cm": 2.54})", {}},
+      // The tolerance is 10 twips either way.
+      {"at the tolerance: nothing", "<w:pgMar w:top=\"1430\"/>", R"({"top_cm": 2.54})", {}},
+      {"at the tolerance above: nothing", "<w:pgMar w:top=\"1450\"/>", R"({"top_cm": 2.54})", {}},
+      {"just beyond it",
+       "<w:pgMar w:top=\"1429\"/>",
+       R"({"top_cm": 2.54})",
+       {{"上", "2.52cm", "2.54cm"}}},
       {"a whole number written with blanks",
        "<w:pgMar w:top=\" 1440 \"/>",
        R"({"top_cm": 2.54})",

@@ -26,16 +26,18 @@ std::string style(std::string_view id, std::string_view name, std::string_view i
 }
 
 // In generic mode the outline claim follows the styles that the written
-// output holds for the headings: the built-in definitions the run adds,
-// the thesis's own heading styles (by outline level, base style or Word's
-// built-in name), and without heading records the styles the levels
-// resolve to.
+// output holds for the headings: the built-in definitions the run adds for
+// the headings it formats, the thesis's own heading styles (by outline
+// level, base style or Word's built-in name), and without heading records
+// the styles the levels resolve to.
 TEST(GenericOutline, FollowsTheOutputsHeadingStyles) {
   struct Case {
     const char* name;
     std::string styles;
     std::vector<std::string> applied;  // styles of the heading records
     bool has_outline;
+    // The thesis holds the two headings; else prose alone.
+    bool headings = true;
   };
   const std::string outlined = style("Base", "base", "<w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr>");
   const std::vector<Case> cases = {
@@ -61,13 +63,18 @@ TEST(GenericOutline, FollowsTheOutputsHeadingStyles) {
        style("1", "heading 1") + style("2", "heading 2"),
        {},
        true},
-      {"no records and no heading styles", fixture::kStyles, {}, false},
+      {"no records: the built-in definitions for the headings the run formats",
+       fixture::kStyles,
+       {},
+       true},
+      {"no headings and no heading styles", fixture::kStyles, {}, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dvn::testing::TempDir dir;
     const fs::path src = dvn::testing::DocxBuilder()
-                             .body(para("第一章 绪论") + para("1.1 背景"))
+                             .body(c.headings ? para("第一章 绪论") + para("1.1 背景")
+                                              : para("本文研究论文的格式。") + para("正文。"))
                              .styles(c.styles)
                              .write(dir / "t.docx");
     std::ostringstream err;
@@ -78,7 +85,7 @@ TEST(GenericOutline, FollowsTheOutputsHeadingStyles) {
       r.level = static_cast<std::int64_t>(i) + 1;
       r.new_text = c.applied[i];
       r.conf = 0.95;
-      r.para = s.paras_list[i];
+      r.para = s.paras()[i];
       s.changes.push_back(r);
     }
     const FixResult r = finish_fix(s, err, 1717171717);

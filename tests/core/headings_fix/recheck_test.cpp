@@ -83,13 +83,6 @@ fs::path write_thesis(const fs::path& path, const std::string& chapters,
   return DocxBuilder().body(thesis(chapters, section)).styles(fc::fixtures::STYLES).write(path);
 }
 
-// A three-line table of one cell whose run has the properties `rpr`; the
-// fix leaves table text as it is.
-std::string cell_table(std::string_view text, std::string_view rpr) {
-  return "<w:tbl><w:tblPr><w:tblBorders>" + std::string(fc::fixtures::THREE_LINE) +
-         "</w:tblBorders></w:tblPr><w:tr><w:tc>" + para(text, "", rpr) + "</w:tc></w:tr></w:tbl>";
-}
-
 std::string heading(std::string_view text, std::string_view style = "Heading1") {
   return para(text, style, "<w:rFonts w:eastAsia=\"黑体\"/><w:sz w:val=\"32\"/>");
 }
@@ -140,22 +133,13 @@ TEST(Recheck, EachFindingKindIsDoneByTheFixOrLeftToTheUser) {
   }
   std::string unindented = heading("第1章 绪论");
   for (int i = 0; i < 5; ++i) unindented += para("茶叶是重要的经济作物。", "", BODY_RPR);
-  // Four East Asian fonts, four sizes: in the body text, which the fix sets,
-  // and in tables, which it leaves.
-  const std::string fonts = heading("第1章 绪论") + good("正文。") +
-                            cell_table("甲", "<w:rFonts w:eastAsia=\"楷体\"/>") +
-                            cell_table("乙", "<w:rFonts w:eastAsia=\"仿宋\"/>");
-  const std::string sizes = heading("第1章 绪论") + good("正文。") +
-                            cell_table("甲", "<w:sz w:val=\"18\"/>") +
-                            cell_table("乙", "<w:sz w:val=\"28\"/>");
   const Kind kinds[] = {
       // The general rules.
-      {"heading styles", custom_styled, false, "处使用「自定义样式」", true},
-      {"first-line indent", unindented, false, "均未设置首行缩进", true},
+      {"heading styles", custom_styled, false, "：未使用标题样式（应为 ", true},
+      {"first-line indent", unindented, false, "缩进应为 首行缩进 2 字符（通用规范），实为 顶格",
+       true},
       {"punctuation", heading("第1章 绪论") + good("研究表明,结果良好。"), false,
-       "中文正文检测到 1 处半角标点", true},
-      {"font mix", fonts, false, "中文字体疑似随意混用", false},
-      {"size variety", sizes, false, "字号种类较多", false},
+       "1 处半角标点将改为全角", true},
       {"margins by the general rules", heading("第1章 绪论") + good("正文。"), false,
        "页边距左右不对称", false},
       // Against the profile.
@@ -165,11 +149,11 @@ TEST(Recheck, EachFindingKindIsDoneByTheFixOrLeftToTheUser) {
        "未使用学校指定样式", true},
       {"a heading's font",
        para("第1章 绪论", "Heading1", "<w:rFonts w:eastAsia=\"楷体\"/>") + good("正文。"), true,
-       "一级标题「第1章 绪论」中文字体应为 黑体", true},
+       "一级标题「第1章 绪论…」：中文字体应为 黑体", true},
       {"body text", heading("第1章 绪论") + para("正文。", "", "<w:rFonts w:eastAsia=\"楷体\"/>"),
        true, "正文「正文。…」", true},
       {"punctuation against the profile", heading("第1章 绪论") + good("研究表明,结果良好。"), true,
-       "中文正文检测到 1 处半角标点", true},
+       "1 处半角标点将改为全角", true},
       // In both modes.
       {"a missing chapter", heading("第1章 绪论") + good("正文。") + heading("第3章 结论"), true,
        "缺少第2章标题", false},
@@ -236,10 +220,16 @@ TEST(Recheck, PunctuationByTheRuleOfTheFix) {
   for (const Json& prof : {Json(nullptr), base::parse_json(kProfile)}) {
     SCOPED_TRACE(prof.dump());
     const Sections before = sections_of(src, prof);
-    ASSERT_TRUE(holds(before.automatic,
-                      "中文正文检测到 1 处半角标点（应为全角 ，。；：！？（））。"
-                      "示例：研究表明,结果良好。"))
+    ASSERT_TRUE(holds(before.automatic, "正文「研究表明,结果良好。…」："))
         << listed(before.automatic);
+    ASSERT_TRUE(holds(before.automatic, "1 处半角标点将改为全角")) << listed(before.automatic);
+    for (const std::string& finding : before.automatic) {
+      if (finding.find(formula.substr(0, 6)) == std::string::npos &&
+          finding.find(address.substr(0, 6)) == std::string::npos) {
+        continue;
+      }
+      EXPECT_EQ(finding.find("半角标点"), std::string::npos) << finding;
+    }
     const fs::path out = fixed(src, prof, dir / "out.docx");
     const std::vector<std::string> texts = texts_of(out);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "研究表明，结果良好。"), texts.end());
@@ -265,9 +255,9 @@ std::string property_of(const fs::path& docx, std::string_view text, Read read) 
 // Paragraphs that the fix does not format as body text are not checked as
 // body text: contents lines, a display equation line, the text of a text
 // box, the cover and the forms before the abstract, small print next to a
-// table, and an acknowledgement page (here without a reference list) that
-// the profile does not describe. Each carries a font the profile does not
-// ask for.
+// table. Each carries a font the profile does not ask for. The
+// acknowledgement page (here without a reference list), which the profile
+// does not describe, is formatted by the body's requirement, and named.
 TEST(Recheck, WhatTheFixLeavesIsNotCheckedAsBodyText) {
   const std::string kaiti = "<w:rFonts w:eastAsia=\"楷体\"/>";
   const auto wrong = [&](std::string_view text, std::string_view ppr = "") {
@@ -306,9 +296,16 @@ TEST(Recheck, WhatTheFixLeavesIsNotCheckedAsBodyText) {
   TempDir dir;
   const fs::path src = DocxBuilder().body(body).styles(fc::fixtures::STYLES).write(dir / "in.docx");
   const Json prof = base::parse_json(kProfile);
-  // Only those paragraphs are in 楷体: no finding of the fix's names it.
+  // Only those paragraphs are in 楷体: no finding of the fix's names it but
+  // the acknowledgement's.
   const Sections before = sections_of(src, prof);
-  EXPECT_FALSE(holds(before.automatic, "楷体")) << listed(before.automatic);
+  for (const std::string& finding : before.automatic) {
+    if (finding.find("楷体") == std::string::npos) continue;
+    EXPECT_TRUE(finding.starts_with("结构页正文「感谢导师的指导。…」：")) << finding;
+  }
+  EXPECT_TRUE(
+      holds(before.automatic, "「感谢导师的指导。…」：中文字体应为 宋体（模板），实为 楷体"))
+      << listed(before.automatic);
   const fs::path out = fixed(src, prof, dir / "out.docx");
   const Sections after = sections_of(out, prof);
   EXPECT_TRUE(after.automatic.empty()) << listed(after.automatic);
@@ -324,10 +321,10 @@ std::string first_line_chars_of(const fs::path& docx, std::string_view text) {
 }
 
 // Full-width spaces typed at the start of a paragraph indent it, and the
-// check and the fix count them alike: the check asks only for what is
-// left of the indent after them, the fix states only that, and the check
-// of the corrected copy lists nothing; a paragraph that its two spaces
-// indent passes both as it is.
+// check and the fix count them alike: a paragraph that its two spaces
+// indent passes both as it is; where the spaces do not give the indent
+// asked for, the fix takes them out and states the whole indent, and the
+// check of the corrected copy lists nothing.
 TEST(Recheck, SpacesTypedAsTheIndentCountIntoIt) {
   const std::string line = "<w:spacing w:line=\"400\" w:lineRule=\"exact\"/>";
   const std::string two = "\u3000\u3000茶叶是重要的经济作物。";
@@ -340,24 +337,30 @@ TEST(Recheck, SpacesTypedAsTheIndentCountIntoIt) {
   const Json prof = base::parse_json(kProfile);
   const Sections before = sections_of(src, prof);
   EXPECT_FALSE(holds(before.automatic, "茶叶是重要")) << listed(before.automatic);
-  EXPECT_TRUE(holds(before.automatic, "茶树喜温暖湿润的气候。…」未设置首行缩进"))
+  EXPECT_TRUE(holds(before.automatic,
+                    "茶树喜温暖湿润的气候。…」：缩进应为 首行缩进 2 字符（模板），实为 首行缩进 "
+                    "1 字符（含段首 1 个空白）"))
       << listed(before.automatic);
-  EXPECT_TRUE(holds(before.automatic, "首行缩进应为 2 字符，当前约 4 字符"))
+  EXPECT_TRUE(holds(before.automatic,
+                    "茶园多在南方丘陵。…」：缩进应为 首行缩进 2 字符（模板），实为 首行缩进 4 "
+                    "字符（含段首 2 个空白）"))
       << listed(before.automatic);
 
   const fs::path out = fixed(src, prof, dir / "out.docx");
   EXPECT_EQ(first_line_chars_of(out, two), "none");
-  EXPECT_EQ(first_line_chars_of(out, one), "100");
-  EXPECT_EQ(first_line_chars_of(out, both), "0");
+  EXPECT_EQ(first_line_chars_of(out, "茶树喜温暖湿润的气候。"), "200");
+  EXPECT_EQ(first_line_chars_of(out, "茶园多在南方丘陵。"), "200");
   const Sections after = sections_of(out, prof);
   EXPECT_TRUE(after.automatic.empty()) << listed(after.automatic);
 
-  // By the general rules: a body indented by typed spaces throughout is
-  // no body without first-line indents.
+  // By the general rules: a body indented by typed spaces throughout shows
+  // its first-line indents.
   std::string typed = heading("第1章 绪论");
   for (int i = 0; i < 5; ++i) typed += para(two, "", BODY_RPR);
   const fs::path general = write_thesis(dir / "general.docx", typed);
-  EXPECT_FALSE(holds(sections_of(general, Json(nullptr)).automatic, "首行缩进"));
+  EXPECT_FALSE(
+      holds(sections_of(general, Json(nullptr)).automatic, "茶叶是重要的经济作物。…」：缩进"))
+      << listed(sections_of(general, Json(nullptr)).automatic);
   const fs::path general_out = fixed(general, Json(nullptr), dir / "general-out.docx");
   EXPECT_NE(first_line_chars_of(general_out, two), "200");
   EXPECT_TRUE(sections_of(general_out, Json(nullptr)).automatic.empty());
@@ -384,8 +387,9 @@ TEST(Recheck, ANumberedListInsideAChapterIsBodyText) {
   const fs::path src = write_thesis(dir / "in.docx", body);
   const Json prof = base::parse_json(kProfile);
   const Sections before = sections_of(src, prof);
-  EXPECT_FALSE(holds(before.automatic, "标题")) << listed(before.automatic);
-  EXPECT_TRUE(holds(before.automatic, "数据导入")) << listed(before.automatic);
+  EXPECT_FALSE(holds(before.automatic, "标题「1. 数据")) << listed(before.automatic);
+  EXPECT_FALSE(holds(before.automatic, "标题「2. 数据")) << listed(before.automatic);
+  EXPECT_TRUE(holds(before.automatic, "正文「1. 数据导入…」：")) << listed(before.automatic);
   const fs::path out = fixed(src, prof, dir / "out.docx");
   for (const std::string& item : {item1, item2}) {
     SCOPED_TRACE(item);
@@ -415,8 +419,8 @@ std::vector<std::string> bold_runs_of(const fs::path& docx) {
 
 // Bold in body text marks a term or a vector symbol: a requirement that
 // says nothing of bold leaves it, with a template and by the general
-// rules, and a second fix finds nothing to do. A heading's own bold goes:
-// its style decides it.
+// rules, and a second fix finds nothing to do. So too a heading's own
+// bold, which neither its level nor the general rules ask about.
 TEST(Recheck, BoldInTextStaysWhereNothingAsksAboutIt) {
   const std::string bold = "<w:rFonts w:eastAsia=\"宋体\"/><w:b/><w:sz w:val=\"24\"/>";
   const std::string line = "<w:spacing w:line=\"400\" w:lineRule=\"exact\"/>";
@@ -438,7 +442,7 @@ TEST(Recheck, BoldInTextStaysWhereNothingAsksAboutIt) {
     const std::vector<std::string> kept = bold_runs_of(out);
     EXPECT_NE(std::find(kept.begin(), kept.end(), "x"), kept.end());
     EXPECT_NE(std::find(kept.begin(), kept.end(), "特征向量"), kept.end());
-    EXPECT_EQ(std::find(kept.begin(), kept.end(), "第1章 绪论"), kept.end());
+    EXPECT_NE(std::find(kept.begin(), kept.end(), "第1章 绪论"), kept.end());
     EXPECT_TRUE(sections_of(out, prof).automatic.empty());
     const fs::path again = fixed(out, prof, dir / ("again" + std::to_string(n) + ".docx"));
     EXPECT_EQ(texts_of(again), texts_of(out));

@@ -44,7 +44,9 @@ std::string styled(std::string_view style, std::string_view text, std::string_vi
 
 // A template as schools make them: Normal gives the body its fonts, size,
 // line spacing, indent and alignment; the headings, the picture lines, the
-// captions and the reference entries have styles of their own based on it.
+// captions and the reference entries have styles of their own based on it,
+// each stating the zero of Normal's indent in characters as Word writes it
+// (without it Normal's two characters would show through).
 const char* const kStyles =
     "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:asciiTheme=\"minorHAnsi\" "
     "w:eastAsiaTheme=\"minorEastAsia\" w:hAnsiTheme=\"minorHAnsi\"/><w:sz w:val=\"21\"/>"
@@ -68,7 +70,8 @@ const char* const kStyles =
     "w:firstLine=\"0\"/><w:jc w:val=\"center\"/></w:pPr></w:style>"
     "<w:style w:type=\"paragraph\" w:customStyle=\"1\" w:styleId=\"Ref\"><w:name "
     "w:val=\"参考文献条目\"/><w:basedOn w:val=\"a\"/><w:pPr><w:ind w:left=\"420\" "
-    "w:hanging=\"420\"/></w:pPr><w:rPr><w:sz w:val=\"21\"/></w:rPr></w:style>"
+    "w:firstLineChars=\"0\" w:hanging=\"420\"/></w:pPr><w:rPr><w:sz w:val=\"21\"/></w:rPr>"
+    "</w:style>"
     "<w:style w:type=\"paragraph\" w:customStyle=\"1\" w:styleId=\"Plain\"><w:name "
     "w:val=\"无缩进正文\"/><w:rPr><w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New "
     "Roman\"/></w:rPr></w:style>"
@@ -223,50 +226,65 @@ const char* const kTheme =
     "typeface=\"Calibri\"/><a:ea typeface=\"\"/><a:font script=\"Hans\" typeface=\"宋体\"/>"
     "</a:minorFont></a:fontScheme></a:themeElements></a:theme>";
 
+struct Template {
+  const char* name;
+  std::string body;
+  std::string styles = kStyles;
+  bool themed = false;  // with kTheme and settings that name simplified Chinese
+};
+
+// The template `t`, fixed against the profile read from it, changes
+// nothing but the fonts named with alternates.
+void expect_stays_as_it_is(const Template& t) {
+  SCOPED_TRACE(t.name);
+  TempDir dir;
+  DocxBuilder builder;
+  builder.body(t.body).styles(t.styles).entry(
+      "word/numbering.xml", "<w:numbering " + std::string(dvn::testing::DOCX_NAMESPACES) + ">" +
+                                kNumbering + "</w:numbering>");
+  if (t.themed) {
+    builder.entry(dx::THEME_PART, kTheme)
+        .entry(dx::SETTINGS_PART, "<w:settings " + std::string(dvn::testing::DOCX_NAMESPACES) +
+                                      "><w:themeFontLang w:val=\"en-US\" "
+                                      "w:eastAsia=\"zh-CN\"/></w:settings>");
+  }
+  const fs::path tpl = builder.write(dir / "template.docx");
+  const base::Json profile = format_profile::extract(tpl).json();
+  std::ostringstream err;
+  const FixResult r = fix(tpl, dir / "self.docx", &profile, false, std::nullopt, err, kNow);
+  EXPECT_EQ(err.str(), "");
+  for (const std::vector<ChangeRecord>* list : {&r.applied, &r.low_conf}) {
+    for (const ChangeRecord& c : *list) {
+      ADD_FAILURE() << "changed: " << c.kind << " 「" << c.text << "」 " << c.old_text << " -> "
+                    << c.new_text;
+    }
+  }
+  const std::vector<std::string> before = paragraphs_of(tpl);
+  const std::vector<std::string> after = paragraphs_of(dir / "self.docx");
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(after[i], first_families(before[i])) << i;
+  }
+}
+
 TEST(TemplateSelfFix, ASchoolsTemplateFixedAgainstItsOwnProfileStaysAsItIs) {
-  struct Template {
-    const char* name;
-    std::string body;
-    std::string styles = kStyles;
-    bool themed = false;  // with kTheme and settings that name simplified Chinese
-  };
   const Template templates[] = {
       {"made in Word", template_body()},
       {"converted from .doc", converted_template_body()},
       {"saved by LibreOffice, its body font from the theme", template_body(), themed_styles(),
        true},
   };
-  for (const Template& t : templates) {
-    SCOPED_TRACE(t.name);
-    TempDir dir;
-    DocxBuilder builder;
-    builder.body(t.body).styles(t.styles).entry(
-        "word/numbering.xml", "<w:numbering " + std::string(dvn::testing::DOCX_NAMESPACES) + ">" +
-                                  kNumbering + "</w:numbering>");
-    if (t.themed) {
-      builder.entry(dx::THEME_PART, kTheme)
-          .entry(dx::SETTINGS_PART, "<w:settings " + std::string(dvn::testing::DOCX_NAMESPACES) +
-                                        "><w:themeFontLang w:val=\"en-US\" "
-                                        "w:eastAsia=\"zh-CN\"/></w:settings>");
-    }
-    const fs::path tpl = builder.write(dir / "template.docx");
-    const base::Json profile = format_profile::extract(tpl).json();
-    std::ostringstream err;
-    const FixResult r = fix(tpl, dir / "self.docx", &profile, false, std::nullopt, err, kNow);
-    EXPECT_EQ(err.str(), "");
-    for (const std::vector<ChangeRecord>* list : {&r.applied, &r.low_conf}) {
-      for (const ChangeRecord& c : *list) {
-        ADD_FAILURE() << "changed: " << c.kind << " 「" << c.text << "」 " << c.old_text << " -> "
-                      << c.new_text;
-      }
-    }
-    const std::vector<std::string> before = paragraphs_of(tpl);
-    const std::vector<std::string> after = paragraphs_of(dir / "self.docx");
-    ASSERT_EQ(after.size(), before.size());
-    for (std::size_t i = 0; i < before.size(); ++i) {
-      EXPECT_EQ(after[i], first_families(before[i])) << i;
-    }
-  }
+  for (const Template& t : templates) expect_stays_as_it_is(t);
+}
+
+// The reference style's zero written as w:hangingChars beside its twips:
+// the twips decide what it shows (a hanging indent of 420), and the
+// profile read from it asks for the same.
+TEST(TemplateSelfFix, AZeroHangingInCharactersLeavesTheTwipsToTheProfileToo) {
+  std::string styles = kStyles;
+  const std::string zero = "w:firstLineChars=\"0\" w:hanging=\"420\"";
+  styles.replace(styles.find(zero), zero.size(), "w:hangingChars=\"0\" w:hanging=\"420\"");
+  expect_stays_as_it_is({"made in Word", template_body(), styles});
 }
 
 }  // namespace

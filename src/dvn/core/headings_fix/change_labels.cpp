@@ -9,7 +9,8 @@ namespace dvn::headings_fix {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 12> TYPE_LABELS = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 13> TYPE_LABELS = {{
+    {kind::TYPED_INDENT, "段首空白"},
     {kind::MARGIN, "页边距"},
     {kind::IMAGE, "图片"},
     {kind::PUNCTUATION, "标点修正"},
@@ -53,8 +54,18 @@ std::string_view confidence_word(double conf) noexcept {
 }
 
 std::string new_cell(const ChangeRecord& r) {
-  if (r.new_name == r.new_text) return r.new_text;
-  return r.new_text + "（" + r.new_name + "）";
+  std::string out = r.new_name == r.new_text ? r.new_text : r.new_text + "（" + r.new_name + "）";
+  if (r.kind == kind::HEADING && !r.deviations.empty()) {
+    out += "；" + thesis::required_words(r.deviations);
+  }
+  return out;
+}
+
+std::string old_cell(const ChangeRecord& r) {
+  if (r.kind == kind::HEADING && !r.deviations.empty()) {
+    return r.old_text + "；" + thesis::shown_words(r.deviations);
+  }
+  return r.old_text;
 }
 
 std::string summary_cell(const ChangeRecord& r) {

@@ -34,6 +34,9 @@ std::string_view confidence_word(double conf) noexcept;
 // The 修改后 text: `new`, followed by `new_name` in full-width brackets when
 // the two differ.
 std::string new_cell(const ChangeRecord& r);
+// The "before" cell: `old`, and for a heading record the format it
+// showed (its deviations' shown values) after it.
+std::string old_cell(const ChangeRecord& r);
 
 // The 内容摘要 text: `text`, for a punctuation record with a paragraph
 // index headed "[第N段] " with N the index + 1 (the student counts

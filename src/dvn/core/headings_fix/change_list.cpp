@@ -66,7 +66,7 @@ std::string render_change_list(const FixResult& result, const std::filesystem::p
   std::size_t i = 0;
   for (const ChangeRecord& r : all) {
     lines.push_back("| " + std::to_string(++i) + " | " + std::string(type_label(r)) + " | " +
-                    r.old_text + " | " + new_cell(r) + " | " + summary_cell(r) + " | " +
+                    old_cell(r) + " | " + new_cell(r) + " | " + summary_cell(r) + " | " +
                     std::string(confidence_word(r.conf)) + " |");
   }
   if (result.skipped_residue != 0) {

@@ -6,6 +6,7 @@
 
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
+#include "dvn/base/utf8.hpp"
 #include "dvn/core/headings_fix/change_texts.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/profile/units.hpp"
@@ -43,13 +44,9 @@ ChangeRecord make(std::string_view kind, std::string text, std::string old_text,
   return r;
 }
 
-// Half-points as whole points, halved with Python's floor division.
-std::string whole_points(const Number& half_points) {
-  if (half_points.is_integer())
-    return std::to_string(profile::half_points_to_whole_pt(*half_points.truncated()));
-  const double pt =
-      base::floor_div(half_points.value(), static_cast<double>(profile::HALF_POINTS_PER_POINT));
-  return base::format_fixed(pt == 0 ? 0.0 : pt, 0);
+// Half-points as whole points, the fraction dropped.
+std::string whole_points(std::int64_t half_points) {
+  return std::to_string(profile::half_points_to_whole_pt(half_points));
 }
 
 }  // namespace
@@ -66,18 +63,13 @@ ChangeRecord heading_record(pugi::xml_node p, std::int64_t level, double conf,
   return r;
 }
 
-ChangeRecord format_record(std::string_view kind, pugi::xml_node p, std::string old_fmt,
-                           const profile::LevelSpec& spec, bool manual_form) {
-  return format_record(kind, p, paragraph_text(p), std::move(old_fmt),
-                       fmt_summary(spec, manual_form));
-}
-
-ChangeRecord format_record(std::string_view kind, pugi::xml_node p, std::string_view text,
-                           std::string old_fmt, const std::string& summary) {
+ChangeRecord format_record(std::string_view kind, pugi::xml_node p,
+                           const std::vector<thesis::Deviation>& written) {
   for (const KindConf& row : kFormatKinds) {
     if (row.kind != kind) continue;
-    ChangeRecord r =
-        make(kind, excerpt(text, FIX_EXCERPT), std::move(old_fmt), summary, row.conf, p);
+    ChangeRecord r = make(kind, para_excerpt(p, FIX_EXCERPT), thesis::shown_words(written),
+                          thesis::required_words(written), row.conf, p);
+    r.deviations = written;
     if (kind == kind::BODY) r.note = base::Slot<std::string>::null();
     return r;
   }
@@ -85,9 +77,17 @@ ChangeRecord format_record(std::string_view kind, pugi::xml_node p, std::string_
                               "\" is no kind of a formatted paragraph");
 }
 
+ChangeRecord typed_indent_record(pugi::xml_node p, std::string_view typed) {
+  const bool tabs = typed.find('\t') != std::string_view::npos;
+  return make(kind::TYPED_INDENT, para_excerpt(p, FIX_EXCERPT),
+              "段首键入 " + std::to_string(base::cp_length(typed)) + " 个" +
+                  (tabs ? "空白或制表符" : "空白"),
+              "已删除，缩进由段落格式给出", 1.0, p);
+}
+
 ChangeRecord suspected_caption_record(pugi::xml_node p, std::optional<std::int64_t> size_half_pt,
-                                      Number body_sz_half_pt) {
-  const std::string small_pt = whole_points(Number::integer(size_half_pt.value_or(0)));
+                                      std::int64_t body_sz_half_pt) {
+  const std::string small_pt = whole_points(size_half_pt.value_or(0));
   ChangeRecord r = make(kind::SUSPECTED_CAPTION, para_excerpt(p, FIX_EXCERPT),
                         size_half_pt.value_or(0) != 0 ? "原格式保留（字号" + small_pt + "pt）"
                                                       : std::string("原格式保留"),

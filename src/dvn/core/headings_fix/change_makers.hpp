@@ -21,7 +21,6 @@
 
 #include "dvn/core/headings_fix/change_record.hpp"
 #include "dvn/core/headings_fix/margins.hpp"
-#include "dvn/core/headings_fix/values.hpp"
 #include "dvn/core/profile/profile.hpp"
 #include "dvn/core/thesis/punctuation.hpp"
 
@@ -36,21 +35,24 @@ ChangeRecord heading_record(pugi::xml_node p, std::int64_t level, double conf,
                             const std::optional<std::string>& old_style, std::string_view new_style,
                             std::string_view new_name);
 
-// A paragraph formatted with the requirement `spec`: the excerpt of 50
-// characters, `old` = `old_fmt` (current_fmt of the paragraph before the
-// writers ran), `new` and `new_name` = fmt_summary(spec, manual_form). `kind` and its
-// confidence: "body" 1.0; "table_caption", "figure_caption", "table_note",
-// "figure_note", "structural_title" and "structural" 0.9;
+// A paragraph formatted with a requirement, `written` the properties the
+// writer wrote (Written::before): the excerpt of 50 characters, `old` the
+// values the paragraph showed (thesis::shown_words), `new` and `new_name`
+// those asked for (thesis::required_words), `deviations` them all. `kind`
+// and its confidence: "body" 1.0; "table_caption", "figure_caption",
+// "table_note", "figure_note", "structural_title" and "structural" 0.9;
 // "reference_heading" and "reference" 0.95. A "body" record carries a
 // null `note`, which the fix run fills for a heading it demoted to body
 // text. Throws std::invalid_argument for any other kind.
-ChangeRecord format_record(std::string_view kind, pugi::xml_node p, std::string old_fmt,
-                           const profile::LevelSpec& spec, bool manual_form = false);
-// The same with what the caller already holds: `text` the paragraph's
-// text (paragraph_text of `p`, as the writers left it) and `summary`
-// fmt_summary(spec).
-ChangeRecord format_record(std::string_view kind, pugi::xml_node p, std::string_view text,
-                           std::string old_fmt, const std::string& summary);
+ChangeRecord format_record(std::string_view kind, pugi::xml_node p,
+                           const std::vector<thesis::Deviation>& written);
+
+// The blanks `typed` ('\t' for a tab) taken from the start of the text of
+// `p`, which the reader counted into its indent: kind "typed_indent", the
+// excerpt of 50 characters, `old` 「段首键入 N 个空白」 (N the blanks; 「空白或
+// 制表符」 with a tab among them), `new` and `new_name` 「已删除，缩进由段落
+// 格式给出」, confidence 1.0.
+ChangeRecord typed_indent_record(pugi::xml_node p, std::string_view typed);
 
 // A short small-type paragraph next to a table or picture, left as it is
 // (confidence 0.6). `size_half_pt` is the paragraph's explicit size
@@ -60,7 +62,7 @@ ChangeRecord format_record(std::string_view kind, pugi::xml_node p, std::string_
 // "原格式保留" without a size or with size 0; `note` asks the user to
 // confirm.
 ChangeRecord suspected_caption_record(pugi::xml_node p, std::optional<std::int64_t> size_half_pt,
-                                      Number body_sz_half_pt);
+                                      std::int64_t body_sz_half_pt);
 
 // A record that changes nothing and carries a Word comment: kind
 // "keywords_note" or "appendix_note", the excerpt of 50 characters, empty

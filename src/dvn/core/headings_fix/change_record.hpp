@@ -10,11 +10,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
 #include "dvn/base/json.hpp"
 #include "dvn/base/slot.hpp"
+#include "dvn/core/thesis/deviations.hpp"
 #include "dvn/core/thesis/punctuation.hpp"
 
 namespace dvn::headings_fix {
@@ -40,6 +42,8 @@ inline constexpr std::string_view MARGIN = "margin";
 inline constexpr std::string_view IMAGE = "image";
 inline constexpr std::string_view PUNCTUATION = "punctuation";
 inline constexpr std::string_view NUMBERING = "numbering";
+// Blanks typed at the start of a paragraph, taken out for its indent.
+inline constexpr std::string_view TYPED_INDENT = "typed_indent";
 }  // namespace kind
 
 struct ChangeRecord {
@@ -61,6 +65,10 @@ struct ChangeRecord {
   std::optional<std::int64_t> count;
   std::optional<thesis::PunctCounts> counts;
   std::optional<std::size_t> para_index;
+  // Formatting records: every property written, as the paragraph showed it
+  // and as it was asked for (a heading record's old and new are its
+  // styles; these are its format).
+  std::vector<thesis::Deviation> deviations;
 
   // Whether the kind is a hint ("…_note" or "suspected_caption").
   bool is_hint() const noexcept;

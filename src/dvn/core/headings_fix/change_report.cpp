@@ -71,7 +71,7 @@ std::vector<std::vector<std::string>> change_report_rows(
                                       : "需对照模板手动处理";
   std::size_t i = 0;
   for (const ChangeRecord& r : all_changes(result)) {
-    rows.push_back({std::to_string(++i), std::string(type_label(r)), r.old_text, new_cell(r),
+    rows.push_back({std::to_string(++i), std::string(type_label(r)), old_cell(r), new_cell(r),
                     summary_cell(r), std::string(confidence_word(r.conf))});
   }
   for (const format_checker::Issue& item : manual_items) {

@@ -103,8 +103,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
   const FixResult result =
       fix(src, dst, profile_path ? &profile : nullptr, add_comments, std::nullopt, err);
-  const std::vector<format_checker::Issue> items =
-      manual_items_or_none(manual_items, dst, profile, err);
+  std::vector<format_checker::Issue> items = manual_items_or_none(manual_items, dst, profile, err);
+  items.insert(items.end(), result.unresolved.begin(), result.unresolved.end());
 
   std::string report = render_change_list(result, dst, items);
   if (profile.is_object() && !profile.empty()) {

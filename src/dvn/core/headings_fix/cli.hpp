@@ -37,7 +37,9 @@ using ManualItemsFn = std::function<std::vector<format_checker::Issue>(const std
 //
 // Runs the fix (comments on unless "--no-comments"), collects the manual
 // items of the corrected copy under the same profile
-// (format_checker::collect_manual_items; none when that fails), prints the
+// (format_checker::collect_manual_items; none when that fails) followed by
+// the paragraphs the fix could not bring to the requirement
+// (FixResult::unresolved), prints the
 // change list and a line end, and with "--report" then writes the change
 // report and prints an empty line and REPORT_WRITTEN_PREFIX with its path.
 // Notices of skipped optional steps go to `err`.

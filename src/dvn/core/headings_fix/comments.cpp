@@ -46,6 +46,9 @@ std::string comment_text_for_change(const ChangeRecord& c) {
            "，套样式后可生成目录";
   }
   if (k == kind::BODY) return "正文格式：按模板统一字体/字号/缩进/行距";
+  if (k == kind::TYPED_INDENT) {
+    return "段首空白：" + c.old_text + "，已删除，缩进由段落格式给出";
+  }
   if (k == kind::IMAGE) return "图片处理：" + or_else(c.new_name, c.new_text);
   if (k == kind::REFERENCE) return "参考文献条目：" + or_else(c.new_name, c.new_text);
   if (k == kind::REFERENCE_HEADING) return "参考文献标题：" + or_else(c.new_name, c.new_text);

@@ -1,11 +1,16 @@
 #include "dvn/core/headings_fix/fix.hpp"
 
+#include <iterator>
+#include <vector>
+
 #include "dvn/base/cli.hpp"
 #include "dvn/core/headings_fix/fix_output.hpp"
 #include "dvn/core/headings_fix/fix_paragraphs.hpp"
 #include "dvn/core/headings_fix/fix_references.hpp"
 #include "dvn/core/headings_fix/fix_setup.hpp"
 #include "dvn/core/headings_fix/fix_structure.hpp"
+#include "dvn/core/headings_fix/numbering_pass.hpp"
+#include "dvn/core/headings_fix/punctuation_pass.hpp"
 
 namespace dvn::headings_fix {
 
@@ -14,9 +19,17 @@ FixResult fix(const std::filesystem::path& src, const std::filesystem::path& dst
               const std::optional<std::string>& author, std::ostream& err, std::time_t now) {
   base::refuse_input_as_output(dst, "the output", src, "thesis");
   FixState s = set_up_fix(src, dst, profile, add_comments, author, err);
+  // The passes over the body's text go first, so that the formatting
+  // judges and writes the text as it will stand (a list label written as
+  // text takes the fonts of its paragraph); their records come last.
+  std::vector<ChangeRecord> text_records;
+  punctuation_pass(*s.plan, text_records);
+  remove_numbering_pass(*s.plan, text_records);
   fix_paragraphs(s);
   fix_captions_notes_and_structure(s, err);
-  fix_references_margins_and_passes(s, err);
+  fix_references_and_margins(s, err);
+  s.changes.insert(s.changes.end(), std::make_move_iterator(text_records.begin()),
+                   std::make_move_iterator(text_records.end()));
   return finish_fix(s, err, now);
 }
 

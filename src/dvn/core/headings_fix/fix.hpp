@@ -3,11 +3,14 @@
 //
 // Its stages run in this order on one in-memory tree of the thesis's main
 // part, sharing one FixState:
-//  1. set-up and the regions of the thesis (fix_setup.hpp);
-//  2. the heading and body paragraph loop;
-//  3. captions, footnotes and structural pages;
-//  4. the reference list, the page margins and the whole-document passes;
-//  5. comments, heading style definitions, the new package and the result
+//  1. set-up: the plan of the run and the pictures (fix_setup.hpp);
+//  2. the passes over the body's text: punctuation, then list labels
+//     written as text (their records are put after those of stages 3 to
+//     5);
+//  3. the headings and the body text;
+//  4. captions, footnotes and structural pages;
+//  5. the reference list and the page margins;
+//  6. comments, heading style definitions, the new package and the result
 //     (fix_output.hpp).
 // Nothing is written before the last stage, and the source file is never
 // written.

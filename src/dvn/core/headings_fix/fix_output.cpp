@@ -21,16 +21,6 @@ namespace dx = docxutils;
 
 namespace {
 
-// The template definitions and the missing built-in heading styles.
-thesis::StyleDefs definitions_for_styles_part(const FixState& s) {
-  thesis::StyleDefs defs = s.need_defs;
-  for (thesis::StyleDef& d :
-       thesis::builtin_heading_defs(s.applied_heading_styles(), s.regions.styles_map, s.profile)) {
-    if (thesis::find_style_def(defs, d.style_id) == nullptr) defs.push_back(std::move(d));
-  }
-  return defs;
-}
-
 // Whether the package at `path` lists a comments part; true when it
 // cannot be read, since the check must never fail the run.
 bool output_has_comments(const std::filesystem::path& path, std::ostream& err) {
@@ -45,14 +35,14 @@ bool output_has_comments(const std::filesystem::path& path, std::ostream& err) {
 StyleInfo style_info(const FixState& s, std::int64_t comment_count, bool injection_failed,
                      std::ostream& err) {
   StyleInfo info;
-  for (const thesis::StyleDef& d : s.need_defs) info.used_styles.push_back(d.style_id);
+  for (const thesis::StyleDef& d : s.plan->school_defs()) info.used_styles.push_back(d.style_id);
   std::sort(info.used_styles.begin(), info.used_styles.end());
-  info.template_exact = s.headings.template_exact;
+  info.template_exact = s.headings().template_exact;
   info.manual_form = profile::is_manual_profile(s.profile.json());
   // Judged from the written output: the styles that the headings carry
   // there, whichever mode supplied them.
   info.has_outline = applied_styles_have_outline(s, err);
-  info.tmpl_name = s.headings.tmpl_name;
+  info.tmpl_name = s.headings().tmpl_name;
   info.already_ok = s.already_ok;
   info.comment_count = comment_count;
   info.style_injection_failed = injection_failed;
@@ -69,7 +59,7 @@ FixResult finish_fix(FixState& s, std::ostream& err, std::time_t now) {
   }
 
   bool injection_failed = false;
-  const thesis::StyleDefs defs = definitions_for_styles_part(s);
+  const thesis::StyleDefs& defs = s.plan->defs();
   if (!defs.empty()) {
     try {
       s.package.put(dx::STYLES_PART, thesis::inject_style_defs(s.package, defs));
@@ -92,6 +82,7 @@ FixResult finish_fix(FixState& s, std::ostream& err, std::time_t now) {
 
   FixResult result;
   result.skipped_residue = s.skipped_residue;
+  result.unresolved = std::move(s.unresolved);
   result.style_info = style_info(s, comment_count, injection_failed, err);
   // The records move into the result, the applied ones kept in place and
   // in order; none may point into the tree, which goes with the run.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dvn/core/format_checker/issue.hpp"
 #include "dvn/core/headings_fix/change_record.hpp"
 
 namespace dvn::headings_fix {
@@ -50,6 +51,9 @@ struct FixResult {
   // Table-of-contents residue paragraphs the heading loop skipped.
   std::int64_t skipped_residue = 0;
   StyleInfo style_info;
+  // The paragraphs that still show otherwise than required after the fix
+  // wrote them, as items for the user (FixStep::none), in document order.
+  std::vector<format_checker::Issue> unresolved;
 };
 
 }  // namespace dvn::headings_fix

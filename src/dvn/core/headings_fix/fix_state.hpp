@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,10 +19,10 @@
 #include "dvn/core/docxutils/list_labels.hpp"
 #include "dvn/core/docxutils/node_set.hpp"
 #include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/format_checker/issue.hpp"
 #include "dvn/core/headings_fix/change_record.hpp"
-#include "dvn/core/headings_fix/regions.hpp"
-#include "dvn/core/headings_fix/style_chain.hpp"
 #include "dvn/core/profile/profile.hpp"
+#include "dvn/core/thesis/fix_plan.hpp"
 #include "dvn/core/thesis/heading_plan.hpp"
 #include "dvn/core/thesis/heading_style.hpp"
 #include "dvn/core/thesis/roles.hpp"
@@ -45,57 +46,35 @@ struct FixState {
   docxutils::Package package;
   pugi::xml_node root{};
 
-  // Heading style ids, template or generic mode, display names and the
-  // template's name.
-  thesis::HeadingPlan headings{};
-  // The template's heading style definitions for the styles part, in the
-  // order of headingStyles; empty in generic mode.
-  thesis::StyleDefs need_defs{};
-  // What the styles of the corrected copy give a paragraph and its runs:
-  // the thesis's styles part with need_defs in place of its own (the empty
-  // chain when the part is damaged). The writers and their needs-fix tests
-  // read it.
-  StyleChain chain{};
+  // What the fix does, worked out from the tree and the profile before any
+  // stage changes the tree (thesis::FixPlan): the roles, the
+  // requirements, the heading styles and the definitions copied in, what
+  // every paragraph shows with the styles of the corrected copy, and
+  // which paragraphs each pass changes. It reads the package's parts, so
+  // it is declared after the package and goes before it.
+  std::unique_ptr<thesis::FixPlan> plan;
 
   // Every change made, in the order made.
   std::vector<ChangeRecord> changes{};
+  // The paragraphs the writers could not bring to their requirement: the
+  // user must see to them.
+  std::vector<format_checker::Issue> unresolved{};
   std::int64_t skipped_residue = 0;
   std::int64_t already_ok = 0;
 
+  const thesis::HeadingPlan& headings() const noexcept { return plan->headings(); }
+  const thesis::ThesisRoles& roles() const noexcept { return plan->roles(); }
+  const docxutils::Look& look() const noexcept { return plan->look(); }
   // Every w:p of the tree in document order (the paragraph index is the
-  // position here), and the regions: first chapter, reference heading,
-  // table paragraphs, caption targets, the thesis's style map (empty when
-  // its styles part is damaged) and heading_sids.
-  std::vector<pugi::xml_node> paras_list{};
-  // What the set-up read of each of paras_list (its text, style, fields,
-  // pictures), and the role of each as the fix reads them. No stage before
-  // the reference list changes a paragraph's text, style id or field
-  // instructions, except the heading and body loop, which restyles the
-  // paragraph it is looking at only after reading it; later stages read
-  // the tree.
-  std::vector<docxutils::ParagraphScan> facts{};
-  thesis::ThesisRoles roles{};
-  // The list label of each of paras_list, as Word showed them before any
-  // stage changed the document.
-  docxutils::ListLabels list_labels{};
-  Regions regions{};
-  // The body requirement; never empty.
-  profile::LevelSpec body_spec{};
-  // Short small-print paragraphs next to tables and pictures.
-  docxutils::NodeSet suspected_small{};
+  // position here), and what the set-up read of each (its text, style,
+  // fields, pictures, list label) before any stage changed it.
+  const std::vector<pugi::xml_node>& paras() const noexcept { return plan->scan().paras; }
+  const std::vector<docxutils::ParagraphScan>& facts() const noexcept { return plan->scan().facts; }
+  // The thesis's own styles (empty when its styles part is damaged).
+  const docxutils::StyleMap& styles() const noexcept { return plan->thesis_styles(); }
 
-  // The requirement under `key` of the profile's levels, else under
-  // `cat_key` of its spec.cats, else the empty map (as they stand now):
-  // ("1", "h1") to ("3", "h3") for headings, ("body", "body") for body text.
-  profile::LevelSpec lvl_spec(std::string_view key, std::string_view cat_key) const {
-    return profile.requirement(key, cat_key);
-  }
   // The profile is the manual form's (profile::is_manual_profile).
   bool manual_form() const noexcept { return profile::is_manual_profile(profile.json()); }
-  // The ids of need_defs: the styles that count as existing when a heading
-  // style is resolved against the thesis's styles (resolve_heading_style),
-  // since the run is about to add them.
-  thesis::StyleIds injected_ids() const;
   // The styles that the heading records of `changes` applied (their new
   // style ids).
   thesis::StyleIds applied_heading_styles() const;

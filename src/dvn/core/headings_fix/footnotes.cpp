@@ -1,11 +1,12 @@
 #include "dvn/core/headings_fix/footnotes.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "dvn/core/docxutils/body_flow.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
-#include "dvn/core/headings_fix/needs_fix.hpp"
+#include "dvn/core/headings_fix/look_writer.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 
 namespace dvn::headings_fix {
@@ -41,16 +42,14 @@ bool is_separator(pugi::xml_node p) {
 }  // namespace
 
 std::optional<std::string> formatted_footnotes(std::string_view part,
-                                               const profile::LevelSpec& spec,
-                                               const StyleChain& chain) {
+                                               const profile::Requirement& required,
+                                               const docxutils::Look& look) {
   dx::XmlDocument doc = dx::parse_xml(part, dx::FOOTNOTES_PART);
-  const FormatRequirement req = format_requirement(spec);
+  const docxutils::Look notes = look.over(doc.root());
   std::size_t changed = 0;
   for (pugi::xml_node p : dx::descendants(doc.root(), WR + "p")) {
-    if (is_separator(p) || docxutils::has_image(p) || !para_needs_fix(p, req, chain)) continue;
-    format_runs(p, req.runs, chain);
-    set_para_format(p, req.para);
-    ++changed;
+    if (is_separator(p) || docxutils::has_image(p)) continue;
+    if (write_look(p, required, notes).changed()) ++changed;
   }
   if (changed == 0) return std::nullopt;
   return dx::to_doc_xml(doc.root());

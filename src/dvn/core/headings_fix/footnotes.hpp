@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "dvn/core/headings_fix/style_chain.hpp"
-#include "dvn/core/profile/profile.hpp"
+#include "dvn/core/docxutils/shown.hpp"
+#include "dvn/core/profile/requirement.hpp"
 
 namespace dvn::headings_fix {
 
@@ -22,18 +22,18 @@ inline constexpr std::string_view FOOTNOTE_SEPARATOR_TYPES[] = {
     "separator", "continuationSeparator", "continuationNotice"};
 
 // Formats the paragraphs of the footnotes part whose text is `part` with
-// `spec`: every w:p at any depth, in document order, except the
+// `required`: every w:p at any depth, in document order, except the
 // paragraphs of a separator footnote (a w:footnote ancestor of a type in
 // FOOTNOTE_SEPARATOR_TYPES), the paragraphs styled as a separator
-// (FOOTNOTE_SEPARATOR_STYLES) and the paragraphs that hold a picture; of
-// the others, those for which para_needs_fix holds (over `chain`, what the
-// styles give) get format_runs and then set_para_format. The footnote numbers (runs with a
-// w:footnoteRef) keep their properties, superscript included, as format_runs leaves them. Returns
-// the new text of the part (to_doc_xml) when at least one paragraph changed, nullopt when all
-// conform. Throws docxutils::XmlError when `part` is no well-formed XML, and what the writers
-// throw.
+// (FOOTNOTE_SEPARATOR_STYLES) and the paragraphs that hold a picture, each
+// brought to the requirement by write_look, with the styles of `look` (the
+// main part's, whose styles part the notes share). The footnote numbers
+// (runs with a w:footnoteRef) keep their properties, superscript included.
+// Returns the new text of the part (to_doc_xml) when at least one
+// paragraph changed, nullopt when all conform. Throws docxutils::XmlError
+// when `part` is no well-formed XML.
 std::optional<std::string> formatted_footnotes(std::string_view part,
-                                               const profile::LevelSpec& spec,
-                                               const StyleChain& chain);
+                                               const profile::Requirement& required,
+                                               const docxutils::Look& look);
 
 }  // namespace dvn::headings_fix

@@ -18,8 +18,8 @@
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/sections.hpp"
-#include "dvn/core/headings_fix/style_chain.hpp"
 #include "dvn/core/profile/units.hpp"
+#include "dvn/core/thesis/first_line_indent.hpp"
 
 namespace dvn::headings_fix {
 namespace {
@@ -198,7 +198,7 @@ void check_extents(pugi::xml_node scope, const std::set<pugi::xml_node>& skip,
 // visited can have been removed with an anchor before.
 void normalize_within(pugi::xml_node scope, const std::set<pugi::xml_node>& skip,
                       const docxutils::NodeSet& image_paras, std::int64_t max_width,
-                      const StyleChain* chain, std::vector<ChangeRecord>& records) {
+                      const docxutils::Look* look, std::vector<ChangeRecord>& records) {
   for (pugi::xml_node p = scope; p; p = next_named(p, scope, WR + "p")) {
     if (!is_target(p, skip, image_paras)) continue;
     std::vector<std::string> labels;
@@ -211,7 +211,7 @@ void normalize_within(pugi::xml_node scope, const std::set<pugi::xml_node>& skip
       if (alone && convert_anchor_to_inline(d)) labels.emplace_back(IMAGE_INLINED);
       if (scale_oversized_drawing(d, max_width)) labels.emplace_back(IMAGE_SCALED);
     }
-    if (normalize_image_para_format(p, chain)) labels.emplace_back(IMAGE_PARA_NORMALISED);
+    if (normalize_image_para_format(p, look)) labels.emplace_back(IMAGE_PARA_NORMALISED);
     if (labels.empty()) continue;
     ChangeRecord& record = records.emplace_back();
     record.kind = kind::IMAGE;
@@ -313,18 +313,18 @@ bool scale_oversized_drawing(pugi::xml_node drawing, std::int64_t max_width_emu)
   return true;
 }
 
-bool normalize_image_para_format(pugi::xml_node p, const StyleChain* chain) {
+bool normalize_image_para_format(pugi::xml_node p, const docxutils::Look* look) {
   if (!dx::is(p, WR + "p")) throw dx::XmlError("normalize_image_para_format: not a w:p element");
   if (!base::strip(paragraph_text(p)).empty()) return false;
   bool changed = false;
   const pugi::xml_node ppr = dx::get_or_add(p, WR + "pPr");
-  const std::optional<std::string> style = cur_style_id(p);
+  const std::optional<docxutils::ShownParagraph> shown =
+      look != nullptr ? std::optional(look->paragraph(p)) : std::nullopt;
 
   // Centred: by its own w:jc, else, when the styles are known, by them.
   pugi::xml_node jc = dx::child(ppr, WR + "jc");
   const bool centred =
-      jc ? dx::attr(jc, WR + "val") == "center"
-         : chain != nullptr && chain->paragraph(Prop::jc, ppr, style).attr(0) == "center";
+      jc ? dx::attr(jc, WR + "val") == "center" : shown && shown->align == profile::Align::center;
   if (!centred) {
     if (!jc) jc = dx::insert_ordered(ppr, WR + "jc");
     dx::set_attr(jc, WR + "val", "center");
@@ -343,11 +343,9 @@ bool normalize_image_para_format(pugi::xml_node p, const StyleChain* chain) {
   // hanging indent). A w:ind that states a zero already stays, and so
   // does a paragraph whose styles, when they are known, indent it not.
   pugi::xml_node ind = dx::child(ppr, WR + "ind");
-  const std::optional<bool> own = ind_indents(ind);
+  const std::optional<bool> own = thesis::ind_indents(ind);
   const bool indented =
-      own ? *own
-          : chain == nullptr ||
-                shows_indent(chain->paragraph(Prop::first_line, ppr, style)).value_or(false);
+      own ? *own : !shown || shown->first_line.value() != 0 || shown->first_line_twips.value() != 0;
   if (indented) {
     if (!ind) ind = dx::insert_ordered(ppr, WR + "ind");
     for (std::string_view name : {"firstLineChars", "firstLine", "hangingChars", "hanging"}) {
@@ -363,12 +361,13 @@ bool normalize_image_para_format(pugi::xml_node p, const StyleChain* chain) {
 std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
                                            const profile::FormatProfile& profile,
                                            const std::set<pugi::xml_node>& skip_paras,
-                                           const KnownPictures* known, const StyleChain* chain) {
+                                           const KnownPictures* known,
+                                           const docxutils::Look* look) {
   if (known == nullptr) {
     const docxutils::DocumentScan scan = docxutils::scan_document(root);
     const KnownPictures found{scan.image_ps, scan.outer_image_ps, scan.sections,
                               scan.outer_image_sections};
-    return normalize_images(root, profile, skip_paras, &found, chain);
+    return normalize_images(root, profile, skip_paras, &found, look);
   }
   // Every paragraph that holds a picture lies in one of the outer ones, so
   // only those are walked; no step reaches outside the paragraph it works
@@ -388,7 +387,7 @@ std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
 
   std::vector<ChangeRecord> records;
   for (std::size_t i = 0; i < scopes.size(); ++i) {
-    normalize_within(scopes[i], skip_paras, known->image_ps, max_widths[i], chain, records);
+    normalize_within(scopes[i], skip_paras, known->image_ps, max_widths[i], look, records);
   }
   return records;
 }

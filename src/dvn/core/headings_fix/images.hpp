@@ -28,8 +28,8 @@
 #include <pugixml.hpp>
 
 #include "dvn/core/docxutils/node_set.hpp"
+#include "dvn/core/docxutils/shown.hpp"
 #include "dvn/core/headings_fix/change_record.hpp"
-#include "dvn/core/headings_fix/style_chain.hpp"
 #include "dvn/core/profile/profile.hpp"
 
 namespace dvn::headings_fix {
@@ -97,14 +97,13 @@ bool scale_oversized_drawing(pugi::xml_node drawing, std::int64_t max_width_emu)
 // w:ind (added at its place when missing) without w:firstLine,
 // w:firstLineChars, w:hanging and w:hangingChars and with
 // w:firstLineChars="0" w:firstLine="0", unless it states a zero indent
-// already (ind_indents). With `chain`, the styles of the paragraph, what
-// they give counts as what the paragraph states: a paragraph that its
-// style centres keeps its w:jc, one that its style indents not gets no
-// w:ind (without them nothing is known of its styles, and both are
-// written). A paragraph without w:pPr gets one. Returns whether anything
-// changed; a paragraph with text is left alone (false). Throws
+// already (ind_indents). With `look`, what the paragraph shows through its
+// styles counts as what it states: a paragraph that its style centres
+// keeps its w:jc, one that its styles indent not gets no w:ind (without
+// it nothing is known of its styles, and both are written). A paragraph without w:pPr gets one.
+// Returns whether anything changed; a paragraph with text is left alone (false). Throws
 // docxutils::XmlError only for `p` that is no w:p of a tree.
-bool normalize_image_para_format(pugi::xml_node p, const StyleChain* chain = nullptr);
+bool normalize_image_para_format(pugi::xml_node p, const docxutils::Look* look = nullptr);
 
 // What a caller knows of a tree's pictures and sections (scan_document):
 // the paragraphs that hold a picture (image_paragraphs), those of them
@@ -126,8 +125,8 @@ struct KnownPictures {
 // the paragraph lies in (a paragraph in a text box, that of the paragraph
 // holding the box), and then normalize_image_para_format. `known`, when
 // given, tells what the caller has found of the same tree, so that it
-// need not be scanned again; `chain`, when given, the styles that
-// normalize_image_para_format reads.
+// need not be scanned again; `look`, when given, what the styles give
+// the paragraphs that normalize_image_para_format reads.
 //
 // Returns one record per paragraph that changed, in document order: kind
 // "image", text the first 40 code points of the paragraph's stripped text
@@ -146,6 +145,6 @@ std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
                                            const profile::FormatProfile& profile,
                                            const std::set<pugi::xml_node>& skip_paras = {},
                                            const KnownPictures* known = nullptr,
-                                           const StyleChain* chain = nullptr);
+                                           const docxutils::Look* look = nullptr);
 
 }  // namespace dvn::headings_fix

@@ -45,11 +45,10 @@ struct MarginFix {
 // alike; a w:sectPr inside a revision record (w:sectPrChange, w:pPrChange)
 // holds earlier properties and is left alone.
 //
-// A side is corrected when the page requirement gives it a value that
-// profile::cm_to_twips reads (a number or plain numeric text; "2.5cm" is
-// passed over) and the section's w:pgMar attribute is absent or differs
-// from that value in twips; the attribute is then set to it. There is no
-// tolerance (1439 becomes 1440). A section without w:pgMar gets one at its
+// A side is corrected where the page requirement gives it a value
+// (thesis::required_margins) that the section's w:pgMar does not show
+// (thesis::margin_conforms: absent, or further from it than the
+// tolerance); the attribute is then set to it. A section without w:pgMar gets one at its
 // place among the section properties, holding every margin WordprocessingML
 // requires: the sides corrected; header, footer and gutter as the nearest
 // preceding section with a w:pgMar states them, else the nearest

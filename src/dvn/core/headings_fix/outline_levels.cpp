@@ -54,9 +54,9 @@ bool applied_styles_have_outline(const FixState& s, std::ostream& err) {
   const pugi::xml_node styles_root = written->root();
   thesis::StyleIds applied = s.applied_heading_styles();
   if (applied.empty()) {
-    for (const auto& [level, id] : s.headings.style_for) {
+    for (const auto& [level, id] : s.headings().style_for) {
       const std::string sid =
-          thesis::resolve_heading_style(id, s.regions.styles_map, static_cast<int>(level));
+          thesis::resolve_heading_style(id, s.styles(), static_cast<int>(level));
       if (dx::find_style(styles_root, sid)) applied.insert(sid);
     }
   }

@@ -1,0 +1,90 @@
+#include "dvn/core/headings_fix/planned_format.hpp"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "dvn/core/headings_fix/change_makers.hpp"
+#include "dvn/core/headings_fix/change_texts.hpp"
+#include "dvn/core/headings_fix/look_writer.hpp"
+#include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/thesis/captions.hpp"
+#include "dvn/core/thesis/severity.hpp"
+
+namespace dvn::headings_fix {
+namespace {
+
+using thesis::Formatting;
+using thesis::Treatment;
+
+std::string_view record_kind(const Formatting& f) {
+  namespace cc = thesis::caption_category;
+  switch (f.treatment) {
+    case Treatment::heading:
+      return kind::HEADING;
+    case Treatment::body:
+      return kind::BODY;
+    case Treatment::title:
+      return kind::STRUCTURAL_TITLE;
+    case Treatment::page:
+      return kind::STRUCTURAL;
+    case Treatment::caption:
+      if (f.category == cc::TABLE) return kind::TABLE_CAPTION;
+      if (f.category == cc::FIGURE) return kind::FIGURE_CAPTION;
+      if (f.category == cc::TABLE_NOTE) return kind::TABLE_NOTE;
+      return kind::FIGURE_NOTE;
+    case Treatment::reference_heading:
+      return kind::REFERENCE_HEADING;
+    case Treatment::reference_entry:
+      break;
+  }
+  return kind::REFERENCE;
+}
+
+}  // namespace
+
+bool format_planned(FixState& s, std::size_t i) {
+  const Formatting* f = s.plan->formats().at(i);
+  if (f == nullptr) return false;
+  const pugi::xml_node p = s.paras()[i];
+  const std::optional<std::string> old_style = cur_style_id(p);
+  const bool restyled = f->style && old_style.value_or(std::string()) != *f->style;
+  if (restyled) set_style(p, *f->style);
+  Written written = write_look(p, *f->requirement, s.look());
+  if (!restyled && !written.changed()) {
+    if (f->treatment == Treatment::heading) ++s.already_ok;
+    return false;
+  }
+
+  if (f->treatment == Treatment::heading) {
+    const auto disp = s.headings().disp.find(f->level);
+    const std::string& target = *f->style;
+    const std::string& name = disp != s.headings().disp.end() ? disp->second.name : target;
+    ChangeRecord record =
+        heading_record(p, f->level, s.roles().paragraphs[i].confidence, old_style, target, name);
+    record.deviations = written.before;
+    s.changes.push_back(std::move(record));
+  } else {
+    ChangeRecord record = format_record(record_kind(*f), p, written.before);
+    if (f->demoted) {
+      record.note = std::string(DEMOTED_HEADING_NOTE);
+      if (written.before.empty()) {
+        record.old_text = "样式 " + old_style.value_or(std::string());
+        record.new_text = record.new_name = "样式 " + f->style.value_or(std::string());
+      }
+    }
+    s.changes.push_back(std::move(record));
+  }
+  if (!written.typed.empty()) s.changes.push_back(typed_indent_record(p, written.typed));
+  if (!written.left.empty()) {
+    s.unresolved.push_back({std::string(thesis::SEV_LOW),
+                            std::string(thesis::formatting_label(*f)) + "「" +
+                                para_excerpt(p, PASS_EXCERPT) + "」修正后仍为 " +
+                                thesis::shown_words(written.left) + "，要求为 " +
+                                thesis::required_words(written.left) + "，请手动调整。",
+                            format_checker::FixStep::none});
+  }
+  return true;
+}
+
+}  // namespace dvn::headings_fix

@@ -1,0 +1,354 @@
+// What the reader sees, promised on whole theses built from the
+// constructions real theses show: a thesis saved by WPS or Chinese Word
+// (styles "a", "1" to "3", its Normal indenting every paragraph based on
+// it), body text behind a typed tab, runs that name no font, a title after
+// the reference list, a spacing of 7.8 points, a list numbered by Word,
+// prose holding an inline picture; fixed with a template's profile (its
+// heading styles carried as definitions, one level without a size), a
+// manual profile (0 spacing), and the general rules.
+//  * The check names exactly the paragraphs whose look the fix changes.
+//  * After the fix no paragraph shows otherwise than required: the check
+//    of the corrected copy names none.
+//  * For each paragraph, the properties the check names are those that
+//    the fix's change records name.
+//  * A second fix changes the look of no paragraph.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/docxutils/list_label_cases.hpp"
+#include "dvn/base/json.hpp"
+#include "dvn/base/text.hpp"
+#include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/docxutils/shown.hpp"
+#include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/format_checker/planned_checks.hpp"
+#include "dvn/core/format_checker/reading.hpp"
+#include "dvn/core/headings_fix/change_texts.hpp"
+#include "dvn/core/headings_fix/fix.hpp"
+#include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/thesis/deviations.hpp"
+#include "support/docx_builder.hpp"
+#include "support/temp_dir.hpp"
+
+namespace dvn::headings_fix {
+namespace {
+
+namespace dx = docxutils;
+namespace fs = std::filesystem;
+namespace lc = dvn::testing::list_cases;
+using base::Json;
+using dvn::testing::TempDir;
+using dx::WR;
+
+constexpr std::time_t kNow = 1717171717;
+
+std::string para(std::string_view text, std::string_view ppr = "", std::string_view rpr = "") {
+  std::string xml = "<w:p>";
+  if (!ppr.empty()) xml += "<w:pPr>" + std::string(ppr) + "</w:pPr>";
+  xml += "<w:r>";
+  if (!rpr.empty()) xml += "<w:rPr>" + std::string(rpr) + "</w:rPr>";
+  return xml + "<w:t xml:space=\"preserve\">" + std::string(text) + "</w:t></w:r></w:p>";
+}
+
+std::string styled(std::string_view style, std::string_view text, std::string_view ppr = "") {
+  return para(text, "<w:pStyle w:val=\"" + std::string(style) + "\"/>" + std::string(ppr));
+}
+
+// A thesis as WPS saves it: Normal "a" indents its paragraphs by two
+// characters and sets no font; the heading styles "1" to "3" are based on
+// it and state no indent of their own.
+constexpr std::string_view kStyles =
+    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/>"
+    "<w:pPr><w:widowControl w:val=\"0\"/><w:ind w:firstLineChars=\"200\" w:firstLine=\"200\"/>"
+    "<w:jc w:val=\"both\"/></w:pPr><w:rPr><w:kern w:val=\"2\"/><w:sz w:val=\"21\"/></w:rPr>"
+    "</w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"1\"><w:name w:val=\"heading 1\"/>"
+    "<w:basedOn w:val=\"a\"/><w:next w:val=\"a\"/><w:qFormat/><w:pPr><w:keepNext/>"
+    "<w:spacing w:before=\"340\" w:after=\"330\" w:line=\"578\" w:lineRule=\"auto\"/>"
+    "<w:outlineLvl w:val=\"0\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"44\"/></w:rPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"2\"><w:name w:val=\"heading 2\"/>"
+    "<w:basedOn w:val=\"a\"/><w:next w:val=\"a\"/><w:qFormat/><w:pPr>"
+    "<w:spacing w:before=\"156\" w:after=\"156\"/><w:outlineLvl w:val=\"1\"/></w:pPr>"
+    "<w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"3\"><w:name w:val=\"heading 3\"/>"
+    "<w:basedOn w:val=\"a\"/><w:next w:val=\"a\"/><w:qFormat/><w:pPr>"
+    "<w:outlineLvl w:val=\"2\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"30\"/></w:rPr></w:style>"
+    "<w:style w:type=\"character\" w:default=\"1\" w:styleId=\"a0\">"
+    "<w:name w:val=\"Default Paragraph Font\"/></w:style>";
+
+std::string numbering() {
+  return "<w:numbering " + std::string(dvn::testing::DOCX_NAMESPACES) + ">" +
+         lc::abstract_num(7, lc::lvl(0, "decimal", "（%1）")) + lc::num(7, 7) + "</w:numbering>";
+}
+
+std::string body() {
+  const std::string item = "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"7\"/></w:numPr>";
+  const std::string picture =
+      "<w:r><w:drawing><wp:inline><wp:extent cx=\"400000\" cy=\"200000\"/><wp:docPr w:id=\"1\" "
+      "name=\"式\"/></wp:inline></w:drawing></w:r>";
+  return para("东澜理工大学本科毕业论文", "<w:jc w:val=\"center\"/>") + para("摘要") +
+         para("本文研究茶叶病害的识别,方法简单;效果较好。") + para("关键词：茶叶；病害；识别") +
+         styled("1", "第1章 绪论") +
+         // Body text behind a typed tab, over Normal's indent.
+         "<w:p><w:r><w:tab/><w:t>茶叶是重要的经济作物，病害会降低产量，识别方法很多。</w:t>"
+         "</w:r></w:p>" +
+         styled("2", "1.1 研究背景") +
+         para("已有研究使用卷积网络识别叶片病害,效果较好。", "",
+              "<w:rFonts w:eastAsia=\"楷体\"/><w:sz w:val=\"24\"/>") +
+         para("采集叶片图像。", item) + para("标注病斑区域。", item) +
+         styled("3", "1.1.1 数据来源") + "<w:p><w:r><w:t>由公式</w:t></w:r>" + picture +
+         "<w:r><w:t>可知，损失随训练轮数的增加而逐渐下降，模型趋于稳定。</w:t></w:r></w:p>" +
+         para("第2章 方法") + para("本章介绍所用的方法和数据来源，以及实验的设计过程。") +
+         // Prose set in a heading style.
+         styled("2", "本节的实验在同一台计算机上完成，所有模型均训练五十轮后取其最优结果。") +
+         styled("1", "参考文献") +
+         para("[1] 张三. 茶叶病害识别研究[J]. 农业学报, 2020, 12(3): 1-10.") +
+         para("[2] 李四. 卷积网络[M]. 北京: 科学出版社, 2019.") + para("致谢") +
+         para("感谢导师的悉心指导。") +
+         "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" "
+         "w:right=\"1800\" w:bottom=\"1440\" w:left=\"1800\" w:header=\"851\" w:footer=\"992\" "
+         "w:gutter=\"0\"/><w:docGrid w:type=\"lines\" w:linePitch=\"312\"/></w:sectPr>";
+}
+
+fs::path write_thesis(const fs::path& path) {
+  return testing::DocxBuilder()
+      .body(body())
+      .styles(kStyles)
+      .entry("word/numbering.xml", numbering())
+      .write(path);
+}
+
+// A template's profile: its heading styles come as definitions (based on
+// no style of the thesis, stating no indent), the third level states no
+// size, the titles one requirement of their own.
+Json template_profile() {
+  const auto def = [](int level, int size) {
+    std::string rpr =
+        "<w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" "
+        "w:eastAsia=\"黑体\"/><w:b/>";
+    if (size > 0) rpr += "<w:sz w:val=\"" + std::to_string(size) + "\"/>";
+    return "<w:style xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+           "w:type=\"paragraph\" w:styleId=\"School" +
+           std::to_string(level) + "\"><w:name w:val=\"heading " + std::to_string(level) +
+           "\"/><w:pPr><w:spacing w:before=\"240\" w:after=\"120\"/><w:outlineLvl w:val=\"" +
+           std::to_string(level - 1) + "\"/></w:pPr><w:rPr>" + rpr + "</w:rPr></w:style>";
+  };
+  Json profile = base::parse_json(R"({
+    "source": "东澜理工大学模板.docx", "comment_count": 0,
+    "levels": {
+      "1": {"zh_font": "黑体", "en_font": "Times New Roman", "sz": 32, "size": "三号",
+            "align": "center", "bold": true, "before_pt": 12, "after_pt": 6},
+      "2": {"zh_font": "黑体", "en_font": "Times New Roman", "sz": 28, "size": "四号",
+            "align": "left", "bold": true, "before_pt": 7.8, "after_pt": 7.8},
+      "3": {"zh_font": "黑体", "en_font": "Times New Roman", "align": "left", "bold": true},
+      "body": {"zh_font": "宋体", "en_font": "Times New Roman", "sz": 24, "size": "小四",
+               "align": "both", "line_rule": "auto", "line_val": 360,
+               "indent_chars": 2, "indent_type": "first"},
+      "abstract_title": {"zh_font": "黑体", "sz": 32, "size": "三号", "align": "center"},
+      "reference_heading": {"zh_font": "黑体", "sz": 32, "size": "三号", "align": "center"}},
+    "spec": {"page": {"top_cm": 2.5, "bottom_cm": 2.5, "left_cm": 3.0, "right_cm": 3.0}}})");
+  Json styles = Json::object();
+  for (int level = 1; level <= 3; ++level) {
+    styles[std::to_string(level)] = {{"level", level},
+                                     {"styleId", "School" + std::to_string(level)},
+                                     {"name", "heading " + std::to_string(level)},
+                                     {"xml", def(level, level == 1   ? 32
+                                                        : level == 2 ? 28
+                                                                     : 0)}};
+  }
+  profile["headingStyles"] = styles;
+  return profile;
+}
+
+// A manual profile: heading styles without definitions, no spacing around
+// the headings.
+Json manual_profile() {
+  return base::parse_json(R"({
+    "source": "手动填写格式", "manual": true, "comment_count": 0,
+    "headingStyles": {"1": {"styleId": "Heading1", "name": "标题 1"},
+                      "2": {"styleId": "Heading2", "name": "标题 2"},
+                      "3": {"styleId": "Heading3", "name": "标题 3"}},
+    "levels": {
+      "1": {"zh_font": "黑体", "sz": 30, "size": "小三", "align": "center",
+            "before_pt": 0, "after_pt": 0},
+      "2": {"zh_font": "黑体", "sz": 28, "size": "四号", "before_pt": 0, "after_pt": 0},
+      "3": {"zh_font": "黑体", "sz": 24, "size": "小四"},
+      "body": {"zh_font": "宋体", "en_font": "Times New Roman", "sz": 24, "size": "小四",
+               "line_rule": "exact", "line_val": 20, "indent_chars": 2, "indent_type": "first"}},
+    "spec": {"page": {"top_cm": 2.5, "bottom_cm": 2.5, "left_cm": 3.0, "right_cm": 2.5}}})");
+}
+
+// --- what a paragraph shows ------------------------------------------------------
+
+// What the reader sees of a paragraph: its style, alignment, indents, line
+// and spacing, page break, and the text, fonts, size and boldness of each
+// run; and the section properties it ends.
+std::string look_of(const dx::ShownParagraph& s) {
+  std::ostringstream out;
+  out << s.style << '|' << (s.align ? static_cast<int>(*s.align) : -1) << '|'
+      << s.shown_first_line().value() << '|' << s.left.value() << '|' << s.left_twips.value() << '|'
+      << static_cast<int>(s.line.rule) << ':' << s.line.value << '|' << s.before.value() << '|'
+      << s.after.value() << '|' << s.page_break_before;
+  for (const dx::ShownRun& r : s.runs) {
+    out << "\n  " << r.text << '|' << r.east_asia.value_or("-") << '|' << r.latin.value_or("-")
+        << '|' << r.size.value() << '|' << r.bold;
+  }
+  if (const pugi::xml_node sect = dx::child(dx::child(s.p, WR + "pPr"), WR + "sectPr")) {
+    out << "\n  " << dx::serialize(sect);
+  }
+  return out.str();
+}
+
+struct Document {
+  explicit Document(const fs::path& path) : package(path) {
+    const dx::Look look(package, package.document().root());
+    for (pugi::xml_node p : dx::descendants(package.document().root(), WR + "p")) {
+      texts.emplace_back(base::strip(paragraph_text(p)));
+      looks.push_back(look_of(look.paragraph(p)));
+    }
+  }
+  dx::Package package;
+  std::vector<std::string> texts;
+  std::vector<std::string> looks;
+};
+
+// The paragraphs whose look differs, by index.
+std::set<std::size_t> changed(const Document& before, const Document& after) {
+  std::set<std::size_t> out;
+  EXPECT_EQ(before.looks.size(), after.looks.size());
+  for (std::size_t i = 0; i < before.looks.size() && i < after.looks.size(); ++i) {
+    if (before.looks[i] != after.looks[i]) out.insert(i);
+  }
+  return out;
+}
+
+constexpr thesis::Property kProperties[] = {
+    thesis::Property::zh_font,   thesis::Property::en_font, thesis::Property::size,
+    thesis::Property::bold,      thesis::Property::align,   thesis::Property::indent,
+    thesis::Property::line,      thesis::Property::before,  thesis::Property::after,
+    thesis::Property::page_break};
+
+// The findings of the check about paragraphs, by the paragraph they quote,
+// each with the properties it names.
+std::map<std::size_t, std::set<std::string>> named(const Document& doc, const Json* profile) {
+  const format_checker::ThesisReading reading =
+      format_checker::read_thesis(doc.package, profile != nullptr ? *profile : Json(nullptr));
+  std::map<std::size_t, std::set<std::string>> out;
+  for (const format_checker::Issue& issue : format_checker::planned_paragraph_changes(reading)) {
+    const std::size_t open = issue.msg.find("「") + std::string_view("「").size();
+    const std::string quoted = issue.msg.substr(open, issue.msg.find("…」") - open);
+    std::size_t at = doc.texts.size();
+    for (std::size_t i = 0; i < doc.texts.size(); ++i) {
+      if (doc.texts[i].starts_with(quoted) && !out.contains(i)) {
+        at = i;
+        break;
+      }
+    }
+    EXPECT_LT(at, doc.texts.size()) << "no paragraph quoted by " << issue.msg;
+    std::set<std::string>& properties = out[at];
+    for (const thesis::Property p : kProperties) {
+      if (issue.msg.find(std::string(thesis::property_name(p)) + "应为 ") != std::string::npos) {
+        properties.insert(std::string(thesis::property_name(p)));
+      }
+    }
+  }
+  return out;
+}
+
+// The properties the change records name, by the excerpt they quote.
+std::map<std::string, std::set<std::string>> recorded(const FixResult& result) {
+  std::map<std::string, std::set<std::string>> out;
+  for (const std::vector<ChangeRecord>* records : {&result.applied, &result.low_conf}) {
+    for (const ChangeRecord& r : *records) {
+      for (const thesis::Deviation& d : r.deviations) {
+        out[r.text].insert(std::string(thesis::property_name(d.property)));
+      }
+    }
+  }
+  return out;
+}
+
+std::string describe(const std::set<std::size_t>& paragraphs, const Document& doc) {
+  std::string out;
+  for (const std::size_t i : paragraphs)
+    out += "\n  " + std::to_string(i) + " 「" + doc.texts[i] + "」";
+  return out;
+}
+
+void expect_promises(const fs::path& src, const Json* profile, const TempDir& dir,
+                     const std::string& tag) {
+  SCOPED_TRACE(tag);
+  const fs::path once = dir / (tag + "-1.docx");
+  const fs::path twice = dir / (tag + "-2.docx");
+  std::ostringstream err;
+  const FixResult first = fix(src, once, profile, true, std::nullopt, err, kNow);
+  fix(once, twice, profile, true, std::nullopt, err, kNow);
+  const Document before(src);
+  const Document after(once);
+  const Document again(twice);
+
+  // The check names the paragraphs the fix changes, and only those.
+  const std::map<std::size_t, std::set<std::string>> findings = named(before, profile);
+  std::set<std::size_t> listed;
+  for (const auto& [i, properties] : findings) listed.insert(i);
+  const std::set<std::size_t> touched = changed(before, after);
+  std::set<std::size_t> unlisted, untouched;
+  for (const std::size_t i : touched) {
+    if (!listed.contains(i)) unlisted.insert(i);
+  }
+  for (const std::size_t i : listed) {
+    if (!touched.contains(i)) untouched.insert(i);
+  }
+  EXPECT_TRUE(unlisted.empty()) << "changed, not named by the check:" << describe(unlisted, before);
+  EXPECT_TRUE(untouched.empty()) << "named by the check, not changed:"
+                                 << describe(untouched, before);
+  EXPECT_FALSE(touched.empty());
+
+  // The corrected copy shows what is required: nothing is left to name.
+  const std::map<std::size_t, std::set<std::string>> left = named(after, profile);
+  std::set<std::size_t> still;
+  for (const auto& [i, properties] : left) still.insert(i);
+  EXPECT_TRUE(still.empty()) << "still named after the fix:" << describe(still, after);
+  EXPECT_EQ(err.str().find("未能"), std::string::npos) << err.str();
+  EXPECT_TRUE(first.unresolved.empty());
+
+  // The change records name every property the check names. They quote
+  // the text as the fix left it: its marks converted, its list label
+  // written out.
+  const std::map<std::string, std::set<std::string>> records = recorded(first);
+  for (const auto& [i, properties] : findings) {
+    if (properties.empty()) continue;
+    SCOPED_TRACE(after.texts[i]);
+    std::set<std::string> named_by_records;
+    for (const auto& [excerpt, props] : records) {
+      if (!excerpt.empty() && after.texts[i].starts_with(excerpt)) named_by_records = props;
+    }
+    EXPECT_EQ(named_by_records, properties);
+  }
+
+  // A second fix changes the look of nothing.
+  const std::set<std::size_t> changed_again = changed(after, again);
+  EXPECT_TRUE(changed_again.empty()) << "changed again:" << describe(changed_again, after);
+}
+
+TEST(LookPromises, AThesisSavedByWps) {
+  TempDir dir;
+  const fs::path src = write_thesis(dir / "thesis.docx");
+  const Json tmpl = template_profile();
+  const Json manual = manual_profile();
+  expect_promises(src, &tmpl, dir, "template");
+  expect_promises(src, &manual, dir, "manual");
+  expect_promises(src, nullptr, dir, "general");
+}
+
+}  // namespace
+}  // namespace dvn::headings_fix
