@@ -1,4 +1,4 @@
-// The statistics pass and the generic checks of the diagnosis over a large
+// The statistics pass and the checks of the diagnosis over a large
 // generated thesis: a contents list, numbered chapters and sections, body
 // text with direct formatting and half-width punctuation, tables, figures
 // and a reference list. Loading the package is measured beside them as the
@@ -16,9 +16,10 @@
 #include "dvn/core/docxutils/zip_writer.hpp"
 #include "dvn/core/format_checker/numbering_check.hpp"
 #include "dvn/core/format_checker/page_checks.hpp"
+#include "dvn/core/format_checker/planned_checks.hpp"
 #include "dvn/core/format_checker/reading.hpp"
 #include "dvn/core/format_checker/stats.hpp"
-#include "dvn/core/format_checker/style_checks.hpp"
+#include "dvn/core/format_checker/table_checks.hpp"
 #include "thesis_xml.hpp"
 
 namespace {
@@ -104,37 +105,36 @@ class Thesis {
   std::filesystem::path path_;
 };
 
-// Opening the package and reading its paragraphs (records, scan, roles):
-// the cost the checks are measured against.
+// Opening the package and reading its paragraphs (records, scan, roles,
+// the plan of the fix): the cost the checks are measured against.
 void BM_LoadThesis(benchmark::State& state) {
   const Thesis thesis(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    LoadedDocx docx = load(thesis.path());
-    const fc::ThesisReading reading = fc::read_thesis(docx.root(), load_styles(thesis.path()));
+    const Package package(thesis.path());
+    const fc::ThesisReading reading = fc::read_thesis(package);
     benchmark::DoNotOptimize(reading.paras.data());
-    benchmark::DoNotOptimize(reading.roles.paragraphs.data());
+    benchmark::DoNotOptimize(reading.roles().paragraphs.data());
   }
 }
 
-// collect_stats and the generic checks in the order the diagnosis runs them.
+// collect_stats and the checks without a profile in the order the
+// diagnosis runs them.
 void BM_StatsAndGenericChecks(benchmark::State& state) {
   const Thesis thesis(static_cast<int>(state.range(0)));
-  const LoadedDocx docx = load(thesis.path());
-  const fc::ThesisReading reading = fc::read_thesis(docx.root(), load_styles(thesis.path()));
+  const Package package(thesis.path());
+  const fc::ThesisReading reading = fc::read_thesis(package);
   std::size_t findings = 0;
   for (auto _ : state) {
-    const fc::DiagnosisStats stats = fc::collect_stats(docx.package, docx.root(), reading);
+    const fc::DiagnosisStats stats =
+        fc::collect_stats(package.archive(), package.document().root(), reading);
     std::vector<fc::Issue> issues = fc::check_headings(reading);
     const auto append = [&](std::vector<fc::Issue> more) {
       issues.insert(issues.end(), more.begin(), more.end());
     };
-    append(fc::check_heading_styles(stats));
     append(fc::check_three_line(stats.tables));
-    append(fc::check_fonts(stats.font_c));
-    append(fc::check_sizes(stats.sz_c));
-    append(fc::check_indent(stats.body_total, stats.body_no_indent));
     append(fc::check_margins(stats.margins));
     append(fc::check_punct(reading));
+    append(fc::planned_paragraph_changes(reading));
     fc::sort_by_severity(issues);
     findings = issues.size();
     benchmark::DoNotOptimize(issues.data());
@@ -143,19 +143,22 @@ void BM_StatsAndGenericChecks(benchmark::State& state) {
   state.counters["findings"] = static_cast<double>(findings);
 }
 
-// The three passes over all records, one by one.
+// The passes over all records, one by one.
 template <int Which>
 void BM_Pass(benchmark::State& state) {
   const Thesis thesis(static_cast<int>(state.range(0)));
-  const LoadedDocx docx = load(thesis.path());
-  const fc::ThesisReading reading = fc::read_thesis(docx.root(), load_styles(thesis.path()));
+  const Package package(thesis.path());
+  const fc::ThesisReading reading = fc::read_thesis(package);
   for (auto _ : state) {
     if constexpr (Which == 0) {
-      benchmark::DoNotOptimize(fc::collect_stats(docx.package, docx.root(), reading));
+      benchmark::DoNotOptimize(
+          fc::collect_stats(package.archive(), package.document().root(), reading));
     } else if constexpr (Which == 1) {
       benchmark::DoNotOptimize(fc::check_headings(reading));
-    } else {
+    } else if constexpr (Which == 2) {
       benchmark::DoNotOptimize(fc::check_punct(reading));
+    } else {
+      benchmark::DoNotOptimize(fc::planned_paragraph_changes(reading));
     }
   }
 }
@@ -165,5 +168,6 @@ BENCHMARK(BM_StatsAndGenericChecks)->Arg(25)->Arg(250)->Unit(benchmark::kMillise
 BENCHMARK(BM_Pass<0>)->Name("BM_CollectStats")->Arg(250)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pass<1>)->Name("BM_CheckHeadings")->Arg(250)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pass<2>)->Name("BM_CheckPunct")->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pass<3>)->Name("BM_PlannedChanges")->Arg(250)->Unit(benchmark::kMillisecond);
 
 }  // namespace

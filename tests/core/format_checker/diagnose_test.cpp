@@ -14,11 +14,11 @@
 #include "dvn/core/format_checker/manual_split.hpp"
 #include "dvn/core/format_checker/numbering_check.hpp"
 #include "dvn/core/format_checker/page_checks.hpp"
+#include "dvn/core/format_checker/planned_checks.hpp"
 #include "dvn/core/format_checker/reading.hpp"
 #include "dvn/core/format_checker/reference_checks.hpp"
 #include "dvn/core/format_checker/structural_checks.hpp"
-#include "dvn/core/format_checker/style_checks.hpp"
-#include "dvn/core/format_checker/template_checks.hpp"
+#include "dvn/core/format_checker/table_checks.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
 
@@ -46,69 +46,58 @@ void append(std::vector<Issue>& to, const std::vector<Issue>& more) {
   to.insert(to.end(), more.begin(), more.end());
 }
 
-// The findings of the checks called one by one on the same records, in the
+// The findings of the checks called one by one on the same reading, in the
 // order the run applies them, sorted by severity.
 std::vector<Issue> expected_findings(const fs::path& path, const Json& profile) {
-  const docxutils::LoadedDocx docx = docxutils::load(path);
-  const docxutils::Package labels_from(path);
+  const docxutils::Package package(path);
   const bool templated = profile.is_object() && !profile.empty();
-  const ThesisReading reading = read_thesis(docx.root(), docxutils::load_styles(path),
-                                            templated ? profile : nullptr, &labels_from);
-  const DiagnosisStats st = collect_stats(docx.package, docx.root(), reading);
+  const ThesisReading reading = read_thesis(package, templated ? profile : nullptr);
+  const DiagnosisStats st = collect_stats(package.archive(), package.document().root(), reading);
   std::vector<Issue> all;
   append(all, check_headings(reading));
-  if (!templated) append(all, check_heading_styles(st));
   append(all, check_three_line(st.tables));
-  if (!templated) {
-    append(all, check_fonts(st.font_c));
-    append(all, check_sizes(st.sz_c));
-    append(all, check_indent(st.body_total, st.body_no_indent));
-    append(all, check_margins(st.margins));
-  }
+  if (!templated) append(all, check_margins(st.margins));
   append(all, check_punct(reading));
   append(all, check_references(reading));
   append(all, check_captions(reading, st.tables));
-  if (templated) append(all, template_driven_checks(reading, st, profile::FormatProfile(profile)));
+  if (templated) append(all, planned_margin_changes(reading));
+  append(all, planned_paragraph_changes(reading));
   sort_by_severity(all);
   return all;
 }
 
-TEST(Diagnose, WithoutAProfileTheGenericChecksRunInTheirOrder) {
+TEST(Diagnose, WithoutAProfileTheChecksRunInTheirOrder) {
   TempDir dir;
   const fs::path path = write_thesis(dir, fixtures::faulty_body());
   const DiagnosisResult r = diagnose(path);
   EXPECT_EQ(r.all_issues, expected_findings(path, nullptr));
 
-  // Every generic check has something to say about this thesis.
-  for (const char* word : {"第2章", "1.3", "Heading", "三线表", "4 种", "字号种类", "首行缩进",
-                           "页边距", "半角标点", "[2]", "年份", "题注"}) {
+  // Every check has something to say about this thesis; what the fix
+  // changes is named by paragraph, against the general rules.
+  for (const char* word : {"第2章", "1.3", "三线表", "页边距上下不对称", "[2]", "年份", "题注",
+                           "未使用标题样式", "半角标点将改为全角", "（通用规范）"}) {
     EXPECT_TRUE(contains(r.all_issues, word)) << word;
   }
   EXPECT_FALSE(contains(r.all_issues, "模板"));
 }
 
-TEST(Diagnose, AProfileReplacesTheFiveGenericChecksWithTheTemplateDrivenOnes) {
+TEST(Diagnose, AProfileSetsTheMarginsAndNamesItsRequirements) {
   TempDir dir;
   const fs::path path = write_thesis(dir, fixtures::faulty_body());
   const Json profile = full_profile();
   const DiagnosisResult r = diagnose(path, profile);
   EXPECT_EQ(r.all_issues, expected_findings(path, profile));
 
+  // The general rule on the margins gives way to the profile's margins,
+  // which the fix sets.
   const DiagnosisResult generic = diagnose(path);
-  const std::vector<Issue> styles = check_heading_styles(generic.st);
-  const std::vector<Issue> fonts = check_fonts(generic.st.font_c);
-  const std::vector<Issue> sizes = check_sizes(generic.st.sz_c);
-  const std::vector<Issue> indent = check_indent(generic.st.body_total, generic.st.body_no_indent);
   const std::vector<Issue> margins = check_margins(generic.st.margins);
-  for (const auto* gone : {&styles, &fonts, &sizes, &indent, &margins}) {
-    ASSERT_EQ(gone->size(), 1u);
-    EXPECT_FALSE(contains(r.all_issues, gone->front().msg)) << gone->front().msg;
-  }
-  // Template findings: margins against the comments, the custom chapter
-  // style, body text against the body requirement.
+  ASSERT_EQ(margins.size(), 1u);
+  EXPECT_FALSE(contains(r.all_issues, margins.front().msg));
   EXPECT_TRUE(contains(r.all_issues, "批注要求"));
   EXPECT_TRUE(contains(r.all_issues, "未使用学校指定样式"));
-  EXPECT_TRUE(contains(r.all_issues, "正文「"));
+  EXPECT_TRUE(contains(r.all_issues, "（模板）"));
+  EXPECT_FALSE(contains(r.all_issues, "通用规范"));
   // The checks that run in both cases still do.
   for (const char* word : {"第2章", "1.3", "三线表", "半角标点", "[2]", "年份", "题注"}) {
     EXPECT_TRUE(contains(r.all_issues, word)) << word;
@@ -139,32 +128,39 @@ TEST(Diagnose, FindingsAreOrderedBySeverityStably) {
       std::is_sorted(r.all_issues.begin(), r.all_issues.end(), [](const Issue& a, const Issue& b) {
         return thesis::sev_rank(a.severity) < thesis::sev_rank(b.severity);
       }));
-  // check_headings runs first: its "低" section gap ends up after the "中"
-  // finding of check_fonts, and its "高" chapter finding first of all.
   const auto at = [&](std::string_view needle) {
     return std::find_if(r.all_issues.begin(), r.all_issues.end(),
                         [&](const Issue& i) { return i.msg.find(needle) != std::string::npos; }) -
            r.all_issues.begin();
   };
+  // check_headings runs first: its "高" chapter finding comes first of
+  // all, its "低" section gap after the "中" finding of the three-line
+  // check.
   EXPECT_EQ(r.all_issues.front().severity, "高");
   EXPECT_NE(r.all_issues.front().msg.find("第2章"), std::string::npos);
-  EXPECT_LT(at("4 种"), at("1.3"));
-  // Two "中" findings keep the order of their checks: heading styles before
-  // fonts.
-  EXPECT_LT(at("Heading"), at("4 种"));
+  EXPECT_LT(at("三线表"), at("1.3"));
+  // Two "中" findings keep the order of their checks: tables before the
+  // paragraphs the fix changes, and these in document order.
+  EXPECT_LT(at("三线表"), at("未使用标题样式"));
+  EXPECT_LT(at("正文「茶叶"), at("正文「已有研究"));
 }
 
 TEST(Diagnose, StructuralFindingsStayApart) {
   TempDir dir;
   const fs::path path = write_thesis(dir, fixtures::clean_body());
+  // A thesis formatted as the profile asks has nothing left; the general
+  // rules ask another line spacing, which the fix sets and the check names.
+  const DiagnosisResult templated = diagnose(path, full_profile());
+  EXPECT_TRUE(templated.all_issues.empty()) << ::testing::PrintToString(templated.all_issues);
   const DiagnosisResult r = diagnose(path);
-  EXPECT_TRUE(r.all_issues.empty()) << ::testing::PrintToString(r.all_issues);
-  EXPECT_TRUE(diagnose(path, full_profile()).all_issues.empty())
-      << ::testing::PrintToString(diagnose(path, full_profile()).all_issues);
+  EXPECT_TRUE(contains(r.all_issues, "行距应为 1.5倍行距（通用规范），实为 固定值 20 磅"));
+  EXPECT_TRUE(split_issues(r.all_issues).manual.empty())
+      << ::testing::PrintToString(split_issues(r.all_issues).manual);
 
   const docxutils::LoadedDocx docx = docxutils::load(path);
   const auto paras = docxutils::paragraphs(docx.root());
   EXPECT_EQ(r.struct_issues, check_structural_pages(paras, r.st));
+  EXPECT_EQ(templated.struct_issues, r.struct_issues);
   EXPECT_FALSE(r.struct_issues.empty());
   EXPECT_EQ(r.st.para_count, static_cast<std::int64_t>(paras.size()));
 }
@@ -217,8 +213,8 @@ TEST(Diagnose, ADamagedStylesPartCountsAsMissing) {
 
 TEST(Diagnose, ChineseWordHeadingStylesAreBuiltIn) {
   // Chinese Word gives its heading styles the ids 1, 2, 3 and Word's names
-  // "heading 1" .. "heading 3": their contents can be generated, so the
-  // thesis is not told that it uses custom heading styles.
+  // "heading 1" .. "heading 3": they are the heading styles, which the fix
+  // keeps; a style named otherwise is none, and the fix applies its own.
   TempDir dir;
   const std::string styles =
       "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/>"
@@ -236,7 +232,9 @@ TEST(Diagnose, ChineseWordHeadingStylesAreBuiltIn) {
   // Body text in a heading style is body text: the fix sets it back to the
   // body style and formats it.
   EXPECT_EQ(r.st.body_total, 1);
-  EXPECT_FALSE(contains(r.all_issues, "自定义样式")) << ::testing::PrintToString(r.all_issues);
+  EXPECT_FALSE(contains(r.all_issues, "未使用标题样式")) << ::testing::PrintToString(r.all_issues);
+  EXPECT_TRUE(contains(r.all_issues,
+                       "正文「本章正文。…」：套用了标题样式，文本特征为正文，将改为正文样式"));
   EXPECT_TRUE(contains(r.struct_issues, "处使用标题样式的段落"));
 
   // The same thesis with the styles named otherwise: custom styles.
@@ -246,14 +244,14 @@ TEST(Diagnose, ChineseWordHeadingStylesAreBuiltIn) {
                                   "<w:name w:val=\"标题一\"/></w:style>")
                               .body(body)
                               .write(dir / "custom.docx");
-  EXPECT_TRUE(contains(diagnose(custom).all_issues, "仅 0 处使用 Word 内置 Heading 样式"));
+  EXPECT_TRUE(
+      contains(diagnose(custom).all_issues, "一级标题「第1章 绪论…」：未使用标题样式（应为 "));
 }
 
 // The manual items are the findings that no fix step corrects: the gaps in
 // the heading and reference numbering, the missing years and captions, the
 // three-line tables, the marks the punctuation pass leaves; without a
-// profile also the fonts, sizes and margins of the whole document, which
-// the general fix does not set.
+// profile also the margins, which the general fix does not set.
 TEST(CollectManualItems, TheManualShareOfTheFindings) {
   TempDir dir;
   const fs::path faulty = write_thesis(dir, fixtures::faulty_body(), "faulty.docx");
@@ -265,9 +263,7 @@ TEST(CollectManualItems, TheManualShareOfTheFindings) {
     for (const char* word : {"第2章", "1.3", "三线表", "[2]", "出版年", "题注"}) {
       EXPECT_TRUE(contains(manual, word)) << word;
     }
-    for (const char* word : {"4 种", "字号种类", "页边距上下不对称"}) {
-      EXPECT_EQ(contains(manual, word), profile.is_null()) << word;
-    }
+    EXPECT_EQ(contains(manual, "页边距上下不对称"), profile.is_null());
     for (const Issue& issue : manual) EXPECT_EQ(issue.fix, FixStep::none) << issue.msg;
     // What the fix corrects is not among them.
     for (const Issue& issue : split_issues(r.all_issues).automatic) {

@@ -48,10 +48,14 @@ inline constexpr std::string_view ALL_BORDERS =
 
 // Body text as the school wants it: 宋体 12 pt, first line indented by two
 // characters, exactly 20 pt line spacing.
-inline constexpr std::string_view BODY_RPR = "<w:rFonts w:eastAsia=\"宋体\"/><w:sz w:val=\"24\"/>";
+inline constexpr std::string_view BODY_RPR =
+    "<w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" w:eastAsia=\"宋体\"/>"
+    "<w:sz w:val=\"24\"/>";
 inline constexpr std::string_view BODY_PPR =
     "<w:spacing w:line=\"400\" w:lineRule=\"exact\"/><w:ind w:firstLineChars=\"200\"/>";
-inline constexpr std::string_view H1_RPR = "<w:rFonts w:eastAsia=\"黑体\"/><w:sz w:val=\"32\"/>";
+inline constexpr std::string_view H1_RPR =
+    "<w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" w:eastAsia=\"黑体\"/>"
+    "<w:sz w:val=\"32\"/>";
 inline constexpr std::string_view H_PPR =
     "<w:jc w:val=\"center\"/><w:spacing w:line=\"400\" w:lineRule=\"exact\"/>";
 
@@ -64,7 +68,7 @@ inline std::string front_matter() {
          para("作者姓名：王五") + para("指导教师：赵六") + para("专业：计算机科学与技术") +
          para("日期：2024年5月") + para("原创性声明") +
          para("本人郑重声明：所呈交的论文是本人在导师指导下独立完成的研究成果。") + para("摘要") +
-         para("本文研究茶叶病害的图像识别方法，构建数据集并提出改进模型。") +
+         body_para("本文研究茶叶病害的图像识别方法，构建数据集并提出改进模型。") +
          para("关键词：茶叶病害；图像识别");
 }
 
@@ -95,7 +99,8 @@ inline std::string faulty_body() {
   return xml;
 }
 
-// Nothing to find, with or without the full profile below.
+// Nothing to find with the full profile below; the general rules ask for
+// another line spacing of the body text.
 inline std::string clean_body() {
   std::string xml = front_matter();
   xml += para("第1章 绪论", "Heading1", H1_RPR, H_PPR);

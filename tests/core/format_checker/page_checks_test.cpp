@@ -72,11 +72,6 @@ TEST(MarginCm, RoundsToTwoDecimals) {
   EXPECT_EQ(detail::margin_cm("12pt"), std::nullopt);
 }
 
-std::string punct_msg(int count, const std::string& examples) {
-  return "中文正文检测到 " + std::to_string(count) +
-         " 处半角标点（应为全角 ，。；：！？（））。示例：" + examples;
-}
-
 std::string left_msg(int count, const std::string& examples) {
   return "另有 " + std::to_string(count) +
          " 处紧邻中文的半角标点不在一键修正范围内（半角句号，英文或数字后的标点，"
@@ -85,9 +80,6 @@ std::string left_msg(int count, const std::string& examples) {
          examples;
 }
 
-Issue converted(int count, const std::string& examples) {
-  return {"中", punct_msg(count, examples), FixStep::punctuation};
-}
 Issue left(int count, const std::string& examples) { return {"低", left_msg(count, examples)}; }
 
 // A thesis whose body (after its first chapter heading) holds `body`.
@@ -97,51 +89,57 @@ ThesisReading body_of(const std::vector<std::string>& body) {
   return fixtures::reading_of_texts(texts);
 }
 
-// The marks that the fix converts are counted under the fix's step, by
-// the fix's rule; the other marks next to Chinese text are named for the
-// user, with no step.
-TEST(CheckPunct, CountsTheMarksThatTheFixConverts) {
+// The marks the fix converts, over all paragraphs (which the findings of
+// its plan name with their paragraphs).
+std::size_t converted(const ThesisReading& reading) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < reading.paras.size(); ++i) n += reading.plan->punctuation(i);
+  return n;
+}
+
+// The marks that the fix converts are counted by the fix's rule and named
+// with their paragraphs; the other marks next to Chinese text are named
+// here for the user, with no step.
+TEST(CheckPunct, NamesTheMarksThatTheFixLeaves) {
   struct Case {
     std::string name;
     std::vector<std::string> body;
-    std::vector<Issue> expected;
+    std::size_t converted;
+    std::vector<Issue> left;
   };
   const std::vector<Case> cases = {
-      {"a comma after a Chinese character", {"研究表明,结果"}, {converted(1, "研究表明,结果")}},
-      {"a bracket pair around Chinese text",
-       {"如下(见表1)所示"},
-       {converted(2, "如下(见表1)所示 │ 如下(见表1)所示")}},
-      {"a pair around Chinese text after a Latin word",
-       {"Smith (张三)"},
-       {converted(2, "Smith (张三) │ mith (张三)")}},
-      {"between digits", {"约3.5倍"}, {}},
-      {"inside a formula", {"当x=1,y=2时成立"}, {}},
-      {"inside a web address", {"详见https://example.com/a,b:c页面"}, {}},
-      {"no Chinese at all", {"Hello, world."}, {}},
-      {"a full stop after Chinese text", {"结果如下."}, {left(1, "结果如下.")}},
+      {"a comma after a Chinese character", {"研究表明,结果"}, 1, {}},
+      {"a bracket pair around Chinese text", {"如下(见表1)所示"}, 2, {}},
+      {"a pair around Chinese text after a Latin word", {"Smith (张三)"}, 2, {}},
+      {"between digits", {"约3.5倍"}, 0, {}},
+      {"inside a formula", {"当x=1,y=2时成立"}, 0, {}},
+      {"inside a web address", {"详见https://example.com/a,b:c页面"}, 0, {}},
+      {"no Chinese at all", {"Hello, world."}, 0, {}},
+      {"a full stop after Chinese text", {"结果如下."}, 0, {left(1, "结果如下.")}},
       {"a comma after a Latin word, before Chinese text",
        {"使用Python,中文"},
+       0,
        {left(1, "使用Python,中文")}},
       {"a pair around Latin text next to Chinese text",
        {"网络(NN)是"},
+       0,
        {left(2, "网络(NN)是 │ 网络(NN)是")}},
-      {"both kinds",
-       {"研究表明,结果."},
-       {converted(1, "研究表明,结果."), left(1, "研究表明,结果.")}},
-      {"line breaks become blanks", {"第一\n行,第二"}, {converted(1, "第一 行,第二")}},
+      {"both kinds", {"研究表明,结果."}, 1, {left(1, "研究表明,结果.")}},
+      {"line breaks become blanks", {"第一\n行.第二"}, 0, {left(1, "第一 行.第二")}},
       {"window of eight before and seven after",
-       {"一二三四五六七八九十,甲乙丙丁戊己庚辛壬"},
-       {converted(1, "三四五六七八九十,甲乙丙丁戊己庚")}},
+       {"一二三四五六七八九十.甲乙丙丁戊己庚辛壬"},
+       0,
+       {left(1, "三四五六七八九十.甲乙丙丁戊己庚")}},
       // The fix converts no numbered heading: its marks are the user's.
-      {"a numbered heading", {"1.1 研究,现状"}, {left(1, "1.1 研究,现状")}},
+      {"a numbered heading", {"1.1 研究,现状"}, 0, {left(1, "1.1 研究,现状")}},
       // The reference heading and what follows are not read.
-      {"reference list",
-       {"正文,一", "参考文献", "[1] 张三,论文.北京:出版社,2020."},
-       {converted(1, "正文,一")}},
+      {"reference list", {"正文,一", "参考文献", "[1] 张三,论文.北京:出版社,2020."}, 1, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(check_punct(body_of(c.body)), c.expected);
+    const ThesisReading reading = body_of(c.body);
+    EXPECT_EQ(check_punct(reading), c.left);
+    EXPECT_EQ(converted(reading), c.converted);
   }
 }
 
@@ -151,17 +149,16 @@ TEST(CheckPunct, PagesBeforeTheBodyAreTheUsers) {
   const ThesisReading reading =
       fixtures::reading_of_texts({"东澜大学,本科毕业论文", "摘要", "本文研究,方法", "目录",
                                   "第1章 绪论……1", "第2章 方法……5", "第1章 绪论", "研究表明,结果"});
-  EXPECT_EQ(check_punct(reading),
-            (std::vector<Issue>{converted(1, "研究表明,结果"), left(1, "本文研究,方法")}));
+  EXPECT_EQ(check_punct(reading), (std::vector<Issue>{left(1, "本文研究,方法")}));
+  EXPECT_EQ(converted(reading), 1u);
 }
 
 TEST(CheckPunct, CountsAllButShowsFiveExamples) {
   std::vector<std::string> texts;
-  for (int i = 0; i < 12; ++i) texts.push_back("例" + std::to_string(i) + "句子,好");
+  for (int i = 0; i < 12; ++i) texts.push_back("例" + std::to_string(i) + "句子.好");
   const std::vector<Issue> got = check_punct(body_of(texts));
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0],
-            converted(12, "例0句子,好 │ 例1句子,好 │ 例2句子,好 │ 例3句子,好 │ 例4句子,好"));
+  EXPECT_EQ(got[0], left(12, "例0句子.好 │ 例1句子.好 │ 例2句子.好 │ 例3句子.好 │ 例4句子.好"));
   EXPECT_TRUE(check_punct(fixtures::reading_of_texts({})).empty());
 }
 

@@ -1,37 +1,32 @@
 // A thesis read as the diagnosis reads it (read_thesis), from a few lines
-// of body XML, for the checks that take the reading.
+// of body XML written as a small package, for the checks that take the
+// reading.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "dvn/base/json.hpp"
-#include "dvn/core/docxutils/records.hpp"
-#include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/format_checker/reading.hpp"
 #include "support/docx_builder.hpp"
+#include "support/temp_dir.hpp"
 
 namespace dvn::format_checker::fixtures {
 
-// The reading of a w:document whose body holds `body_xml`, with `styles`.
-inline ThesisReading reading_of(std::string_view body_xml, docxutils::StyleMap styles,
-                                const base::Json& profile = nullptr) {
-  const docxutils::XmlDocument doc = docxutils::parse_xml(testing::document_xml(body_xml));
-  return read_thesis(doc.root(), std::move(styles), profile);
-}
-
-// The same with the styles of a w:styles that holds `styles_xml` (none when
-// empty).
+// The reading of a thesis whose body holds `body_xml`, with the styles of
+// a w:styles that holds `styles_xml` (none when empty), for `profile`.
 inline ThesisReading reading_of(std::string_view body_xml, std::string_view styles_xml = "",
                                 const base::Json& profile = nullptr) {
-  docxutils::StyleMap styles;
-  if (!styles_xml.empty()) {
-    styles =
-        docxutils::style_map_from(docxutils::parse_xml(testing::styles_xml(styles_xml)).root());
-  }
-  return reading_of(body_xml, std::move(styles), profile);
+  static const testing::TempDir dir;
+  static int count = 0;
+  testing::DocxBuilder builder;
+  builder.body(body_xml);
+  if (!styles_xml.empty()) builder.styles(styles_xml);
+  const std::filesystem::path path =
+      builder.write(dir / ("thesis-" + std::to_string(++count) + ".docx"));
+  return read_thesis(path, profile);
 }
 
 // Plain paragraphs of one run each (a text may be empty).

@@ -155,14 +155,8 @@ TEST(CheckReferences, EntriesNumberedByWordCountByTheirLabels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::TempDir dir;
-    const docxutils::Package package(c.thesis.builder().write(dir / "thesis.docx"));
-    const ThesisReading reading = read_thesis(
-        package.document().root(), docxutils::style_map_or_empty(package), nullptr, &package);
-    EXPECT_EQ(check_references(reading), c.expected);
-    // Without the labels the entries count for nothing.
-    EXPECT_TRUE(check_references(
-                    read_thesis(package.document().root(), docxutils::style_map_or_empty(package)))
-                    .empty());
+    EXPECT_EQ(check_references(read_thesis(c.thesis.builder().write(dir / "thesis.docx"))),
+              c.expected);
   }
 }
 

@@ -37,10 +37,10 @@ struct Diagnosed {
 
 Diagnosed diagnose(const TempDir& dir, const DocxBuilder& builder) {
   const auto path = builder.write(dir / "thesis.docx");
-  const docxutils::LoadedDocx docx = docxutils::load(path);
   Diagnosed d;
-  d.reading = read_thesis(docx.root(), docxutils::load_styles(path));
-  d.stats = collect_stats(docx.package, docx.root(), d.reading);
+  d.reading = read_thesis(path);
+  d.stats =
+      collect_stats(d.reading.package->archive(), d.reading.package->document().root(), d.reading);
   return d;
 }
 
@@ -124,7 +124,7 @@ TEST(CollectStats, ThesisWithAContentsListBeforeTheBody) {
       styled("Heading1", "参考文献") + para("[1] 张三. 论文[D]. 2020.");
   const Diagnosed d = diagnose(dir, DocxBuilder().styles(styles).body(body));
 
-  EXPECT_EQ(d.reading.roles.reference_heading, 9u);
+  EXPECT_EQ(d.reading.roles().reference_heading, 9u);
   // Only the body heading is tallied, not its contents entries.
   EXPECT_EQ(d.stats.heading_builtin, 1);
   EXPECT_EQ(d.stats.heading_custom, 0);

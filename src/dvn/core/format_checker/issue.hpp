@@ -39,6 +39,9 @@ enum class FixStep : unsigned char {
   heading_styles,  // the headings get the school's or Word's heading styles
   headings,        // the headings' fonts, sizes and spacing
   body_text,       // the body text's fonts, sizes, indents and spacing
+  structure,       // the titles and text of the structural pages, the
+                   // captions, the reference list and what follows it
+  list_labels,     // the labels of the body's lists become text
   punctuation,     // half-width marks after Chinese text become full-width
   margins,         // the page margins of the profile
 };

@@ -123,7 +123,7 @@ std::vector<Issue> check_headings(const ThesisReading& reading) {
   std::vector<std::string> chapters;
   SiblingGroups siblings;
   for (std::size_t i = 0; i < reading.paras.size(); ++i) {
-    if (reading.roles.paragraphs[i].role != thesis::Role::heading) continue;
+    if (reading.roles().paragraphs[i].role != thesis::Role::heading) continue;
     const std::string_view t = base::strip(reading.paras[i].text);
     if (t.empty()) continue;
     if (const std::optional<base::Match> m = chapter.match(t)) {

@@ -98,9 +98,9 @@ struct MarkTally {
 };
 
 // The half-width marks of one paragraph's text next to a Chinese
-// character: those that `converted` (byte offsets, ascending) names into
-// `fixed`, the others into `left`.
-void tally_marks(std::string_view text, const std::vector<std::size_t>& converted, MarkTally& fixed,
+// character, but those that `converted` (byte offsets, ascending) names:
+// the fix converts them, and the check names them with their paragraph.
+void tally_marks(std::string_view text, const std::vector<std::size_t>& converted,
                  MarkTally& left) {
   std::u32string t;
   std::vector<std::size_t> offsets;
@@ -112,10 +112,7 @@ void tally_marks(std::string_view text, const std::vector<std::size_t>& converte
   std::size_t next = 0;
   for (std::size_t i = 0; i < t.size(); ++i) {
     while (next < converted.size() && converted[next] < offsets[i]) ++next;
-    if (next < converted.size() && converted[next] == offsets[i]) {
-      fixed.add(t, i);
-      continue;
-    }
+    if (next < converted.size() && converted[next] == offsets[i]) continue;
     if (!is_half_punct(t[i])) continue;
     const bool prev = i > 0 && is_cjk(t[i - 1]);
     const bool after = i + 1 < t.size() && is_cjk(t[i + 1]);
@@ -126,30 +123,21 @@ void tally_marks(std::string_view text, const std::vector<std::size_t>& converte
 }  // namespace
 
 std::vector<Issue> check_punct(const ThesisReading& reading) {
-  const thesis::ThesisRoles& roles = reading.roles;
-  const std::size_t n = std::min(reading.facts.size(), roles.paragraphs.size());
+  const thesis::ThesisRoles& roles = reading.roles();
+  const std::vector<docxutils::ParagraphScan>& facts = reading.facts();
+  const std::size_t n = std::min(facts.size(), roles.paragraphs.size());
   const std::size_t end = std::min(roles.reference_heading.value_or(n), n);
-  const std::vector<bool> body = thesis::body_text_flags(reading.facts, roles);
-  MarkTally fixed;
+  const std::vector<bool>& body = reading.plan->body_text();
   MarkTally left;
   for (std::size_t i = 0; i < end; ++i) {
-    const docxutils::ParagraphScan& f = reading.facts[i];
+    const docxutils::ParagraphScan& f = facts[i];
     const bool page = !roles.paragraphs[i].page.empty();
     if (f.in_fallback || (!body[i] && !page)) continue;
     const std::string& text = f.holds_text_box ? f.own_text : f.text;
-    const bool converts =
-        body[i] && thesis::converts_punctuation(f.text, f.style.value_or(std::string()),
-                                                f.toc_field, reading.styles, reading.heading_sids);
-    tally_marks(text, converts ? thesis::converted_marks(text) : std::vector<std::size_t>(), fixed,
-                left);
+    const bool converts = reading.plan->punctuation(i) > 0;
+    tally_marks(text, converts ? thesis::converted_marks(text) : std::vector<std::size_t>(), left);
   }
   std::vector<Issue> out;
-  if (fixed.count > 0) {
-    out.push_back({std::string(thesis::SEV_MEDIUM),
-                   "中文正文检测到 " + std::to_string(fixed.count) +
-                       " 处半角标点（应为全角 ，。；：！？（））。示例：" + fixed.joined(),
-                   FixStep::punctuation});
-  }
   if (left.count > 0) {
     out.push_back({std::string(thesis::SEV_LOW),
                    "另有 " + std::to_string(left.count) +

@@ -1,6 +1,6 @@
 // Two generic checks: page margins that differ markedly top against
 // bottom or left against right, and half-width punctuation next to Chinese
-// characters before the reference list.
+// characters before the reference list that the fix leaves.
 #pragma once
 
 #include <array>
@@ -30,21 +30,15 @@ inline constexpr std::array<char32_t, 8> HALF_PUNCT = {U';', U',', U')', U'.',
 // without one.
 std::vector<Issue> check_margins(const std::optional<docxutils::PageMargins>& margins);
 
-// The half-width punctuation of the thesis, in two findings:
-//  * one "中" finding (FixStep::punctuation) counting the marks that the
-//    fix converts: those of thesis::converted_marks, in the paragraphs of
-//    the body's text whose punctuation the fix converts
-//    (thesis::body_text_flags, thesis::converts_punctuation), with the
-//    first five as examples; the corrected copy has none left;
-//  * one "低" finding (no fix step) counting the other HALF_PUNCT marks
-//    next to a Chinese character in the body's text and on the structural
-//    pages (the abstract, the acknowledgement): a full stop, a mark after a
-//    digit or a Latin letter (「x=1,y=2」, a web address), a mark in a
-//    heading, a caption or on a page that the fix does not convert; the
-//    user must judge them, and the message says why the fix leaves them.
-// A text-box anchor is read by its own text (its boxes' paragraphs come on
-// their own), a stand-in below an mc:Fallback not at all. Nothing after
-// the reference heading is read.
+// The half-width punctuation that the fix leaves, in one "低" finding (no
+// fix step): the HALF_PUNCT marks next to a Chinese character in the
+// body's text and on the structural pages (the abstract, the
+// acknowledgement) that the punctuation pass does not convert (those it
+// converts are named with their paragraphs, planned_checks.hpp): a full
+// stop, a mark after a digit or a Latin letter (「x=1,y=2」, a web address),
+// a mark in a heading, a caption or on a page that the fix does not
+// convert; the user must judge them, and the message says why the fix
+// leaves them, with the first five as examples.
 std::vector<Issue> check_punct(const ThesisReading& reading);
 
 namespace detail {

@@ -1,57 +1,65 @@
 // What the diagnosis reads of a thesis once, for all of its checks: the
-// paragraph records (their text and the formatting they state themselves),
-// what the scan of the document found of each paragraph (its fields,
-// pictures, equations, text boxes), and the role of each paragraph as the
-// fix reads it (thesis::paragraph_roles, Variant::fix, with the school's
-// heading styles). The checks take body text, headings, captions and the
-// reference list from these roles, so that they look at what the fix
-// formats and leave alone what it leaves: contents lines, display equation
-// lines, text-box content, pages before the body, small print next to
-// tables and pictures.
+// paragraph records (their text and the formatting they state themselves)
+// and the plan of the fix over the same document (thesis::FixPlan): what
+// the scan found of each paragraph, its role as the fix reads it, the
+// requirements, and what the fix will change. The checks take body text,
+// headings, captions and the reference list from these roles, so that
+// they look at what the fix formats and leave alone what it leaves:
+// contents lines, display equation lines, text-box content, small print
+// next to tables and pictures.
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
+#include <memory>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "dvn/base/json.hpp"
 #include "dvn/core/docxutils/document_scan.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/profile/profile.hpp"
+#include "dvn/core/thesis/fix_plan.hpp"
 #include "dvn/core/thesis/heading_style.hpp"
 #include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_checker {
 
 struct ThesisReading {
-  // One record per paragraph of the main part, in document order.
+  // The package read, where the reading opened it itself.
+  std::unique_ptr<docxutils::Package> package;
+  // One record per paragraph of the main part, in document order, with
+  // its list label.
   std::vector<docxutils::ParagraphRecord> paras;
-  // What the scan found of each of those paragraphs (same indexes).
-  std::vector<docxutils::ParagraphScan> facts;
+  // The profile as the fix reads it (profile::run_profile).
+  profile::FormatProfile profile;
+  // What the fix will do, and all it reads to decide it (same indexes).
+  std::unique_ptr<thesis::FixPlan> plan;
+
+  // What the scan found of each paragraph.
+  const std::vector<docxutils::ParagraphScan>& facts() const noexcept { return plan->scan().facts; }
   // The thesis's styles, and the style ids the profile names as the
   // school's heading styles (none without a profile).
-  docxutils::StyleMap styles;
-  thesis::StyleIds heading_sids;
+  const docxutils::StyleMap& styles() const noexcept { return plan->thesis_styles(); }
+  const thesis::StyleIds& heading_sids() const noexcept { return plan->headings().heading_sids; }
   // The roles of the paragraphs as the fix reads them.
-  thesis::ThesisRoles roles;
-  // The small print next to tables and pictures (thesis::small_print_flags
-  // with the body requirement's size), which the fix leaves as it is.
-  std::vector<bool> small_print;
-
+  const thesis::ThesisRoles& roles() const noexcept { return plan->roles(); }
   // The body text that the fix formats as such: the body text proper
   // (ThesisRoles::body_prose) but the small print.
-  bool body_text(std::size_t i) const noexcept { return roles.body_prose(i) && !small_print[i]; }
+  bool body_text(std::size_t i) const {
+    return roles().body_prose(i) && !plan->small_print().at(i);
+  }
 };
 
-// The reading of the document tree `root` (a w:document) with its `styles`,
-// for `profile` (null or an empty map: none), its paragraphs' list labels
-// (the reference entries that Word numbers) read from `labels_from`, as the
-// fix reads them; without a package no paragraph has a label. Reads only;
-// failures of the readers (docxutils::DocumentTooLarge among them) reach
-// the caller.
-ThesisReading read_thesis(pugi::xml_node root, docxutils::StyleMap styles,
-                          const base::Json& profile = nullptr,
-                          const docxutils::Package* labels_from = nullptr);
+// The reading of the main part of `package`, for `profile` (null or an
+// empty map: the general rules; its headingStyles in either form), as the
+// fix reads it. Reads only; the package must outlive the reading.
+// Failures of the readers (docxutils::DocumentTooLarge among them, and
+// profile::ProfileError for a profile the fix would refuse) reach the
+// caller.
+ThesisReading read_thesis(const docxutils::Package& package, const base::Json& profile = nullptr);
+
+// The same of the .docx at `path`, which the reading opens and keeps.
+ThesisReading read_thesis(const std::filesystem::path& path, const base::Json& profile = nullptr);
 
 }  // namespace dvn::format_checker

@@ -56,7 +56,7 @@ std::vector<std::string> missing_numbers(std::vector<std::string> numbers, std::
 
 std::vector<Issue> check_references(const ThesisReading& reading) {
   const std::vector<docxutils::ParagraphRecord>& paras = reading.paras;
-  const thesis::ThesisRoles& roles = reading.roles;
+  const thesis::ThesisRoles& roles = reading.roles();
   std::vector<Issue> out;
   if (!roles.reference_heading) return out;
 
@@ -106,7 +106,7 @@ std::vector<Issue> check_captions(const ThesisReading& reading,
   if (tables.empty()) return out;
   std::size_t captions = 0;
   for (std::size_t i = 0; i < reading.paras.size(); ++i) {
-    if (reading.roles.paragraphs[i].role == thesis::Role::contents_line) continue;
+    if (reading.roles().paragraphs[i].role == thesis::Role::contents_line) continue;
     if (table_caption().match(base::strip(reading.paras[i].text))) ++captions;
   }
   if (captions < tables.size()) {

@@ -58,7 +58,7 @@ DiagnosisStats collect_stats(const docxutils::OpenPackage& z, pugi::xml_node roo
   tally_runs(root, stats.font_c, stats.sz_c);
 
   const std::vector<ParagraphRecord>& paras = reading.paras;
-  const thesis::ThesisRoles& roles = reading.roles;
+  const thesis::ThesisRoles& roles = reading.roles();
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     const ParagraphRecord& p = paras[idx];
     const thesis::ParagraphRole& role = roles.paragraphs[idx];
