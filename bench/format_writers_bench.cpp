@@ -1,16 +1,17 @@
-// The run and paragraph writers and their needs-fix tests over every
-// paragraph of a generated thesis of about 300 pages (some 3,000 body
-// paragraphs of two or three runs with assorted direct formatting, 110
-// headings, 100 tables and figures with captions, 300 references), against
-// parsing its main part once as the yardstick.
+// The writer of a paragraph's look and the judgement of what a paragraph
+// shows, over every paragraph of a generated thesis of about 300 pages
+// (some 3,000 body paragraphs of two or three runs with assorted direct
+// formatting, 110 headings, 100 tables and figures with captions, 300
+// references), against parsing its main part once as the yardstick.
 //
 // BM_WriteAndTestOverParse parses the part, finds its paragraphs and
-// writes every one with its requirement (a heading's with its style), then
-// tests every paragraph of the same list, timing the three steps in each
+// writes every one with its requirement (write_look, which reads the
+// paragraph before and after it writes), then judges every paragraph of
+// the same list again as the check would, timing the three steps in each
 // iteration. The fix run finds the paragraphs once and both passes go over
 // that list, so the search is charged once, to the write. It reports
-// "write/parse", "test/parse" and "both/parse", the last being the one
-// that should stay within 1.
+// "write/parse", "test/parse" and "both/parse": what judging and writing
+// every paragraph costs against reading the part once.
 #include <chrono>
 #include <optional>
 #include <span>
@@ -21,12 +22,12 @@
 #include <benchmark/benchmark.h>
 
 #include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/shown.hpp"
 #include "dvn/core/docxutils/xml.hpp"
-#include "dvn/core/headings_fix/needs_fix.hpp"
-#include "dvn/core/headings_fix/para_format.hpp"
-#include "dvn/core/headings_fix/paragraph.hpp"
-#include "dvn/core/headings_fix/run_format.hpp"
+#include "dvn/core/headings_fix/look_writer.hpp"
 #include "dvn/core/profile/profile.hpp"
+#include "dvn/core/profile/requirement.hpp"
+#include "dvn/core/thesis/deviations.hpp"
 #include "thesis_xml.hpp"
 
 namespace {
@@ -116,54 +117,46 @@ const std::string& thesis() {
   return xml;
 }
 
-hf::FormatRequirement spec_of(const char* json) {
-  return hf::format_requirement(profile::LevelSpec(base::parse_json(json)));
+profile::Requirement spec_of(const char* json) {
+  return profile::read_requirement(profile::LevelSpec(base::parse_json(json)));
 }
 
 // The requirements of a typical profile, each read once as the fix run
 // reads them.
 struct Requirements {
-  hf::FormatRequirement h1 = spec_of(
+  profile::Requirement h1 = spec_of(
       R"({"zh_font": "黑体", "sz": 32, "bold": true, "align": "center", "before_pt": 24,
           "after_pt": 18, "page_break_before": true})");
-  hf::FormatRequirement h2 = spec_of(
+  profile::Requirement h2 = spec_of(
       R"({"zh_font": "黑体", "sz": 28, "align": "left", "line_rule": "exact", "line_val": 20})");
-  hf::FormatRequirement body = spec_of(
+  profile::Requirement body = spec_of(
       R"({"zh_font": "宋体", "en_font": "Times New Roman", "sz": 24, "indent_type": "first",
           "indent_chars": 2, "line_rule": "exact", "line_val": 20})");
 };
 
-// The paragraph's requirement and, for a heading, its style.
-struct Target {
-  const hf::FormatRequirement* spec;
-  std::optional<std::string_view> style;
-};
-
-Target target_of(pugi::xml_node p, const Requirements& req) {
-  const std::optional<std::string> style = hf::cur_style_id(p);
-  if (style == "Heading1") return {&req.h1, "Heading1"};
-  if (style == "Heading2") return {&req.h2, "Heading2"};
-  return {&req.body, std::nullopt};
+const profile::Requirement& target_of(pugi::xml_node p, const Requirements& req) {
+  using dx::WR;
+  const std::optional<std::string_view> style =
+      dx::attr(dx::child(dx::child(p, WR + "pPr"), WR + "pStyle"), WR + "val");
+  if (style == "Heading1") return req.h1;
+  if (style == "Heading2") return req.h2;
+  return req.body;
 }
 
 // Out of line, so that a profile shows the step as a function of its own.
-[[gnu::noinline]] void write_all(std::span<const pugi::xml_node> paras, const Requirements& req) {
+[[gnu::noinline]] void write_all(std::span<const pugi::xml_node> paras, const Requirements& req,
+                                 const dx::Look& look) {
   for (pugi::xml_node p : paras) {
-    const Target t = target_of(p, req);
-    hf::format_runs(p, t.spec->runs);
-    hf::set_para_format(p, t.spec->para, t.style);
+    benchmark::DoNotOptimize(hf::write_look(p, target_of(p, req), look).changed());
   }
 }
 
 // Out of line, so that a profile shows the step as a function of its own.
 [[gnu::noinline]] std::size_t test_all(std::span<const pugi::xml_node> paras,
-                                       const Requirements& req) {
+                                       const Requirements& req, const dx::Look& look) {
   std::size_t failing = 0;
   for (pugi::xml_node p : paras) {
-    const Target t = target_of(p, req);
-    const bool fix =
-        t.style ? hf::heading_needs_fix(p, *t.spec, *t.style) : hf::para_needs_fix(p, *t.spec);
-    if (fix) ++failing;
+    if (!thesis::deviations(look.paragraph(p), target_of(p, req)).empty()) ++failing;
   }
   return failing;
 }
@@ -191,9 +184,10 @@ void BM_WriteAndTestOverParse(benchmark::State& state) {
     dx::XmlDocument doc = dx::parse_xml(xml, "word/document.xml");
     const Clock::time_point t1 = Clock::now();
     const std::vector<pugi::xml_node> paras = dx::descendants(doc.root(), dx::WR + "p");
-    write_all(paras, req);
+    const dx::Look look(dx::StyleMap{}, dx::NumberingLevels{}, doc.root());
+    write_all(paras, req, look);
     const Clock::time_point t2 = Clock::now();
-    failing = test_all(paras, req);
+    failing = test_all(paras, req, look);
     const Clock::time_point t3 = Clock::now();
     paragraphs = paras.size();
     parse += t1 - t0;
@@ -215,9 +209,10 @@ void BM_TestUnwritten(benchmark::State& state) {
   const dx::XmlDocument doc = dx::parse_xml(thesis(), "word/document.xml");
   const std::vector<pugi::xml_node> paras = dx::descendants(doc.root(), dx::WR + "p");
   const Requirements req;
+  const dx::Look look(dx::StyleMap{}, dx::NumberingLevels{}, doc.root());
   std::size_t failing = 0;
   for (auto _ : state) {
-    failing = test_all(paras, req);
+    failing = test_all(paras, req, look);
     benchmark::DoNotOptimize(failing);
   }
   state.counters["needing_fix"] = static_cast<double>(failing);

@@ -111,7 +111,9 @@ TEST_F(ProfileGateWindowTest, TheCheckReadsTheCorrectionMadeInTheWindow) {
                   "字号 二号 ｜"),
       std::string::npos)
       << report;
-  EXPECT_EQ(report.find("小三"), std::string::npos) << report;
+  // The thesis's chapters show 小三; none is asked to.
+  EXPECT_EQ(report.find("应为 小三"), std::string::npos) << report;
+  EXPECT_NE(report.find("字号应为 二号（模板），实为 小三"), std::string::npos) << report;
 
   EXPECT_EQ(base::read_file(sample_template), template_bytes);
   EXPECT_EQ(base::read_file(thesis), thesis_bytes);
