@@ -32,9 +32,11 @@
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/format_checker/planned_checks.hpp"
 #include "dvn/core/format_checker/reading.hpp"
+#include "dvn/core/headings_fix/change_labels.hpp"
 #include "dvn/core/headings_fix/change_texts.hpp"
 #include "dvn/core/headings_fix/fix.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/profile/requirement.hpp"
 #include "dvn/core/thesis/deviations.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
@@ -348,6 +350,56 @@ TEST(LookPromises, AThesisSavedByWps) {
   expect_promises(src, &tmpl, dir, "template");
   expect_promises(src, &manual, dir, "manual");
   expect_promises(src, nullptr, dir, "general");
+}
+
+// A line height stated without its rule is an exact height, for the check,
+// the fix and the change report alike.
+TEST(LookPromises, ALineHeightWithoutItsRuleIsExactEverywhere) {
+  TempDir dir;
+  const fs::path src = testing::DocxBuilder()
+                           .body(para("第1章 绪论", "<w:pStyle w:val=\"1\"/>") +
+                                 para("茶叶是重要的经济作物，病害会降低产量。",
+                                      "<w:spacing w:line=\"360\" "
+                                      "w:lineRule=\"auto\"/>") +
+                                 para("已有研究使用卷积网络识别叶片病害，效果较好。"))
+                           .styles(kStyles)
+                           .write(dir / "thesis.docx");
+  const Json profile = base::parse_json(R"({"source": "模板.docx", "comment_count": 0,
+    "levels": {"body": {"line_val": 22}}})");
+
+  const Document before(src);
+  const std::map<std::size_t, std::set<std::string>> findings = named(before, &profile);
+  for (const std::size_t i : {std::size_t{1}, std::size_t{2}}) {
+    SCOPED_TRACE(before.texts[i]);
+    ASSERT_TRUE(findings.contains(i));
+    EXPECT_TRUE(
+        findings.at(i).contains(std::string(thesis::property_name(thesis::Property::line))));
+  }
+  const format_checker::ThesisReading reading =
+      format_checker::read_thesis(before.package, profile);
+  for (const format_checker::Issue& issue : format_checker::planned_paragraph_changes(reading)) {
+    if (issue.msg.find("茶叶") != std::string::npos) {
+      EXPECT_NE(issue.msg.find("固定值 22 磅"), std::string::npos) << issue.msg;
+    }
+  }
+
+  std::ostringstream err;
+  const FixResult result = fix(src, dir / "fixed.docx", &profile, true, std::nullopt, err, kNow);
+  const Document after(dir / "fixed.docx");
+  const dx::Look look(after.package, after.package.document().root());
+  const std::vector<pugi::xml_node> ps = dx::descendants(after.package.document().root(), WR + "p");
+  for (const std::size_t i : {std::size_t{1}, std::size_t{2}}) {
+    const dx::ShownParagraph shown = look.paragraph(ps[i]);
+    EXPECT_EQ(shown.line.rule, profile::LineSpacing::Rule::exact) << after.texts[i];
+    EXPECT_EQ(shown.line.value, 440) << after.texts[i];
+  }
+  std::size_t rows = 0;
+  for (const ChangeRecord& r : all_changes(result)) {
+    if (r.kind != kind::BODY) continue;
+    ++rows;
+    EXPECT_NE(new_cell(r).find("固定值 22 磅"), std::string::npos) << new_cell(r);
+  }
+  EXPECT_EQ(rows, 2U);
 }
 
 }  // namespace
