@@ -136,7 +136,9 @@ TEST(ManualFormRefusals, SpacingInPointsOrLines) {
     SCOPED_TRACE(c.typed);
     const std::vector<FieldRefusal> refused = manual_form_refusals(Json{{"2_after", c.typed}});
     ASSERT_EQ(refused.size(), c.takes ? 1u : 0u);
-    if (c.takes) EXPECT_EQ(refused[0].takes, *c.takes);
+    if (c.takes) {
+      EXPECT_EQ(refused[0].takes, *c.takes);
+    }
   }
   const Json multiple = {{"abs_line_type", "多倍行距"}, {"abs_line_val", "1.25"}};
   EXPECT_TRUE(manual_form_refusals(multiple).empty());

@@ -299,7 +299,9 @@ TEST(WriteLook, AWrittenParagraphShowsTheRequirementAndStaysAsWritten) {
           EXPECT_EQ(text_before(once.p(), first.typed), paragraph_text(original.p()));
           // The order of what it writes (the source's own order of what it
           // writes into stays as it was).
-          if (in_schema_order(original.p())) EXPECT_TRUE(in_schema_order(once.p()));
+          if (in_schema_order(original.p())) {
+            EXPECT_TRUE(in_schema_order(once.p()));
+          }
           EXPECT_TRUE(same_kept(dx::child(original.p(), WR + "pPr"),
                                 dx::child(once.p(), WR + "pPr"), kGovernedPpr, "w:pPr"));
           const std::vector<pugi::xml_node> before = dx::descendants(original.p(), WR + "r");
@@ -521,7 +523,10 @@ TEST(WriteLook, WritesWhatDeviatesSoThatNoLevelBelowShowsThrough) {
        {Property::zh_font, Property::en_font},
        "",
        "",
-       dx::ThemeFonts{.minor_latin = "Calibri", .minor_east_asia = "等线"}},
+       dx::ThemeFonts{.major_latin = {},
+                      .minor_latin = "Calibri",
+                      .major_east_asia = {},
+                      .minor_east_asia = "等线"}},
       // The list level hangs the paragraph: a first line asked for stands
       // at the margin.
       {"a list level's indents",

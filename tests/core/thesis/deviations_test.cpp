@@ -359,11 +359,13 @@ TEST(Deviations, FontsPerScriptPerRun) {
       {"a theme's font",
        run("<w:rFonts w:eastAsiaTheme=\"minorEastAsia\" w:eastAsia=\"楷体\"/>", "茶树"),
        {},
-       dx::ThemeFonts{.minor_east_asia = "宋体"}},
+       dx::ThemeFonts{
+           .major_latin = {}, .minor_latin = {}, .major_east_asia = {}, .minor_east_asia = "宋体"}},
       {"a theme's font that is another",
        run("<w:rFonts w:eastAsiaTheme=\"minorEastAsia\" w:eastAsia=\"宋体\"/>", "茶树"),
        {{Property::zh_font, "宋体", "等线"}},
-       dx::ThemeFonts{.minor_east_asia = "等线"}},
+       dx::ThemeFonts{
+           .major_latin = {}, .minor_latin = {}, .major_east_asia = {}, .minor_east_asia = "等线"}},
   };
   const Requirement r = requirement(R"({"zh_font": "宋体", "en_font": "Times New Roman"})");
   for (const Case& c : cases) {
