@@ -288,19 +288,6 @@ class ParagraphIndex {
   std::vector<std::size_t> next_ref_stop_;
 };
 
-// Twips as points: a whole number where they come to one, else with
-// their fraction (156 twips are 7.8 points).
-base::Json points_of(std::int64_t twips) {
-  if (twips % 20 == 0) return twips / 20;
-  return static_cast<double>(twips) / 20.0;
-}
-
-// Hundredths of a line as lines (50 are 0.5).
-base::Json lines_of_hundredths(std::int64_t hundredths) {
-  if (hundredths % 100 == 0) return hundredths / 100;
-  return static_cast<double>(hundredths) / 100.0;
-}
-
 // Stores the spec of paragraph `p` under `key` when it is not empty.
 void fill(base::Json& cats, std::string_view key, pugi::xml_node p,
           const docxutils::StyleMap* styles) {
@@ -380,10 +367,10 @@ LevelSpec style_spec(const StyleEntry* info) {
     const std::optional<std::string>& rule = p.lineRule.get();
     if (rule && *rule == "exact") {
       out.set(profile::key::LINE_RULE, "exact");
-      out.set(profile::key::LINE_VAL, points_of(*line));
+      out.set(profile::key::LINE_VAL, profile::whole_or_decimal(*line, profile::TWIPS_PER_POINT));
     } else if (rule && *rule == "atLeast") {
       out.set(profile::key::LINE_RULE, "atLeast");
-      out.set(profile::key::LINE_VAL, points_of(*line));
+      out.set(profile::key::LINE_VAL, profile::whole_or_decimal(*line, profile::TWIPS_PER_POINT));
     } else {
       out.set(profile::key::LINE_RULE, "auto");
       out.set(profile::key::LINE_VAL, *line);
@@ -396,13 +383,15 @@ LevelSpec style_spec(const StyleEntry* info) {
     return text ? base::py_int(*text) : std::nullopt;
   };
   if (auto lines = lines_of(docxutils::Attr::before_lines)) {
-    out.set(profile::key::BEFORE_LINES, lines_of_hundredths(*lines));
+    out.set(profile::key::BEFORE_LINES, profile::whole_or_decimal(*lines, 100));
   }
-  if (auto before = integer_of(p.before)) out.set(profile::key::BEFORE_PT, points_of(*before));
+  if (auto before = integer_of(p.before))
+    out.set(profile::key::BEFORE_PT, profile::whole_or_decimal(*before, profile::TWIPS_PER_POINT));
   if (auto lines = lines_of(docxutils::Attr::after_lines)) {
-    out.set(profile::key::AFTER_LINES, lines_of_hundredths(*lines));
+    out.set(profile::key::AFTER_LINES, profile::whole_or_decimal(*lines, 100));
   }
-  if (auto after = integer_of(p.after)) out.set(profile::key::AFTER_PT, points_of(*after));
+  if (auto after = integer_of(p.after))
+    out.set(profile::key::AFTER_PT, profile::whole_or_decimal(*after, profile::TWIPS_PER_POINT));
   return out;
 }
 

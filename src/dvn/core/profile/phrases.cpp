@@ -135,13 +135,6 @@ std::string decimals(double x, int places) {
   return s;
 }
 
-// `count` of `per` parts as a profile number: an integer when whole, else
-// a decimal.
-Json whole_or_decimal(std::int64_t count, std::int64_t per) {
-  if (count % per == 0) return Json(count / per);
-  return Json(static_cast<double>(count) / static_cast<double>(per));
-}
-
 }  // namespace
 
 std::optional<LinePhrase> find_line_phrase(std::string_view t) {

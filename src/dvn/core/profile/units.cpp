@@ -35,6 +35,11 @@ std::optional<std::int64_t> cm_to_emu(const base::Json& cm) {
   return from_cm(cm, [](double v) { return v * static_cast<double>(EMU_PER_CM); });
 }
 
+base::Json whole_or_decimal(std::int64_t count, std::int64_t per) {
+  if (count % per == 0) return base::Json(count / per);
+  return base::Json(static_cast<double>(count) / static_cast<double>(per));
+}
+
 std::optional<std::int64_t> twips_to_emu(std::int64_t twips) noexcept {
   std::int64_t emu = 0;
   if (__builtin_mul_overflow(twips, EMU_PER_TWIP, &emu)) return std::nullopt;

@@ -94,6 +94,11 @@ std::int64_t twips_to_whole_chars(std::int64_t twips, std::optional<std::int64_t
 // 360000, rounded half to even; nullopt as cm_to_twips gives it.
 std::optional<std::int64_t> cm_to_emu(const base::Json& cm);
 
+// `count` parts of which `per` make one unit, as a profile number: an
+// integer when they come to a whole number (40 twips of 20 to a point give
+// 2), else a decimal (156 give 7.8).
+base::Json whole_or_decimal(std::int64_t count, std::int64_t per);
+
 // Twips in EMU; nullopt when the result does not fit in 64 bits.
 std::optional<std::int64_t> twips_to_emu(std::int64_t twips) noexcept;
 
