@@ -1,7 +1,5 @@
 #include "dvn/core/profile/phrases.hpp"
 
-#include <cmath>
-
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
@@ -72,24 +70,17 @@ std::optional<double> number(std::string_view capture) {
   return value;
 }
 
-// value * factor rounded half to even; nullopt when that does not fit.
-std::optional<std::int64_t> rounded(double value, double factor) {
-  const double x = value * factor;
-  if (!std::isfinite(x) || std::abs(x) >= 9.2e18) return std::nullopt;
-  return base::round_to_int(x);
-}
-
 bool is_lines_unit(std::string_view unit) { return unit == "行"; }
 
 std::optional<Spacing> spacing_of(std::string_view amount, std::string_view unit) {
   const std::optional<double> n = number(amount);
   if (!n) return std::nullopt;
   if (is_lines_unit(unit)) {
-    if (const std::optional<std::int64_t> h = rounded(*n, 100.0))
+    if (const std::optional<std::int64_t> h = rounded_whole(*n * 100.0))
       return Spacing::in_lines(Lines{*h});
     return std::nullopt;
   }
-  if (const std::optional<std::int64_t> t = rounded(*n, static_cast<double>(TWIPS_PER_POINT))) {
+  if (const std::optional<std::int64_t> t = rounded_whole(pt_to_twips(*n))) {
     return Spacing::in_points(Twips{*t});
   }
   return std::nullopt;
@@ -104,7 +95,8 @@ std::optional<Spacing> spacing_match(const Regex& re, std::string_view text) {
 // 240ths of a line of `n` lines, when above 0.
 std::optional<std::int64_t> lines_of(std::optional<double> n) {
   if (!n || *n <= 0) return std::nullopt;
-  const std::optional<std::int64_t> lines = rounded(*n, static_cast<double>(SINGLE_LINE.value()));
+  const std::optional<std::int64_t> lines =
+      rounded_whole(*n * static_cast<double>(SINGLE_LINE.value()));
   if (!lines || *lines <= 0) return std::nullopt;
   return lines;
 }
@@ -112,7 +104,7 @@ std::optional<std::int64_t> lines_of(std::optional<double> n) {
 // Twips of a height of `points`, when above 0.
 std::optional<std::int64_t> height_of(std::optional<double> points) {
   if (!points || *points <= 0) return std::nullopt;
-  const std::optional<std::int64_t> twips = rounded(*points, static_cast<double>(TWIPS_PER_POINT));
+  const std::optional<std::int64_t> twips = rounded_whole(pt_to_twips(*points));
   if (!twips || *twips <= 0) return std::nullopt;
   return twips;
 }
@@ -171,7 +163,7 @@ std::optional<IndentPhrase> find_first_line_phrase(std::string_view t) {
   if (contains(t, "首行缩进")) {
     IndentPhrase out{Indent{Indent::Kind::first_line, std::nullopt, std::nullopt}, true};
     if (const std::optional<double> n = captured(patterns().first_line, t)) {
-      if (const std::optional<std::int64_t> h = rounded(*n, HUNDREDTHS_PER_CHAR)) {
+      if (const std::optional<std::int64_t> h = rounded_whole(chars_to_hundredths(*n))) {
         out.amount_missing = false;
         out.indent = *h == 0 ? Indent::no_indent() : Indent::first_line(Chars{*h});
       }

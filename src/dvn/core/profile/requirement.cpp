@@ -14,16 +14,6 @@ namespace {
 
 using base::Json;
 
-// Beyond this a double no longer converts to a 64-bit integer.
-constexpr double kInt64Limit = 9.2e18;
-
-// value * factor rounded half to even; nullopt when that does not fit.
-std::optional<std::int64_t> scaled(double value, double factor) {
-  const double x = value * factor;
-  if (!std::isfinite(x) || std::abs(x) >= kInt64Limit) return std::nullopt;
-  return base::round_to_int(x);
-}
-
 // A truthy text value of `key`, or nullptr.
 const std::string* truthy_text(const LevelSpec& spec, std::string_view key) {
   if (!spec.is_set(key)) return nullptr;
@@ -63,12 +53,12 @@ std::optional<Indent> read_indent(const LevelSpec& spec) {
     // An amount that reads as no number states none: a hanging indent
     // without an amount.
     if (const std::optional<double> v = cm ? spec.number(key::HANGING_CM) : std::nullopt) {
-      if (const std::optional<std::int64_t> t = scaled(*v, TWIPS_PER_CM_ROUNDED)) {
+      if (const std::optional<std::int64_t> t = rounded_whole(*v * TWIPS_PER_CM_ROUNDED)) {
         out.twips = Twips{*t};
       }
     }
     if (const std::optional<double> v = chars ? spec.number(key::HANGING_CHARS) : std::nullopt) {
-      if (const std::optional<std::int64_t> c = scaled(*v, HUNDREDTHS_PER_CHAR)) {
+      if (const std::optional<std::int64_t> c = rounded_whole(chars_to_hundredths(*v))) {
         out.chars = Chars{*c};
       }
     }
@@ -78,7 +68,7 @@ std::optional<Indent> read_indent(const LevelSpec& spec) {
   const std::optional<double> amount = spec.number(key::INDENT_CHARS);
   if (is_text(spec.get(key::INDENT_TYPE), "none") || amount == 0.0) return Indent::no_indent();
   if (!amount || *amount < 0) return std::nullopt;
-  const std::optional<std::int64_t> hundredths = scaled(*amount, HUNDREDTHS_PER_CHAR);
+  const std::optional<std::int64_t> hundredths = rounded_whole(chars_to_hundredths(*amount));
   if (!hundredths) return std::nullopt;
   if (*hundredths == 0) return Indent::no_indent();
   return Indent::first_line(Chars{*hundredths});
@@ -89,11 +79,11 @@ std::vector<IndentTier> read_tiers(const LevelSpec& spec) {
   for (const HangingTier& tier : spec.hanging_tiers()) {
     Indent indent{Indent::Kind::hanging, std::nullopt, std::nullopt};
     if (tier.chars) {
-      if (const std::optional<std::int64_t> c = scaled(*tier.chars, HUNDREDTHS_PER_CHAR)) {
+      if (const std::optional<std::int64_t> c = rounded_whole(chars_to_hundredths(*tier.chars))) {
         indent.chars = Chars{*c};
       }
     } else if (tier.cm) {
-      if (const std::optional<std::int64_t> t = scaled(*tier.cm, TWIPS_PER_CM_ROUNDED)) {
+      if (const std::optional<std::int64_t> t = rounded_whole(*tier.cm * TWIPS_PER_CM_ROUNDED)) {
         indent.twips = Twips{*t};
       }
     }
@@ -110,18 +100,18 @@ std::optional<LineSpacing> read_line(const LevelSpec& spec) {
   std::optional<std::int64_t> amount;
   LineSpacing::Rule kind = LineSpacing::Rule::exact;
   if (rule == nullptr || rule->is_null() || is_text(rule, "exact")) {
-    amount = scaled(*value, static_cast<double>(TWIPS_PER_POINT));
+    amount = rounded_whole(pt_to_twips(*value));
   } else if (is_text(rule, "atLeast")) {
     kind = LineSpacing::Rule::at_least;
-    amount = scaled(*value, static_cast<double>(TWIPS_PER_POINT));
+    amount = rounded_whole(pt_to_twips(*value));
   } else if (is_text(rule, "auto")) {
     kind = LineSpacing::Rule::multiple;
-    if (std::isfinite(*value) && std::abs(*value) < kInt64Limit) {
+    if (std::isfinite(*value) && std::abs(*value) < INT64_LIMIT) {
       amount = static_cast<std::int64_t>(*value);
     }
   } else if (is_text(rule, "multiple")) {
     kind = LineSpacing::Rule::multiple;
-    amount = scaled(*value, static_cast<double>(SINGLE_LINE.value()));
+    amount = rounded_whole(*value * static_cast<double>(SINGLE_LINE.value()));
   }
   // A line of no height would set the text in lines of nothing.
   if (!amount || *amount <= 0) return std::nullopt;
@@ -132,14 +122,14 @@ std::optional<Spacing> read_spacing(const LevelSpec& spec, std::string_view line
                                     std::string_view points_key) {
   if (spec.present(lines_key)) {
     if (const std::optional<double> lines = spec.number(lines_key)) {
-      if (const std::optional<std::int64_t> h = scaled(*lines, 100.0); h && *h >= 0) {
+      if (const std::optional<std::int64_t> h = rounded_whole(*lines * 100.0); h && *h >= 0) {
         return Spacing::in_lines(Lines{*h});
       }
     }
   }
   if (!spec.present(points_key)) return std::nullopt;
   const std::optional<std::int64_t> twips =
-      scaled(spec.number(points_key).value_or(0.0), static_cast<double>(TWIPS_PER_POINT));
+      rounded_whole(pt_to_twips(spec.number(points_key).value_or(0.0)));
   if (!twips || *twips < 0) return Spacing::in_points(Twips{0});
   return Spacing::in_points(Twips{*twips});
 }
@@ -154,7 +144,7 @@ Twips chars_at_size(Chars chars, HalfPoints size) {
   const double twips = static_cast<double>(chars.value()) *
                        static_cast<double>(size.value() * TWIPS_PER_HALF_POINT) /
                        static_cast<double>(HUNDREDTHS_PER_CHAR);
-  return Twips{scaled(twips, 1.0).value_or(0)};
+  return Twips{rounded_whole(twips).value_or(0)};
 }
 
 Chars twips_as_chars(Twips twips, HalfPoints size) {
@@ -162,7 +152,7 @@ Chars twips_as_chars(Twips twips, HalfPoints size) {
   const double chars = static_cast<double>(twips.value()) *
                        static_cast<double>(HUNDREDTHS_PER_CHAR) /
                        static_cast<double>(half_points * TWIPS_PER_HALF_POINT);
-  return Chars{scaled(chars, 1.0).value_or(0)};
+  return Chars{rounded_whole(chars).value_or(0)};
 }
 
 std::string_view jc_value(Align align) noexcept {
@@ -201,7 +191,7 @@ Requirement read_requirement(const LevelSpec& spec) {
   }
   if (spec.is_set(key::SZ)) {
     if (const std::optional<double> sz = spec.number(key::SZ)) {
-      if (std::isfinite(*sz) && *sz >= 1 && *sz < kInt64Limit) {
+      if (std::isfinite(*sz) && *sz >= 1 && *sz < INT64_LIMIT) {
         r.size = HalfPoints{static_cast<std::int64_t>(*sz)};
       }
     }

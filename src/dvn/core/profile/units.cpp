@@ -7,6 +7,11 @@
 
 namespace dvn::profile {
 
+std::optional<std::int64_t> rounded_whole(double x) {
+  if (!std::isfinite(x) || std::abs(x) >= INT64_LIMIT) return std::nullopt;
+  return base::round_to_int(x);
+}
+
 double twips_to_cm(double twips) noexcept { return twips / TWIPS_PER_INCH * CM_PER_INCH; }
 
 double twips_to_cm_2(double twips) { return base::round_half_even(twips_to_cm(twips), 2); }
@@ -19,10 +24,7 @@ template <class Convert>
 std::optional<std::int64_t> from_cm(const base::Json& cm, Convert convert) {
   const std::optional<double> value = profile_number(cm);
   if (!value) return std::nullopt;
-  const double scaled = convert(*value);
-  // Beyond this the result would not fit in 64 bits.
-  if (!std::isfinite(scaled) || std::abs(scaled) >= 9.2e18) return std::nullopt;
-  return base::round_to_int(scaled);
+  return rounded_whole(convert(*value));
 }
 
 }  // namespace

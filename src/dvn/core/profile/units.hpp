@@ -46,6 +46,14 @@ inline constexpr std::int64_t TWIPS_PER_CHAR = 240;
 inline constexpr std::int64_t DEFAULT_TEXT_WIDTH_EMU = 5277600;
 inline constexpr std::int64_t DEFAULT_SIDE_MARGIN_TWIPS = 1800;
 
+// Beyond this size a double no longer converts to a 64-bit integer.
+inline constexpr double INT64_LIMIT = 9.2e18;
+
+// `x` rounded half to even to a whole number, as every conversion into a
+// whole unit rounds; nullopt for NaN, infinities and sizes of INT64_LIMIT or
+// more, which do not fit in 64 bits.
+std::optional<std::int64_t> rounded_whole(double x);
+
 // Twips in centimetres, unrounded: twips / 1440 * 2.54, computed in this
 // order (so 1800 twips give the double just below 3.175).
 double twips_to_cm(double twips) noexcept;
