@@ -300,6 +300,22 @@ TEST(FormatFixed, MatchesPercentF) {
   EXPECT_THROW(format_fixed(1.0, -1), std::invalid_argument);
 }
 
+TEST(TrimmedDecimal, DropsTrailingZerosAndPoint) {
+  const FormatCase cases[] = {
+      {-0.001, 2, "0"},
+      {2.50, 2, "2.5"},
+      {1.25, 3, "1.25"},
+      {2.0, 3, "2"},
+      {0.7407, 2, "0.74"},
+      // Zeros before the point stay.
+      {120.0, 0, "120"},
+      {120.0, 2, "120"},
+      {-0.4, 0, "0"},
+      {-1.5, 1, "-1.5"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(trimmed_decimal(c.x, c.precision), c.expected);
+}
+
 struct DivCase {
   std::int64_t a;
   std::int64_t b;

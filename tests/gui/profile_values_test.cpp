@@ -63,12 +63,10 @@ TEST(AlignTables, LookUpBothWays) {
   EXPECT_EQ(align_code("center"), std::nullopt);
 }
 
-TEST(TrimmedDecimal, DropsTrailingZerosAndPoint) {
+TEST(PointTexts, DropTrailingZerosAndPoint) {
   EXPECT_EQ(half_points_text(21), "10.5");
   EXPECT_EQ(half_points_text(24), "12");
   EXPECT_EQ(half_points_text(25), "12.5");
-  EXPECT_EQ(trimmed_decimal(-0.001, 2), "0");
-  EXPECT_EQ(trimmed_decimal(2.50, 2), "2.5");
   EXPECT_EQ(truncated_text(-0.5), "0");
   EXPECT_EQ(truncated_text(20.95), "20");
 }

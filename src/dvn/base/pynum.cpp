@@ -408,6 +408,16 @@ std::string format_fixed(double x, int decimals) {
   return out;
 }
 
+std::string trimmed_decimal(double x, int decimals) {
+  std::string s = format_fixed(x, decimals);
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
+}
+
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {
   if (b == 0) throw std::domain_error("integer division or modulo by zero");
   if (b == -1) {

@@ -48,6 +48,10 @@ std::string float_repr(double x);
 // precision throws std::invalid_argument.
 std::string format_g(double x, int precision = 6);  // "%g" / "%.Ng"
 std::string format_fixed(double x, int decimals);   // "%.Nf"
+// "%.Nf" without trailing zeros and without a trailing point (10.50 with
+// two decimals gives "10.5", 12.0 gives "12"); what rounds to zero is
+// written "0", never "-0".
+std::string trimmed_decimal(double x, int decimals);
 
 // Python floor division and modulo for integers (rounds toward -inf).
 // Division by zero throws std::domain_error; the one quotient that does not

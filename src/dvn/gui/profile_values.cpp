@@ -52,18 +52,11 @@ std::optional<double> cn_size_to_pt(std::string_view text) {
   return std::nullopt;
 }
 
-std::string trimmed_decimal(double x, int decimals) {
-  std::string s = base::format_fixed(x, decimals);
-  if (s.find('.') == std::string::npos) return s;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";
-  return s;
-}
-
 std::string truncated_text(double x) { return base::format_fixed(std::trunc(x) + 0.0, 0); }
 
-std::string half_points_text(double half_points) { return trimmed_decimal(half_points / 2, 1); }
+std::string half_points_text(double half_points) {
+  return base::trimmed_decimal(half_points / 2, 1);
+}
 
 namespace {
 

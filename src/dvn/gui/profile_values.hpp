@@ -74,11 +74,6 @@ inline constexpr NumberRange SIZE_PT_RANGE{0.0, true, 100.0};
 // written).
 std::optional<double> cn_size_to_pt(std::string_view text);
 
-// A number as text with at most `decimals` decimals, rounded as "%.Nf",
-// without trailing zeros and without a trailing point (10.50 gives "10.5",
-// 12.0 gives "12").
-std::string trimmed_decimal(double x, int decimals);
-
 // A number truncated toward zero, as a whole number (-0 written as "0").
 std::string truncated_text(double x);
 

@@ -116,17 +116,6 @@ std::optional<double> captured(const Regex& re, std::string_view t, std::size_t 
   return number(m->str(group));
 }
 
-// `x` with at most `decimals` decimals and no trailing zeros: 1.25, 2, 0.74.
-std::string decimals(double x, int places) {
-  std::string s = base::format_fixed(x, places);
-  if (s.find('.') != std::string::npos) {
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-  }
-  if (s == "-0") s = "0";
-  return s;
-}
-
 }  // namespace
 
 std::optional<LinePhrase> find_line_phrase(std::string_view t) {
@@ -217,7 +206,8 @@ std::string line_words(const LineSpacing& line) {
   if (line.value == 360) return "1.5倍行距";
   if (line.value == 480) return "2倍行距";
   // Three decimals tell every 240th of a line apart.
-  return "多倍行距 " + decimals(static_cast<double>(line.value) / SINGLE_LINE.value(), 3);
+  return "多倍行距 " +
+         base::trimmed_decimal(static_cast<double>(line.value) / SINGLE_LINE.value(), 3);
 }
 
 std::string spacing_words(const Spacing& spacing) {
@@ -241,7 +231,9 @@ std::string indent_words(const Indent& indent) {
   if (indent.chars) return "悬挂缩进 " + chars(*indent.chars);
   if (!indent.twips) return "悬挂缩进";
   return "悬挂缩进 " +
-         decimals(static_cast<double>(indent.twips->value()) / TWIPS_PER_CM_ROUNDED, 2) + " 厘米";
+         base::trimmed_decimal(static_cast<double>(indent.twips->value()) / TWIPS_PER_CM_ROUNDED,
+                               2) +
+         " 厘米";
 }
 
 void set_line(LevelSpec& spec, const LineSpacing& line) {
