@@ -688,6 +688,14 @@ std::optional<Match> Regex::search(std::string_view subject, std::size_t pos) co
   return run(subject, pos, 0);
 }
 
+std::optional<Match> Regex::try_search(std::string_view subject, std::size_t pos) const {
+  try {
+    return search(subject, pos);
+  } catch (const RegexError&) {
+    return std::nullopt;
+  }
+}
+
 std::optional<Match> Regex::match(std::string_view subject, std::size_t pos) const {
   return run(subject, pos, PCRE2_ANCHORED);
 }

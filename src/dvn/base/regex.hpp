@@ -101,6 +101,10 @@ class Regex {
 
   // Leftmost match anywhere at or after byte `pos` (Python re.search).
   std::optional<Match> search(std::string_view subject, std::size_t pos = 0) const;
+  // search for the readers that never fail on any text: a search that
+  // throws RegexError (a text that is not UTF-8, or one that needs more
+  // backtracking than the limits allow) finds nothing.
+  std::optional<Match> try_search(std::string_view subject, std::size_t pos = 0) const;
   // A match that starts at byte `pos` (Python re.match).
   std::optional<Match> match(std::string_view subject, std::size_t pos = 0) const;
   // A match of the whole subject (Python re.fullmatch).

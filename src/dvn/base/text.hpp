@@ -44,6 +44,9 @@ std::vector<std::string_view> splitlines(std::string_view s, bool keepends = fal
 // sigma becomes ς).
 std::string lower(std::string_view s);
 
+// Python's `part in s`.
+bool contains(std::string_view s, std::string_view part) noexcept;
+
 // Joins `parts` with `sep` between them.
 std::string join(const std::vector<std::string>& parts, std::string_view sep);
 std::string join(const std::vector<std::string_view>& parts, std::string_view sep);

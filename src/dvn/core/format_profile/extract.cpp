@@ -54,17 +54,6 @@ std::string style_font(const StyleEntry& entry) {
   return thesis::chinese_font(entry.rPr).value_or(std::string());
 }
 
-bool search(const base::Regex& pattern, std::string_view text) {
-  if (text.empty()) return false;
-  try {
-    return pattern.search(text).has_value();
-  } catch (const base::RegexError&) {
-    // The patterns here cannot backtrack; a search the matcher still gives
-    // up on (an absurdly long name) finds nothing.
-    return false;
-  }
-}
-
 // --- the styles part -------------------------------------------------------
 
 // The template's style map, and whether a style without an id is a
@@ -193,7 +182,9 @@ Json build_spec(const thesis::CommentSpecs& comment_specs, bool from_comments) {
 bool is_heading_style_id(std::string_view sid, const StyleEntry* info) {
   static const base::Regex heading("heading|标题", {.ignore_case = true});
   const std::string_view name = info != nullptr && info->name ? *info->name : std::string_view();
-  return search(heading, name) || is_builtin_heading_1_to_3(sid, info);
+  // The pattern cannot backtrack; a search the matcher still gives up on
+  // (an absurdly long name) finds nothing.
+  return heading.try_search(name) || is_builtin_heading_1_to_3(sid, info);
 }
 
 HeadingStyleMap heading_style_map(const std::filesystem::path& path, const StyleMap& styles,

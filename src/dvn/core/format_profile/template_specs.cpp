@@ -49,14 +49,9 @@ std::optional<int> level_in(std::optional<std::string_view> text) {
   static const base::Regex pattern(R"((?:标题|Heading)\s*+(\d))", {.ignore_case = true});
   if (!text || text->empty()) return std::nullopt;
   const std::string subject = base::repair_utf8(*text);
-  std::optional<base::Match> m;
-  try {
-    m = pattern.search(subject);
-  } catch (const base::RegexError&) {
-    // The pattern cannot backtrack; a search the matcher still gives up on
-    // finds nothing.
-    return std::nullopt;
-  }
+  // The pattern cannot backtrack; a search the matcher still gives up on
+  // finds nothing.
+  const std::optional<base::Match> m = pattern.try_search(subject);
   if (!m) return std::nullopt;
   std::size_t pos = 0;
   const std::string_view digit = m->str(1);

@@ -9,6 +9,7 @@
 namespace dvn::profile {
 namespace {
 
+using base::contains;
 using base::Json;
 using base::Match;
 using base::Regex;
@@ -34,21 +35,6 @@ struct Patterns {
 const Patterns& patterns() {
   static const Patterns compiled;
   return compiled;
-}
-
-// The readers never fail on any text: a search that the matcher gives up
-// on (its limits guard against hostile input, and text that is not UTF-8)
-// counts as no match.
-std::optional<Match> search(const Regex& re, std::string_view t) {
-  try {
-    return re.search(t);
-  } catch (const base::RegexError&) {
-    return std::nullopt;
-  }
-}
-
-bool contains(std::string_view t, std::string_view part) {
-  return t.find(part) != std::string_view::npos;
 }
 
 // A captured number: at least one digit and at most one point, and no
@@ -87,7 +73,7 @@ std::optional<Spacing> spacing_of(std::string_view amount, std::string_view unit
 }
 
 std::optional<Spacing> spacing_match(const Regex& re, std::string_view text) {
-  const std::optional<Match> m = search(re, text);
+  const std::optional<Match> m = re.try_search(text);
   if (!m) return std::nullopt;
   return spacing_of(m->str(1), m->str(2));
 }
@@ -111,7 +97,7 @@ std::optional<std::int64_t> height_of(std::optional<double> points) {
 
 // The number captured by group `group` of the first match of `re`, or none.
 std::optional<double> captured(const Regex& re, std::string_view t, std::size_t group = 1) {
-  const std::optional<Match> m = search(re, t);
+  const std::optional<Match> m = re.try_search(t);
   if (!m || !m->matched(group)) return std::nullopt;
   return number(m->str(group));
 }
@@ -125,7 +111,7 @@ std::optional<LinePhrase> find_line_phrase(std::string_view t) {
   if (contains(t, "双倍行距")) return LinePhrase{Rule::multiple, 2 * SINGLE_LINE.value()};
   if (contains(t, "多倍行距"))
     return LinePhrase{Rule::multiple, lines_of(captured(p.multiple_n, t))};
-  if (const std::optional<Match> m = search(p.n_lines, t)) {
+  if (const std::optional<Match> m = p.n_lines.try_search(t)) {
     const std::optional<double> n = number(m->matched(1) ? m->str(1) : m->str(2));
     if (const std::optional<std::int64_t> lines = lines_of(n)) {
       return LinePhrase{Rule::multiple, lines};
@@ -187,7 +173,7 @@ std::optional<LineSpacing> line_of_choice(std::string_view choice, std::optional
 }
 
 std::optional<Spacing> spacing_of_text(std::string_view text) {
-  const std::optional<Match> m = search(patterns().typed_spacing, text);
+  const std::optional<Match> m = patterns().typed_spacing.try_search(text);
   if (!m) return std::nullopt;
   return spacing_of(m->str(1), m->matched(2) ? m->str(2) : "磅");
 }

@@ -19,6 +19,7 @@ namespace dvn::thesis {
 
 namespace {
 
+using base::contains;
 using base::Json;
 using base::Match;
 using base::Regex;
@@ -46,26 +47,15 @@ const Patterns& patterns() {
   return compiled;
 }
 
-// The parser never fails on any text: a search that the matcher gives up
-// on (its limits guard against hostile input) counts as no match.
-std::optional<Match> search(const Regex& re, std::string_view t) {
-  try {
-    return re.search(t);
-  } catch (const base::RegexError&) {
-    return std::nullopt;
-  }
-}
-
+// The parser never fails on any text: as with Regex::try_search, matches
+// that the matcher gives up on (its limits guard against hostile input)
+// count as none.
 std::vector<Match> find_all(const Regex& re, std::string_view t) {
   try {
     return re.find_all(t);
   } catch (const base::RegexError&) {
     return {};
   }
-}
-
-bool contains(std::string_view t, std::string_view part) {
-  return t.find(part) != std::string_view::npos;
 }
 
 static_assert(static_cast<double>(MAX_COMMENT_NUMBER) == profile::MAX_PHRASE_NUMBER,
@@ -112,7 +102,7 @@ std::string_view without_bold_words(std::string_view name) {
 }
 
 void read_zh_font(std::string_view t, LevelSpec& r) {
-  if (std::optional<Match> m = search(patterns().zh_font, t)) {
+  if (std::optional<Match> m = patterns().zh_font.try_search(t)) {
     const std::string_view name = without_bold_words(m->str(1));
     if (!name.empty()) {
       r.set(profile::key::ZH_FONT, std::string(name));
@@ -147,7 +137,7 @@ void read_size(std::string_view t, LevelSpec& r) {
     if (const SizeEntry* entry = find_size(name)) r.set(profile::key::SZ, entry->half_points);
     return;
   }
-  if (std::optional<Match> m = search(patterns().point_size, t)) {
+  if (std::optional<Match> m = patterns().point_size.try_search(t)) {
     if (std::optional<double> points = read_decimal(m->str(1))) {
       r.set(profile::key::SIZE, base::format_g(*points) + "pt");
       r.set(profile::key::SZ, profile::pt_to_half_points(*points));
@@ -232,14 +222,14 @@ LevelSpec parse_comment_spec(std::string_view text) {
   LevelSpec r;
 
   read_zh_font(t, r);
-  if (std::optional<Match> m = search(p.en_font, t)) {
+  if (std::optional<Match> m = p.en_font.try_search(t)) {
     const std::string_view name = base::strip(m->str(1));
     if (!name.empty()) r.set(profile::key::EN_FONT, std::string(name));
   }
   read_size(t, r);
   if (contains(t, "加粗")) r.set(profile::key::BOLD, true);
 
-  if (std::optional<Match> m = search(p.outline, t)) {
+  if (std::optional<Match> m = p.outline.try_search(t)) {
     const std::string_view level = m->str(1);
     constexpr std::string_view numerals[] = {"一", "二", "三", "四", "五"};
     std::int64_t value = 0;
@@ -269,7 +259,7 @@ LevelSpec parse_comment_spec(std::string_view text) {
   read_hanging_tiers(t, r);
   read_spacing(t, r);
   read_line_spacing(t, r);
-  if (search(p.page_break, t)) r.set(profile::key::PAGE_BREAK_BEFORE, true);
+  if (p.page_break.try_search(t)) r.set(profile::key::PAGE_BREAK_BEFORE, true);
   return r;
 }
 
