@@ -35,14 +35,12 @@ constexpr Place kPlaces[] = {
     {Attr::after_auto, "spacing", "afterAutospacing"},
     {Attr::line, "spacing", "line"},
     {Attr::line_rule, "spacing", "lineRule"},
-    {Attr::outline_level, "outlineLvl", "val"},
     {Attr::east_asia, "rFonts", "eastAsia"},
     {Attr::east_asia_theme, "rFonts", "eastAsiaTheme"},
     {Attr::ascii, "rFonts", "ascii"},
     {Attr::ascii_theme, "rFonts", "asciiTheme"},
     {Attr::h_ansi, "rFonts", "hAnsi"},
     {Attr::h_ansi_theme, "rFonts", "hAnsiTheme"},
-    {Attr::hint, "rFonts", "hint"},
     {Attr::size, "sz", "val"},
 };
 

@@ -47,8 +47,6 @@ enum class Attr : unsigned char {
   // w:numPr
   num_id,
   num_ilvl,
-  // w:outlineLvl w:val
-  outline_level,
   // w:rFonts
   east_asia,
   east_asia_theme,
@@ -56,7 +54,6 @@ enum class Attr : unsigned char {
   ascii_theme,
   h_ansi,
   h_ansi_theme,
-  hint,
   // w:sz w:val
   size,
   // w:b, as "1" or "0"

@@ -113,9 +113,6 @@ class StyleMap {
   using const_iterator = std::vector<Item>::const_iterator;
 
   void insert_or_assign(Key key, StyleEntry entry);
-  // Puts the w:style element `style` in place of the map's own of its id
-  // (or adds it): a definition that a fix writes into the styles part.
-  void define(pugi::xml_node style);
 
   // The entry stored under `id`, or nullptr.
   const StyleEntry* find(std::string_view id) const;

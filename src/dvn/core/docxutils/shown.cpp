@@ -340,9 +340,8 @@ ShownParagraph Look::paragraph_in(pugi::xml_node p, std::optional<std::string_vi
   ShownParagraph out;
   out.p = p;
   const pugi::xml_node ppr = child(p, WR + "pPr");
-  if (style) out.own_style = std::string(*style);
-  out.style = std::string(styles_.paragraph_style_of(out.own_style));
-  const Props props = paragraph_props(ppr, out.own_style);
+  out.style = std::string(styles_.paragraph_style_of(style));
+  const Props props = paragraph_props(ppr, style);
 
   // The runs, with the text that opens the paragraph.
   FontScript script;
@@ -371,7 +370,7 @@ ShownParagraph Look::paragraph_in(pugi::xml_node p, std::optional<std::string_vi
     }
     if (base::is_blank(piece.text)) return Walk::over;
     const pugi::xml_node rpr = child(el, WR + "rPr");
-    ShownRun run = run_in(out.own_style, rpr);
+    ShownRun run = run_in(style, rpr);
     run.run = el;
     run.text = piece.text;
     const std::optional<std::string_view> hint = attr(child(rpr, WR + "rFonts"), WR + "hint");

@@ -111,10 +111,8 @@ struct TypedIndent {
 struct ShownParagraph {
   pugi::xml_node p;
   // The style the paragraph is shown in (StyleMap::paragraph_style_of;
-  // empty where the document has no default paragraph style), and its own
-  // w:pStyle.
+  // empty where the document has no default paragraph style).
   std::string style;
-  std::optional<std::string> own_style;
   // The w:jc shown, read as a requirement's alignment ("start", "end",
   // "justify" and "distribute" as left, right and both; none stated is
   // Word's left); nullopt for another value.
@@ -175,9 +173,6 @@ class Look {
   Look(Look&&) noexcept;
   Look& operator=(Look&&) noexcept;
 
-  const StyleMap& styles() const noexcept { return styles_; }
-  // The styles, for a caller that puts a definition in (StyleMap::define).
-  StyleMap& styles() noexcept { return styles_; }
   Twips default_tab() const noexcept { return default_tab_; }
 
   // The same styles, lists and tab stops over another part of the package

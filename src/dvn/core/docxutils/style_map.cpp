@@ -6,19 +6,12 @@
 
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/records.hpp"
-#include "dvn/core/docxutils/xml.hpp"
 
 namespace dvn::docxutils {
 
 void StyleMap::insert_or_assign(Key key, StyleEntry entry) {
   map_.insert_or_assign(std::move(key), std::move(entry));
   changed();
-}
-
-void StyleMap::define(pugi::xml_node style) {
-  const std::optional<std::string_view> id = attr(style, WR + "styleId");
-  if (!id) return;
-  insert_or_assign(std::string(*id), style_entry(style));
 }
 
 void StyleMap::set_defaults(Props defaults) {
