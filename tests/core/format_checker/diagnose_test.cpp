@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "dvn/core/format_checker/reference_checks.hpp"
 #include "dvn/core/format_checker/structural_checks.hpp"
 #include "dvn/core/format_checker/table_checks.hpp"
+#include "dvn/core/thesis/format_plan.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
 
@@ -231,7 +233,13 @@ TEST(Diagnose, ChineseWordHeadingStylesAreBuiltIn) {
   EXPECT_EQ(r.st.heading_custom, 0);
   // Body text in a heading style is body text: the fix sets it back to the
   // body style and formats it.
-  EXPECT_EQ(r.st.body_total, 1);
+  const ThesisReading reading = read_thesis(thesis);
+  std::size_t body_text = 0;
+  for (std::size_t i = 0; i < reading.plan->formats().size(); ++i) {
+    const thesis::Formatting* f = reading.plan->formats().at(i);
+    if (f != nullptr && f->treatment == thesis::Treatment::body) ++body_text;
+  }
+  EXPECT_EQ(body_text, 1U);
   EXPECT_FALSE(contains(r.all_issues, "未使用标题样式")) << ::testing::PrintToString(r.all_issues);
   EXPECT_TRUE(contains(r.all_issues,
                        "正文「本章正文。…」：套用了标题样式，文本特征为正文，将改为正文样式"));

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/thesis/format_plan.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
 
@@ -34,6 +36,17 @@ struct Diagnosed {
   DiagnosisStats stats;
   ThesisReading reading;
 };
+
+// The paragraphs that the fix formats as body text.
+std::size_t formatted_as_body(const ThesisReading& reading) {
+  const thesis::FormatPlan& formats = reading.plan->formats();
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    const thesis::Formatting* f = formats.at(i);
+    if (f != nullptr && f->treatment == thesis::Treatment::body) ++n;
+  }
+  return n;
+}
 
 Diagnosed diagnose(const TempDir& dir, const DocxBuilder& builder) {
   const auto path = builder.write(dir / "thesis.docx");
@@ -86,11 +99,8 @@ TEST(CollectStats, FirstLineIndentsAndBodyParagraphs) {
   const Diagnosed d = diagnose(dir, DocxBuilder().body(body));
   EXPECT_EQ(base::dump_json(to_json(d.stats.firstline_c), -1),
             R"({"None": 4, "200": 1, "420": 1, "0": 1, "480": 1})");
-  // The body paragraphs follow the chapter heading. "0" counts as an
-  // indent; the hanging indent, the plain and the empty paragraph have
-  // none.
-  EXPECT_EQ(d.stats.body_total, 7);
-  EXPECT_EQ(d.stats.body_no_indent, 3);
+  // The body paragraphs follow the chapter heading.
+  EXPECT_EQ(formatted_as_body(d.reading), 7U);
   EXPECT_EQ(d.stats.para_count, 8);
 }
 
@@ -104,7 +114,7 @@ TEST(CollectStats, HeadingsByStyle) {
   EXPECT_EQ(d.stats.heading_custom, 2);
   // The Heading-styled sentence is body text, which the fix sets back to
   // the body style and formats; the headings and the table cell are not.
-  EXPECT_EQ(d.stats.body_total, 1);
+  EXPECT_EQ(formatted_as_body(d.reading), 1U);
 }
 
 // The usual layout: a contents list that names the reference list, before
@@ -130,8 +140,7 @@ TEST(CollectStats, ThesisWithAContentsListBeforeTheBody) {
   EXPECT_EQ(d.stats.heading_custom, 0);
   // The three body paragraphs: the contents before the body and the
   // reference list after it are none.
-  EXPECT_EQ(d.stats.body_total, 3);
-  EXPECT_EQ(d.stats.body_no_indent, 1);
+  EXPECT_EQ(formatted_as_body(d.reading), 3U);
 }
 
 TEST(CollectStats, MarginsTablesAndMedia) {

@@ -9,7 +9,6 @@
 // next to tables and pictures.
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -20,7 +19,6 @@
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/profile/profile.hpp"
 #include "dvn/core/thesis/fix_plan.hpp"
-#include "dvn/core/thesis/heading_style.hpp"
 #include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_checker {
@@ -38,17 +36,8 @@ struct ThesisReading {
 
   // What the scan found of each paragraph.
   const std::vector<docxutils::ParagraphScan>& facts() const noexcept { return plan->scan().facts; }
-  // The thesis's styles, and the style ids the profile names as the
-  // school's heading styles (none without a profile).
-  const docxutils::StyleMap& styles() const noexcept { return plan->thesis_styles(); }
-  const thesis::StyleIds& heading_sids() const noexcept { return plan->headings().heading_sids; }
   // The roles of the paragraphs as the fix reads them.
   const thesis::ThesisRoles& roles() const noexcept { return plan->roles(); }
-  // The body text that the fix formats as such: the body text proper
-  // (ThesisRoles::body_prose) but the small print.
-  bool body_text(std::size_t i) const {
-    return roles().body_prose(i) && !plan->small_print().at(i);
-  }
 };
 
 // The reading of the main part of `package`, for `profile` (null or an

@@ -4,7 +4,6 @@
 
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/xml.hpp"
-#include "dvn/core/thesis/typed_indent.hpp"
 
 namespace dvn::format_checker {
 namespace {
@@ -71,11 +70,6 @@ DiagnosisStats collect_stats(const docxutils::OpenPackage& z, pugi::xml_node roo
     if (role.role == thesis::Role::heading &&
         (role.level <= 3 || role.source == thesis::HeadingSource::text_number)) {
       ++(role.style_level ? stats.heading_builtin : stats.heading_custom);
-    }
-    if (reading.body_text(idx)) {
-      ++stats.body_total;
-      // Spaces typed as the indent indent it, as the fix counts them.
-      if (!fl && thesis::typed_indent_chars(p.text) == 0) ++stats.body_no_indent;
     }
   }
 

@@ -1,7 +1,7 @@
 // The statistics of a thesis that one pass gathers before any check runs:
 // the fonts and sizes of direct run formatting, the first-line indents, the
-// headings and their styles, the body paragraphs, the margins, the table
-// borders and the media count.
+// headings and their styles, the margins, the table borders and the media
+// count.
 #pragma once
 
 #include <cstddef>
@@ -34,8 +34,6 @@ struct DiagnosisStats {
   Tally firstline_c;                 // first-line indent text of every paragraph, "None" without
   std::int64_t heading_builtin = 0;  // headings with a built-in heading style
   std::int64_t heading_custom = 0;   // headings with another style or none
-  std::int64_t body_total = 0;       // body text the fix formats (ThesisReading::body_text)
-  std::int64_t body_no_indent = 0;   // body paragraphs without a first-line indent or typed spaces
   docxutils::PageMargins margins;    // of the first section
   docxutils::TableBorders tables;    // one map per table, nested tables included
   std::int64_t media = 0;            // files stored under "word/media/"
@@ -49,9 +47,8 @@ struct DiagnosisStats {
 // of the package. The headings are those that the fix restyles (their
 // roles: a heading below level 3 known by its style alone keeps its look);
 // one counts as built-in when its style is Word's heading style by id or
-// name (thesis::builtin_heading_level). The body paragraphs are the body
-// text that the fix formats (ThesisReading::body_text). Changes
-// nothing; failures of the readers reach the caller.
+// name (thesis::builtin_heading_level). Changes nothing; failures of the
+// readers reach the caller.
 DiagnosisStats collect_stats(const docxutils::OpenPackage& z, pugi::xml_node root,
                              const ThesisReading& reading);
 

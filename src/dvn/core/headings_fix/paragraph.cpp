@@ -5,7 +5,6 @@
 
 #include "dvn/core/docxutils/field_code.hpp"
 #include "dvn/core/docxutils/xml.hpp"
-#include "dvn/core/thesis/typed_indent.hpp"
 
 namespace dvn::headings_fix {
 
@@ -50,15 +49,6 @@ std::string paragraph_text(pugi::xml_node p) {
     return true;
   });
   return out;
-}
-
-std::size_t typed_indent_chars(pugi::xml_node p) {
-  std::size_t typed = 0;
-  some_text(p, [&](std::string_view text) {
-    typed += thesis::typed_indent_chars(text);
-    return thesis::typed_indent_ends_in(text);
-  });
-  return typed;
 }
 
 void set_style(pugi::xml_node p, std::string_view style_id) {

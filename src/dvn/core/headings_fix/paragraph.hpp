@@ -4,7 +4,6 @@
 // Every function takes a w:p element of a canonical tree (xml.hpp).
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,30 +27,6 @@ std::optional<std::string_view> style_id_in(pugi::xml_node ppr) noexcept;
 // instructions (no w:t) and tabs and breaks add nothing. The same text as
 // the paragraph's ParagraphRecord. Empty when there is no w:t.
 std::string paragraph_text(pugi::xml_node p);
-
-// Walks the w:t elements below `p` that paragraph_text joins, in document
-// order, until `stop` holds for the text of one; whether it did.
-template <class Stop>
-bool some_text(pugi::xml_node p, Stop&& stop) {
-  namespace dx = docxutils;
-  bool found = false;
-  dx::walk_pruned(p, [&](pugi::xml_node el) {
-    // Properties hold no text.
-    if (dx::is(el, dx::WR + "pPr") || dx::is(el, dx::WR + "rPr")) return dx::Walk::over;
-    if (!dx::is(el, dx::WR + "t")) return dx::Walk::into;
-    if (stop(dx::text_of(el))) {
-      found = true;
-      return dx::Walk::stop;
-    }
-    return dx::Walk::over;
-  });
-  return found;
-}
-
-// The ideographic spaces that open the paragraph's text, typed as its
-// first-line indent (thesis::typed_indent_chars); its w:t elements are read
-// only as far as the spaces go.
-std::size_t typed_indent_chars(pugi::xml_node p);
 
 // Sets the paragraph style to `style_id`: an existing w:pStyle keeps its
 // place and only changes its w:val; a missing w:pPr and w:pStyle are added
