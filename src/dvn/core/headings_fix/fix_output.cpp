@@ -38,7 +38,7 @@ StyleInfo style_info(const FixState& s, std::int64_t comment_count, bool injecti
   for (const thesis::StyleDef& d : s.plan->school_defs()) info.used_styles.push_back(d.style_id);
   std::sort(info.used_styles.begin(), info.used_styles.end());
   info.template_exact = s.headings().template_exact;
-  info.manual_form = profile::is_manual_profile(s.profile.json());
+  info.manual_form = s.manual_form();
   // Judged from the written output: the styles that the headings carry
   // there, whichever mode supplied them.
   info.has_outline = applied_styles_have_outline(s, err);
