@@ -4,11 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "dvn/core/headings_fix/captions.hpp"
 #include "dvn/core/headings_fix/change_makers.hpp"
 #include "dvn/core/headings_fix/change_texts.hpp"
 #include "dvn/core/headings_fix/look_writer.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
-#include "dvn/core/thesis/captions.hpp"
 #include "dvn/core/thesis/severity.hpp"
 
 namespace dvn::headings_fix {
@@ -18,7 +18,6 @@ using thesis::Formatting;
 using thesis::Treatment;
 
 std::string_view record_kind(const Formatting& f) {
-  namespace cc = thesis::caption_category;
   switch (f.treatment) {
     case Treatment::heading:
       return kind::HEADING;
@@ -29,10 +28,7 @@ std::string_view record_kind(const Formatting& f) {
     case Treatment::page:
       return kind::STRUCTURAL;
     case Treatment::caption:
-      if (f.category == cc::TABLE) return kind::TABLE_CAPTION;
-      if (f.category == cc::FIGURE) return kind::FIGURE_CAPTION;
-      if (f.category == cc::TABLE_NOTE) return kind::TABLE_NOTE;
-      return kind::FIGURE_NOTE;
+      return caption_target(f.category).kind;
     case Treatment::reference_heading:
       return kind::REFERENCE_HEADING;
     case Treatment::reference_entry:
