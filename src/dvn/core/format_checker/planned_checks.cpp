@@ -46,11 +46,6 @@ FixStep format_step(const Formatting& f) {
   }
 }
 
-// The style a paragraph names itself (its w:pStyle), or nullopt.
-std::optional<std::string_view> own_style(pugi::xml_node p) {
-  return dx::attr(dx::child(dx::child(p, dx::WR + "pPr"), dx::WR + "pStyle"), dx::WR + "val");
-}
-
 // The paragraphs whose properties end a section whose margins the fix
 // sets.
 dx::NodeSet margin_section_ends(const ThesisReading& reading) {
@@ -109,8 +104,8 @@ std::vector<Issue> planned_paragraph_changes(const ThesisReading& reading) {
     Finding finding;
     const Formatting* f = formats.at(i);
     if (f != nullptr) {
-      const std::optional<std::string_view> current = own_style(p);
-      const bool restyled = f->style && current.value_or("") != *f->style;
+      const std::optional<std::string>& current = plan.scan().facts[i].style;
+      const bool restyled = f->restyles(current);
       if (restyled && f->treatment == Treatment::heading) {
         const auto disp = plan.headings().disp.find(f->level);
         const std::string& name = disp != plan.headings().disp.end() && !disp->second.name.empty()
@@ -119,7 +114,7 @@ std::vector<Issue> planned_paragraph_changes(const ThesisReading& reading) {
         finding.add(std::string(plan.headings().template_exact ? "未使用学校指定样式（应为 "
                                                                : "未使用标题样式（应为 ") +
                         name + " / " + *f->style + "），当前样式 " +
-                        std::string(current && !current->empty() ? *current : "无"),
+                        (current && !current->empty() ? *current : std::string("无")),
                     FixStep::heading_styles, thesis::SEV_MEDIUM);
       } else if (restyled && f->demoted) {
         finding.add("套用了标题样式，文本特征为正文，将改为正文样式", FixStep::body_text);

@@ -44,7 +44,7 @@ bool format_planned(FixState& s, std::size_t i) {
   if (f == nullptr) return false;
   const pugi::xml_node p = s.paras()[i];
   const std::optional<std::string> old_style = cur_style_id(p);
-  const bool restyled = f->style && old_style.value_or(std::string()) != *f->style;
+  const bool restyled = f->restyles(old_style);
   if (restyled) set_style(p, *f->style);
   Written written = write_look(p, *f->requirement, s.look());
   if (!restyled && !written.changed()) {

@@ -105,6 +105,12 @@ struct Formatting {
   std::string_view category;
   // A heading-styled line set back to body text.
   bool demoted = false;
+
+  // Whether it gives a paragraph whose own style is `current` (nullopt:
+  // it names none) another one.
+  bool restyles(std::optional<std::string_view> current) const noexcept {
+    return style && current.value_or("") != *style;
+  }
 };
 
 // How the reports name what a paragraph is formatted as: 一级标题 to 三级
