@@ -86,31 +86,24 @@ FixPlan::FixPlan(const docxutils::Package& package, pugi::xml_node root,
 
   labels_as_text_ = labels_as_text(scan_.paras, scan_.facts, body_text_, labels_, thesis_styles_,
                                    headings_.heading_sids);
+  punctuation_.reserve(scan_.facts.size());
+  for (std::size_t i = 0; i < scan_.facts.size(); ++i) {
+    punctuation_.push_back(
+        punctuation_changes(scan_.facts[i], body_text_[i], thesis_styles_, headings_.heading_sids));
+  }
 }
 
-std::size_t FixPlan::punctuation(std::size_t i) const {
-  if (i >= scan_.facts.size()) return 0;
-  return punctuation_changes(scan_.facts[i], body_text_[i], thesis_styles_, headings_.heading_sids);
-}
-
-docxutils::ShownParagraph FixPlan::shown_after_passes(std::size_t i) const {
-  return shown_after_passes_in(i, std::nullopt);
-}
-
-docxutils::ShownParagraph FixPlan::shown_after_passes(std::size_t i, std::string_view style) const {
-  return shown_after_passes_in(i, std::optional(style));
-}
-
-docxutils::ShownParagraph FixPlan::shown_after_passes_in(
-    std::size_t i, std::optional<std::string_view> style) const {
+docxutils::ShownParagraph FixPlan::shown_after_passes(std::size_t i,
+                                                      std::optional<std::string_view> style) const {
   const pugi::xml_node p = scan_.paras.at(i);
   const std::optional<docxutils::ListLabel>& label = label_as_text(i);
-  if (!label && punctuation(i) == 0) return style ? look_.paragraph(p, *style) : look_.paragraph(p);
+  const std::size_t marks = punctuation(i);
+  if (!label && marks == 0) return style ? look_.paragraph(p, *style) : look_.paragraph(p);
   docxutils::XmlDocument scratch;
   const pugi::xml_node copy =
       docxutils::import_element(scratch.create_root(docxutils::WR + "body"), p);
   if (label) write_label_as_text(copy, *label);
-  if (punctuation(i) > 0) replace_punct_in_paragraph(copy);
+  if (marks > 0) replace_punct_in_paragraph(copy);
   docxutils::ShownParagraph out =
       style ? look_.paragraph_standing_for(copy, p, *style) : look_.paragraph_standing_for(copy, p);
   out.p = p;

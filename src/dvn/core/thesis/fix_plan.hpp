@@ -81,19 +81,19 @@ class FixPlan {
     return labels_as_text_.at(i);
   }
   // The marks the punctuation pass converts in paragraph `i`.
-  std::size_t punctuation(std::size_t i) const;
+  std::size_t punctuation(std::size_t i) const noexcept {
+    return i < punctuation_.size() ? punctuation_[i] : 0;
+  }
   // What paragraph `i` shows with the styles of the corrected copy once
   // the passes over the body's text have changed it (its list label
   // written as text, its marks converted: worked on a copy), in its own
-  // paragraph style or in `style` (the empty text: none), as the fix
-  // formats it. The shown paragraph names paragraph `i` and no run.
-  docxutils::ShownParagraph shown_after_passes(std::size_t i) const;
-  docxutils::ShownParagraph shown_after_passes(std::size_t i, std::string_view style) const;
+  // paragraph style (`style` nullopt) or in `style` (the empty text:
+  // none), as the fix formats it. The shown paragraph names paragraph `i`
+  // and no run.
+  docxutils::ShownParagraph shown_after_passes(std::size_t i,
+                                               std::optional<std::string_view> style = {}) const;
 
  private:
-  docxutils::ShownParagraph shown_after_passes_in(std::size_t i,
-                                                  std::optional<std::string_view> style) const;
-
   profile::Requirements requirements_;
   HeadingPlan headings_;
   StyleDefs school_defs_;
@@ -110,6 +110,7 @@ class FixPlan {
   std::array<std::optional<profile::Requirement>, 3> declared_;
   FormatPlan formats_;
   std::vector<std::optional<docxutils::ListLabel>> labels_as_text_;
+  std::vector<std::size_t> punctuation_;
 };
 
 }  // namespace dvn::thesis
