@@ -89,7 +89,9 @@ constexpr std::string_view kStyles =
 
 std::string numbering() {
   return "<w:numbering " + std::string(dvn::testing::DOCX_NAMESPACES) + ">" +
-         lc::abstract_num(7, lc::lvl(0, "decimal", "（%1）")) + lc::num(7, 7) + "</w:numbering>";
+         lc::abstract_num(7, lc::lvl(0, "decimal", "（%1）")) + lc::num(7, 7) +
+         lc::abstract_num(8, lc::lvl(0, "chineseCounting", "(%1)", "<w:suff w:val=\"space\"/>")) +
+         lc::num(8, 8) + "</w:numbering>";
 }
 
 std::string body() {
@@ -107,6 +109,8 @@ std::string body() {
          para("已有研究使用卷积网络识别叶片病害,效果较好。", "",
               "<w:rFonts w:eastAsia=\"楷体\"/><w:sz w:val=\"24\"/>") +
          para("采集叶片图像。", item) + para("标注病斑区域。", item) +
+         para("研究方法,主要包括问卷调查和实地访谈两种。",
+              "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"8\"/></w:numPr>") +
          styled("3", "1.1.1 数据来源") + "<w:p><w:r><w:t>由公式</w:t></w:r>" + picture +
          "<w:r><w:t>可知，损失随训练轮数的增加而逐渐下降，模型趋于稳定。</w:t></w:r></w:p>" +
          para("第2章 方法") + para("本章介绍所用的方法和数据来源，以及实验的设计过程。") +

@@ -4,20 +4,26 @@
 
 #include <cstddef>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/docxutils/list_label_cases.hpp"
 #include "dvn/base/json.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/document_scan.hpp"
+#include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/docxutils/shown.hpp"
 #include "dvn/core/profile/categories.hpp"
 #include "dvn/core/profile/profile.hpp"
 #include "dvn/core/profile/requirement.hpp"
 #include "dvn/core/thesis/captions.hpp"
 #include "dvn/core/thesis/fix_plan.hpp"
 #include "dvn/core/thesis/roles.hpp"
+#include "support/docx_builder.hpp"
 #include "support/level_spec.hpp"
+#include "support/temp_dir.hpp"
 #include "support/xml_compare.hpp"
 
 namespace dvn::thesis {
@@ -836,6 +842,45 @@ TEST(HangsByItself, AHangingIndentOfItsOwnWithTextAndNoList) {
       f.text = c.text;
       EXPECT_EQ(hangs_by_itself(doc.root(), f), c.hangs);
     }
+  }
+}
+
+// --- the plan of a whole thesis -------------------------------------------------------
+
+// What a paragraph shows after the passes is what the fix leaves of it:
+// its list label written as text, then its marks converted, the label's
+// half-width brackets round a Chinese numeral with the comma after Chinese
+// text, so that a second fix finds no mark left to convert.
+TEST(FixPlan, ShownAfterThePassesConvertsTheMarksOfTheLabelWrittenAsText) {
+  namespace lc = dvn::testing::list_cases;
+  const dvn::testing::TempDir dir;
+  const std::string numbering =
+      "<w:numbering " + std::string(dvn::testing::DOCX_NAMESPACES) + ">" +
+      lc::abstract_num(1, lc::lvl(0, "chineseCounting", "(%1)", "<w:suff w:val=\"space\"/>")) +
+      lc::num(1, 1) + "</w:numbering>";
+  const std::string body =
+      "<w:p><w:r><w:t>第1章 绪论</w:t></w:r></w:p>"
+      "<w:p><w:pPr>" +
+      lc::num_pr(1) +
+      "</w:pPr><w:r><w:t>研究方法,主要包括问卷调查和实地访谈两种。</w:t></w:r></w:p><w:sectPr/>";
+  const docxutils::Package package(dvn::testing::DocxBuilder()
+                                       .body(body)
+                                       .entry("word/numbering.xml", numbering)
+                                       .write(dir / "thesis.docx"));
+  std::ostringstream err;
+  const FixPlan plan(package, package.document().root(),
+                     profile::FormatProfile(base::parse_json("{}")), err);
+  ASSERT_TRUE(plan.label_as_text(1));
+  EXPECT_EQ(plan.label_as_text(1)->text, "(一)");
+  EXPECT_EQ(plan.punctuation(1), 3U);
+
+  for (const std::optional<std::string_view> style :
+       {std::optional<std::string_view>(), std::optional<std::string_view>("")}) {
+    const docxutils::ShownParagraph shown = plan.shown_after_passes(1, style);
+    std::string text;
+    for (const docxutils::ShownRun& run : shown.runs) text += run.text;
+    EXPECT_EQ(text, "（一） 研究方法，主要包括问卷调查和实地访谈两种。");
+    EXPECT_EQ(shown.p, plan.scan().paras[1]);
   }
 }
 

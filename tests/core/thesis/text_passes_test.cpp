@@ -106,7 +106,8 @@ struct Reading {
   std::vector<std::pair<std::size_t, std::size_t>> punctuated() const {
     std::vector<std::pair<std::size_t, std::size_t>> out;
     for (std::size_t i = 0; i < scan.facts.size(); ++i) {
-      const std::size_t n = punctuation_changes(scan.facts[i], body[i], map, heading_sids);
+      const std::size_t n =
+          punctuation_changes(scan.facts[i], std::nullopt, body[i], map, heading_sids);
       if (n > 0) out.emplace_back(i, n);
     }
     return out;
@@ -283,10 +284,11 @@ TEST(PunctuationChanges, TheMarksOfTheBodysTextThatConvert) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Reading r(para("第1章 绪论", "Heading1") + c.paragraph + para("本章正文。"));
-    const std::size_t n = punctuation_changes(r.scan.facts[1], r.body[1], r.map, r.heading_sids);
+    const std::size_t n =
+        punctuation_changes(r.scan.facts[1], std::nullopt, r.body[1], r.map, r.heading_sids);
     EXPECT_EQ(n, c.changes);
     // Outside the body's text nothing converts.
-    EXPECT_EQ(punctuation_changes(r.scan.facts[1], false, r.map, r.heading_sids), 0U);
+    EXPECT_EQ(punctuation_changes(r.scan.facts[1], std::nullopt, false, r.map, r.heading_sids), 0U);
   }
 }
 

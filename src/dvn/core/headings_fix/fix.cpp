@@ -21,10 +21,15 @@ FixResult fix(const std::filesystem::path& src, const std::filesystem::path& dst
   FixState s = set_up_fix(src, dst, profile, add_comments, author, err);
   // The passes over the body's text go first, so that the formatting
   // judges and writes the text as it will stand (a list label written as
-  // text takes the fonts of its paragraph); their records come last.
+  // text takes the fonts of its paragraph, and its marks are converted
+  // with the rest, so that a second fix finds none); their records come
+  // last, the punctuation's first.
+  std::vector<ChangeRecord> label_records;
+  remove_numbering_pass(*s.plan, label_records);
   std::vector<ChangeRecord> text_records;
   punctuation_pass(*s.plan, text_records);
-  remove_numbering_pass(*s.plan, text_records);
+  text_records.insert(text_records.end(), std::make_move_iterator(label_records.begin()),
+                      std::make_move_iterator(label_records.end()));
   fix_paragraphs(s);
   fix_captions_notes_and_structure(s, err);
   fix_references_and_margins(s, err);

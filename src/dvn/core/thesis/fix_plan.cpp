@@ -88,8 +88,8 @@ FixPlan::FixPlan(const docxutils::Package& package, pugi::xml_node root,
                                    headings_.heading_sids);
   punctuation_.reserve(scan_.facts.size());
   for (std::size_t i = 0; i < scan_.facts.size(); ++i) {
-    punctuation_.push_back(
-        punctuation_changes(scan_.facts[i], body_text_[i], thesis_styles_, headings_.heading_sids));
+    punctuation_.push_back(punctuation_changes(scan_.facts[i], labels_as_text_[i], body_text_[i],
+                                               thesis_styles_, headings_.heading_sids));
   }
 }
 
@@ -102,6 +102,8 @@ docxutils::ShownParagraph FixPlan::shown_after_passes(std::size_t i,
   docxutils::XmlDocument scratch;
   const pugi::xml_node copy =
       docxutils::import_element(scratch.create_root(docxutils::WR + "body"), p);
+  // In the fix's order: the label is written as text, then the marks of
+  // the text, the label's among them, are converted.
   if (label) write_label_as_text(copy, *label);
   if (marks > 0) replace_punct_in_paragraph(copy);
   docxutils::ShownParagraph out =

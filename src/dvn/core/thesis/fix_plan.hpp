@@ -80,13 +80,14 @@ class FixPlan {
   const std::optional<docxutils::ListLabel>& label_as_text(std::size_t i) const {
     return labels_as_text_.at(i);
   }
-  // The marks the punctuation pass converts in paragraph `i`.
+  // The marks the punctuation pass converts in paragraph `i`, its label
+  // written as text (the label's own marks among them).
   std::size_t punctuation(std::size_t i) const noexcept {
     return i < punctuation_.size() ? punctuation_[i] : 0;
   }
   // What paragraph `i` shows with the styles of the corrected copy once
   // the passes over the body's text have changed it (its list label
-  // written as text, its marks converted: worked on a copy), in its own
+  // written as text, then its marks converted: worked on a copy), in its own
   // paragraph style (`style` nullopt) or in `style` (the empty text:
   // none), as the fix formats it. The shown paragraph names paragraph `i`
   // and no run.

@@ -57,14 +57,19 @@ std::vector<std::optional<docxutils::ListLabel>> labels_as_text(
   return out;
 }
 
-std::size_t punctuation_changes(const docxutils::ParagraphScan& f, bool body,
+std::size_t punctuation_changes(const docxutils::ParagraphScan& f,
+                                const std::optional<docxutils::ListLabel>& label, bool body,
                                 const docxutils::StyleMap& styles, const StyleIds& heading_sids) {
-  if (!body || !has_changing_mark(f.text)) return 0;
-  if (!converts_punctuation(f.text, f.style.value_or(std::string()), f.toc_field, styles,
+  if (!body) return 0;
+  std::string labelled;
+  if (label) labelled = label->text + (label->suffix == " " ? " " : "") + f.text;
+  const std::string_view text = label ? std::string_view(labelled) : std::string_view(f.text);
+  if (!has_changing_mark(text)) return 0;
+  if (!converts_punctuation(text, f.style.value_or(std::string()), f.toc_field, styles,
                             heading_sids)) {
     return 0;
   }
-  return converted_marks(f.text).size();
+  return converted_marks(text).size();
 }
 
 namespace {

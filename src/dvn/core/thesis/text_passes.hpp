@@ -43,9 +43,11 @@ std::vector<std::optional<docxutils::ListLabel>> labels_as_text(
 void write_label_as_text(pugi::xml_node p, const docxutils::ListLabel& label);
 
 // The number of ASCII marks that the punctuation pass makes full-width in
-// a paragraph scanned as `f`: 0 outside the body's text (`body` false) and
-// for what converts_punctuation exempts.
-std::size_t punctuation_changes(const docxutils::ParagraphScan& f, bool body,
+// a paragraph scanned as `f`, its list label `label` written as text
+// before it (write_label_as_text): 0 outside the body's text (`body`
+// false) and for what converts_punctuation exempts.
+std::size_t punctuation_changes(const docxutils::ParagraphScan& f,
+                                const std::optional<docxutils::ListLabel>& label, bool body,
                                 const docxutils::StyleMap& styles, const StyleIds& heading_sids);
 
 }  // namespace dvn::thesis
