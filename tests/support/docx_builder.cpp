@@ -152,6 +152,7 @@ std::string document_xml(std::string_view body_xml) {
 }
 std::string styles_xml(std::string_view xml) { return wrap("styles", xml); }
 std::string comments_xml(std::string_view xml) { return wrap("comments", xml); }
+std::string numbering_xml(std::string_view xml) { return wrap("numbering", xml); }
 
 DocxBuilder::DocxBuilder() {
   parts_.push_back({std::string(CONTENT_TYPES), std::nullopt, std::nullopt});

@@ -40,6 +40,30 @@ std::string document_xml(std::string_view body_xml);
 std::string styles_xml(std::string_view styles_xml);
 // The whole text of a comments.xml whose w:comments holds `comments_xml`.
 std::string comments_xml(std::string_view comments_xml);
+// The whole text of a numbering.xml whose w:numbering holds `numbering_xml`.
+std::string numbering_xml(std::string_view numbering_xml);
+
+// A run of `text` (xml:space="preserve") with the run properties `rpr`
+// (no w:rPr when empty).
+inline std::string run(std::string_view text, std::string_view rpr = "") {
+  std::string xml = "<w:r>";
+  if (!rpr.empty()) xml += "<w:rPr>" + std::string(rpr) + "</w:rPr>";
+  xml += "<w:t xml:space=\"preserve\">" + std::string(text) + "</w:t></w:r>";
+  return xml;
+}
+
+// A paragraph of one run; `style` is its style id, `ppr` more paragraph
+// properties after it (no w:pPr when both are empty).
+inline std::string para(std::string_view text, std::string_view style = "",
+                        std::string_view rpr = "", std::string_view ppr = "") {
+  std::string xml = "<w:p>";
+  if (!style.empty() || !ppr.empty()) {
+    xml += "<w:pPr>";
+    if (!style.empty()) xml += "<w:pStyle w:val=\"" + std::string(style) + "\"/>";
+    xml += std::string(ppr) + "</w:pPr>";
+  }
+  return xml + run(text, rpr) + "</w:p>";
+}
 
 // The default timestamp of every entry: 2024-01-02 03:04:06 UTC (an even
 // second, as DOS times are kept to two seconds).

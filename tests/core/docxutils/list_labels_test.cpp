@@ -111,9 +111,8 @@ TEST(ListLabels, FromThePackage) {
   dvn::testing::TempDir dir;
   const std::string body = "<w:p><w:pPr>" + lc::num_pr(1) + "</w:pPr></w:p>" +
                            "<w:p><w:pPr><w:pStyle w:val=\"L\"/></w:pPr></w:p>";
-  const std::string numbering = "<w:numbering " + std::string(dvn::testing::DOCX_NAMESPACES) + ">" +
-                                lc::abstract_num(1, lc::lvl(0, "decimal", "(%1)")) + lc::num(1, 1) +
-                                "</w:numbering>";
+  const std::string numbering = dvn::testing::numbering_xml(
+      lc::abstract_num(1, lc::lvl(0, "decimal", "(%1)")) + lc::num(1, 1));
   const std::string styles = lc::para_style("L", "<w:pPr>" + lc::num_pr(1) + "</w:pPr>");
   const Package with(dvn::testing::DocxBuilder()
                          .body(body)

@@ -5,27 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "support/docx_builder.hpp"
+
 namespace dvn::format_checker::fixtures {
 
-// A run with optional run properties.
-inline std::string run(std::string_view text, std::string_view rpr = "") {
-  std::string xml = "<w:r>";
-  if (!rpr.empty()) xml += "<w:rPr>" + std::string(rpr) + "</w:rPr>";
-  xml += "<w:t xml:space=\"preserve\">" + std::string(text) + "</w:t></w:r>";
-  return xml;
-}
-
-// A paragraph of one run; `style` is its style id, `ppr` more properties.
-inline std::string para(std::string_view text, std::string_view style = "",
-                        std::string_view rpr = "", std::string_view ppr = "") {
-  std::string xml = "<w:p>";
-  if (!style.empty() || !ppr.empty()) {
-    xml += "<w:pPr>";
-    if (!style.empty()) xml += "<w:pStyle w:val=\"" + std::string(style) + "\"/>";
-    xml += std::string(ppr) + "</w:pPr>";
-  }
-  return xml + run(text, rpr) + "</w:p>";
-}
+using dvn::testing::para;
+using dvn::testing::run;
 
 inline std::string table(std::string_view borders, std::string_view cell_text) {
   return "<w:tbl><w:tblPr><w:tblBorders>" + std::string(borders) +

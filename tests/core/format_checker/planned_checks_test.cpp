@@ -18,18 +18,7 @@ namespace {
 using base::Json;
 using Lines = std::vector<std::string>;
 namespace lc = dvn::testing::list_cases;
-
-std::string line(std::string_view text, std::string_view ppr = "", std::string_view rpr = "") {
-  std::string xml = "<w:p>";
-  if (!ppr.empty()) xml += "<w:pPr>" + std::string(ppr) + "</w:pPr>";
-  xml += "<w:r>";
-  if (!rpr.empty()) xml += "<w:rPr>" + std::string(rpr) + "</w:rPr>";
-  return xml + "<w:t xml:space=\"preserve\">" + std::string(text) + "</w:t></w:r></w:p>";
-}
-
-std::string styled(std::string_view text, std::string_view style, std::string_view rpr = "") {
-  return line(text, "<w:pStyle w:val=\"" + std::string(style) + "\"/>", rpr);
-}
+using dvn::testing::para;
 
 std::string font(std::string_view east_asia) {
   return "<w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" w:eastAsia=\"" +
@@ -79,7 +68,7 @@ Lines margin_changes(std::string_view body, const char* profile) {
 // --- margins ---------------------------------------------------------------
 
 TEST(PlannedMarginChanges, ToleranceSidesAndSections) {
-  const std::string text = line("正文。");
+  const std::string text = para("正文。");
   struct Case {
     const char* name;
     std::string body;
@@ -102,7 +91,7 @@ TEST(PlannedMarginChanges, ToleranceSidesAndSections) {
        R"({"spec": {"page": {"top_cm": 2.5, "left_cm": 3}}})",
        {"中|页边距左边应为 3cm（批注要求），当前未设置。"}},
       {"the first section that differs gives the value",
-       line("封面。", page("1417")) + text + page("1701"),
+       para("封面。", "", "", page("1417")) + text + page("1701"),
        R"({"spec": {"page": {"top_cm": 2.5}}})",
        {"中|页边距上边应为 2.5cm（批注要求），当前约 3.0cm，不符。"}},
       {"a manual profile names the form",
@@ -120,18 +109,18 @@ TEST(PlannedMarginChanges, ToleranceSidesAndSections) {
 }
 
 TEST(PlannedMarginChanges, AMarginThatIsNoWholeNumberRaisesAsTheFixDoes) {
-  EXPECT_THROW(margin_changes(line("正文。") + page("3cm"), R"({"spec": {"page": {"top_cm": 2}}})"),
+  EXPECT_THROW(margin_changes(para("正文。") + page("3cm"), R"({"spec": {"page": {"top_cm": 2}}})"),
                docxutils::XmlError);
   // Without a requirement for the side nothing reads it.
-  EXPECT_TRUE(margin_changes(line("正文。") + page("3cm"), R"({"spec": {"page": {"left_cm": 3}}})")
+  EXPECT_TRUE(margin_changes(para("正文。") + page("3cm"), R"({"spec": {"page": {"left_cm": 3}}})")
                   .empty());
 }
 
 // A section that ends inside the body is set by the paragraph that holds
 // its properties: that paragraph is named.
 TEST(PlannedParagraphChanges, TheParagraphThatEndsASectionToSet) {
-  const std::string body =
-      line("第一章 绪论") + line("正文一段。", page("1701")) + line("正文二段。") + page("1417");
+  const std::string body = para("第一章 绪论") + para("正文一段。", "", "", page("1701")) +
+                           para("正文二段。") + page("1417");
   const Lines got = paragraph_changes(body, R"({"spec": {"page": {"top_cm": 2.5}}})");
   const auto sets_margins = [&](std::string_view text) {
     for (const std::string& f : got) {
@@ -155,11 +144,11 @@ constexpr const char* kFontProfile =
 TEST(PlannedParagraphChanges, TheParagraphsTheFixFormats) {
   const std::string kai = font("楷体");
   const std::string table =
-      "<w:tbl><w:tr><w:tc>" + line("表内文字", "", kai) + "</w:tc></w:tr></w:tbl>";
-  const std::string body = line("东澜理工大学", "", kai) + line("第一章 绪论", "", kai) +
-                           line("研究背景。", "", kai) + table + line("参考文献……12", "", kai) +
-                           line("研究方法。", "", font("宋体")) + line("参考文献", "", kai) +
-                           line("[1] 张三. 论文[J]. 学报, 2020.", "", kai);
+      "<w:tbl><w:tr><w:tc>" + para("表内文字", "", kai) + "</w:tc></w:tr></w:tbl>";
+  const std::string body = para("东澜理工大学", "", kai) + para("第一章 绪论", "", kai) +
+                           para("研究背景。", "", kai) + table + para("参考文献……12", "", kai) +
+                           para("研究方法。", "", font("宋体")) + para("参考文献", "", kai) +
+                           para("[1] 张三. 论文[J]. 学报, 2020.", "", kai);
   // The cover line, the table's text and the contents line stay as they
   // are; a heading and body text are formatted, the reference list by its
   // own requirement (none here).
@@ -173,9 +162,9 @@ TEST(PlannedParagraphChanges, CloseChapterLinesAreHeadingsAndSentencesBodyText) 
   const std::string kai = font("楷体");
   for (const int gap : {1, 3, 4}) {
     SCOPED_TRACE(gap);
-    std::string body = line("第一章 绪论", "", kai);
-    for (int k = 1; k < gap; ++k) body += line("");
-    body += line("第二章 方法", "", kai) + line(sentence, "", kai);
+    std::string body = para("第一章 绪论", "", kai);
+    for (int k = 1; k < gap; ++k) body += para("");
+    body += para("第二章 方法", "", kai) + para(sentence, "", kai);
     EXPECT_EQ(named(paragraph_changes(body, kFontProfile)),
               (Lines{"中|一级标题「第一章 绪论…」", "中|一级标题「第二章 方法…」",
                      "低|正文「1 本章首先介绍研究背景与意义，随后概述国内外研…」"}));
@@ -187,7 +176,7 @@ TEST(PlannedParagraphChanges, CaptionsAreNoBodyText) {
       "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>格</w:t></w:r></w:p></w:tc></w:tr></w:tbl>";
   const std::string picture = "<w:p><w:r><w:drawing/></w:r></w:p>";
   const std::string kai = font("楷体");
-  const auto kai_line = [&](std::string_view text) { return line(text, "", kai); };
+  const auto kai_line = [&](std::string_view text) { return para(text, "", kai); };
   const auto as_body = [](std::string_view text) {
     return "低|正文「" + std::string(text) + "…」";
   };
@@ -213,7 +202,7 @@ TEST(PlannedParagraphChanges, CaptionsAreNoBodyText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(
-        of(named(paragraph_changes(line("第一章 绪论", "", font("黑体")) + c.body, kFontProfile)),
+        of(named(paragraph_changes(para("第一章 绪论", "", font("黑体")) + c.body, kFontProfile)),
            "正文"),
         c.expected);
   }
@@ -235,7 +224,8 @@ TEST(PlannedParagraphChanges, OneFindingPerParagraphWithItsChangesInOrder) {
   const auto body_findings = [&](std::string_view rpr, std::string_view own_ppr = "") {
     std::vector<Issue> out;
     for (Issue& i : planned_paragraph_changes(fixtures::reading_of(
-             line("第一章 绪论") + line(text, own_ppr.empty() ? ppr : own_ppr, rpr), "", manual))) {
+             para("第一章 绪论") + para(text, "", rpr, own_ppr.empty() ? ppr : own_ppr), "",
+             manual))) {
       if (i.msg.starts_with("正文「")) out.push_back(std::move(i));
     }
     return out;
@@ -266,7 +256,7 @@ TEST(PlannedParagraphChanges, OneFindingPerParagraphWithItsChangesInOrder) {
 // The general rules stand in for a body requirement that the profile
 // lacks, and the finding says so.
 TEST(PlannedParagraphChanges, TheSourceOfEachRequirement) {
-  const std::string body = line("第一章 绪论", "", font("楷体")) + line("正文。", "", font("楷体"));
+  const std::string body = para("第一章 绪论", "", font("楷体")) + para("正文。", "", font("楷体"));
   const auto sources = [&](const char* profile) {
     Lines out;
     for (const std::string& f : paragraph_changes(body, profile)) {
@@ -304,24 +294,24 @@ TEST(PlannedParagraphChanges, TheHeadingStyleTheFixApplies) {
   };
   const char* school = R"({"headingStyles": {"1": {"styleId": "Heading1", "name": "标题 1"}}})";
   const Case cases[] = {
-      {"the thesis's heading 1 is the school's Heading1", school, styled("第一章 绪论", "1"), {}},
+      {"the thesis's heading 1 is the school's Heading1", school, para("第一章 绪论", "1"), {}},
       {"another style",
        school,
-       styled("第一章 绪论", "Title"),
+       para("第一章 绪论", "Title"),
        {"中|一级标题「第一章 绪论…」：未使用学校指定样式（应为 标题 1 / 1），当前样式 Title。"}},
       {"no style",
        school,
-       line("第一章 绪论"),
+       para("第一章 绪论"),
        {"中|一级标题「第一章 绪论…」：未使用学校指定样式（应为 标题 1 / 1），当前样式 无。"}},
       {"a definition to copy in keeps the school's id",
        R"({"headingStyles": {"1": {"styleId": "Heading1", "name": "标题 1",
             "xml": "<w:style xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/></w:style>"}}})",
-       styled("第一章 绪论", "1"),
+       para("第一章 绪论", "1"),
        {"中|一级标题「第一章 绪论…」：未使用学校指定样式（应为 标题 1 / Heading1），当前样式 1。"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(of(paragraph_changes(c.heading + line("正文。"), c.profile, kStyles), "一级标题"),
+    EXPECT_EQ(of(paragraph_changes(c.heading + para("正文。"), c.profile, kStyles), "一级标题"),
               c.expected);
   }
 }
@@ -329,11 +319,11 @@ TEST(PlannedParagraphChanges, TheHeadingStyleTheFixApplies) {
 // Prose in a heading style is set back to the body style; the general
 // rules name the style the fix applies to a heading without one.
 TEST(PlannedParagraphChanges, HeadingStylesPutOnAndTakenOff) {
-  const Lines got = paragraph_changes(
-      styled("第一章 绪论", "1") +
-          styled("本章介绍研究背景，并概述国内外研究现状与本文的组织结构。", "1") +
-          line("第二章 方法"),
-      "null", kStyles);
+  const Lines got =
+      paragraph_changes(para("第一章 绪论", "1") +
+                            para("本章介绍研究背景，并概述国内外研究现状与本文的组织结构。", "1") +
+                            para("第二章 方法"),
+                        "null", kStyles);
   ASSERT_EQ(got.size(), 3u) << ::testing::PrintToString(got);
   EXPECT_EQ(got[1].rfind("中|正文「本章介绍研究背景", 0), 0u) << got[1];
   EXPECT_NE(got[1].find("：套用了标题样式，文本特征为正文，将改为正文样式；"), std::string::npos)
@@ -344,28 +334,23 @@ TEST(PlannedParagraphChanges, HeadingStylesPutOnAndTakenOff) {
 }
 
 TEST(PlannedParagraphChanges, ListLabelsWrittenAsTextAndHangingIndentsTakenAway) {
-  const std::string numbering = "<w:numbering " + std::string(dvn::testing::DOCX_NAMESPACES) + ">" +
-                                lc::abstract_num(5, lc::lvl(0, "decimal", "（%1）")) +
-                                lc::num(5, 5) + "</w:numbering>";
+  const std::string numbering =
+      lc::abstract_num(5, lc::lvl(0, "decimal", "（%1）")) + lc::num(5, 5);
   const std::string item = "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"5\"/></w:numPr>";
   const std::string formatted_body =
       "<w:spacing w:line=\"360\" w:lineRule=\"auto\"/><w:ind w:firstLineChars=\"200\"/>";
   const std::string song = font("宋体") + "<w:sz w:val=\"24\"/>";
   const std::string body =
-      styled("第一章 绪论", "1",
-             "<w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" "
-             "w:eastAsia=\"黑体\"/>") +
-      line("采集图像。", item + formatted_body, song) +
-      line("标注病斑。", item + formatted_body, song) + line("参考文献") +
-      line("[1] 张三. 论文[J]. 学报, 2020.") + line("攻读学位期间发表的学术论文") +
-      line("王五. 茶叶研究[J]. 学报, 2023.", "<w:ind w:left=\"420\" w:hanging=\"420\"/>", song);
-  testing::DocxBuilder builder;
-  builder.body(body).styles(kStyles).entry("word/numbering.xml", numbering);
-  static const testing::TempDir dir;
-  const ThesisReading reading =
-      read_thesis(builder.write(dir / "lists.docx"),
-                  base::parse_json(R"({"levels": {"reference": {"zh_font": "宋体"}}})"));
-  const Lines got = as_lines(planned_paragraph_changes(reading));
+      para("第一章 绪论", "1",
+           "<w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" "
+           "w:eastAsia=\"黑体\"/>") +
+      para("采集图像。", "", song, item + formatted_body) +
+      para("标注病斑。", "", song, item + formatted_body) + para("参考文献") +
+      para("[1] 张三. 论文[J]. 学报, 2020.") + para("攻读学位期间发表的学术论文") +
+      para("王五. 茶叶研究[J]. 学报, 2023.", "", song, "<w:ind w:left=\"420\" w:hanging=\"420\"/>");
+  const Lines got = as_lines(planned_paragraph_changes(fixtures::reading_of(
+      body, kStyles, base::parse_json(R"({"levels": {"reference": {"zh_font": "宋体"}}})"),
+      numbering)));
   const auto names = [&](std::string_view finding) {
     return std::find(got.begin(), got.end(), finding) != got.end();
   };

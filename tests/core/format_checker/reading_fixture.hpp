@@ -16,14 +16,19 @@
 namespace dvn::format_checker::fixtures {
 
 // The reading of a thesis whose body holds `body_xml`, with the styles of
-// a w:styles that holds `styles_xml` (none when empty), for `profile`.
+// a w:styles that holds `styles_xml` and the lists of a w:numbering that
+// holds `numbering_inner` (either part none when empty), for `profile`.
 inline ThesisReading reading_of(std::string_view body_xml, std::string_view styles_xml = "",
-                                const base::Json& profile = nullptr) {
+                                const base::Json& profile = nullptr,
+                                std::string_view numbering_inner = "") {
   static const testing::TempDir dir;
   static int count = 0;
   testing::DocxBuilder builder;
   builder.body(body_xml);
   if (!styles_xml.empty()) builder.styles(styles_xml);
+  if (!numbering_inner.empty()) {
+    builder.entry("word/numbering.xml", testing::numbering_xml(numbering_inner));
+  }
   const std::filesystem::path path =
       builder.write(dir / ("thesis-" + std::to_string(++count) + ".docx"));
   return read_thesis(path, profile);

@@ -247,11 +247,11 @@ TEST(FixReferences, WhichStepsRun) {
         DocxBuilder()
             .body(c.body)
             .entry("word/numbering.xml",
-                   "<w:numbering " + std::string(dvn::testing::DOCX_NAMESPACES) +
-                       "><w:abstractNum w:abstractNumId=\"1\"><w:lvl w:ilvl=\"0\"><w:start "
+                   dvn::testing::numbering_xml(
+                       "<w:abstractNum w:abstractNumId=\"1\"><w:lvl w:ilvl=\"0\"><w:start "
                        "w:val=\"1\"/><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"（%1）\"/>"
                        "</w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId "
-                       "w:val=\"1\"/></w:num></w:numbering>")
+                       "w:val=\"1\"/></w:num>"))
             .write(dir / "thesis.docx");
     std::ostringstream err;
     const FixState s = run_stage(src, c.profile, err);

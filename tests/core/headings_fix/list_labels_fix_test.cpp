@@ -112,8 +112,7 @@ Thesis thesis() {
     ++group;
   }
   t.body += heading("Heading2", "研究内容") + "<w:p><w:r><w:t>本章小结的说明文字</w:t></w:r></w:p>";
-  t.numbering = "<w:numbering " + std::string(dvn::testing::DOCX_NAMESPACES) + ">" + abstracts +
-                nums + "</w:numbering>";
+  t.numbering = dvn::testing::numbering_xml(abstracts + nums);
   return t;
 }
 

@@ -48,22 +48,11 @@ namespace dx = docxutils;
 namespace fs = std::filesystem;
 namespace lc = dvn::testing::list_cases;
 using base::Json;
+using dvn::testing::para;
 using dvn::testing::TempDir;
 using dx::WR;
 
 constexpr std::time_t kNow = 1717171717;
-
-std::string para(std::string_view text, std::string_view ppr = "", std::string_view rpr = "") {
-  std::string xml = "<w:p>";
-  if (!ppr.empty()) xml += "<w:pPr>" + std::string(ppr) + "</w:pPr>";
-  xml += "<w:r>";
-  if (!rpr.empty()) xml += "<w:rPr>" + std::string(rpr) + "</w:rPr>";
-  return xml + "<w:t xml:space=\"preserve\">" + std::string(text) + "</w:t></w:r></w:p>";
-}
-
-std::string styled(std::string_view style, std::string_view text, std::string_view ppr = "") {
-  return para(text, "<w:pStyle w:val=\"" + std::string(style) + "\"/>" + std::string(ppr));
-}
 
 // A thesis as WPS saves it: Normal "a" indents its paragraphs by two
 // characters and sets no font; the heading styles "1" to "3" are based on
@@ -88,10 +77,10 @@ constexpr std::string_view kStyles =
     "<w:name w:val=\"Default Paragraph Font\"/></w:style>";
 
 std::string numbering() {
-  return "<w:numbering " + std::string(dvn::testing::DOCX_NAMESPACES) + ">" +
-         lc::abstract_num(7, lc::lvl(0, "decimal", "（%1）")) + lc::num(7, 7) +
-         lc::abstract_num(8, lc::lvl(0, "chineseCounting", "(%1)", "<w:suff w:val=\"space\"/>")) +
-         lc::num(8, 8) + "</w:numbering>";
+  return testing::numbering_xml(
+      lc::abstract_num(7, lc::lvl(0, "decimal", "（%1）")) + lc::num(7, 7) +
+      lc::abstract_num(8, lc::lvl(0, "chineseCounting", "(%1)", "<w:suff w:val=\"space\"/>")) +
+      lc::num(8, 8));
 }
 
 std::string body() {
@@ -99,24 +88,23 @@ std::string body() {
   const std::string picture =
       "<w:r><w:drawing><wp:inline><wp:extent cx=\"400000\" cy=\"200000\"/><wp:docPr w:id=\"1\" "
       "name=\"式\"/></wp:inline></w:drawing></w:r>";
-  return para("东澜理工大学本科毕业论文", "<w:jc w:val=\"center\"/>") + para("摘要") +
+  return para("东澜理工大学本科毕业论文", "", "", "<w:jc w:val=\"center\"/>") + para("摘要") +
          para("本文研究茶叶病害的识别,方法简单;效果较好。") + para("关键词：茶叶；病害；识别") +
-         styled("1", "第1章 绪论") +
+         para("第1章 绪论", "1") +
          // Body text behind a typed tab, over Normal's indent.
          "<w:p><w:r><w:tab/><w:t>茶叶是重要的经济作物，病害会降低产量，识别方法很多。</w:t>"
          "</w:r></w:p>" +
-         styled("2", "1.1 研究背景") +
+         para("1.1 研究背景", "2") +
          para("已有研究使用卷积网络识别叶片病害,效果较好。", "",
               "<w:rFonts w:eastAsia=\"楷体\"/><w:sz w:val=\"24\"/>") +
-         para("采集叶片图像。", item) + para("标注病斑区域。", item) +
-         para("研究方法,主要包括问卷调查和实地访谈两种。",
-              "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"8\"/></w:numPr>") +
-         styled("3", "1.1.1 数据来源") + "<w:p><w:r><w:t>由公式</w:t></w:r>" + picture +
+         para("采集叶片图像。", "", "", item) + para("标注病斑区域。", "", "", item) +
+         para("研究方法,主要包括问卷调查和实地访谈两种。", "", "", lc::num_pr(8)) +
+         para("1.1.1 数据来源", "3") + "<w:p><w:r><w:t>由公式</w:t></w:r>" + picture +
          "<w:r><w:t>可知，损失随训练轮数的增加而逐渐下降，模型趋于稳定。</w:t></w:r></w:p>" +
          para("第2章 方法") + para("本章介绍所用的方法和数据来源，以及实验的设计过程。") +
          // Prose set in a heading style.
-         styled("2", "本节的实验在同一台计算机上完成，所有模型均训练五十轮后取其最优结果。") +
-         styled("1", "参考文献") +
+         para("本节的实验在同一台计算机上完成，所有模型均训练五十轮后取其最优结果。", "2") +
+         para("参考文献", "1") +
          para("[1] 张三. 茶叶病害识别研究[J]. 农业学报, 2020, 12(3): 1-10.") +
          para("[2] 李四. 卷积网络[M]. 北京: 科学出版社, 2019.") + para("致谢") +
          para("感谢导师的悉心指导。") +
@@ -361,8 +349,8 @@ TEST(LookPromises, AThesisSavedByWps) {
 TEST(LookPromises, ALineHeightWithoutItsRuleIsExactEverywhere) {
   TempDir dir;
   const fs::path src = testing::DocxBuilder()
-                           .body(para("第1章 绪论", "<w:pStyle w:val=\"1\"/>") +
-                                 para("茶叶是重要的经济作物，病害会降低产量。",
+                           .body(para("第1章 绪论", "1") +
+                                 para("茶叶是重要的经济作物，病害会降低产量。", "", "",
                                       "<w:spacing w:line=\"360\" "
                                       "w:lineRule=\"auto\"/>") +
                                  para("已有研究使用卷积网络识别叶片病害，效果较好。"))

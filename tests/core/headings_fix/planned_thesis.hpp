@@ -61,9 +61,7 @@ struct PlannedThesis {
         .styles_part(testing::rename_w_prefix(testing::styles_xml(styles), w_prefix));
     if (!numbering.empty()) {
       b.entry("word/numbering.xml",
-              testing::rename_w_prefix("<w:numbering " + std::string(testing::DOCX_NAMESPACES) +
-                                           ">" + std::string(numbering) + "</w:numbering>",
-                                       w_prefix));
+              testing::rename_w_prefix(testing::numbering_xml(numbering), w_prefix));
     }
     return b.write(dir / "thesis.docx");
   }

@@ -239,9 +239,8 @@ void expect_stays_as_it_is(const Template& t) {
   SCOPED_TRACE(t.name);
   TempDir dir;
   DocxBuilder builder;
-  builder.body(t.body).styles(t.styles).entry(
-      "word/numbering.xml", "<w:numbering " + std::string(dvn::testing::DOCX_NAMESPACES) + ">" +
-                                kNumbering + "</w:numbering>");
+  builder.body(t.body).styles(t.styles).entry("word/numbering.xml",
+                                              dvn::testing::numbering_xml(kNumbering));
   if (t.themed) {
     builder.entry(dx::THEME_PART, kTheme)
         .entry(dx::SETTINGS_PART, "<w:settings " + std::string(dvn::testing::DOCX_NAMESPACES) +

@@ -49,10 +49,9 @@ inline Thesis thesis(const std::vector<std::string>& entries, const std::string&
   namespace lc = list_cases;
   Thesis t;
   t.entries = entries;
-  t.numbering =
-      "<w:numbering " + std::string(DOCX_NAMESPACES) + ">" +
+  t.numbering = numbering_xml(
       lc::abstract_num(kList, lc::lvl(0, "decimal", level_text, "", std::to_string(start))) +
-      lc::num(kList, kList) + "</w:numbering>";
+      lc::num(kList, kList));
   t.styles =
       "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name "
       "w:val=\"Normal\"/></w:style>"
