@@ -2,7 +2,7 @@
 // judgement of a paragraph and of its writers: a styles part, a numbering
 // part and a main part, parsed with the usual namespaces, and their Look.
 //
-//   const LookDoc d(kNormal12, "<w:p><w:r><w:t>正文</w:t></w:r></w:p>");
+//   const LookDoc d(NORMAL_12, "<w:p><w:r><w:t>正文</w:t></w:r></w:p>");
 //   const docxutils::ShownParagraph shown = d.paragraph();
 #pragma once
 
@@ -35,10 +35,12 @@ struct LookDoc {
 
   // `styles_inner` inside w:styles, `body` inside w:body (its w:sectPr too,
   // where the case needs one), `numbering_inner` inside w:numbering; the
-  // source written with the WordprocessingML prefix `w_prefix`.
+  // source written with the WordprocessingML prefix `w_prefix`, its
+  // settings giving the default tab stop `default_tab`.
   LookDoc(std::string_view styles_inner, std::string_view body,
           std::string_view numbering_inner = "", docxutils::ThemeFonts theme = {},
-          std::string_view w_prefix = "w")
+          std::string_view w_prefix = "w",
+          docxutils::Twips default_tab = docxutils::DEFAULT_TAB_STOP)
       : styles(parse_fragment("<w:styles>" + std::string(styles_inner) + "</w:styles>", w_prefix)),
         numbering(parse_fragment("<w:numbering>" + std::string(numbering_inner) + "</w:numbering>",
                                  w_prefix)),
@@ -48,7 +50,7 @@ struct LookDoc {
     map.set_theme(std::move(theme));
     look =
         docxutils::Look(std::move(map), docxutils::NumberingLevels(numbering.root(), styles.root()),
-                        document.root());
+                        document.root(), default_tab);
   }
 
   // The n-th w:p of the body.

@@ -6,62 +6,30 @@
 #include <string>
 #include <string_view>
 
+#include "core/docxutils/list_label_cases.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "support/docx_builder.hpp"
+#include "support/look_doc.hpp"
 #include "support/temp_dir.hpp"
 
 namespace dvn::docxutils {
 namespace {
 
+namespace lc = dvn::testing::list_cases;
+using dvn::testing::LookDoc;
+using dvn::testing::NORMAL_12;
 using profile::Align;
 using profile::AutoLines;
 using profile::LineSpacing;
 
-constexpr std::string_view kNs =
-    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
-
-std::string numbering_xml(std::string_view inner) {
-  return "<w:numbering " + std::string(kNs) + ">" + std::string(inner) + "</w:numbering>";
-}
-
-// A list whose level 0 indents as `ppr` says, as list instance 1.
+// A list whose level 0 indents as `ppr` says, as list instance 1: the
+// content of a w:numbering.
 std::string list_with(std::string_view ppr) {
-  return numbering_xml(
-      "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/>"
-      "<w:lvlText w:val=\"%1.\"/><w:pPr>" +
-      std::string(ppr) +
-      "</w:pPr></w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId "
-      "w:val=\"0\"/></w:num>");
+  return lc::abstract_num(
+             0, lc::lvl(0, "decimal", "%1.", "<w:pPr>" + std::string(ppr) + "</w:pPr>", "")) +
+         lc::num(1, 0);
 }
-
-// The look of one small document.
-struct Doc {
-  XmlDocument styles;
-  XmlDocument numbering;
-  XmlDocument document;
-  Look look;
-
-  Doc(std::string_view styles_inner, std::string_view body, std::string_view numbering_part = "",
-      Twips tab = DEFAULT_TAB_STOP, ThemeFonts theme = {})
-      : styles(parse_xml(dvn::testing::styles_xml(styles_inner))),
-        numbering(parse_xml(numbering_part.empty() ? numbering_xml("") : numbering_part)),
-        document(parse_xml(dvn::testing::document_xml(body))) {
-    StyleMap map = style_map_from(styles.root());
-    map.set_theme(std::move(theme));
-    look = Look(std::move(map), NumberingLevels(numbering.root(), styles.root()), document.root(),
-                tab);
-  }
-
-  // What the n-th paragraph of the body shows.
-  ShownParagraph paragraph(std::size_t n = 0) const {
-    return look.paragraph(descendants(document.root(), WR + "p").at(n));
-  }
-};
-
-const std::string kNormal12 =
-    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/>"
-    "<w:rPr><w:sz w:val=\"24\"/></w:rPr></w:style>";
 
 std::string para_style(std::string_view id, std::string_view based_on, std::string_view inner) {
   return "<w:style w:type=\"paragraph\" w:styleId=\"" + std::string(id) + "\">" +
@@ -92,8 +60,9 @@ TEST(Shown, TheFirstLineIndentAsWordResolvesIt) {
       "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/>"
       "<w:pPr><w:ind w:firstLineChars=\"200\"/></w:pPr><w:rPr><w:sz w:val=\"24\"/></w:rPr>"
       "</w:style>";
+  const std::string normal(NORMAL_12);
   const Case cases[] = {
-      {"nothing stated", kNormal12, "", "", 0, 0, false},
+      {"nothing stated", normal, "", "", 0, 0, false},
       {"the default style's characters", indenting_normal, "", "", 200, 480, true},
       {"characters through w:basedOn", indenting_normal + para_style("b", "a", ""),
        "<w:pStyle w:val=\"b\"/>", "", 200, 480, true},
@@ -105,43 +74,40 @@ TEST(Shown, TheFirstLineIndentAsWordResolvesIt) {
        true},
       {"characters of 0 give way to the twips", indenting_normal,
        "<w:ind w:firstLineChars=\"0\" w:firstLine=\"420\"/>", "", 175, 420, false},
-      {"both units agreeing", kNormal12, "<w:ind w:firstLineChars=\"200\" w:firstLine=\"480\"/>",
-       "", 200, 480, true},
-      {"hanging in characters is a negative first line", kNormal12,
+      {"both units agreeing", normal, "<w:ind w:firstLineChars=\"200\" w:firstLine=\"480\"/>", "",
+       200, 480, true},
+      {"hanging in characters is a negative first line", normal,
        "<w:ind w:left=\"480\" w:hangingChars=\"200\" w:hanging=\"480\"/>", "", -200, -480, true,
        480},
-      {"hanging twips beat a first line in the same element", kNormal12,
+      {"hanging twips beat a first line in the same element", normal,
        "<w:ind w:firstLine=\"240\" w:hanging=\"360\"/>", "", -150, -360, false},
       // w:firstLine and w:hanging are one property to Word: a level that
       // states either replaces both below it.
       {"a first line replaces a style's hanging",
-       kNormal12 + para_style("h", "a", "<w:pPr><w:ind w:hanging=\"420\"/></w:pPr>"),
+       normal + para_style("h", "a", "<w:pPr><w:ind w:hanging=\"420\"/></w:pPr>"),
        "<w:pStyle w:val=\"h\"/><w:ind w:firstLine=\"480\"/>", "", 200, 480, false},
-      {"the strict names", kNormal12, "<w:ind w:start=\"240\" w:firstLine=\"480\"/>", "", 200, 480,
+      {"the strict names", normal, "<w:ind w:start=\"240\" w:firstLine=\"480\"/>", "", 200, 480,
        false, 240},
-      {"left in characters over twips", kNormal12, "<w:ind w:leftChars=\"100\" w:left=\"100\"/>",
-       "", 0, 0, false, 240},
+      {"left in characters over twips", normal, "<w:ind w:leftChars=\"100\" w:left=\"100\"/>", "",
+       0, 0, false, 240},
       // A numbered paragraph: the list level's indents stand between its
       // style and its own.
-      {"the list level's indents", kNormal12,
-       "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>",
+      {"the list level's indents", normal, lc::num_pr(1),
        list_with("<w:ind w:left=\"420\" w:hanging=\"420\"/>"), -175, -420, false, 420},
-      {"its own indent over the list level's", kNormal12,
-       "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr><w:ind w:firstLine=\"0\"/>",
+      {"its own indent over the list level's", normal, lc::num_pr(1) + "<w:ind w:firstLine=\"0\"/>",
        list_with("<w:ind w:left=\"420\" w:hanging=\"420\"/>"), 0, 0, false, 420},
       {"a list named by the style",
-       kNormal12 + para_style("L", "a",
-                              "<w:pPr><w:numPr><w:numId w:val=\"1\"/></w:numPr><w:ind "
-                              "w:firstLine=\"960\"/></w:pPr>"),
+       normal + para_style("L", "a",
+                           "<w:pPr><w:numPr><w:numId w:val=\"1\"/></w:numPr><w:ind "
+                           "w:firstLine=\"960\"/></w:pPr>"),
        "<w:pStyle w:val=\"L\"/>", list_with("<w:ind w:left=\"720\" w:hanging=\"360\"/>"), -150,
        -360, false, 720},
-      {"numbering switched off", kNormal12,
-       "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"0\"/></w:numPr>",
+      {"numbering switched off", normal, lc::num_pr(0),
        list_with("<w:ind w:left=\"420\" w:hanging=\"420\"/>"), 0, 0, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Doc doc(c.styles, p(c.ppr), c.numbering);
+    const LookDoc doc(c.styles, p(c.ppr), c.numbering);
     const ShownParagraph shown = doc.paragraph();
     EXPECT_EQ(shown.first_line.value(), c.chars);
     EXPECT_EQ(shown.first_line_twips.value(), c.twips);
@@ -186,7 +152,7 @@ TEST(Shown, SpacingAndLineSpacing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Doc doc(kNormal12, p(c.ppr) + "<w:sectPr>" + c.sect + "</w:sectPr>");
+    const LookDoc doc(NORMAL_12, p(c.ppr) + "<w:sectPr>" + c.sect + "</w:sectPr>");
     const ShownParagraph shown = doc.paragraph();
     EXPECT_EQ(shown.before.value(), c.before);
     EXPECT_EQ(shown.before_lines ? std::optional(shown.before_lines->value()) : std::nullopt,
@@ -197,10 +163,11 @@ TEST(Shown, SpacingAndLineSpacing) {
 }
 
 TEST(Shown, ALineRuleGoesWithItsHeightFromTheLevelThatStatesIt) {
-  const Doc doc(kNormal12 + para_style("x", "a",
-                                       "<w:pPr><w:spacing w:line=\"400\" w:lineRule=\"exact\" "
-                                       "w:before=\"240\"/></w:pPr>"),
-                p("<w:pStyle w:val=\"x\"/><w:spacing w:line=\"360\"/>"));
+  const LookDoc doc(
+      std::string(NORMAL_12) + para_style("x", "a",
+                                          "<w:pPr><w:spacing w:line=\"400\" w:lineRule=\"exact\" "
+                                          "w:before=\"240\"/></w:pPr>"),
+      p("<w:pStyle w:val=\"x\"/><w:spacing w:line=\"360\"/>"));
   const ShownParagraph shown = doc.paragraph();
   EXPECT_EQ(shown.line, LineSpacing::multiple(AutoLines{360}));
   // Spacing before is inherited attribute by attribute.
@@ -208,8 +175,8 @@ TEST(Shown, ALineRuleGoesWithItsHeightFromTheLevelThatStatesIt) {
 }
 
 TEST(Shown, EachSectionHasItsOwnLinePitch) {
-  const Doc doc(
-      kNormal12,
+  const LookDoc doc(
+      NORMAL_12,
       p("<w:spacing w:beforeLines=\"100\"/><w:sectPr><w:docGrid w:type=\"lines\" "
         "w:linePitch=\"312\"/></w:sectPr>") +
           p("<w:spacing w:beforeLines=\"100\"/>") +
@@ -264,7 +231,7 @@ TEST(Shown, RunsAsWordResolvesThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Doc doc(styles, c.paragraph, "", DEFAULT_TAB_STOP, theme);
+    const LookDoc doc(styles, c.paragraph, "", theme);
     const ShownParagraph shown = doc.paragraph();
     ASSERT_EQ(shown.runs.size(), 1U);
     const ShownRun& run = shown.runs[0];
@@ -295,7 +262,7 @@ TEST(Shown, WhichFontACharacterShows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Doc doc(kNormal12, "<w:p>" + c.run + "</w:p>");
+    const LookDoc doc(NORMAL_12, "<w:p>" + c.run + "</w:p>");
     const ShownParagraph shown = doc.paragraph();
     ASSERT_EQ(shown.runs.size(), 1U);
     EXPECT_EQ(shown.runs[0].east_asian_text, c.east_asian);
@@ -304,11 +271,11 @@ TEST(Shown, WhichFontACharacterShows) {
 }
 
 TEST(Shown, TheSizeOfAParagraphIsTheSizeOfMostOfItsText) {
-  const Doc doc(kNormal12,
-                "<w:p><w:r><w:rPr><w:sz w:val=\"32\"/></w:rPr><w:t>大字</w:t></w:r>"
-                "<w:r><w:t>小四的正文更多</w:t></w:r>"
-                "<w:r><w:drawing/></w:r></w:p>"
-                "<w:p><w:pPr><w:ind w:firstLineChars=\"200\"/></w:pPr></w:p>");
+  const LookDoc doc(NORMAL_12,
+                    "<w:p><w:r><w:rPr><w:sz w:val=\"32\"/></w:rPr><w:t>大字</w:t></w:r>"
+                    "<w:r><w:t>小四的正文更多</w:t></w:r>"
+                    "<w:r><w:drawing/></w:r></w:p>"
+                    "<w:p><w:pPr><w:ind w:firstLineChars=\"200\"/></w:pPr></w:p>");
   const ShownParagraph shown = doc.paragraph(0);
   EXPECT_EQ(shown.size.value(), 24);
   EXPECT_EQ(shown.runs.size(), 2U);
@@ -362,7 +329,8 @@ TEST(Shown, TypedBlanksCountIntoTheFirstLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Doc doc(kNormal12, "<w:p><w:pPr>" + c.ppr + "</w:pPr>" + c.runs + "</w:p>", "", c.tab);
+    const LookDoc doc(NORMAL_12, "<w:p><w:pPr>" + c.ppr + "</w:pPr>" + c.runs + "</w:p>", "", {},
+                      "w", c.tab);
     const ShownParagraph shown = doc.paragraph();
     EXPECT_EQ(shown.typed.count, c.count);
     EXPECT_EQ(shown.typed.tabs, c.tabs);
@@ -382,11 +350,12 @@ TEST(Shown, AlignmentAndPageBreak) {
                         {"numTab", std::nullopt}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.jc);
-    const Doc doc(kNormal12, p("<w:jc w:val=\"" + std::string(c.jc) + "\"/><w:pageBreakBefore/>"));
+    const LookDoc doc(NORMAL_12,
+                      p("<w:jc w:val=\"" + std::string(c.jc) + "\"/><w:pageBreakBefore/>"));
     EXPECT_EQ(doc.paragraph().align, c.align);
     EXPECT_TRUE(doc.paragraph().page_break_before);
   }
-  EXPECT_EQ(Doc(kNormal12, p("")).paragraph().align, Align::left);
+  EXPECT_EQ(LookDoc(NORMAL_12, p("")).paragraph().align, Align::left);
 }
 
 // The package's own parts: the settings' default tab stop, the theme, the
@@ -395,13 +364,14 @@ TEST(Shown, TheLookOfAPackage) {
   dvn::testing::TempDir dir;
   const auto path =
       dvn::testing::DocxBuilder()
-          .styles(kNormal12)
-          .entry("word/settings.xml", "<w:settings " + std::string(kNs) +
+          .styles(NORMAL_12)
+          .entry("word/settings.xml", "<w:settings " + std::string(dvn::testing::DOCX_NAMESPACES) +
                                           "><w:defaultTabStop w:val=\"420\"/></w:settings>")
-          .entry("word/numbering.xml", list_with("<w:ind w:left=\"420\" w:hanging=\"420\"/>"))
-          .body(
-              "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
-              "<w:r><w:t>列表</w:t></w:r></w:p><w:p><w:r><w:tab/><w:t>正文</w:t></w:r></w:p>")
+          .entry("word/numbering.xml", dvn::testing::numbering_xml(
+                                           list_with("<w:ind w:left=\"420\" w:hanging=\"420\"/>")))
+          .body("<w:p><w:pPr>" + lc::num_pr(1) +
+                "</w:pPr><w:r><w:t>列表</w:t></w:r></w:p><w:p><w:r><w:tab/><w:t>正文</w:t></w:r></"
+                "w:p>")
           .write(dir / "t.docx");
   const Package package(path);
   const pugi::xml_node root = package.document().root();

@@ -336,7 +336,7 @@ TEST(PlannedParagraphChanges, HeadingStylesPutOnAndTakenOff) {
 TEST(PlannedParagraphChanges, ListLabelsWrittenAsTextAndHangingIndentsTakenAway) {
   const std::string numbering =
       lc::abstract_num(5, lc::lvl(0, "decimal", "（%1）")) + lc::num(5, 5);
-  const std::string item = "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"5\"/></w:numPr>";
+  const std::string item = lc::num_pr(5);
   const std::string formatted_body =
       "<w:spacing w:line=\"360\" w:lineRule=\"auto\"/><w:ind w:firstLineChars=\"200\"/>";
   const std::string song = font("宋体") + "<w:sz w:val=\"24\"/>";

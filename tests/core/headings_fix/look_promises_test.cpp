@@ -84,7 +84,7 @@ std::string numbering() {
 }
 
 std::string body() {
-  const std::string item = "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"7\"/></w:numPr>";
+  const std::string item = lc::num_pr(7);
   const std::string picture =
       "<w:r><w:drawing><wp:inline><wp:extent cx=\"400000\" cy=\"200000\"/><wp:docPr w:id=\"1\" "
       "name=\"式\"/></wp:inline></w:drawing></w:r>";

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/docxutils/list_label_cases.hpp"
 #include "dvn/core/docxutils/schema_order.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
@@ -21,6 +22,7 @@ namespace dvn::headings_fix {
 namespace {
 
 namespace dx = docxutils;
+namespace lc = dvn::testing::list_cases;
 using dvn::testing::level_spec;
 using dvn::testing::LookDoc;
 using dvn::testing::NORMAL_12;
@@ -357,12 +359,11 @@ std::string run(std::string_view rpr, std::string_view text) {
          "<w:t>" + std::string(text) + "</w:t></w:r>";
 }
 
+// List instance 1, whose level 0 hangs its paragraphs by 420 twips.
 const std::string kList =
-    "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/>"
-    "<w:lvlText w:val=\"%1.\"/><w:pPr><w:ind w:left=\"420\" w:hanging=\"420\"/></w:pPr>"
-    "</w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>";
-
-const std::string kNumbered = "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>";
+    lc::abstract_num(0, lc::lvl(0, "decimal", "%1.",
+                                "<w:pPr><w:ind w:left=\"420\" w:hanging=\"420\"/></w:pPr>", "")) +
+    lc::num(1, 0);
 
 // Each property that deviates is written so that no level below shows
 // through, and nothing else is: the exact markup, and which properties the
@@ -531,10 +532,10 @@ TEST(WriteLook, WritesWhatDeviatesSoThatNoLevelBelowShowsThrough) {
       // at the margin.
       {"a list level's indents",
        normal,
-       p(kNumbered, text),
+       p(lc::num_pr(1), text),
        R"({"indent_chars": 2})",
-       p(kNumbered + "<w:ind w:firstLineChars=\"200\" w:firstLine=\"480\" w:leftChars=\"0\" "
-                     "w:left=\"0\"/>",
+       p(lc::num_pr(1) + "<w:ind w:firstLineChars=\"200\" w:firstLine=\"480\" w:leftChars=\"0\" "
+                         "w:left=\"0\"/>",
          text),
        {Property::indent},
        "",

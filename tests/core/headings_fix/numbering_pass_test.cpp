@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/docxutils/list_label_cases.hpp"
 #include "core/headings_fix/planned_thesis.hpp"
 #include "dvn/base/json.hpp"
 #include "dvn/core/headings_fix/change_record.hpp"
@@ -16,7 +17,7 @@
 namespace dvn::headings_fix {
 namespace {
 
-using fixture::num_pr;
+namespace lc = dvn::testing::list_cases;
 using fixture::PlannedThesis;
 using fixture::text_thesis;
 
@@ -115,14 +116,10 @@ TEST(NumberingPass, TheLabelStandsBeforeTheFirstTextWithItsSuffix) {
     const std::string suffix =
         *c.suffix != 0 ? std::string("<w:suff w:val=\"") + c.suffix + "\"/>" : std::string();
     const std::string numbering =
-        "<w:abstractNum w:abstractNumId=\"1\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
-        "<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/>" +
-        suffix +
-        "</w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"1\"/>"
-        "</w:num>";
+        lc::abstract_num(1, lc::lvl(0, "decimal", "%1.", suffix)) + lc::num(1, 1);
     const std::string chapter =
         "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr><w:r><w:t>第1章 绪论</w:t></w:r></w:p>";
-    PlannedThesis t(chapter + "<w:p><w:pPr>" + num_pr("1") + "</w:pPr>" + c.content + "</w:p>",
+    PlannedThesis t(chapter + "<w:p><w:pPr>" + lc::num_pr(1) + "</w:pPr>" + c.content + "</w:p>",
                     fixture::kTextStyles, numbering);
     std::vector<ChangeRecord> records;
     remove_numbering_pass(*t.plan, records);

@@ -70,9 +70,7 @@ struct PlannedThesis {
 // --- a thesis for the passes over the body's text -------------------------------------
 
 // Its styles: Word's headings, a contents style, a style named 标题 that
-// is no school's, the school's heading style 00001d (by the profile's
-// headingStyles, which the plain runs of these tests do not give: by
-// name it is none), a list style of another name.
+// is no school's, a list style of another name.
 inline const std::string kTextStyles =
     "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name "
     "w:val=\"Normal\"/></w:style>"
@@ -89,18 +87,15 @@ inline const std::string kTextStyles =
 // Lists 1 to 9 (list_cases::decimal_lists).
 inline std::string text_numbering() { return dvn::testing::list_cases::decimal_lists(); }
 
-inline std::string num_pr(std::string_view id) {
-  return "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" + std::string(id) + "\"/></w:numPr>";
-}
-
 // The w:body of a thesis with a mark to convert and a list label in every
 // kind of paragraph (the comments give the paragraph indexes): `replaced`
 // gives the body's prose its full-width marks; `labels_written` writes the
 // labels that the numbering pass writes as text and drops their
 // numbering (leaving the w:pPr).
 inline std::string text_thesis(bool replaced, bool labels_written) {
+  namespace lc = dvn::testing::list_cases;
   auto m = [&](const char* half, const char* full) { return std::string(replaced ? full : half); };
-  auto n = [&](std::string_view id) { return labels_written ? std::string() : num_pr(id); };
+  auto n = [&](int id) { return labels_written ? std::string() : lc::num_pr(id); };
   auto label = [&](std::string_view rpr, std::string_view text) {
     return labels_written ? "<w:r>" + std::string(rpr) + "<w:t xml:space=\"preserve\">" +
                                 std::string(text) + " </w:t></w:r>"
@@ -119,27 +114,27 @@ inline std::string text_thesis(bool replaced, bool labels_written) {
     return "<w:r>" + std::string(rpr) + "<w:t>" + std::string(text) + "</w:t></w:r>";
   };
   const std::string bold = "<w:rPr><w:b/></w:rPr>";
-  return p("", num_pr("1"), r("学位论文,封面")) +            // 0 the cover
-         p("Heading1", num_pr("2"), r("第1章 绪论,背景")) +  // 1 chapter
-         p("", n("9") + "<w:jc w:val=\"both\"/>",
+  return p("", lc::num_pr(1), r("学位论文,封面")) +            // 0 the cover
+         p("Heading1", lc::num_pr(2), r("第1章 绪论,背景")) +  // 1 chapter
+         p("", n(9) + "<w:jc w:val=\"both\"/>",
            label(bold, "（1）") + r("研究方法" + m(",", "，") + "主要包括", bold) +
-               r(m(":", "：") + "调查")) +         // 2 prose
-         p("", num_pr("3"), r("表1 数据,说明")) +  // 3 caption
+               r(m(":", "：") + "调查")) +           // 2 prose
+         p("", lc::num_pr(3), r("表1 数据,说明")) +  // 3 caption
          "<w:tbl><w:tr><w:tc>" +
-         p("", num_pr("3"), r("表内,文字")) +  // 4 in a table
-         "</w:tc></w:tr></w:tbl>" + p("Heading2", num_pr("4"), r("1.1 研究背景,意义")) +  // 5
-         p("TOC1", num_pr("3"), r("绪论,背景")) +                          // 6 contents
-         p("", num_pr("3"), "<w:r><w:drawing/></w:r>" + r("如图,所示")) +  // 7 a picture
-         p("", n("9") + "<w:rPr><w:ins w:id=\"5\" w:author=\"A\"/><w:i/></w:rPr>",
-           label("<w:rPr><w:i/></w:rPr>", "（2）")) +                  // 8 empty
-         p("", num_pr("0"), r("说明" + m(",", "，") + "如下")) +       // 9 numId 0
-         p("MyTitle", num_pr("5"), r("要点" + m(",", "，") + "一")) +  // 10
+         p("", lc::num_pr(3), r("表内,文字")) +  // 4 in a table
+         "</w:tc></w:tr></w:tbl>" + p("Heading2", lc::num_pr(4), r("1.1 研究背景,意义")) +  // 5
+         p("TOC1", lc::num_pr(3), r("绪论,背景")) +                          // 6 contents
+         p("", lc::num_pr(3), "<w:r><w:drawing/></w:r>" + r("如图,所示")) +  // 7 a picture
+         p("", n(9) + "<w:rPr><w:ins w:id=\"5\" w:author=\"A\"/><w:i/></w:rPr>",
+           label("<w:rPr><w:i/></w:rPr>", "（2）")) +                    // 8 empty
+         p("", lc::num_pr(0), r("说明" + m(",", "，") + "如下")) +       // 9 numId 0
+         p("MyTitle", lc::num_pr(5), r("要点" + m(",", "，") + "一")) +  // 10
          p("BodyList",
-           "<w:pPrChange w:id=\"1\" w:author=\"A\"><w:pPr>" + num_pr("6") +
+           "<w:pPrChange w:id=\"1\" w:author=\"A\"><w:pPr>" + lc::num_pr(6) +
                "</w:pPr></w:pPrChange>",
            r("结果" + m(",", "，") + "如下") + r("分析" + m(":", "：") + "结论", bold)) +  // 11
-         p("Heading1", num_pr("7"), r("参考文献")) +  // 12 references
-         p("", num_pr("8"), r("[1] 张三,论文")) +     // 13 an entry
+         p("Heading1", lc::num_pr(7), r("参考文献")) +  // 12 references
+         p("", lc::num_pr(8), r("[1] 张三,论文")) +     // 13 an entry
          "<w:sectPr/>";
 }
 

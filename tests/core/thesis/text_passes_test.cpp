@@ -23,6 +23,7 @@ namespace {
 namespace dx = docxutils;
 using dvn::testing::parse_fragment;
 using dx::ListLabel;
+namespace lc = dvn::testing::list_cases;
 
 const char* const kStyles =
     "<w:styles>"
@@ -44,10 +45,6 @@ const char* const kStyles =
 // Lists 1 to 9 (list_cases::decimal_lists).
 std::string numbering_part() {
   return "<w:numbering>" + dvn::testing::list_cases::decimal_lists() + "</w:numbering>";
-}
-
-std::string num(std::string_view id) {
-  return "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" + std::string(id) + "\"/></w:numPr>";
 }
 
 std::string para(std::string_view text, std::string_view style = "", std::string_view ppr = "") {
@@ -118,27 +115,28 @@ struct Reading {
 // paragraph, numbered by its index.
 std::string thesis() {
   const std::string c = ",";
-  return para("学位论文" + c + "封面", "", num("1")) +                      // 0 the cover
-         para("第1章 绪论" + c + "背景", "Heading1", num("2")) +            // 1 chapter
-         para("研究方法,主要包括:调查", "", num("9")) +                     // 2 prose
-         para("表1 数据" + c + "说明", "", num("3")) +                      // 3 caption
-         "<w:tbl><w:tr><w:tc>" + para("表内" + c + "文字", "", num("3")) +  // 4 table
-         "</w:tc></w:tr></w:tbl>" + para("1.1 研究背景" + c + "意义", "Heading2", num("4")) +  // 5
-         para("绪论" + c + "背景", "TOC1", num("3")) +  // 6 contents
-         "<w:p><w:pPr>" + num("3") + "</w:pPr><w:r><w:drawing/></w:r><w:r><w:t>如图" + c +
-         "所示</w:t></w:r></w:p>" +                   // 7 picture
-         para("", "", num("9")) +                     // 8 empty
-         para("说明,如下", "", num("0")) +            // 9 numId 0
-         para("要点,一", "MyTitle", num("5")) +       // 10
-         para("第二部分,概述", "00001d", num("5")) +  // 11 school's
+  return para("学位论文" + c + "封面", "", lc::num_pr(1)) +                      // 0 the cover
+         para("第1章 绪论" + c + "背景", "Heading1", lc::num_pr(2)) +            // 1 chapter
+         para("研究方法,主要包括:调查", "", lc::num_pr(9)) +                     // 2 prose
+         para("表1 数据" + c + "说明", "", lc::num_pr(3)) +                      // 3 caption
+         "<w:tbl><w:tr><w:tc>" + para("表内" + c + "文字", "", lc::num_pr(3)) +  // 4 table
+         "</w:tc></w:tr></w:tbl>" +
+         para("1.1 研究背景" + c + "意义", "Heading2", lc::num_pr(4)) +  // 5
+         para("绪论" + c + "背景", "TOC1", lc::num_pr(3)) +              // 6 contents
+         "<w:p><w:pPr>" + lc::num_pr(3) + "</w:pPr><w:r><w:drawing/></w:r><w:r><w:t>如图" + c +
+         "所示</w:t></w:r></w:p>" +                        // 7 picture
+         para("", "", lc::num_pr(9)) +                     // 8 empty
+         para("说明,如下", "", lc::num_pr(0)) +            // 9 numId 0
+         para("要点,一", "MyTitle", lc::num_pr(5)) +       // 10
+         para("第二部分,概述", "00001d", lc::num_pr(5)) +  // 11 school's
          "<w:p><w:pPr><w:pStyle w:val=\"BodyList\"/><w:pPrChange w:id=\"1\" w:author=\"A\">"
          "<w:pPr>" +
-         num("6") +
+         lc::num_pr(6) +
          "</w:pPr></w:pPrChange></w:pPr><w:r><w:t>结果,如下</w:t></w:r>"
          "<w:r><w:rPr><w:b/></w:rPr><w:t>分析:结论</w:t></w:r></w:p>" +  // 12 revision
          para("由样式编号的条目,内容", "StyleList") +                    // 13
-         para("参考文献", "Heading1", num("7")) +                        // 14 references
-         para("[1] 张三" + c + "论文", "", num("8"));                    // 15 entry
+         para("参考文献", "Heading1", lc::num_pr(7)) +                   // 14 references
+         para("[1] 张三" + c + "论文", "", lc::num_pr(8));               // 15 entry
 }
 
 // The passes look at the body's text alone: from the first chapter to the
@@ -180,32 +178,29 @@ TEST(LabelsAsText, EachRuleOfTheNumberingPass) {
     bool written;
   };
   const Case cases[] = {
-      {"prose", para("研究方法如下所述。", "", num("1")), "%1.", true},
-      {"a label of another form", para("上车站点推算方法", "", num("1")), "（%1）", true},
+      {"prose", para("研究方法如下所述。", "", lc::num_pr(1)), "%1.", true},
+      {"a label of another form", para("上车站点推算方法", "", lc::num_pr(1)), "（%1）", true},
       // Its label would make it a numbered heading (「1.数据处理量大」):
       // the next fix and the check would read it as a chapter.
-      {"a label that makes a heading", para("数据处理量大", "", num("1")), "%1.", false},
-      {"a label that makes a heading, 、", para("可查询性强", "", num("1")), "%1、", false},
+      {"a label that makes a heading", para("数据处理量大", "", lc::num_pr(1)), "%1.", false},
+      {"a label that makes a heading, 、", para("可查询性强", "", lc::num_pr(1)), "%1、", false},
       {"long prose after the same label",
-       para("系统的数据处理量大，查询响应必须及时。", "", num("1")), "%1.", true},
-      {"numbering switched off", para("研究方法如下所述。", "", num("0")), "%1.", false},
-      {"a heading style", para("研究方法如下所述。", "Heading2", num("1")), "（%1）", false},
-      {"the school's heading style", para("研究方法如下所述。", "00001d", num("1")), "（%1）",
+       para("系统的数据处理量大，查询响应必须及时。", "", lc::num_pr(1)), "%1.", true},
+      {"numbering switched off", para("研究方法如下所述。", "", lc::num_pr(0)), "%1.", false},
+      {"a heading style", para("研究方法如下所述。", "Heading2", lc::num_pr(1)), "（%1）", false},
+      {"the school's heading style", para("研究方法如下所述。", "00001d", lc::num_pr(1)), "（%1）",
        false},
-      {"a structural title's text", para("致谢", "", num("1")), "（%1）", false},
-      {"a contents line's text", para("第二章 方法……12", "", num("1")), "（%1）", false},
+      {"a structural title's text", para("致谢", "", lc::num_pr(1)), "（%1）", false},
+      {"a contents line's text", para("第二章 方法……12", "", lc::num_pr(1)), "（%1）", false},
       {"numbered by its style", para("研究方法如下所述。", "StyleList"), "（%1）", false},
-      {"a list without a certain label", para("研究方法如下所述。", "", num("1")), "", false},
+      {"a list without a certain label", para("研究方法如下所述。", "", lc::num_pr(1)), "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string numbering =
         c.list.empty() ? std::string("<w:numbering/>")
-                       : "<w:numbering><w:abstractNum w:abstractNumId=\"1\"><w:lvl w:ilvl=\"0\">"
-                         "<w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"" +
-                             c.list +
-                             "\"/></w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId "
-                             "w:val=\"1\"/></w:num></w:numbering>";
+                       : "<w:numbering>" + lc::abstract_num(1, lc::lvl(0, "decimal", c.list)) +
+                             lc::num(1, 1) + "</w:numbering>";
     const Reading r(para("第1章 绪论", "Heading1") + c.paragraph + para("本章正文。"), numbering);
     ASSERT_TRUE(r.body[1]);
     EXPECT_EQ(r.labelled(), c.written ? std::vector<std::size_t>{1} : std::vector<std::size_t>{});
@@ -224,22 +219,22 @@ TEST(LabelsAsText, AListTurnsIntoTextWholeOrNotAtAll) {
   };
   const Case cases[] = {
       {"every member is body text",
-       para("第1章 绪论", "Heading1") + para("上车站点推算方法。", "", num("9")) +
-           para("下车站点推算方法。", "", num("9")),
+       para("第1章 绪论", "Heading1") + para("上车站点推算方法。", "", lc::num_pr(9)) +
+           para("下车站点推算方法。", "", lc::num_pr(9)),
        {1, 2}},
       {"a member in a table",
-       para("第1章 绪论", "Heading1") + para("上车站点推算方法。", "", num("9")) +
-           "<w:tbl><w:tr><w:tc>" + para("表内条目", "", num("9")) + "</w:tc></w:tr></w:tbl>" +
-           para("下车站点的推算方法如下。", "", num("1")),
+       para("第1章 绪论", "Heading1") + para("上车站点推算方法。", "", lc::num_pr(9)) +
+           "<w:tbl><w:tr><w:tc>" + para("表内条目", "", lc::num_pr(9)) + "</w:tc></w:tr></w:tbl>" +
+           para("下车站点的推算方法如下。", "", lc::num_pr(1)),
        {3}},
       {"a member before the body",
-       para("封面上的编号条目", "", num("9")) + para("第1章 绪论", "Heading1") +
-           para("上车站点推算方法。", "", num("9")),
+       para("封面上的编号条目", "", lc::num_pr(9)) + para("第1章 绪论", "Heading1") +
+           para("上车站点推算方法。", "", lc::num_pr(9)),
        {}},
       {"a member that its label would make a heading",
        para("第1章 绪论", "Heading1") +
-           para("系统的数据处理量大，查询响应必须及时。", "", num("1")) +
-           para("可查询性强", "", num("1")),
+           para("系统的数据处理量大，查询响应必须及时。", "", lc::num_pr(1)) +
+           para("可查询性强", "", lc::num_pr(1)),
        {}},
   };
   for (const Case& c : cases) {
@@ -314,9 +309,9 @@ TEST(TextPasses, TheBodyRegionBoundsThePasses) {
   EXPECT_EQ(none.labelled(), std::vector<std::size_t>{});
 
   std::string without_references = thesis();
-  const std::string heading = para("参考文献", "Heading1", num("7"));
+  const std::string heading = para("参考文献", "Heading1", lc::num_pr(7));
   without_references.replace(without_references.find(heading), heading.size(),
-                             para("本文的结论与展望如下所述,共分三点。", "", num("7")));
+                             para("本文的结论与展望如下所述,共分三点。", "", lc::num_pr(7)));
   const Reading open(without_references);
   EXPECT_EQ(open.roles.reference_heading, std::nullopt);
   EXPECT_TRUE(open.body[14]);
