@@ -1,18 +1,25 @@
 // Requirements in tests, written as the JSON of a profile level:
 //
 //   const LevelSpec spec = level_spec(R"({"zh_font": "宋体", "sz": 24})");
+//   const Requirement r = requirement(R"({"indent_chars": 2})");
 #pragma once
 
 #include <string_view>
 
 #include "dvn/base/json.hpp"
 #include "dvn/core/profile/profile.hpp"
+#include "dvn/core/profile/requirement.hpp"
 
 namespace dvn::testing {
 
 // The LevelSpec of a JSON text; throws as base::parse_json does.
 inline profile::LevelSpec level_spec(std::string_view json) {
   return profile::LevelSpec(base::parse_json(json));
+}
+
+// The Requirement that a level of this JSON text asks for.
+inline profile::Requirement requirement(std::string_view json) {
+  return profile::read_requirement(level_spec(json));
 }
 
 // The prefixes under which a fixture writes the WordprocessingML namespace

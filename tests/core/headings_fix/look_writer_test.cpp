@@ -14,6 +14,7 @@
 #include "dvn/core/profile/requirement.hpp"
 #include "dvn/core/thesis/deviations.hpp"
 #include "dvn/core/thesis/general_rules.hpp"
+#include "support/deviation_properties.hpp"
 #include "support/level_spec.hpp"
 #include "support/look_doc.hpp"
 #include "support/xml_compare.hpp"
@@ -23,25 +24,16 @@ namespace {
 
 namespace dx = docxutils;
 namespace lc = dvn::testing::list_cases;
-using dvn::testing::level_spec;
 using dvn::testing::LookDoc;
 using dvn::testing::NORMAL_12;
+using dvn::testing::properties;
+using dvn::testing::requirement;
 using dvn::testing::W_PREFIXES;
 using dvn::testing::xml_equal;
 using dx::QName;
 using dx::WR;
 using profile::Requirement;
 using thesis::Property;
-
-Requirement requirement(std::string_view json) {
-  return profile::read_requirement(level_spec(json));
-}
-
-std::vector<Property> properties(const std::vector<thesis::Deviation>& found) {
-  std::vector<Property> out;
-  for (const thesis::Deviation& d : found) out.push_back(d.property);
-  return out;
-}
 
 // Every container at and below `p` whose children have a declared order
 // holds them in that order.

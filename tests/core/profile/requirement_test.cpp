@@ -6,17 +6,18 @@
 #include <string>
 
 #include "dvn/base/json.hpp"
+#include "support/level_spec.hpp"
 
 namespace dvn::profile {
 namespace {
 
-Requirement req(const char* json) { return read_requirement(LevelSpec(base::parse_json(json))); }
+using dvn::testing::requirement;
 
 // A heading's requirement with what the school's style declares beside it:
 // what the profile states stays, what it leaves open comes from the style.
 TEST(FilledIn, WhatIsStatedStaysAndTheRestComesFromTheFallback) {
-  const Requirement stated = req(R"({"zh_font": "黑体", "sz": 32, "align": "center"})");
-  const Requirement style = req(R"({"zh_font": "宋体", "en_font": "Arial", "sz": 28,
+  const Requirement stated = requirement(R"({"zh_font": "黑体", "sz": 32, "align": "center"})");
+  const Requirement style = requirement(R"({"zh_font": "宋体", "en_font": "Arial", "sz": 28,
       "bold": true, "align": "left", "indent_type": "none", "line_rule": "exact", "line_val": 20,
       "before_pt": 24, "after_lines": 0.5})");
   const Requirement got = filled_in(stated, style);
@@ -32,11 +33,12 @@ TEST(FilledIn, WhatIsStatedStaysAndTheRestComesFromTheFallback) {
   EXPECT_EQ(got.after, style.after);
 
   // A Western font stated otherwise than the default stays.
-  EXPECT_EQ(filled_in(req(R"({"en_font": "Calibri"})"), style).en_font, std::string("Calibri"));
+  EXPECT_EQ(filled_in(requirement(R"({"en_font": "Calibri"})"), style).en_font,
+            std::string("Calibri"));
   // Nothing to fill from: the stated requirement.
   EXPECT_EQ(filled_in(stated, Requirement{}), stated);
   // Runs the fallback alone governs get the default Western font.
-  const Requirement from_style = filled_in(Requirement{}, req(R"({"sz": 24})"));
+  const Requirement from_style = filled_in(Requirement{}, requirement(R"({"sz": 24})"));
   EXPECT_EQ(from_style.en_font, std::string(DEFAULT_EN_FONT));
 }
 
@@ -63,7 +65,7 @@ TEST(ReadRequirement, Indents) {
        Indent{Kind::hanging, std::nullopt, Twips{284}}},
       {"{}", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(req(c.spec).indent, c.indent) << c.spec;
+  for (const Case& c : cases) EXPECT_EQ(requirement(c.spec).indent, c.indent) << c.spec;
 }
 
 TEST(Requirements, TheBodyIsTheGeneralOneWhereTheProfileStatesNone) {

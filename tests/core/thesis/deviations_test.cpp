@@ -10,6 +10,7 @@
 
 #include "dvn/core/docxutils/shown.hpp"
 #include "dvn/core/profile/requirement.hpp"
+#include "support/deviation_properties.hpp"
 #include "support/level_spec.hpp"
 #include "support/look_doc.hpp"
 
@@ -17,24 +18,15 @@ namespace dvn::thesis {
 namespace {
 
 namespace dx = docxutils;
-using dvn::testing::level_spec;
 using dvn::testing::LookDoc;
 using dvn::testing::NORMAL_12;
+using dvn::testing::properties;
+using dvn::testing::requirement;
 using profile::Chars;
 using profile::HalfPoints;
 using profile::LineSpacing;
 using profile::Requirement;
 using profile::Twips;
-
-Requirement requirement(std::string_view json) {
-  return profile::read_requirement(level_spec(json));
-}
-
-std::vector<Property> properties(const std::vector<Deviation>& found) {
-  std::vector<Property> out;
-  for (const Deviation& d : found) out.push_back(d.property);
-  return out;
-}
 
 // A paragraph of one run of Chinese text in 宋体 and Times New Roman, 小四,
 // at the margin, single spaced, without spacing: what `set` changes of it

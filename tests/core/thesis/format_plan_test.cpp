@@ -751,14 +751,14 @@ TEST(RefNumberDigits, TheWidthOfTheLeadingNumberAsWritten) {
 }
 
 TEST(EntryRequirement, TheTierOfTheNumbersWidth) {
-  const Requirement cm = profile::read_requirement(dvn::testing::level_spec(
+  const Requirement cm = dvn::testing::requirement(
       R"({"zh_font": "宋体", "hanging_chars": 2, "hanging_cm": 1,
           "hanging_tiers": [{"digits": 1, "cm": 0.6}, {"digits": 2, "cm": 0.74},
-                            {"digits": 3, "cm": 0.95}]})"));
-  const Requirement chars = profile::read_requirement(dvn::testing::level_spec(
+                            {"digits": 3, "cm": 0.95}]})");
+  const Requirement chars = dvn::testing::requirement(
       R"({"hanging_cm": 0.5,
           "hanging_tiers": [{"digits": 1, "chars": 1.5}, {"digits": 2, "chars": "2"},
-                            {"digits": 3, "cm": 1.0, "chars": null}]})"));
+                            {"digits": 3, "cm": 1.0, "chars": null}]})");
   const auto hanging_cm = [](std::int64_t twips) {
     return Indent{Indent::Kind::hanging, std::nullopt, Twips{twips}};
   };
@@ -797,7 +797,7 @@ TEST(EntryRequirement, TheTierOfTheNumbersWidth) {
                            R"({"hanging_cm": 0.74, "hanging_tiers": "0.74"})",
                            R"({"hanging_cm": 0.74, "hanging_tiers": [3, {"cm": 1}]})", "{}"}) {
     SCOPED_TRACE(json);
-    const Requirement base = profile::read_requirement(dvn::testing::level_spec(json));
+    const Requirement base = dvn::testing::requirement(json);
     EXPECT_EQ(entry_requirement("[12] x", base), base);
   }
 }
