@@ -4,6 +4,7 @@
 //   const Requirement r = requirement(R"({"indent_chars": 2})");
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "dvn/base/json.hpp"
@@ -20,6 +21,13 @@ inline profile::LevelSpec level_spec(std::string_view json) {
 // The Requirement that a level of this JSON text asks for.
 inline profile::Requirement requirement(std::string_view json) {
   return profile::read_requirement(level_spec(json));
+}
+
+// A profile that asks for the page margins of `page_json` (its
+// spec.page: top_cm, bottom_cm, left_cm, right_cm) and nothing else.
+inline profile::FormatProfile page_profile(std::string_view page_json) {
+  return profile::FormatProfile(
+      base::parse_json(R"({"spec": {"page": )" + std::string(page_json) + "}}"));
 }
 
 // The prefixes under which a fixture writes the WordprocessingML namespace

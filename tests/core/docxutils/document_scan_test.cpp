@@ -10,6 +10,7 @@
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/sections.hpp"
+#include "support/level_spec.hpp"
 #include "support/xml_compare.hpp"
 
 namespace dvn::headings_fix {
@@ -17,6 +18,7 @@ namespace {
 
 using docxutils::XmlDocument;
 using dvn::testing::parse_fragment;
+using dvn::testing::W_PREFIXES;
 
 struct ScanCase {
   const char* name;
@@ -102,7 +104,7 @@ std::vector<pugi::xml_node> outer_image_paragraphs(pugi::xml_node root) {
 
 TEST(ScanDocument, AgreesWithEachStageOwnWalk) {
   for (const ScanCase& c : kCases) {
-    for (const char* prefix : {"w", "ns3"}) {
+    for (const char* prefix : W_PREFIXES) {
       SCOPED_TRACE(std::string(c.name) + " / " + prefix);
       const XmlDocument doc = parse_fragment(
           std::string("<w:document><w:body>") + c.body + "</w:body></w:document>", prefix);
@@ -193,7 +195,7 @@ TEST(ScanDocument, AContentsFieldByItsCode) {
        false},
   };
   for (const Case& c : cases) {
-    for (const char* prefix : {"w", "ns3"}) {
+    for (const char* prefix : W_PREFIXES) {
       SCOPED_TRACE(std::string(c.what) + " / " + prefix);
       const XmlDocument doc = parse_fragment(
           std::string("<w:document><w:body>") + c.paragraph + "</w:body></w:document>", prefix);

@@ -19,6 +19,7 @@
 #include "dvn/core/headings_fix/sections.hpp"
 #include "dvn/core/profile/units.hpp"
 #include "support/docx_builder.hpp"
+#include "support/level_spec.hpp"
 #include "support/libreoffice.hpp"
 #include "support/read_back.hpp"
 #include "support/temp_dir.hpp"
@@ -29,6 +30,7 @@ namespace {
 
 namespace dx = docxutils;
 namespace fs = std::filesystem;
+using dvn::testing::page_profile;
 using dvn::testing::parse_fragment;
 using dx::WPR;
 using dx::WR;
@@ -42,10 +44,6 @@ const std::string kA4 = "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sect
 
 const std::string kGroupNs = "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup";
 const std::string kChartNs = "http://schemas.openxmlformats.org/drawingml/2006/chart";
-
-FormatProfile page(const std::string& page_json) {
-  return FormatProfile(base::parse_json(R"({"spec": {"page": )" + page_json + "}}"));
-}
 
 std::string document(const std::string& body) {
   return "<w:document><w:body>" + body + "</w:body></w:document>";
@@ -183,7 +181,7 @@ TEST(TextAreaWidthEmu, PageWidthLessMargins) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     XmlDocument doc = parse_fragment(document(c.body));
-    const FormatProfile prof = c.page.empty() ? FormatProfile() : page(c.page);
+    const FormatProfile prof = c.page.empty() ? FormatProfile() : page_profile(c.page);
     EXPECT_EQ(text_area_width_emu(doc.root(), prof), c.expected);
   }
 }
@@ -210,7 +208,7 @@ TEST(TextAreaWidthEmu, EachSectionHasItsOwn) {
       document(section_break(kPortraitBreak) + section_break(kLandscapeBreak) + kNarrowLast));
   const std::vector<pugi::xml_node> sects = sections(doc.root());
   ASSERT_EQ(sects.size(), 3u);
-  const FormatProfile margins = page(R"({"left_cm": 2.5, "right_cm": 2.5})");
+  const FormatProfile margins = page_profile(R"({"left_cm": 2.5, "right_cm": 2.5})");
   const struct {
     std::size_t section;
     const FormatProfile* profile;

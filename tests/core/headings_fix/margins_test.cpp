@@ -10,6 +10,7 @@
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "support/docx_builder.hpp"
+#include "support/level_spec.hpp"
 #include "support/read_back.hpp"
 #include "support/temp_dir.hpp"
 #include "support/xml_compare.hpp"
@@ -18,15 +19,11 @@ namespace dvn::headings_fix {
 namespace {
 
 using docxutils::XmlDocument;
+using dvn::testing::page_profile;
 using dvn::testing::parse_fragment;
+using dvn::testing::W_PREFIXES;
 using profile::FormatProfile;
 using Entries = std::vector<MarginChange>;
-
-constexpr const char* kPrefixes[] = {"w", "ns3"};
-
-FormatProfile page(const char* page_json) {
-  return FormatProfile(base::parse_json(std::string(R"({"spec": {"page": )") + page_json + "}}"));
-}
 
 std::string document(const std::string& body) {
   return "<w:document><w:body>" + body + "</w:body></w:document>";
@@ -53,8 +50,8 @@ TEST(FixSectMargins, EverySectionGetsTheProfilesMargins) {
   // top 2.54 cm is 1440, bottom 2.5 cm 1417, left "3.17" 1797; a right
   // margin with a unit is no plain number and is left alone.
   const FormatProfile prof =
-      page(R"({"top_cm": 2.54, "bottom_cm": 2.5, "left_cm": "3.17", "right_cm": "2.5cm"})");
-  for (const char* prefix : kPrefixes) {
+      page_profile(R"({"top_cm": 2.54, "bottom_cm": 2.5, "left_cm": "3.17", "right_cm": "2.5cm"})");
+  for (const char* prefix : W_PREFIXES) {
     SCOPED_TRACE(prefix);
     XmlDocument doc = parse_fragment(kThreeSections, prefix);
     const MarginFix fix = fix_sect_margins(doc.root(), prof);
@@ -124,11 +121,11 @@ TEST(FixSectMargins, OldDisplays) {
        {}},
   };
   for (const Case& c : cases) {
-    for (const char* prefix : kPrefixes) {
+    for (const char* prefix : W_PREFIXES) {
       SCOPED_TRACE(std::string(c.name) + " / " + prefix);
       XmlDocument doc =
           parse_fragment(document(std::string("<w:sectPr>") + c.pg_mar + "</w:sectPr>"), prefix);
-      EXPECT_EQ(fix_sect_margins(doc.root(), page(c.page)).entries, c.expected);
+      EXPECT_EQ(fix_sect_margins(doc.root(), page_profile(c.page)).entries, c.expected);
     }
   }
 }
@@ -160,7 +157,7 @@ TEST(FixSectMargins, ACreatedPgMarTakesHeaderFooterAndGutterFromItsNeighbours) {
       {"a side the neighbour does not state takes the default", {b, none}, 1, "567", "500", "0"},
       {"no neighbour: a new document's values", {none}, 0, "851", "992", "0"},
   };
-  const FormatProfile prof = page(R"({"top_cm": 3})");
+  const FormatProfile prof = page_profile(R"({"top_cm": 3})");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     XmlDocument doc = parse_fragment(sections_document(c.sects));
@@ -207,7 +204,7 @@ TEST(FixSectMargins, TheOldValueIsTheFirstStatedOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     XmlDocument doc = parse_fragment(sections_document(c.sects));
-    EXPECT_EQ(fix_sect_margins(doc.root(), page(R"({"top_cm": 3})")).entries, c.expected);
+    EXPECT_EQ(fix_sect_margins(doc.root(), page_profile(R"({"top_cm": 3})")).entries, c.expected);
   }
 }
 
@@ -217,12 +214,12 @@ TEST(FixSectMargins, AnUnreadableValueStopsBeforeAnythingIsWritten) {
   const std::string text =
       document(section_break("<w:pgMar w:top=\"1000\" w:bottom=\"1000\"/>") +
                section_break("<w:pgMar w:top=\"1440\" w:bottom=\"1800.5\"/>") + "<w:sectPr/>");
-  for (const char* prefix : kPrefixes) {
+  for (const char* prefix : W_PREFIXES) {
     SCOPED_TRACE(prefix);
     XmlDocument doc = parse_fragment(text, prefix);
     const std::string before = docxutils::serialize(doc.root());
     try {
-      fix_sect_margins(doc.root(), page(R"({"top_cm": 2.54, "bottom_cm": 2.54})"));
+      fix_sect_margins(doc.root(), page_profile(R"({"top_cm": 2.54, "bottom_cm": 2.54})"));
       ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find("section 2"), std::string::npos) << e.what();
@@ -230,7 +227,7 @@ TEST(FixSectMargins, AnUnreadableValueStopsBeforeAnythingIsWritten) {
     }
     EXPECT_EQ(docxutils::serialize(doc.root()), before);
     // A side the profile does not ask for is not read.
-    EXPECT_TRUE(fix_sect_margins(doc.root(), page(R"({"top_cm": 2.54})")).changed());
+    EXPECT_TRUE(fix_sect_margins(doc.root(), page_profile(R"({"top_cm": 2.54})")).changed());
   }
 }
 
@@ -257,7 +254,7 @@ TEST(FixSectMargins, NothingToDo) {
        "<w:pgMar w:top=\"1000.5\"/></w:sectPr></w:sectPrChange></w:sectPr>"},
   };
   for (const Case& c : cases) {
-    for (const char* prefix : kPrefixes) {
+    for (const char* prefix : W_PREFIXES) {
       SCOPED_TRACE(std::string(c.name) + " / " + prefix);
       XmlDocument doc = parse_fragment(document(c.body), prefix);
       const std::string before = docxutils::serialize(doc.root());
@@ -266,7 +263,7 @@ TEST(FixSectMargins, NothingToDo) {
       EXPECT_EQ(docxutils::serialize(doc.root()), before);
     }
   }
-  EXPECT_FALSE(fix_sect_margins(pugi::xml_node(), page(R"({"top_cm": 2})")).changed());
+  EXPECT_FALSE(fix_sect_margins(pugi::xml_node(), page_profile(R"({"top_cm": 2})")).changed());
 }
 
 TEST(FixSectMargins, ThroughAPackageWrittenWithAnotherPrefix) {
@@ -278,8 +275,8 @@ TEST(FixSectMargins, ThroughAPackageWrittenWithAnotherPrefix) {
   ASSERT_NE(source.find("<wx:sectPr>"), std::string::npos);
   const auto src = dvn::testing::DocxBuilder().document(source).write(dir / "in.docx");
   docxutils::Package package(src);
-  const MarginFix fix =
-      fix_sect_margins(package.edit(docxutils::DOCUMENT_PART)->root(), page(R"({"top_cm": 3})"));
+  const MarginFix fix = fix_sect_margins(package.edit(docxutils::DOCUMENT_PART)->root(),
+                                         page_profile(R"({"top_cm": 3})"));
   EXPECT_EQ(fix.entries, (Entries{{"上", "（默认）", "3.00cm"}}));
   package.save(dir / "out.docx");
   const XmlDocument out = dvn::testing::read_part(dir / "out.docx", "word/document.xml");

@@ -9,19 +9,17 @@
 #include "dvn/base/json.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/thesis/deviations.hpp"
+#include "support/level_spec.hpp"
 #include "support/xml_compare.hpp"
 
 namespace dvn::thesis {
 namespace {
 
-profile::FormatProfile page(const char* page_json) {
-  return profile::FormatProfile(
-      base::parse_json(std::string(R"({"spec": {"page": )") + page_json + "}}"));
-}
+using dvn::testing::page_profile;
 
 TEST(RequiredMargins, TheSidesThatReadAsCentimetres) {
   const std::vector<RequiredMargin> got =
-      required_margins(page(R"({"right_cm": "3", "top_cm": 2.5, "bottom_cm": "2.5cm",
+      required_margins(page_profile(R"({"right_cm": "3", "top_cm": 2.5, "bottom_cm": "2.5cm",
                                 "left_cm": null})"));
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].side->attr, "top");
@@ -32,11 +30,11 @@ TEST(RequiredMargins, TheSidesThatReadAsCentimetres) {
   EXPECT_EQ(got[1].twips, 1701);
   EXPECT_EQ(got[1].stated, "3");
   EXPECT_TRUE(required_margins(profile::FormatProfile(base::parse_json("{}"))).empty());
-  EXPECT_TRUE(required_margins(page("[2.5]")).empty());
+  EXPECT_TRUE(required_margins(page_profile("[2.5]")).empty());
 }
 
 TEST(MarginConforms, WithinTheToleranceAndStated) {
-  const RequiredMargin top = required_margins(page(R"({"top_cm": 2.5})")).at(0);
+  const RequiredMargin top = required_margins(page_profile(R"({"top_cm": 2.5})")).at(0);
   const std::int64_t t = Tolerance::margin_twips;
   struct Case {
     std::optional<std::int64_t> current;
@@ -56,7 +54,7 @@ TEST(SectionMargins, EachSectionEachRequiredSide) {
   const std::vector<pugi::xml_node> sects =
       docxutils::descendants(doc.root(), docxutils::WR + "sectPr");
   const std::vector<RequiredMargin> wants =
-      required_margins(page(R"({"left_cm": 3, "top_cm": 2})"));
+      required_margins(page_profile(R"({"left_cm": 3, "top_cm": 2})"));
   using Row = std::vector<std::optional<std::int64_t>>;
   EXPECT_EQ(section_margins({sects[0], sects[1]}, wants),
             (std::vector<Row>{{1440, 1800}, {std::nullopt, std::nullopt}}));
