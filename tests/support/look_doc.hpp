@@ -27,6 +27,14 @@ inline constexpr std::string_view NORMAL_12 =
     "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/>"
     "<w:rPr><w:sz w:val=\"24\"/></w:rPr></w:style>";
 
+// The style map of a w:styles that holds `inner`, its source written with
+// the WordprocessingML prefix `prefix`.
+inline docxutils::StyleMap style_map(std::string_view inner, std::string_view prefix = "w") {
+  const docxutils::XmlDocument doc =
+      parse_fragment("<w:styles>" + std::string(inner) + "</w:styles>", prefix);
+  return docxutils::style_map_from(doc.root());
+}
+
 struct LookDoc {
   docxutils::XmlDocument styles;
   docxutils::XmlDocument numbering;

@@ -10,6 +10,7 @@
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/thesis/comment_specs.hpp"
 #include "support/docx_builder.hpp"
+#include "support/look_doc.hpp"
 
 namespace dvn::format_profile {
 namespace {
@@ -21,6 +22,7 @@ using docxutils::StyleEntry;
 using docxutils::StyleMap;
 using docxutils::WR;
 using docxutils::XmlDocument;
+using dvn::testing::style_map;
 using profile::LevelSpec;
 
 // The Python form of a value on one line: key order, integers against
@@ -53,18 +55,13 @@ struct OneParagraph {
   XmlDocument doc;
 };
 
-StyleMap styles(std::string_view styles_xml) {
-  const XmlDocument doc = parse_xml(testing::styles_xml(styles_xml));
-  return docxutils::style_map_from(doc.root());
-}
-
 // The StyleEntry of a paragraph style with this rPr and pPr content.
 StyleEntry style(std::string_view rpr, std::string_view ppr) {
   const std::string xml =
       "<w:style w:type=\"paragraph\" w:styleId=\"S\"><w:name w:val=\"s\"/>" +
       (ppr.empty() ? std::string() : "<w:pPr>" + std::string(ppr) + "</w:pPr>") +
       (rpr.empty() ? std::string() : "<w:rPr>" + std::string(rpr) + "</w:rPr>") + "</w:style>";
-  const StyleMap map = styles(xml);
+  const StyleMap map = style_map(xml);
   return *map.find("S");
 }
 
@@ -307,9 +304,9 @@ TEST(IsHintPara, AnyRunInAnInstructionColour) {
 
 TEST(ParaXmlSpec, DirectFormattingOverTheParagraphStyle) {
   const StyleMap map =
-      styles(R"(<w:style w:type="paragraph" w:styleId="T"><w:pPr><w:jc w:val="center"/>)"
-             R"(<w:ind w:firstLineChars="200"/></w:pPr><w:rPr><w:rFonts w:eastAsia="黑体"/>)"
-             R"(<w:sz w:val="32"/></w:rPr></w:style>)");
+      style_map(R"(<w:style w:type="paragraph" w:styleId="T"><w:pPr><w:jc w:val="center"/>)"
+                R"(<w:ind w:firstLineChars="200"/></w:pPr><w:rPr><w:rFonts w:eastAsia="黑体"/>)"
+                R"(<w:sz w:val="32"/></w:rPr></w:style>)");
   struct Case {
     std::string p;
     std::string expected;
@@ -384,7 +381,7 @@ const char* const STRUCTURAL_STYLES =
 
 TEST(StructuralScan, FillsTitleAndBodySpecsOfEveryStructuralPage) {
   const XmlDocument doc = document(structural_template());
-  const StyleMap map = styles(STRUCTURAL_STYLES);
+  const StyleMap map = style_map(STRUCTURAL_STYLES);
   Json cats = Json::object();
   extract_structural_dual_specs(doc.root(), cats, &map);
   EXPECT_EQ(json_text(cats),
@@ -412,7 +409,7 @@ TEST(StructuralScan, CategoriesFromTheCommentsAreNeverTouched) {
   // A comment gave the abstract (kept whole, no key added); empty and null
   // entries are open and filled where they stand; new ones follow.
   const XmlDocument doc = document(structural_template());
-  const StyleMap map = styles(STRUCTURAL_STYLES);
+  const StyleMap map = style_map(STRUCTURAL_STYLES);
   Json cats =
       Json::parse(R"({"abstract": {"zh_font": "仿宋"}, "ack_title": {}, "reference": null})");
   extract_structural_dual_specs(doc.root(), cats, &map);
@@ -490,8 +487,8 @@ TEST(StructuralScan, TitlesOnTheContentsPageAreNoSamples) {
                para("", run(R"(<w:sz w:val="30"/>)", "附录")) +
                para("", run(R"(<w:sz w:val="18"/>)", "附录内容。")));
   const StyleMap map =
-      styles(R"(<w:style w:type="paragraph" w:styleId="TOC1"><w:name w:val="toc 1"/>)"
-             R"(<w:rPr><w:sz w:val="28"/></w:rPr></w:style>)");
+      style_map(R"(<w:style w:type="paragraph" w:styleId="TOC1"><w:name w:val="toc 1"/>)"
+                R"(<w:rPr><w:sz w:val="28"/></w:rPr></w:style>)");
   Json cats = Json::object();
   extract_structural_dual_specs(doc.root(), cats, &map);
   EXPECT_EQ(json_text(cats),

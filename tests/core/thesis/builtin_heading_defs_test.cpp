@@ -9,19 +9,13 @@
 
 #include "dvn/base/json.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "support/look_doc.hpp"
 #include "support/xml_compare.hpp"
 
 namespace dvn::thesis {
 namespace {
 
 namespace dx = docxutils;
-
-// The style map of a styles part that holds `styles_xml`.
-dx::StyleMap map_of(const std::string& styles_xml) {
-  const dx::XmlDocument doc =
-      dvn::testing::parse_fragment("<w:styles>" + styles_xml + "</w:styles>");
-  return dx::style_map_from(doc.root());
-}
 
 std::string heading1(const std::string& inner) {
   return "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/>" +
@@ -84,8 +78,9 @@ TEST(BuiltinHeadingDefs, DefineTheAppliedBuiltInStylesTheThesisLacks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const StyleDefs defs = builtin_heading_defs(
-        c.applied, map_of(c.styles), profile::FormatProfile(base::parse_json(c.profile)));
+    const StyleDefs defs =
+        builtin_heading_defs(c.applied, dvn::testing::style_map(c.styles),
+                             profile::FormatProfile(base::parse_json(c.profile)));
     std::vector<std::string> ids;
     for (const StyleDef& d : defs) ids.push_back(d.style_id);
     EXPECT_EQ(ids, c.ids);

@@ -8,22 +8,10 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
-#include "support/xml_compare.hpp"
+#include "support/look_doc.hpp"
 
 namespace dvn::thesis {
 namespace {
-
-using docxutils::style_map_from;
-using docxutils::StyleMap;
-using docxutils::XmlDocument;
-
-// The thesis's styles, read from a part that writes WordprocessingML under
-// `prefix`.
-StyleMap styles_of(const std::string& styles, std::string_view prefix) {
-  const XmlDocument doc =
-      dvn::testing::parse_fragment("<w:styles>" + styles + "</w:styles>", prefix);
-  return style_map_from(doc.root());
-}
 
 std::string style(std::string_view id, std::string_view name) {
   return "<w:style w:type=\"paragraph\" w:styleId=\"" + std::string(id) + "\"><w:name w:val=\"" +
@@ -98,7 +86,8 @@ TEST(ResolveHeadingStyle, FindsTheThesisStyleOfTheLevel) {
   for (const Case& c : cases) {
     for (const char* prefix : {"w", "ns7"}) {
       SCOPED_TRACE(std::string(c.name) + " / prefix " + prefix);
-      EXPECT_EQ(resolve_heading_style(c.target, styles_of(c.styles, prefix), c.level, c.injected),
+      EXPECT_EQ(resolve_heading_style(c.target, dvn::testing::style_map(c.styles, prefix), c.level,
+                                      c.injected),
                 c.expected);
     }
   }
