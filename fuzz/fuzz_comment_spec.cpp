@@ -9,6 +9,7 @@
 
 #include "dvn/base/json.hpp"
 #include "dvn/core/profile/categories.hpp"
+#include "dvn/core/profile/requirement.hpp"
 #include "dvn/core/thesis/comment_specs.hpp"
 #include "dvn/core/thesis/requirements.hpp"
 #include "fuzz_support.hpp"
@@ -30,6 +31,8 @@ constexpr std::string_view KEYS[] = {"zh_font",
                                      "hanging_tiers",
                                      "before_pt",
                                      "after_pt",
+                                     "before_lines",
+                                     "after_lines",
                                      "line_rule",
                                      "line_val",
                                      "page_break_before"};
@@ -74,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)spec.after_pt();
     (void)spec.outline_level();
     (void)spec.hanging_tiers();
+    (void)dvn::profile::read_requirement(spec);
 
     const std::string_view cat = dvn::thesis::categorize_comment(text);
     if (cat != dvn::profile::category::PAGE && cat != dvn::profile::category::MISC &&
