@@ -42,7 +42,8 @@ std::string comment(std::string_view id) {
 }
 
 // The children of a paragraph as short words: "pPr", "start:0", "end:0",
-// "ref:0" (the reference run), "r".
+// "ref:0" (the reference run; "ref:0@S" when it is in character style S),
+// "r".
 std::vector<std::string> layout(pugi::xml_node para) {
   std::vector<std::string> out;
   for (pugi::xml_node c : element_children(para)) {
@@ -50,8 +51,11 @@ std::vector<std::string> layout(pugi::xml_node para) {
     if (name == "commentRangeStart") name = "start:" + std::string(*attr(c, WR + "id"));
     if (name == "commentRangeEnd") name = "end:" + std::string(*attr(c, WR + "id"));
     if (pugi::xml_node ref = child(c, WR + "commentReference")) {
-      EXPECT_EQ(attr(child(child(c, WR + "rPr"), WR + "rStyle"), WR + "val"), "CommentReference");
       name = "ref:" + std::string(*attr(ref, WR + "id"));
+      if (const std::optional<std::string_view> style =
+              attr(child(child(c, WR + "rPr"), WR + "rStyle"), WR + "val")) {
+        name += "@" + std::string(*style);
+      }
     }
     out.push_back(name);
   }
@@ -452,9 +456,10 @@ TEST(AddCommentMarker, SecondCommentOnTheSameParagraph) {
   XmlDocument comments;
   comments.create_root(WR + "comments");
   add_comment_marker(doc.root(), 0, "first", comments.root());
-  add_comment_marker(doc.root(), 1, "second", comments.root());
+  add_comment_marker(doc.root(), 1, "second", comments.root(), DEFAULT_COMMENT_AUTHOR,
+                     DEFAULT_COMMENT_INITIALS, std::time(nullptr), "ad");
   EXPECT_EQ(layout(doc.root()), (std::vector<std::string>{"pPr", "start:1", "start:0", "r", "end:0",
-                                                          "ref:0", "end:1", "ref:1"}));
+                                                          "ref:0", "end:1", "ref:1@ad"}));
   std::vector<pugi::xml_node> cs = children(comments.root(), WR + "comment");
   ASSERT_EQ(cs.size(), 2u);
   EXPECT_EQ(attr(cs[0], WR + "id"), "0");

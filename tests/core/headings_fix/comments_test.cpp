@@ -8,6 +8,8 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "dvn/core/docxutils/writer.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/zip.hpp"
+#include "dvn/core/headings_fix/fix.hpp"
 #include "support/docx_builder.hpp"
 #include "support/libreoffice.hpp"
 #include "support/read_back.hpp"
@@ -380,6 +383,68 @@ TEST(ApplyComments, AThesisFixedTwiceCarriesOneSetOfOurComments) {
   for (pugi::xml_node c : dx::children(comments.root(), WR + "comment")) {
     if (dx::attr(c, WR + "id") != "7") {
       EXPECT_EQ(dx::attr(c, WR + "date"), kStamp);
+    }
+  }
+}
+
+// Word repairs a comment mark whose style the package does not define: the
+// marks of a corrected copy name the thesis's own 「annotation reference」
+// whatever its id, or one the fix adds, and a copy fixed again holds no
+// second style of that name.
+TEST(Fix, TheCommentMarksNameTheThesisStyleOfCommentMarks) {
+  struct Case {
+    const char* name;
+    std::string styles;
+    std::string mark_style;
+  };
+  const std::string normal =
+      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name "
+      "w:val=\"Normal\"/></w:style>";
+  const std::vector<Case> cases = {
+      {"the thesis's own, as Chinese Word names it",
+       normal + "<w:style w:type=\"character\" w:styleId=\"ad\"><w:name w:val=\"annotation "
+                "reference\"/></w:style>",
+       "ad"},
+      {"none in the thesis", normal, "CommentReference"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path src = DocxBuilder()
+                             .body(
+                                 "<w:p><w:r><w:t>第1章 绪论</w:t></w:r></w:p>"
+                                 "<w:p><w:r><w:t>正文第一段,写得较长一些以便判断为正文。</w:t>"
+                                 "</w:r></w:p>")
+                             .styles(c.styles)
+                             .write(dir / "src.docx");
+    fs::path in = src;
+    for (const char* out_name : {"once.docx", "twice.docx"}) {
+      SCOPED_TRACE(out_name);
+      std::ostringstream err;
+      const FixResult r = fix(in, dir / out_name, nullptr, true, std::nullopt, err, kDate);
+      // The second fix changes nothing and takes the first one's comments
+      // away.
+      const bool first = in == src;
+      EXPECT_EQ(r.style_info.comment_count > 0, first);
+      const dx::XmlDocument document = dvn::testing::read_part(dir / out_name, dx::DOCUMENT_PART);
+      const dx::XmlDocument styles = dvn::testing::read_part(dir / out_name, dx::STYLES_PART);
+      std::size_t marks = 0;
+      for (pugi::xml_node ref : dx::descendants(document.root(), WR + "commentReference")) {
+        ++marks;
+        EXPECT_EQ(
+            dx::attr(dx::child(dx::child(ref.parent(), WR + "rPr"), WR + "rStyle"), WR + "val"),
+            c.mark_style);
+      }
+      EXPECT_EQ(marks > 0, first);
+      std::vector<std::string> named;
+      for (pugi::xml_node style : dx::children(styles.root(), WR + "style")) {
+        if (dx::attr(dx::child(style, WR + "name"), WR + "val") == "annotation reference") {
+          named.emplace_back(dx::attr(style, WR + "styleId").value_or(""));
+          EXPECT_EQ(dx::attr(style, WR + "type"), "character");
+        }
+      }
+      EXPECT_EQ(named, std::vector<std::string>{c.mark_style});
+      in = dir / out_name;
     }
   }
 }

@@ -256,7 +256,8 @@ TEST(Fix, InjectsTheTemplateDefinitions) {
   for (pugi::xml_node s : dx::children(styles.root(), WR + "style")) {
     ids.emplace_back(dx::attr(s, WR + "styleId").value_or(""));
   }
-  EXPECT_EQ(ids, (std::vector<std::string>{"a", "TOC1", "Zeta", "Alpha"}));
+  // The comments' marks take a style of their own: the thesis has none.
+  EXPECT_EQ(ids, (std::vector<std::string>{"a", "TOC1", "Zeta", "Alpha", "CommentReference"}));
   EXPECT_EQ(err.str(), "");
 }
 
@@ -301,13 +302,13 @@ TEST(FinishFix, SplitsAtTheBoundAndDefinesTheBuiltInHeadingStylesApplied) {
   const std::vector<Case> cases = {
       {"based on the default paragraph style",
        fixture::kStyles,
-       {"Heading1", "Heading2"},
+       {"Heading1", "Heading2", "CommentReference"},
        "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading "
        "1\"/><w:basedOn w:val=\"a\"/><w:next w:val=\"a\"/><w:pPr><w:ind "
        "w:firstLineChars=\"0\" w:firstLine=\"0\"/><w:outlineLvl w:val=\"0\"/></w:pPr></w:style>"},
       {"no default paragraph style",
        "<w:style w:type=\"paragraph\" w:styleId=\"X\"><w:name w:val=\"x\"/></w:style>",
-       {"Heading1", "Heading2"},
+       {"Heading1", "Heading2", "CommentReference"},
        "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading "
        "1\"/><w:pPr><w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/><w:outlineLvl "
        "w:val=\"0\"/></w:pPr></w:style>"},
@@ -315,7 +316,7 @@ TEST(FinishFix, SplitsAtTheBoundAndDefinesTheBuiltInHeadingStylesApplied) {
        "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/>"
        "</w:style><w:style w:type=\"paragraph\" w:styleId=\"2\"><w:name w:val=\"标题 2\"/>"
        "</w:style>",
-       {},
+       {"CommentReference"},
        ""},
   };
   for (const Case& c : cases) {

@@ -133,8 +133,14 @@ void drop_comments(pugi::xml_node p, const std::set<std::string>& ids) {
 class Rewrite : public ::testing::Test {
  protected:
   TempDir dir_;
-  fs::path src_ =
-      DocxBuilder().body(source_body()).comments(source_comments()).write(dir_ / "论文.docx");
+  fs::path src_ = DocxBuilder()
+                      .body(source_body())
+                      .comments(source_comments())
+                      // The comment mark's style under the id Chinese Word gives it.
+                      .styles(
+                          "<w:style w:type=\"character\" w:styleId=\"ad\">"
+                          "<w:name w:val=\"Annotation Reference\"/></w:style>")
+                      .write(dir_ / "论文.docx");
   fs::path dst_ = dir_ / "重排.docx";
 };
 
@@ -204,7 +210,7 @@ TEST_F(Rewrite, RewritesPlainEntriesAndCommentsTheOthers) {
           "</w:rPr><w:t>[1] 王五, 李四. 题名[J]. 学报,2019.</w:t></w:r>"
           "<w:proofErr w:type=\"spellStart\"/><w:proofErr w:type=\"spellEnd\"/>"
           "<w:bookmarkEnd w:id=\"10\"/><w:commentRangeEnd w:id=\"5\"/><w:r><w:rPr><w:rStyle "
-          "w:val=\"CommentReference\"/></w:rPr><w:commentReference w:id=\"5\"/></w:r></w:p>",
+          "w:val=\"ad\"/></w:rPr><w:commentReference w:id=\"5\"/></w:r></w:p>",
       out[0]));
   // Entry 5: the earlier comment keeps its range and its reference.
   EXPECT_TRUE(xml_equal("<w:p>" + PPR +
@@ -212,7 +218,7 @@ TEST_F(Rewrite, RewritesPlainEntriesAndCommentsTheOthers) {
                             "<w:r><w:t>[5] 吴十, 郑一. 题名[J]. 学报,2017.</w:t></w:r>" +
                             "<w:commentRangeEnd w:id=\"0\"/>" + REF_RUN_0 +
                             "<w:commentRangeEnd w:id=\"9\"/><w:r><w:rPr><w:rStyle "
-                            "w:val=\"CommentReference\"/></w:rPr><w:commentReference "
+                            "w:val=\"ad\"/></w:rPr><w:commentReference "
                             "w:id=\"9\"/></w:r></w:p>",
                         out[4]));
 

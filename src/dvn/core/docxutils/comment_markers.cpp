@@ -10,13 +10,19 @@ namespace dvn::docxutils {
 
 namespace {
 
-// The anchors of one comment, as add_comment_marker() writes them; each id
-// is set on the copies.
-constexpr std::string_view ANCHOR_MARKUP =
-    "<w:commentRangeStart w:id=\"\"/>"
-    "<w:commentRangeEnd w:id=\"\"/>"
-    "<w:r><w:rPr><w:rStyle w:val=\"CommentReference\"/></w:rPr>"
-    "<w:commentReference w:id=\"\"/></w:r>";
+// The anchors of one comment, as add_comment_marker() writes them with the
+// reference style `style` (a text that stands as written in markup); each
+// id is set on the copies.
+std::string anchor_markup(std::string_view style) {
+  std::string out = "<w:commentRangeStart w:id=\"\"/><w:commentRangeEnd w:id=\"\"/><w:r>";
+  if (!style.empty()) {
+    out += "<w:rPr><w:rStyle w:val=\"";
+    out += style;
+    out += "\"/></w:rPr>";
+  }
+  out += "<w:commentReference w:id=\"\"/></w:r>";
+  return out;
+}
 constexpr std::size_t RANGE_START = 0;
 constexpr std::size_t RANGE_END = 1;
 constexpr std::size_t REFERENCE_RUN = 2;
@@ -52,9 +58,11 @@ struct CommentMarkers::Signature {
   MarkupStamps piece;
 };
 
-CommentMarkers::CommentMarkers(pugi::xml_node comments_root, CommentDate date)
+CommentMarkers::CommentMarkers(pugi::xml_node comments_root, CommentDate date,
+                               std::string reference_style)
     : comments_root_(comments_root),
       date_(std::move(date)),
+      reference_style_(std::move(reference_style)),
       comments_in_w_(comments_root.type() == pugi::node_element && writes_w_as_w(comments_root)) {}
 
 CommentMarkers::~CommentMarkers() = default;
@@ -79,11 +87,14 @@ void CommentMarkers::add(pugi::xml_node para, std::int64_t comment_id,
   const bool para_fits = is(para, WR + "p");
   if (para_fits && !anchors_tried_) {
     anchors_tried_ = true;
-    if (writes_w_as_w(para)) anchors_.emplace(para, ANCHOR_MARKUP);
+    if (writes_w_as_w(para) && MarkupStamps::stands_as_written(reference_style_)) {
+      anchors_.emplace(para, anchor_markup(reference_style_));
+    }
   }
   const MarkupStamps* comment = comment_piece(author, initials);
   if (!para_fits || !anchors_ || !anchors_->in_tree(para) || comment == nullptr) {
-    add_comment_marker(para, comment_id, comment_text, comments_root_, author, initials, date_);
+    add_comment_marker(para, comment_id, comment_text, comments_root_, author, initials, date_,
+                       reference_style_);
     return;
   }
 

@@ -28,14 +28,16 @@ namespace dvn::docxutils {
 
 class CommentMarkers {
  public:
-  // Comments written into `comments_root`, all dated `date`.
-  CommentMarkers(pugi::xml_node comments_root, CommentDate date);
+  // Comments written into `comments_root`, all dated `date`, their
+  // reference marks in the character style `reference_style` (none when
+  // it is empty).
+  CommentMarkers(pugi::xml_node comments_root, CommentDate date, std::string reference_style = {});
   ~CommentMarkers();
   CommentMarkers(const CommentMarkers&) = delete;
   CommentMarkers& operator=(const CommentMarkers&) = delete;
 
   // Adds what add_comment_marker(para, comment_id, comment_text,
-  // comments_root, author, initials, date) adds, byte for byte once
+  // comments_root, author, initials, date, reference_style) adds, byte for byte once
   // serialised: the range start right after the paragraph's w:pPr (or
   // first), the range end and the reference run appended to it, and the
   // w:comment appended to the comments root. Where the pieces cannot stand
@@ -53,6 +55,7 @@ class CommentMarkers {
 
   pugi::xml_node comments_root_;
   CommentDate date_;
+  std::string reference_style_;
   bool comments_in_w_;
   std::optional<MarkupStamps> anchors_;  // in the tree of the first paragraph
   bool anchors_tried_ = false;

@@ -23,8 +23,10 @@ bool is_true(std::string_view value) { return value == "1" || value == "true" ||
 
 StyleKind style_kind(pugi::xml_node style) { return kind_of(style.attribute("w:type").value()); }
 
+bool marked_default(pugi::xml_node style) { return is_true(style.attribute("w:default").value()); }
+
 bool is_default_paragraph_style(pugi::xml_node style) {
-  return style_kind(style) == StyleKind::paragraph && is_true(style.attribute("w:default").value());
+  return style_kind(style) == StyleKind::paragraph && marked_default(style);
 }
 
 std::optional<int> direct_outline_level(pugi::xml_node ppr) {

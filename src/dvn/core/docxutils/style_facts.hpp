@@ -15,6 +15,10 @@ namespace dvn::docxutils {
 // paragraph style.
 StyleKind style_kind(pugi::xml_node style);
 
+// Whether the w:style element `style` is marked w:default ("1", "true" or
+// "on"): the default style of its kind.
+bool marked_default(pugi::xml_node style);
+
 // Whether the w:style element `style` is a paragraph style (its w:type
 // "paragraph" or none) marked w:default ("1", "true" or "on").
 bool is_default_paragraph_style(pugi::xml_node style);

@@ -169,14 +169,16 @@ CommentDate::CommentDate(std::time_t date) : text_(detail::utc_stamp(date)) {}
 
 void add_comment_marker(pugi::xml_node para, std::int64_t comment_id, std::string_view comment_text,
                         pugi::xml_node comments_root, std::string_view author,
-                        std::string_view initials, std::time_t date) {
+                        std::string_view initials, std::time_t date,
+                        std::string_view reference_style) {
   add_comment_marker(para, comment_id, comment_text, comments_root, author, initials,
-                     CommentDate(date));
+                     CommentDate(date), reference_style);
 }
 
 void add_comment_marker(pugi::xml_node para, std::int64_t comment_id, std::string_view comment_text,
                         pugi::xml_node comments_root, std::string_view author,
-                        std::string_view initials, const CommentDate& date) {
+                        std::string_view initials, const CommentDate& date,
+                        std::string_view reference_style) {
   const std::string id = std::to_string(comment_id);
 
   // Before all of the paragraph's content, right after its w:pPr.
@@ -184,8 +186,10 @@ void add_comment_marker(pugi::xml_node para, std::int64_t comment_id, std::strin
   set_attr(start, WR + "id", id);
   set_attr(append_element(para, WR + "commentRangeEnd"), WR + "id", id);
   pugi::xml_node run = append_element(para, WR + "r");
-  pugi::xml_node style = append_element(append_element(run, WR + "rPr"), WR + "rStyle");
-  set_attr(style, WR + "val", "CommentReference");
+  if (!reference_style.empty()) {
+    set_attr(append_element(append_element(run, WR + "rPr"), WR + "rStyle"), WR + "val",
+             reference_style);
+  }
   set_attr(append_element(run, WR + "commentReference"), WR + "id", id);
 
   pugi::xml_node comment = append_element(comments_root, WR + "comment");

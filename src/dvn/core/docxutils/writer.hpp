@@ -165,12 +165,15 @@ XmlDocument ensure_comments_part(const ZipReader& z, Replacements& replacements)
 // Anchors comment `comment_id` on the whole paragraph `para` (range start
 // right after its `w:pPr`, or first; range end and reference run appended)
 // and appends the `w:comment` with `comment_text` to `comments_root`,
-// dated `date` (by default the current time) in UTC.
+// dated `date` (by default the current time) in UTC. The reference run
+// takes the character style `reference_style` (comment_style.hpp: the id
+// the package's styles give it), none when it is empty.
 void add_comment_marker(pugi::xml_node para, std::int64_t comment_id, std::string_view comment_text,
                         pugi::xml_node comments_root,
                         std::string_view author = DEFAULT_COMMENT_AUTHOR,
                         std::string_view initials = DEFAULT_COMMENT_INITIALS,
-                        std::time_t date = std::time(nullptr));
+                        std::time_t date = std::time(nullptr),
+                        std::string_view reference_style = {});
 
 // A comment date as add_comment_marker() writes it, formatted once for all
 // the comments of a run that share it.
@@ -186,7 +189,8 @@ class CommentDate {
 // add_comment_marker() with its date formatted beforehand.
 void add_comment_marker(pugi::xml_node para, std::int64_t comment_id, std::string_view comment_text,
                         pugi::xml_node comments_root, std::string_view author,
-                        std::string_view initials, const CommentDate& date);
+                        std::string_view initials, const CommentDate& date,
+                        std::string_view reference_style = {});
 
 namespace detail {
 // The stamp "%Y-%m-%dT%H:%M:%SZ" of `t` in UTC.

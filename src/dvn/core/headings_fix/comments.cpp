@@ -8,6 +8,7 @@
 
 #include "dvn/base/errors.hpp"
 #include "dvn/core/docxutils/comment_markers.hpp"
+#include "dvn/core/docxutils/comment_style.hpp"
 #include "dvn/core/docxutils/comments.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/writer.hpp"
@@ -147,7 +148,8 @@ std::size_t apply_comments(dx::Package& package, std::span<const ChangeRecord> c
   const pugi::xml_node comments_root = package.add_part(dx::COMMENTS_KIND).root();
   // The comments already there: the source's, less those just stripped.
   const dx::CommentTexts existing = dx::comment_texts(comments_root);
-  dx::CommentMarkers markers(comments_root, dx::CommentDate(date));
+  dx::CommentMarkers markers(comments_root, dx::CommentDate(date),
+                             dx::comment_reference_style(package).value_or(std::string()));
 
   std::size_t added = 0;
   for (const ChangeRecord* c : anchored) {

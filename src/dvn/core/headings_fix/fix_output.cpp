@@ -52,12 +52,6 @@ StyleInfo style_info(const FixState& s, std::int64_t comment_count, bool injecti
 }  // namespace
 
 FixResult finish_fix(FixState& s, std::ostream& err, std::time_t now) {
-  std::int64_t comment_count = 0;
-  if (s.add_comments) {
-    strip_our_comments(s.package, s.root, s.author.value_or(std::string()));
-    comment_count = static_cast<std::int64_t>(apply_comments(s.package, s.changes, now));
-  }
-
   bool injection_failed = false;
   const thesis::StyleDefs& defs = s.plan->defs();
   if (!defs.empty()) {
@@ -70,6 +64,14 @@ FixResult finish_fix(FixState& s, std::ostream& err, std::time_t now) {
       }
       injection_failed = true;
     }
+  }
+
+  // After the styles are written: the comments' marks take a style of the
+  // styles part, added when the thesis has none.
+  std::int64_t comment_count = 0;
+  if (s.add_comments) {
+    strip_our_comments(s.package, s.root, s.author.value_or(std::string()));
+    comment_count = static_cast<std::int64_t>(apply_comments(s.package, s.changes, now));
   }
 
   first_family_style_fonts(s.package);

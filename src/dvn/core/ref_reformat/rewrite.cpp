@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "dvn/core/docxutils/comment_style.hpp"
 #include "dvn/core/docxutils/comments.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/writer.hpp"
@@ -90,9 +91,10 @@ std::vector<EntryPlan> replace_in_docx(docxutils::Package& package,
     docxutils::NewCommentIds ids(package.comments());
     const pugi::xml_node comments = package.add_part(docxutils::COMMENTS_KIND).root();
     const docxutils::CommentDate date(now);
+    const std::string style = docxutils::comment_reference_style(package).value_or(std::string());
     for (const auto& [paragraph, text] : pending) {
       docxutils::add_comment_marker(paragraph, ids.next(), text, comments, COMMENT_AUTHOR,
-                                    COMMENT_INITIALS, date);
+                                    COMMENT_INITIALS, date, style);
     }
   }
   package.save(dst, now);
