@@ -66,9 +66,9 @@ TEST(CommentReferenceStyle, TheStylesOwnWhateverItsIdElseOneAdded) {
 }
 
 TEST(CommentReferenceStyle, AnAddedStyleIsWordsBasedOnTheDefaultCharacterStyle) {
-  const XmlDocument doc = parse_fragment(
-      "<w:styles><w:docDefaults/>" + character("a0", "Default Paragraph Font", " w:default=\"1\"") +
-      "</w:styles>");
+  const XmlDocument doc =
+      parse_fragment("<w:styles><w:docDefaults/>" +
+                     character("a0", "Default Paragraph Font", " w:default=\"1\"") + "</w:styles>");
   ASSERT_EQ(comment_reference_style(doc.root()), "CommentReference");
   const pugi::xml_node added = children(doc.root(), WR + "style").back();
   EXPECT_XML_EQ(
@@ -87,13 +87,11 @@ TEST(CommentReferenceStyle, APackageWithoutReadableStylesNamesNone) {
     std::filesystem::path path;
   };
   const std::vector<Case> cases = {
-      {"no styles part",
-       dvn::testing::DocxBuilder().body("<w:p/>").write(dir / "none.docx")},
-      {"a styles part that is no XML",
-       dvn::testing::DocxBuilder()
-           .body("<w:p/>")
-           .entry(std::string(STYLES_PART), "<w:styles")
-           .write(dir / "broken.docx")},
+      {"no styles part", dvn::testing::DocxBuilder().body("<w:p/>").write(dir / "none.docx")},
+      {"a styles part that is no XML", dvn::testing::DocxBuilder()
+                                           .body("<w:p/>")
+                                           .entry(std::string(STYLES_PART), "<w:styles")
+                                           .write(dir / "broken.docx")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

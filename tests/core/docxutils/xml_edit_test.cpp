@@ -129,6 +129,37 @@ TEST(XmlEdit, MovesRefusedLeaveTheTreeAsItWas) {
   }
 }
 
+TEST(XmlEdit, PutInDeclaredOrderPlacesWhatHasAPlaceAndLeavesTheRest) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"a style as WPS writes it",
+       "<w:style><w:name w:val=\"heading 1\"/><w:qFormat/><w:uiPriority w:val=\"9\"/>"
+       "<w:rPr/><w:pPr/><w:basedOn w:val=\"a\"/></w:style>",
+       "<w:style><w:name w:val=\"heading 1\"/><w:basedOn w:val=\"a\"/>"
+       "<w:uiPriority w:val=\"9\"/><w:qFormat/><w:pPr/><w:rPr/></w:style>"},
+      {"a child without a place keeps its position",
+       "<w:rPr><w:sz w:val=\"24\"/><w14:ligatures/><w:b/></w:rPr>",
+       "<w:rPr><w:b/><w14:ligatures/><w:sz w:val=\"24\"/></w:rPr>"},
+      {"children in order stay as they are",
+       "<w:pPr><w:spacing w:line=\"360\"/><w:ind w:firstLine=\"480\"/><w:jc w:val=\"both\"/>"
+       "</w:pPr>",
+       "<w:pPr><w:spacing w:line=\"360\"/><w:ind w:firstLine=\"480\"/><w:jc w:val=\"both\"/>"
+       "</w:pPr>"},
+      {"a container without a declared order is left alone", "<w:tabs><w:b/><w:a/></w:tabs>",
+       "<w:tabs><w:b/><w:a/></w:tabs>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    XmlDocument doc = parse_fragment(c.before);
+    put_in_declared_order(doc.root());
+    EXPECT_XML_EQ(c.after, doc.root());
+  }
+}
+
 TEST(XmlEdit, RenameKeepsAttributesAndChildren) {
   XmlDocument doc = parse_fragment("<w:rPr><w:b w:val=\"0\"><w14:x/></w:b></w:rPr>");
   pugi::xml_node b = child(doc.root(), WR + "b");

@@ -358,6 +358,48 @@ TEST(InjectStyleDefs, BasesADefinitionOnWhatItsBaseIsInTheThesis) {
   EXPECT_FALSE(dx::child(copy, dx::WR + "next"));
 }
 
+// A copied style is one Word reads as it is: its children in the schema's
+// order whatever program wrote the template, and its link to a character
+// style only where the thesis has that link too.
+TEST(InjectStyleDefs, OrdersTheCopyAndKeepsOnlyALinkTheThesisShares) {
+  TempDir dir;
+  const fs::path src =
+      DocxBuilder()
+          .styles_part(dvn::testing::styles_xml(
+              "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name "
+              "w:val=\"Normal\"/></w:style>"
+              "<w:style w:type=\"paragraph\" w:styleId=\"2\"><w:name w:val=\"heading 2\"/>"
+              "<w:link w:val=\"20\"/></w:style>"
+              "<w:style w:type=\"character\" w:styleId=\"20\"><w:name w:val=\"标题 2 字符\"/>"
+              "</w:style>"))
+          .write(dir / "src.docx");
+  const StyleDefs defs = {
+      // As WPS writes it, linked to a character style the template alone has.
+      {"1", style("1",
+                  "<w:name w:val=\"heading 1\"/><w:qFormat/><w:uiPriority w:val=\"9\"/>"
+                  "<w:link w:val=\"10\"/><w:rPr><w:sz w:val=\"32\"/><w:b/></w:rPr>"
+                  "<w:pPr><w:jc w:val=\"center\"/><w:spacing w:before=\"240\"/></w:pPr>"
+                  "<w:basedOn w:val=\"a\"/>")},
+      // Linked as the thesis's own style is.
+      {"2", style("2",
+                  "<w:name w:val=\"heading 2\"/><w:basedOn w:val=\"a\"/>"
+                  "<w:link w:val=\"20\"/>")},
+  };
+  const dx::XmlDocument out = dx::parse_xml(inject_style_defs(dx::Package(src), defs));
+  std::map<std::string, pugi::xml_node> by_id;
+  for (pugi::xml_node s : dx::children(out.root(), dx::WR + "style")) {
+    by_id[std::string(dx::attr(s, dx::WR + "styleId").value_or(""))] = s;
+  }
+  EXPECT_XML_EQ(
+      "<w:style w:type=\"paragraph\" w:styleId=\"1\"><w:name w:val=\"heading 1\"/>"
+      "<w:basedOn w:val=\"a\"/><w:uiPriority w:val=\"9\"/><w:qFormat/>"
+      "<w:pPr><w:spacing w:before=\"240\"/><w:jc w:val=\"center\"/></w:pPr>"
+      "<w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr></w:style>",
+      by_id.at("1"));
+  EXPECT_EQ(dx::attr(dx::child(by_id.at("2"), dx::WR + "link"), dx::WR + "val"), "20");
+  EXPECT_TRUE(by_id.contains("20"));
+}
+
 TEST(InjectStyleDefs, FailsWithoutAStylesPartOrOnABadDefinition) {
   TempDir dir;
   const fs::path bare = DocxBuilder().write(dir / "bare.docx");

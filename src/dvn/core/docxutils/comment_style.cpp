@@ -40,7 +40,8 @@ std::string comment_reference_style(pugi::xml_node styles_root) {
   set_attr(style, WR + "type", "character");
   set_attr(style, WR + "styleId", id);
   set_attr(insert_ordered(style, WR + "name"), WR + "val", COMMENT_REFERENCE_NAME);
-  if (default_character) set_attr(insert_ordered(style, WR + "basedOn"), WR + "val", *default_character);
+  if (default_character)
+    set_attr(insert_ordered(style, WR + "basedOn"), WR + "val", *default_character);
   set_attr(insert_ordered(style, WR + "uiPriority"), WR + "val", "99");
   insert_ordered(style, WR + "semiHidden");
   insert_ordered(style, WR + "unhideWhenUsed");

@@ -296,6 +296,14 @@ pugi::xml_node get_or_add(pugi::xml_node parent, QName name);
 // `parent`.
 bool in_declared_order(pugi::xml_node parent) noexcept;
 
+// Puts the children of `parent` that have a place in its declared order
+// at their places (those that share a place keep their order among
+// themselves), as a part written by another program may not have them
+// (WPS writes a style's w:uiPriority after its w:qFormat); children
+// without a place and text stay where they are. Nothing changes for a
+// `parent` without a declared order, or one whose children stand in it.
+void put_in_declared_order(pugi::xml_node parent);
+
 // Removes `node` (an element, or a text node) with its subtree from its
 // parent element; handles to it and its descendants become invalid. Throws
 // XmlError for a null node and for the document element.

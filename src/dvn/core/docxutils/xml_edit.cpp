@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dvn/core/docxutils/schema_order.hpp"
 #include "dvn/core/docxutils/xml.hpp"
@@ -117,6 +120,31 @@ bool in_declared_order(pugi::xml_node parent) noexcept {
     last = p;
   }
   return true;
+}
+
+void put_in_declared_order(pugi::xml_node parent) {
+  const ChildOrder* order = child_order(parent);
+  if (!order || in_declared_order(parent)) return;
+  // The children with a place, in document order, and the same sorted by
+  // place (stable: those that share one keep their order); each sorted one
+  // then takes the position of the one it stands for, marked beforehand,
+  // so that children without a place keep theirs.
+  std::vector<std::pair<std::size_t, pugi::xml_node>> placed;
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    const std::size_t p = place_of(*order, c);
+    if (p != NO_PLACE) placed.emplace_back(p, c);
+  }
+  std::vector<pugi::xml_node> marks;
+  marks.reserve(placed.size());
+  for (const auto& [place, node] : placed)
+    marks.push_back(parent.insert_child_before(pugi::node_pcdata, node));
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    parent.insert_move_before(placed[i].second, marks[i]);
+    parent.remove_child(marks[i]);
+  }
 }
 
 pugi::xml_node get_or_add(pugi::xml_node parent, QName name) {

@@ -115,6 +115,17 @@ void adopt_reference(pugi::xml_node copy, const dx::QName& name, pugi::xml_node 
   }
 }
 
+// The copy's w:link, the character style that Word pairs with a paragraph
+// style, names a style of the template that is not copied: it stays only
+// where the thesis's own style that the copy replaces links the same id (a
+// thesis written from the template shares its ids), else it goes.
+void keep_link_if_shared(pugi::xml_node copy, pugi::xml_node replaced) {
+  const std::optional<std::string_view> id = reference(copy, WR + "link");
+  if (!id) return;
+  if (replaced && reference(replaced, WR + "link") == id) return;
+  dx::remove_children(copy, WR + "link");
+}
+
 // The definition with every font of its w:rFonts elements that names
 // alternates (「宋体;SimSun」, as a template converted from .doc by
 // LibreOffice has them) set to its first family; `xml` unchanged when
@@ -265,10 +276,17 @@ std::string inject_style_defs(const dx::Package& package, const StyleDefs& defs)
   for (std::size_t i = 0; i < defs.size(); ++i) {
     const dx::XmlDocument def = parse_style_def(defs[i].style_id, defs[i].xml);
     const pugi::xml_node copy = dx::move_into(dx::import_element(root, def.root()), root);
+    // Its children as the schema orders them, whatever program wrote the
+    // template.
+    for (const pugi::xml_node node :
+         {copy, dx::child(copy, WR + "pPr"), dx::child(copy, WR + "rPr")}) {
+      if (node) dx::put_in_declared_order(node);
+    }
     keep_thesis_numbering(copy, numbering[i]);
     for (const dx::QName& name : {WR + "basedOn", WR + "next"}) {
       adopt_reference(copy, name, replaced[i], defs, normal);
     }
+    keep_link_if_shared(copy, replaced[i]);
     if (replaced[i]) dx::remove(replaced[i]);
   }
   return dx::to_doc_xml(root);
