@@ -53,12 +53,37 @@ TEST(IsReferenceTitle, TheWholeTextIsTheTitle) {
   }
 }
 
+TEST(IsWordedReferenceTitle, AFewWordsBeforeTheTitle) {
+  struct Case {
+    const char* text;
+    bool worded;
+  };
+  const std::vector<Case> cases = {
+      {"5.已查阅的主要参考文献", true},
+      {"本章参考文献：", true},
+      {"第七章 本文参考资料", true},
+      {"参考文献", false},
+      {"主要参考文献", false},
+      {"下面列出本文写作中查阅过的参考文献", false},
+      {"详见[3]参考文献", false},
+      {"如下，参考文献", false},
+      {"已查阅的参考文献（见附录）", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(is_worded_reference_title(c.text), c.worded);
+  }
+}
+
 TEST(EntryLabelNumber, TheLabelsThatNumberAnEntry) {
   struct Label {
     const char* label;
     std::optional<std::string> number;
   };
   for (const Label& l : std::vector<Label>{{"[1]", "1"},
+                                           {"[8].", "8"},
+                                           {"[8]..", std::nullopt},
                                            {"12.", "12"},
                                            {"(3)", "3"},
                                            {"（04）", "4"},
@@ -110,6 +135,15 @@ TEST(FindReferenceList, TheFixAndTheReSettingAgree) {
        {para("参考文献"), para("[1] A"), para("5 结论"), para("[2] B")},
        0,
        2},
+      {"words before a title title no list without entries",
+       {para("本章参考文献"), para("本章所引文献列于全文之后。"), para("参考文献"),
+        para("[1] 张三. 论文[D]. 2020.")},
+       2,
+       std::nullopt},
+      {"nor alone",
+       {para("本章参考文献"), para("本章所引文献列于全文之后。")},
+       std::nullopt,
+       std::nullopt},
       {"a heading style ends it, an entry in one does not",
        {para("参考文献", heading_style), para("[1] A", heading_style), para("李四. 书[M]. 2019."),
         para("攻读学位期间发表的论文", heading_style), para("[1] C")},
@@ -179,7 +213,7 @@ TEST(FindReferenceList, EntriesNumberedByTheirListLabels) {
   };
   const std::string numbering = "<w:numbering>" + list(1, "decimal", "[%1]") +
                                 list(2, "decimal", "%1.") + list(3, "bullet", "•") +
-                                "</w:numbering>";
+                                list(4, "decimal", "[%1].") + "</w:numbering>";
   // The style of entries numbered 「%1.」 by their style, with an outline
   // level (as some templates give every paragraph one).
   const std::string entry_style =
@@ -205,6 +239,13 @@ TEST(FindReferenceList, EntriesNumberedByTheirListLabels) {
       {"「%1.」 from the style's numbering",
        {para("参考文献"), para("张三. 题名[J]. 学报, 2019.", by_style),
         para("附录的写法[M]. 北京, 2018.", by_style), para("致谢"), para("感谢导师。")},
+       true,
+       3},
+      {"「[%1].」 under a title with words before it",
+       {para("5.已查阅的主要参考文献", heading_style),
+        para("张三. 题名[J]. 学报, 2019.", num_pr(4)),
+        para("李四. 题名[M]. 北京: 出版社, 2018.", num_pr(4)), para("致谢", heading_style),
+        para("感谢导师。")},
        true,
        3},
       {"a bullet numbers no entry",

@@ -51,15 +51,30 @@ bool is_short_title(std::string_view text) {
 
 }  // namespace
 
-bool is_reference_title(std::string_view text) {
-  // A title is short; a longer text is no title, whatever it begins with.
-  constexpr std::size_t kMaxTitleBytes = 256;
-  if (text.size() > kMaxTitleBytes || !base::is_valid_utf8(text)) return false;
+namespace {
+
+// A title is short; a longer text is no title, whatever it begins with.
+constexpr std::size_t kMaxTitleBytes = 256;
+
+// The text of a title as the two readings compare it: normalised, without
+// a trailing colon and a leading chapter number; nullopt for a text too
+// long to be a title or not UTF-8.
+std::optional<std::string> title_text(std::string_view text) {
+  if (text.size() > kMaxTitleBytes || !base::is_valid_utf8(text)) return std::nullopt;
   static const base::Regex chapter_number(
       "^(?:第[0-9一二三四五六七八九十百]+章|第?[0-9一二三四五六七八九十百]+[.、]*)");
   const std::string flat = normalise_keyword_text(text);
   std::string_view t = base::rstrip_chars(flat, U":：");
   if (const std::optional<base::Match> m = chapter_number.match(t)) t.remove_prefix(m->end());
+  return std::string(t);
+}
+
+}  // namespace
+
+bool is_reference_title(std::string_view text) {
+  const std::optional<std::string> flat = title_text(text);
+  if (!flat) return false;
+  const std::string_view t = *flat;
   for (const std::string_view title : REFERENCE_TITLES) {
     if (!t.starts_with(title)) continue;
     const std::string_view rest = t.substr(title.size());
@@ -71,8 +86,24 @@ bool is_reference_title(std::string_view text) {
   return false;
 }
 
+bool is_worded_reference_title(std::string_view text) {
+  static const base::Regex words(R"(^[^\p{P}\p{S}\d]{1,)" +
+                                 std::to_string(MAX_WORDS_BEFORE_REFERENCE_TITLE) + "}$");
+  const std::optional<std::string> flat = title_text(text);
+  if (!flat) return false;
+  const std::string_view t = *flat;
+  if (std::find(REFERENCE_TITLES.begin(), REFERENCE_TITLES.end(), t) != REFERENCE_TITLES.end()) {
+    return false;
+  }
+  for (const std::string_view title : REFERENCE_TITLES) {
+    if (t.size() <= title.size() || !t.ends_with(title)) continue;
+    if (words.match(t.substr(0, t.size() - title.size()))) return true;
+  }
+  return false;
+}
+
 std::optional<std::string> entry_label_number(std::string_view label) {
-  static const base::Regex re(R"(^\s*(?:\[(\d+)\]|(\d+)\.|\((\d+)\)|（(\d+)）)\s*$)");
+  static const base::Regex re(R"(^\s*(?:\[(\d+)\]\.?|(\d+)\.|\((\d+)\)|（(\d+)）)\s*$)");
   if (!base::is_valid_utf8(label)) return std::nullopt;
   const std::optional<base::Match> m = re.match(label);
   if (!m) return std::nullopt;
@@ -118,8 +149,14 @@ ListUnder list_under(std::span<const ReferenceLine> lines, std::size_t heading) 
   return out;
 }
 
-bool is_heading_candidate(const ReferenceLine& l) {
-  return !l.passed_over && !l.contents && is_reference_title(l.text);
+// How a line may title the reference list.
+enum class Candidate { none, title, worded };
+
+Candidate heading_candidate(const ReferenceLine& l) {
+  if (l.passed_over || l.contents) return Candidate::none;
+  if (is_reference_title(l.text)) return Candidate::title;
+  if (is_worded_reference_title(l.text)) return Candidate::worded;
+  return Candidate::none;
 }
 
 }  // namespace
@@ -128,12 +165,15 @@ ReferenceBounds find_reference_list(std::span<const ReferenceLine> lines) {
   // The first title whose list opens an entry: a section of a chapter
   // titled 参考文献 that only talks about references (a template's guide
   // does) is passed for the list after it. Without entries under any, the
-  // first title.
+  // first title; a title with words before it titles a list only when
+  // entries follow it.
   ReferenceBounds first;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (!is_heading_candidate(lines[i])) continue;
+    const Candidate candidate = heading_candidate(lines[i]);
+    if (candidate == Candidate::none) continue;
     const ListUnder list = list_under(lines, i);
     if (list.entries) return {i, list.end};
+    if (candidate == Candidate::worded) continue;
     if (!first.heading) first = {i, list.end};
     // The next title can only stand after this list.
     if (!list.end) break;

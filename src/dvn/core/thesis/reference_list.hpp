@@ -27,6 +27,16 @@ inline constexpr std::array<std::string_view, 12> REFERENCE_TITLES = {
 // with such a title (参考文献[3]提出了…) is none.
 bool is_reference_title(std::string_view text);
 
+// At most this many characters of words may stand before a reference
+// list's title (「已查阅的主要参考文献」).
+inline constexpr std::size_t MAX_WORDS_BEFORE_REFERENCE_TITLE = 8;
+
+// Whether `text`, read as is_reference_title reads it, is not itself one
+// of REFERENCE_TITLES but ends in one after 1 to MAX_WORDS_BEFORE_REFERENCE_TITLE characters
+// that are neither digits, punctuation nor symbols (「5.已查阅的主要参考文献」,
+// 「本章参考文献」): a title only over a list that opens entries.
+bool is_worded_reference_title(std::string_view text);
+
 // The title of a section that may follow a reference list: with its white
 // space removed at most 24 characters, optionally numbered, and beginning
 // with 结论, 致谢, 附录, 目录, 摘要, abstract, conclusion, acknowledg,
@@ -35,7 +45,7 @@ bool is_reference_title(std::string_view text);
 bool is_section_title_after_list(std::string_view text);
 
 // The number of a reference entry that a list label shows: a label
-// "[n]", "n.", "(n)" or "（n）" (blanks around allowed) gives the digits of
+// "[n]", "[n].", "n.", "(n)" or "（n）" (blanks around allowed) gives the digits of
 // n, as ASCII digits without leading zeros ("[07]" gives "7"); any other
 // label (a bullet, "1)", "a.") none. A paragraph of the reference list
 // whose list numbering shows such a label opens an entry with that number.
@@ -63,16 +73,14 @@ struct ReferenceBounds {
 
 // The reference list among `lines`: its heading is the first line that is
 // neither passed over nor a contents line, whose text is_reference_title
-// accepts and whose list opens an entry (the first such line when no list
-// opens one); the list ends at the first line after it
-// that is not passed over and not in a table (table text is no entry, but
-// the list goes on after the table), that opens no entry, and that is a
-// structural title (is_section_title_after_list, a lettered appendix, or
-// with at most 24 characters besides white space is_structural_title or
-// a title of the pages that follow a reference list: REF_END's 攻读, 后记,
-// 个人简历, 作者简介, 声明, … in its text without white space) or reads as a
-// heading. No heading: both empty; a list
-// that runs to the end of the document: no end.
+// or is_worded_reference_title accepts and whose list opens an entry (the
+// first line is_reference_title accepts when no list opens one); the list ends at the first line
+// after it that is not passed over and not in a table (table text is no entry, but the list goes on
+// after the table), that opens no entry, and that is a structural title
+// (is_section_title_after_list, a lettered appendix, or with at most 24 characters besides white
+// space is_structural_title or a title of the pages that follow a reference list: REF_END's 攻读,
+// 后记, 个人简历, 作者简介, 声明, … in its text without white space) or reads as a heading. No
+// heading: both empty; a list that runs to the end of the document: no end.
 ReferenceBounds find_reference_list(std::span<const ReferenceLine> lines);
 
 }  // namespace dvn::thesis
