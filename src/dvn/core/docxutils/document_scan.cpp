@@ -15,7 +15,6 @@ namespace dvn::docxutils {
 namespace {
 
 constexpr std::string_view MATH_NS = "http://schemas.openxmlformats.org/officeDocument/2006/math";
-constexpr std::string_view MC_NS = "http://schemas.openxmlformats.org/markup-compatibility/2006";
 
 // What an open element means for the elements below it.
 enum class Open : unsigned char { para, table, text_box, revision, fallback };
@@ -43,8 +42,7 @@ class Scanner final : public pugi::xml_tree_walker {
     const char* name = node.name();
     if (name[0] == 'w' && name[1] == ':') {
       w_element(node, name, d);
-    } else if (std::string_view(name).ends_with("Fallback") && local_name(node) == "Fallback" &&
-               namespace_uri(node) == MC_NS) {
+    } else if (std::string_view(name).ends_with("Fallback") && is_fallback(node)) {
       open_.push_back({d, Open::fallback});
       ++fallbacks_open_;
     } else if (!paras_open_.empty()) {

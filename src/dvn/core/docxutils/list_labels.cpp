@@ -279,7 +279,7 @@ bool plain_bullet(pugi::xml_node lvl, std::string_view text) {
 
 bool below_fallback(pugi::xml_node p) {
   for (pugi::xml_node a = p.parent(); a && a.type() == pugi::node_element; a = a.parent()) {
-    if (local_name(a) == "Fallback" && namespace_uri(a) == MC_NS) return true;
+    if (is_fallback(a)) return true;
   }
   return false;
 }

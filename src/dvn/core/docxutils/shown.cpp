@@ -352,8 +352,7 @@ ShownParagraph Look::paragraph_in(pugi::xml_node p, std::optional<std::string_vi
   walk_pruned(p, [&](pugi::xml_node el) {
     // A text box holds paragraphs of its own, and what stands below an
     // mc:Fallback stands in for its mc:Choice.
-    if (is(el, WR + "txbxContent") ||
-        (local_name(el) == "Fallback" && namespace_uri(el) == MC_NS)) {
+    if (is(el, WR + "txbxContent") || is_fallback(el)) {
       return Walk::over;
     }
     if (!is(el, WR + "r")) return Walk::into;

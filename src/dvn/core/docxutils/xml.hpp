@@ -142,6 +142,13 @@ std::string_view namespace_uri(pugi::xml_node node) noexcept;
 // Whether `node` is an element with the expanded name `name`.
 inline bool is(pugi::xml_node node, QName name) noexcept;
 
+// Whether `node` is an mc:Fallback: what stands below it stands in for
+// its mc:Choice, for a reader that does not know that, and is no content
+// of its own.
+inline bool is_fallback(pugi::xml_node node) noexcept {
+  return local_name(node) == "Fallback" && namespace_uri(node) == MC_NS;
+}
+
 // The local name of an element in W ("r" for w:r), empty for any other
 // node: one read of the name answers tests against several of W's names.
 inline std::string_view w_local_name(pugi::xml_node node) noexcept;

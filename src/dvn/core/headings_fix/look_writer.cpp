@@ -255,9 +255,8 @@ std::string remove_typed_blanks(pugi::xml_node p) {
   std::vector<pugi::xml_node> tabs;
   std::vector<std::pair<pugi::xml_node, std::size_t>> cuts;
   dx::walk_pruned(p, [&](pugi::xml_node el) {
-    if (dx::is(el, WR + "txbxContent") ||
-        (dx::local_name(el) == "Fallback" && dx::namespace_uri(el) == dx::MC_NS) ||
-        dx::is(el, WR + "pPr") || dx::is(el, WR + "rPr")) {
+    if (dx::is(el, WR + "txbxContent") || dx::is_fallback(el) || dx::is(el, WR + "pPr") ||
+        dx::is(el, WR + "rPr")) {
       return dx::Walk::over;
     }
     // A picture stands where the text begins.

@@ -74,16 +74,12 @@ std::size_t punctuation_changes(const docxutils::ParagraphScan& f,
 
 namespace {
 
-bool is_fallback(pugi::xml_node el) {
-  return dx::local_name(el) == "Fallback" && dx::namespace_uri(el) == dx::MC_NS;
-}
-
 // The first run of the paragraph's own content (text boxes and stand-ins
 // aside) that holds text.
 pugi::xml_node first_text_run(pugi::xml_node p) {
   pugi::xml_node found;
   dx::walk_pruned(p, [&](pugi::xml_node el) {
-    if (dx::is(el, WR + "pPr") || dx::is(el, WR + "txbxContent") || is_fallback(el)) {
+    if (dx::is(el, WR + "pPr") || dx::is(el, WR + "txbxContent") || dx::is_fallback(el)) {
       return dx::Walk::over;
     }
     if (!dx::is(el, WR + "r")) return dx::Walk::into;
