@@ -464,8 +464,7 @@ ShownParagraph Look::paragraph_in(pugi::xml_node p, std::optional<std::string_vi
     const std::int64_t l = bounded(whole(props[lines]), kMaxHundredths);
     if (l != 0) {
       in_lines = Lines{l};
-      twips = Twips{base::round_to_int(static_cast<double>(l) *
-                                       static_cast<double>(out.line_pitch.value()) / 100.0)};
+      twips = profile::lines_at_pitch(Lines{l}, out.line_pitch);
       return;
     }
     twips = Twips{bounded(whole(props[points]), kMaxTwips)};

@@ -160,9 +160,7 @@ void write_spacing(pugi::xml_node spacing, const profile::Spacing& want, bool be
   const std::string_view lines = before ? "beforeLines" : "afterLines";
   if (want.lines) {
     set(spacing, lines, want.lines->value());
-    set(spacing, points,
-        base::round_to_int(static_cast<double>(want.lines->value()) *
-                           static_cast<double>(shown.line_pitch.value()) / 100.0));
+    set(spacing, points, profile::lines_at_pitch(*want.lines, shown.line_pitch).value());
   } else {
     set(spacing, points, want.points.value());
     // Lines, where any level states them, win over points.

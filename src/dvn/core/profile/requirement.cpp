@@ -140,6 +140,11 @@ bool non_empty_map(const Json* value) {
 
 }  // namespace
 
+Twips lines_at_pitch(Lines lines, Twips pitch) {
+  return Twips{base::round_to_int(static_cast<double>(lines.value()) *
+                                  static_cast<double>(pitch.value()) / 100.0)};
+}
+
 Twips chars_at_size(Chars chars, HalfPoints size) {
   const double twips = static_cast<double>(chars.value()) *
                        static_cast<double>(size.value() * TWIPS_PER_HALF_POINT) /

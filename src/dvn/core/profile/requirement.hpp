@@ -65,6 +65,10 @@ inline constexpr AutoLines SINGLE_LINE{240};
 // times 20), so 200 hundredths of 小四 (12 pt) are 480 twips, of 五号
 // (10.5 pt) 420. Rounded half to even.
 Twips chars_at_size(Chars chars, HalfPoints size);
+// The twips that `lines` hundredths of a line come to on a document grid
+// of `pitch` twips a line (a section's w:docGrid w:linePitch), rounded
+// half to even.
+Twips lines_at_pitch(Lines lines, Twips pitch);
 // The hundredths of a character of a font of `size` that `twips` come to,
 // rounded half to even; a size that is not above 0 counts as 10 points.
 Chars twips_as_chars(Twips twips, HalfPoints size);

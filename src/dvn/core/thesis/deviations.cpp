@@ -134,8 +134,7 @@ bool line_shown(const LineSpacing& shown, const LineSpacing& want) {
 // The twips that a required spacing comes to in `shown`'s section.
 std::int64_t spacing_twips(const Spacing& want, const ShownParagraph& shown) {
   if (!want.lines) return want.points.value();
-  return base::round_to_int(static_cast<double>(want.lines->value()) *
-                            static_cast<double>(shown.line_pitch.value()) / 100.0);
+  return profile::lines_at_pitch(*want.lines, shown.line_pitch).value();
 }
 
 std::string shown_spacing_words(Twips twips, const std::optional<profile::Lines>& lines) {
