@@ -96,7 +96,7 @@ TEST(Diagnose, AProfileSetsTheMarginsAndNamesItsRequirements) {
   const std::vector<Issue> margins = check_margins(generic.st.margins);
   ASSERT_EQ(margins.size(), 1u);
   EXPECT_FALSE(contains(r.all_issues, margins.front().msg));
-  EXPECT_TRUE(contains(r.all_issues, "批注要求"));
+  EXPECT_TRUE(contains(r.all_issues, "（批注）"));
   EXPECT_TRUE(contains(r.all_issues, "未使用学校指定样式"));
   EXPECT_TRUE(contains(r.all_issues, "（模板）"));
   EXPECT_FALSE(contains(r.all_issues, "通用规范"));

@@ -38,8 +38,7 @@ TEST(SplitIssues, ByTheFixStep) {
       {issue("中", "中文正文检测到 1 处半角标点（应为全角 ，。；：！？（））。示例：甲,乙",
              FixStep::punctuation),
        false},
-      {issue("中", "页边距上边应为 2.5cm（批注要求），当前约 3.17cm，不符。", FixStep::margins),
-       false},
+      {issue("中", "页边距上边应为 2.5cm（批注），当前约 3.17cm，不符。", FixStep::margins), false},
       {issue("中", "", FixStep::heading_styles), false},
   };
   for (const Case& c : cases) {

@@ -78,10 +78,8 @@ TEST(RealDocuments, SampleThesis) {
   const std::string profile = template_profile(dir);
   const CliRun templated = run_cli({base::path_utf8(thesis), "--profile", profile});
   ASSERT_EQ(templated.status, 0) << templated.err;
-  EXPECT_TRUE(has(templated.out, "页边距右边应为 2.5cm（批注要求），当前约 3.17cm"))
-      << templated.out;
-  EXPECT_TRUE(has(templated.out, "页边距左边应为 3.0cm（批注要求），当前约 3.17cm"))
-      << templated.out;
+  EXPECT_TRUE(has(templated.out, "页边距右边应为 2.5cm（批注），当前约 3.17cm")) << templated.out;
+  EXPECT_TRUE(has(templated.out, "页边距左边应为 3.0cm（批注），当前约 3.17cm")) << templated.out;
   EXPECT_TRUE(has(templated.out, "未见 3.3"));
 
   const CliRun json = run_cli({base::path_utf8(thesis), "--profile", profile, "--json"});
@@ -134,7 +132,7 @@ TEST(RealDocuments, ThesisSavedByLibreOffice) {
   std::string messages;
   for (const base::Json& issue : summary["issues"])
     messages += issue["msg"].get<std::string>() + "\n";
-  EXPECT_TRUE(has(messages, "页边距下边应为 2.5cm（批注要求），当前约 5.08cm")) << messages;
+  EXPECT_TRUE(has(messages, "页边距下边应为 2.5cm（批注），当前约 5.08cm")) << messages;
   EXPECT_TRUE(has(messages, "第3章")) << messages;
   EXPECT_TRUE(has(messages, "半角标点")) << messages;
 }

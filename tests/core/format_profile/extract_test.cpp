@@ -490,6 +490,43 @@ TEST_F(ExtractTest, FirstTableWithTopAndBottomBordersIsAThreeLineTable) {
   EXPECT_EQ(profile.json()["tables"]["note"], "模板首表判定为三线表");
 }
 
+// The margins are those of the section that holds the first chapter: a
+// cover or a front page often has margins and a gutter of its own.
+TEST_F(ExtractTest, TheMarginsOfTheBodySection) {
+  const auto sect = [](std::string_view top, std::string_view gutter) {
+    return "<w:sectPr><w:pgMar w:top=\"" + std::string(top) + "\" w:gutter=\"" +
+           std::string(gutter) + "\"/></w:sectPr>";
+  };
+  const auto ending = [](std::string_view text, const std::string& sect_pr) {
+    return "<w:p><w:pPr>" + sect_pr + "</w:pPr><w:r><w:t>" + std::string(text) +
+           "</w:t></w:r></w:p>";
+  };
+  struct Case {
+    const char* name;
+    std::string body;
+    const char* page;
+  };
+  const Case cases[] = {
+      {"the chapter's section, not the cover's",
+       ending("硕士学位论文", sect("1418", "567")) + para("摘  要") +
+           ending("摘要的正文写在这里，概括全文的主要内容。", sect("1440", "0")) +
+           para("第一章 绪论", "Heading1") + para("绪论的正文。") + sect("1701", "0"),
+       R"({"top": "1701", "gutter": "0"})"},
+      {"a chapter that ends its own section",
+       ending("硕士学位论文", sect("1418", "567")) + ending("第1章 绪论", sect("1474", "284")) +
+           para("绪论的正文。") + sect("1701", "0"),
+       R"({"top": "1474", "gutter": "284"})"},
+      {"without a chapter, the last section",
+       ending("封面", sect("1418", "567")) + para("正文。") + sect("1701", "0"),
+       R"({"top": "1701", "gutter": "0"})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FormatProfile profile = extract_from(DocxBuilder().styles(kHeadingStyles).body(c.body));
+    EXPECT_EQ(json_text(profile.json()["page"]), c.page);
+  }
+}
+
 TEST_F(ExtractTest, StructuralCategoriesAndMarginsReachTheProfile) {
   const FormatProfile profile = extract_from(
       DocxBuilder()

@@ -144,12 +144,15 @@ TEST(TextAreaWidthEmu, PageWidthLessMargins) {
       "<w:sectPr><w:pgSz w:w=\"11906\"/><w:pgMar w:left=\"1701\" w:right=\"1417\"/></w:sectPr>";
   const Case cases[] = {
       {"A4 without w:pgMar", kA4, "", kA4NoMargins},
-      {"profile margins 3.0 and 2.5 cm", kA4, R"({"left_cm": 3.0, "right_cm": 2.5})", 5580310},
-      {"profile margins as text", kA4, R"({"left_cm": "3", "right_cm": " 2.5 "})", 5580310},
+      // 3.0 and 2.5 cm are the 1701 and 1417 twips that the margin pass
+      // writes.
+      {"profile margins 3.0 and 2.5 cm", kA4, R"({"left_cm": 3.0, "right_cm": 2.5})", 5580380},
+      {"profile margins as text", kA4, R"({"left_cm": "3", "right_cm": " 2.5 "})", 5580380},
       // 1701 and 1417 twips: 7560310 - 1080135 - 899795.
       {"the document's margins", a4_margins, "", 5580380},
-      {"the profile's margins win", a4_margins, R"({"left_cm": 3.0, "right_cm": 2.5})", 5580310},
-      {"one side from each", a4_margins, R"({"left_cm": 3.0})", 5580310 + 900000 - 899795},
+      {"the profile's margins win", a4_margins, R"({"left_cm": 2.0, "right_cm": 2.5})",
+       7560310 - (1134 + 1417) * 635},
+      {"one side from each", a4_margins, R"({"left_cm": 2.5})", 7560310 - 2 * 1417 * 635},
       // The number 0 counts as no margin; the document's stands.
       {"a profile margin of 0", a4_margins, R"({"left_cm": 0, "right_cm": 0.0})", 5580380},
       // The margin pass leaves a side as it is when its value has a unit;
@@ -202,13 +205,15 @@ std::string section_break(const std::string& sect_pr, const std::string& content
 
 // Each section has the text area of its own page and margins; what it does
 // not state, the first section stating it gives, and the profile's margins
-// stand for every section's.
+// stand for every section's, turned on a landscape page: there the
+// portrait page's top and bottom margins are at its sides.
 TEST(TextAreaWidthEmu, EachSectionHasItsOwn) {
   XmlDocument doc = parse_fragment(
       document(section_break(kPortraitBreak) + section_break(kLandscapeBreak) + kNarrowLast));
   const std::vector<pugi::xml_node> sects = sections(doc.root());
   ASSERT_EQ(sects.size(), 3u);
-  const FormatProfile margins = page_profile(R"({"left_cm": 2.5, "right_cm": 2.5})");
+  const FormatProfile margins =
+      page_profile(R"({"left_cm": 2.5, "right_cm": 2.5, "bottom_cm": 3, "top_cm": 3})");
   const struct {
     std::size_t section;
     const FormatProfile* profile;
@@ -218,8 +223,8 @@ TEST(TextAreaWidthEmu, EachSectionHasItsOwn) {
       {1, nullptr, (16838 - 2 * 1418) * 635},
       {2, nullptr, (11906 - 2 * 851) * 635},
       {7, nullptr, (11906 - 2 * 851) * 635},  // past the last: the last
-      {1, &margins, 16838 * 635 - 2 * 900000},
-      {2, &margins, 11906 * 635 - 2 * 900000},
+      {1, &margins, (16838 - 2 * 1701) * 635},
+      {2, &margins, (11906 - 2 * 1417) * 635},
   };
   const FormatProfile none;
   for (const auto& c : cases) {

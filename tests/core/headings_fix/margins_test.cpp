@@ -16,6 +16,12 @@
 #include "support/xml_compare.hpp"
 
 namespace dvn::headings_fix {
+
+// Shown when an expectation fails.
+void PrintTo(const MarginChange& c, std::ostream* os) {
+  *os << c.label << " " << c.old_display << " → " << c.new_display;
+}
+
 namespace {
 
 using docxutils::XmlDocument;
@@ -32,6 +38,14 @@ std::string document(const std::string& body) {
 // A paragraph that ends a section with these properties.
 std::string section_break(const std::string& sect_pr) {
   return "<w:p><w:pPr><w:sectPr>" + sect_pr + "</w:sectPr></w:pPr></w:p>";
+}
+
+// The sections `sect_prs` (the content of each w:sectPr, the last the
+// body's final one) as a document.
+std::string sections_document(const std::vector<std::string>& sect_prs) {
+  std::string body;
+  for (std::size_t i = 0; i + 1 < sect_prs.size(); ++i) body += section_break(sect_prs[i]);
+  return document(body + "<w:sectPr>" + sect_prs.back() + "</w:sectPr>");
 }
 
 // Cover and abstract end in section breaks; the body's section states no
@@ -59,9 +73,9 @@ TEST(FixSectMargins, EverySectionGetsTheProfilesMargins) {
     // Each side once, with the old value of the first section that changed
     // it: top and left change only in the body's section, which states
     // none (1439 and 1800 lie within the tolerance of 1440 and 1797).
-    EXPECT_EQ(fix.entries, (Entries{{"上", "2.54cm", "2.54cm"},
-                                    {"下", "2.54cm", "2.50cm"},
-                                    {"左", "3.17cm", "3.17cm"}}));
+    EXPECT_EQ(fix.entries, (Entries{{"上", "2.54cm", "2.54cm（批注）"},
+                                    {"下", "2.54cm", "2.50cm（批注）"},
+                                    {"左", "3.17cm", "3.17cm（批注）"}}));
     const std::vector<pugi::xml_node> sects =
         docxutils::descendants(doc.root(), docxutils::WR + "sectPr");
     ASSERT_EQ(sects.size(), 3u);
@@ -90,6 +104,61 @@ TEST(FixSectMargins, EverySectionGetsTheProfilesMargins) {
   }
 }
 
+// A template that states its margins in its page set-up alone: a
+// portrait chapter, a landscape section for a wide table and the
+// portrait section after it, each set as the template's twips ask, the
+// landscape one turned, the gutter included; a side a comment states wins.
+TEST(FixSectMargins, TheTemplatesPageSetUpTurnedOnALandscapePage) {
+  const std::string portrait = R"(<w:pgSz w:w="11906" w:h="16838"/>)"
+                               R"(<w:pgMar w:top="1440" w:right="1800" w:bottom="1440" )"
+                               R"(w:left="1800" w:header="851" w:footer="992" w:gutter="0"/>)";
+  const std::string landscape = R"(<w:pgSz w:w="16838" w:h="11906" w:orient="landscape"/>)"
+                                R"(<w:pgMar w:top="1800" w:right="1440" w:bottom="1800" )"
+                                R"(w:left="1440" w:header="851" w:footer="992" w:gutter="0"/>)";
+  const std::string page_setup =
+      R"("page": {"top": "1701", "bottom": "1418", "left": "1474", "right": "1474",
+                  "header": "851", "footer": "992", "gutter": "284"})";
+  const FormatProfile prof(base::parse_json("{" + page_setup + "}"));
+  XmlDocument doc = parse_fragment(sections_document({portrait, landscape, portrait}));
+  const MarginFix fix = fix_sect_margins(doc.root(), prof);
+  EXPECT_EQ(fix.entries, (Entries{{"上", "2.54cm", "3.00cm（模板页面设置）"},
+                                  {"下", "2.54cm", "2.50cm（模板页面设置）"},
+                                  {"左", "3.17cm", "2.60cm（模板页面设置）"},
+                                  {"右", "3.17cm", "2.60cm（模板页面设置）"},
+                                  {"装订线", "0.00cm", "0.50cm（模板页面设置）"},
+                                  {"横向页上", "3.17cm", "2.60cm（模板页面设置）"},
+                                  {"横向页下", "3.17cm", "2.60cm（模板页面设置）"},
+                                  {"横向页左", "2.54cm", "2.50cm（模板页面设置）"},
+                                  {"横向页右", "2.54cm", "3.00cm（模板页面设置）"},
+                                  {"横向页装订线", "0.00cm", "0.50cm（模板页面设置）"}}));
+  const std::vector<pugi::xml_node> sects =
+      docxutils::descendants(doc.root(), docxutils::WR + "sectPr");
+  ASSERT_EQ(sects.size(), 3u);
+  const auto pg_mar = [&](std::size_t s) {
+    std::string out;
+    for (const char* side : {"top", "bottom", "left", "right", "gutter"}) {
+      const pugi::xml_node m = docxutils::child(sects[s], docxutils::WR + "pgMar");
+      out += std::string(docxutils::attr(m, docxutils::WR + side).value_or("-")) + " ";
+    }
+    return out;
+  };
+  EXPECT_EQ(pg_mar(0), "1701 1418 1474 1474 284 ");
+  EXPECT_EQ(pg_mar(1), "1474 1474 1418 1701 284 ");
+  EXPECT_EQ(pg_mar(2), "1701 1418 1474 1474 284 ");
+  EXPECT_FALSE(fix_sect_margins(doc.root(), prof).changed());
+
+  // A comment's side wins, and a comment's left margin takes the gutter
+  // with it; a side corrected in the confirmation window is named so.
+  XmlDocument again = parse_fragment(sections_document({portrait}));
+  const FormatProfile stated(base::parse_json(
+      "{" + page_setup + R"(, "spec": {"page": {"left_cm": 3, "top_cm": "2.8", "top": "1587"}}})"));
+  EXPECT_EQ(fix_sect_margins(again.root(), stated).entries,
+            (Entries{{"上", "2.54cm", "2.80cm（确认窗口修改）"},
+                     {"下", "2.54cm", "2.50cm（模板页面设置）"},
+                     {"左", "3.17cm", "3.00cm（批注）"},
+                     {"右", "3.17cm", "2.60cm（模板页面设置）"}}));
+}
+
 TEST(FixSectMargins, OldDisplays) {
   struct Case {
     const char* name;
@@ -101,12 +170,12 @@ TEST(FixSectMargins, OldDisplays) {
       {"an absent side",
        "<w:pgMar w:top=\"1440\"/>",
        R"({"left_cm": 3})",
-       {{"左", "（默认）", "3.00cm"}}},
+       {{"左", "（默认）", "3.00cm（批注）"}}},
       // 1800 twips are 3.175 cm, and the double nearest 3.175 lies below it.
       {"1800 twips",
        "<w:pgMar w:top=\"1800\"/>",
        R"({"top_cm": "2.54"})",
-       {{"上", "3.17cm", "2.54cm"}}},
+       {{"上", "3.17cm", "2.54cm（批注）"}}},
       {"equal: nothing", "<w:pgMar w:top=\"1440\"/>", R"({"top_cm": 2.54})", {}},
       // The tolerance is 10 twips either way.
       {"at the tolerance: nothing", "<w:pgMar w:top=\"1430\"/>", R"({"top_cm": 2.54})", {}},
@@ -114,7 +183,7 @@ TEST(FixSectMargins, OldDisplays) {
       {"just beyond it",
        "<w:pgMar w:top=\"1429\"/>",
        R"({"top_cm": 2.54})",
-       {{"上", "2.52cm", "2.54cm"}}},
+       {{"上", "2.52cm", "2.54cm（批注）"}}},
       {"a whole number written with blanks",
        "<w:pgMar w:top=\" 1440 \"/>",
        R"({"top_cm": 2.54})",
@@ -128,14 +197,6 @@ TEST(FixSectMargins, OldDisplays) {
       EXPECT_EQ(fix_sect_margins(doc.root(), page_profile(c.page)).entries, c.expected);
     }
   }
-}
-
-// The sections `sect_prs` (the content of each w:sectPr, the last the
-// body's final one) as a document.
-std::string sections_document(const std::vector<std::string>& sect_prs) {
-  std::string body;
-  for (std::size_t i = 0; i + 1 < sect_prs.size(); ++i) body += section_break(sect_prs[i]);
-  return document(body + "<w:sectPr>" + sect_prs.back() + "</w:sectPr>");
 }
 
 TEST(FixSectMargins, ACreatedPgMarTakesHeaderFooterAndGutterFromItsNeighbours) {
@@ -190,16 +251,16 @@ TEST(FixSectMargins, TheOldValueIsTheFirstStatedOne) {
   const Case cases[] = {
       {"a cover without margins before body sections that state them",
        {"", R"(<w:pgMar w:top="1800"/>)", R"(<w:pgMar w:top="1440"/>)"},
-       {{"上", "3.17cm", "3.00cm"}}},
+       {{"上", "3.17cm", "3.00cm（批注）"}}},
       {"only the section without margins changes",
        {"", R"(<w:pgMar w:top="1701"/>)"},
-       {{"上", "3.00cm", "3.00cm"}}},
+       {{"上", "3.00cm", "3.00cm（批注）"}}},
       {"the first changed section that states the side",
        {R"(<w:pgMar w:top="1701"/>)", "", R"(<w:pgMar w:top="1440"/>)"},
-       {{"上", "2.54cm", "3.00cm"}}},
+       {{"上", "2.54cm", "3.00cm（批注）"}}},
       {"no section states the side",
        {"", R"(<w:pgMar w:left="1800"/>)"},
-       {{"上", "（默认）", "3.00cm"}}},
+       {{"上", "（默认）", "3.00cm（批注）"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -277,7 +338,7 @@ TEST(FixSectMargins, ThroughAPackageWrittenWithAnotherPrefix) {
   docxutils::Package package(src);
   const MarginFix fix = fix_sect_margins(package.edit(docxutils::DOCUMENT_PART)->root(),
                                          page_profile(R"({"top_cm": 3})"));
-  EXPECT_EQ(fix.entries, (Entries{{"上", "（默认）", "3.00cm"}}));
+  EXPECT_EQ(fix.entries, (Entries{{"上", "（默认）", "3.00cm（批注）"}}));
   package.save(dir / "out.docx");
   const XmlDocument out = dvn::testing::read_part(dir / "out.docx", "word/document.xml");
   EXPECT_XML_EQ(

@@ -396,8 +396,12 @@ PageMargins margins(pugi::xml_node root) {
     }
     return true;
   });
-  if (!sect) return m;
-  pugi::xml_node mar = w_child(sect, "w:pgMar");
+  return margins_of(sect);
+}
+
+PageMargins margins_of(pugi::xml_node sect_pr) {
+  PageMargins m;
+  pugi::xml_node mar = w_child(sect_pr, "w:pgMar");
   if (!mar) return m;
   m.top = attr_opt(mar, "w:top");
   m.bottom = attr_opt(mar, "w:bottom");

@@ -190,7 +190,7 @@ struct ParagraphRecord {
   friend bool operator==(const ParagraphRecord&, const ParagraphRecord&) = default;
 };
 
-// The w:pgMar attributes of the first section (twips as text); a key is
+// The w:pgMar attributes of a section (twips as text); a key is
 // present only when its attribute is. Key order: top, bottom, left, right,
 // header, footer, gutter.
 struct PageMargins {
@@ -284,6 +284,10 @@ std::vector<ParagraphRecord> paragraphs(pugi::xml_node root,
 // The margins of the first w:sectPr below `root` (empty when there is none,
 // or when it has no w:pgMar).
 PageMargins margins(pugi::xml_node root);
+
+// The margins of the section whose properties are `sect_pr` (a w:sectPr;
+// empty for a null node or one without w:pgMar).
+PageMargins margins_of(pugi::xml_node sect_pr);
 
 // The borders of every w:tbl below `root`.
 TableBorders tables(pugi::xml_node root);

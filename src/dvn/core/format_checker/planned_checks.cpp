@@ -1,5 +1,6 @@
 #include "dvn/core/format_checker/planned_checks.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,23 +49,12 @@ FixStep format_step(const Formatting& f) {
 
 // The paragraphs whose properties end a section whose margins the fix
 // sets.
-dx::NodeSet margin_section_ends(const ThesisReading& reading) {
-  const profile::FormatProfile& profile = reading.profile;
+dx::NodeSet margin_section_ends(const std::vector<pugi::xml_node>& sects,
+                                const std::vector<thesis::SectionMarginChange>& changes) {
   dx::NodeSet out;
-  if (!profile::has_requirements(profile)) return out;
-  const std::vector<thesis::RequiredMargin> wants = thesis::required_margins(profile);
-  if (wants.empty()) return out;
-  const std::vector<pugi::xml_node>& sects = reading.plan->scan().sections;
-  const auto current = thesis::section_margins(sects, wants);
-  for (std::size_t s = 0; s < sects.size(); ++s) {
-    const pugi::xml_node ppr = sects[s].parent();
-    if (!dx::is(ppr, dx::WR + "pPr")) continue;
-    for (std::size_t w = 0; w < wants.size(); ++w) {
-      if (!thesis::margin_conforms(current[s][w], wants[w])) {
-        out.insert(ppr.parent());
-        break;
-      }
-    }
+  for (const thesis::SectionMarginChange& change : changes) {
+    const pugi::xml_node ppr = sects[change.section].parent();
+    if (dx::is(ppr, dx::WR + "pPr")) out.insert(ppr.parent());
   }
   return out;
 }
@@ -96,7 +86,9 @@ class Finding {
 std::vector<Issue> planned_paragraph_changes(const ThesisReading& reading) {
   const thesis::FixPlan& plan = *reading.plan;
   const thesis::FormatPlan& formats = plan.formats();
-  const dx::NodeSet section_ends = margin_section_ends(reading);
+  const std::vector<pugi::xml_node>& sects = plan.scan().sections;
+  const dx::NodeSet section_ends =
+      margin_section_ends(sects, thesis::margin_changes(sects, reading.profile));
   const std::vector<pugi::xml_node>& paras = plan.scan().paras;
   std::vector<Issue> out;
   for (std::size_t i = 0; i < paras.size(); ++i) {
@@ -148,30 +140,34 @@ std::vector<Issue> planned_paragraph_changes(const ThesisReading& reading) {
 }
 
 std::vector<Issue> planned_margin_changes(const ThesisReading& reading) {
-  const profile::FormatProfile& profile = reading.profile;
-  std::vector<Issue> out;
-  if (!profile::has_requirements(profile)) return out;
-  const std::vector<thesis::RequiredMargin> wants = thesis::required_margins(profile);
-  if (wants.empty()) return out;
   const std::vector<pugi::xml_node>& sects = reading.plan->scan().sections;
-  const auto current = thesis::section_margins(sects, wants);
-  const std::string_view mark =
-      reading.plan->requirements().manual() ? profile::MANUAL_MARK : "批注要求";
-  for (std::size_t w = 0; w < wants.size(); ++w) {
-    for (std::size_t s = 0; s < sects.size(); ++s) {
-      const std::optional<std::int64_t>& cur = current[s][w];
-      if (thesis::margin_conforms(cur, wants[w])) continue;
-      out.push_back(
-          {std::string(thesis::SEV_MEDIUM),
-           "页边距" + std::string(wants[w].side->label) + "边应为 " + wants[w].stated + "cm（" +
-               std::string(mark) + "），" +
-               (cur ? "当前约 " +
-                          base::float_repr(profile::twips_to_cm_2(static_cast<double>(*cur))) +
-                          "cm，不符。"
-                    : std::string("当前未设置。")),
-           FixStep::margins});
-      break;
+  // One finding per side and orientation, with what the first section
+  // that the fix changes there states.
+  std::vector<std::pair<bool, const thesis::SectionMarginChange::Side*>> named;
+  const std::vector<thesis::SectionMarginChange> changes =
+      thesis::margin_changes(sects, reading.profile);
+  for (const thesis::SectionMarginChange& change : changes) {
+    for (const thesis::SectionMarginChange::Side& side : change.sides) {
+      const bool seen = std::any_of(named.begin(), named.end(), [&](const auto& n) {
+        return n.first == change.landscape && n.second->want.side == side.want.side;
+      });
+      if (!seen) named.emplace_back(change.landscape, &side);
     }
+  }
+  std::vector<Issue> out;
+  for (const auto& [landscape, side] : named) {
+    const thesis::RequiredMargin& want = side->want;
+    const std::optional<std::int64_t>& cur = side->current;
+    out.push_back(
+        {std::string(thesis::SEV_MEDIUM),
+         (landscape ? std::string(thesis::LANDSCAPE_MARK) + "的" : std::string()) +
+             std::string(want.side->name) + "应为 " + want.stated + "cm（" +
+             std::string(thesis::margin_source_name(want.source)) + "），" +
+             (cur ? "当前约 " +
+                        base::float_repr(profile::twips_to_cm_2(static_cast<double>(*cur))) +
+                        "cm，不符。"
+                  : std::string("当前未设置。")),
+         FixStep::margins});
   }
   return out;
 }

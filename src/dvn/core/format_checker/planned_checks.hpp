@@ -44,14 +44,15 @@ inline constexpr std::size_t QUOTED_CHARS = 24;
 // body_text, structure, list_labels, punctuation).
 std::vector<Issue> planned_paragraph_changes(const ThesisReading& reading);
 
-// With a profile, one finding per side of the page whose margin the fix
-// sets (thesis::required_margins, thesis::margin_conforms) in some
-// section: 「页边距<上>边应为 <2.5>cm（批注要求），当前约 <3.17>cm，不符。」
-// (the value as the profile states it; the margin of the first such
-// section in centimetres, rounded to two places), or 「…，当前未设置。」 where it
-// states none; 「（手动填写）」 for a manual profile. Severity 「中」,
-// FixStep::margins. Throws docxutils::XmlError for a margin that is no
-// whole number of twips, as the fix does.
+// One finding per side of the page whose margin the fix sets in some
+// section (thesis::margin_changes), a landscape section's sides apart:
+// 「页边距<上>边应为 <2.5>cm（<批注>），当前约 <3.17>cm，不符。」 (the value
+// as its source states it, the source's name, margin_source_name; the
+// margin of the first such section in centimetres, rounded to two
+// places), or 「…，当前未设置。」 where it states none; the gutter is
+// 「装订线应为 …」 and a landscape section's side 「横向页的页边距上边应为 …」.
+// Severity 「中」, FixStep::margins. Throws docxutils::XmlError for a margin
+// that is no whole number of twips, as the fix does.
 std::vector<Issue> planned_margin_changes(const ThesisReading& reading);
 
 }  // namespace dvn::format_checker

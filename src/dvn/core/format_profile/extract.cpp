@@ -327,8 +327,9 @@ FormatProfile extract(const docxutils::Package& package) {
   std::optional<StyleRecord> body;
   if (const auto chosen = choose_body(body_ids, paragraphs)) body = body_candidates[*chosen];
 
-  // 2. and 3. The margins and the verdict on the first table.
-  Json page = docxutils::to_json(docxutils::margins(root));
+  // 2. and 3. The margins of the body section (a cover often has margins
+  // of its own) and the verdict on the first table.
+  Json page = docxutils::to_json(docxutils::margins_of(paragraphs.body_section()));
   Json tables = detail::tables_verdict(docxutils::tables(root));
 
   // 4. Sample reference entries.

@@ -16,7 +16,8 @@
 //     prose show in common over it (shown_format.hpp), overlaid key by key
 //     by the comment), followed by every other category the comments or
 //     the structural sample pages gave;
-//   - `page`, `tables`, `refExample`: the first section's margins, the
+//   - `page`, `tables`, `refExample`: the margins of the body section
+//     (TemplateParagraphs::body_section), its gutter included, the
 //     verdict on the first table and up to 8 sample reference entries;
 //   - `spec`: the comment section; `comment_count`: the number of comments.
 // Comments win over styles; a structural category the comments describe is

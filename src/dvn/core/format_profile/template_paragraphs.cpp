@@ -1,7 +1,10 @@
 #include "dvn/core/format_profile/template_paragraphs.hpp"
 
+#include <algorithm>
+
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/xml.hpp"
 
 namespace dvn::format_profile {
 
@@ -34,6 +37,23 @@ const TemplateParagraphs::StyleUse& TemplateParagraphs::use_of(std::string_view 
   static const StyleUse none;
   const auto it = uses_.find(std::string(sid));
   return it == uses_.end() ? none : it->second;
+}
+
+pugi::xml_node TemplateParagraphs::body_section() const {
+  const std::vector<pugi::xml_node>& sections = scan_.sections;
+  if (sections.empty()) return {};
+  // The section of a paragraph is the one whose properties end it or
+  // follow it first.
+  std::size_t section = 0;
+  for (std::size_t i = 0; i < size(); ++i) {
+    const thesis::ParagraphRole& r = role(i);
+    if (r.role == thesis::Role::heading && r.level == 1 && r.region == thesis::Region::body) {
+      return sections[std::min(section, sections.size() - 1)];
+    }
+    const pugi::xml_node ppr = docxutils::child(node(i), docxutils::WR + "pPr");
+    if (docxutils::child(ppr, docxutils::WR + "sectPr")) ++section;
+  }
+  return sections.back();
 }
 
 const std::string& TemplateParagraphs::style_of(std::size_t i) const { return styles_[i]; }

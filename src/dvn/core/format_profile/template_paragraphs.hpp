@@ -41,6 +41,13 @@ class TemplateParagraphs {
   bool is_prose(std::size_t i) const;
   bool is_heading(std::size_t i) const { return role(i).role == thesis::Role::heading; }
 
+  // The properties (w:sectPr) of the template's body section: the section
+  // that holds its first chapter, the first heading of level 1 in the
+  // body region (a cover or a front page in a heading style is not it);
+  // without one, the document's last section, which holds the body in a
+  // document of one section. Null when the template has no section.
+  pugi::xml_node body_section() const;
+
   // How the template's paragraphs use one style.
   struct StyleUse {
     std::size_t all = 0;

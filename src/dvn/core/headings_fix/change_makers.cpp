@@ -113,8 +113,10 @@ ChangeRecord hanging_cleanup_record(pugi::xml_node p) {
 }
 
 ChangeRecord margin_record(const MarginChange& change) {
-  return make(kind::MARGIN, change.label + "边距", change.old_display, change.new_display, 1.0,
-              pugi::xml_node());
+  // 「上边距」, but the gutter is 「装订线」 by itself.
+  const bool gutter = std::string_view(change.label).ends_with("装订线");
+  return make(kind::MARGIN, gutter ? change.label : change.label + "边距", change.old_display,
+              change.new_display, 1.0, pugi::xml_node());
 }
 
 ChangeRecord image_record(pugi::xml_node p, const std::vector<std::string>& steps) {

@@ -75,7 +75,8 @@ ChangeRecord note_record(std::string_view kind, pugi::xml_node p);
 // "已清除悬挂缩进", confidence 0.9.
 ChangeRecord hanging_cleanup_record(pugi::xml_node p);
 
-// One page margin that changed: text "%s边距" with the side label, `old`
+// One page margin that changed: text "%s边距" with the side label (the
+// gutter's label 「装订线」 alone), `old`
 // and `new` the displays of the change, confidence 1.0, no paragraph.
 ChangeRecord margin_record(const MarginChange& change);
 

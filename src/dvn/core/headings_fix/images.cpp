@@ -20,6 +20,7 @@
 #include "dvn/core/headings_fix/sections.hpp"
 #include "dvn/core/profile/units.hpp"
 #include "dvn/core/thesis/first_line_indent.hpp"
+#include "dvn/core/thesis/margins.hpp"
 
 namespace dvn::headings_fix {
 namespace {
@@ -64,12 +65,15 @@ std::optional<std::int64_t> section_emu(pugi::xml_node el, std::string_view attr
   return emu;
 }
 
-// A side margin of the profile's spec.page in EMU, or nullopt.
-std::optional<std::int64_t> profile_margin_emu(const Json& page, std::string_view key) {
-  const Json* value = base::json_get(page, key);
-  if (value == nullptr) return std::nullopt;
-  if (value->is_number() && value->get<double>() == 0.0) return std::nullopt;
-  return profile::cm_to_emu(*value);
+// The left or right margin (`attr`) that the margin pass gives the
+// section `sect`, in EMU; nullopt when the profile asks for none, or for 0.
+std::optional<std::int64_t> required_margin_emu(const std::vector<thesis::RequiredMargin>& wants,
+                                                std::string_view attr) {
+  for (const thesis::RequiredMargin& want : wants) {
+    if (want.side->attr != attr || want.twips == 0) continue;
+    return profile::twips_to_emu(want.twips);
+  }
+  return std::nullopt;
 }
 
 // --- drawings -------------------------------------------------------------------
@@ -236,10 +240,12 @@ std::int64_t text_area_width_emu(const std::vector<pugi::xml_node>& sects,
   std::optional<std::int64_t> page_width;
   std::optional<std::int64_t> left;
   std::optional<std::int64_t> right;
-  if (profile.json().is_object() && !profile.json().empty()) {
-    const Json& page = profile.spec_page();
-    left = profile_margin_emu(page, "left_cm");
-    right = profile_margin_emu(page, "right_cm");
+  if (!sects.empty()) {
+    const std::vector<thesis::RequiredMargin> wants = thesis::section_requirement(
+        thesis::required_margins(profile),
+        thesis::is_landscape(sects[std::min(section, sects.size() - 1)]));
+    left = required_margin_emu(wants, "left");
+    right = required_margin_emu(wants, "right");
   }
   // What the section states, then what the first section stating each
   // value gives; true once all three are known.

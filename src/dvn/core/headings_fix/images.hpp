@@ -44,9 +44,9 @@ inline constexpr std::string_view IMAGE_PARA_NORMALISED = "段落格式归一化
 //
 // Page width: the w:pgSz/@w:w of the section, else of the first section
 // (sections(), in document order) that states one, in twips. Left and
-// right margins: the profile's spec.page `left_cm` / `right_cm` when given
-// (a value that profile::cm_to_emu reads and that is not the number 0: the
-// margin pass sets every section to it); else the w:pgMar/@w:left,
+// right margins: those the profile asks for in the section
+// (thesis::required_margins, turned for a landscape page), when not 0: the
+// margin pass sets the section to them; else the w:pgMar/@w:left,
 // @w:right of the section, else of the first section that states one; else
 // 1800 twips each. Without a page width the result is
 // DEFAULT_TEXT_WIDTH_EMU; otherwise page width less both margins, but never

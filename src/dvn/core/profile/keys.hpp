@@ -25,9 +25,11 @@ inline constexpr std::string_view COMMENT_COUNT = "comment_count";
 // student typed, not what a template holds.
 inline constexpr std::string_view MANUAL = "manual";
 
-// --- the margins: the template's first section under PAGE (PageMargins,
-// twips as text) and the centimetres of the comments or the manual form
-// under `spec.page` (PageSpec, whose keys in order are PAGE_SPEC_KEYS) ------
+// --- the margins: the template's body section under PAGE (PageMargins,
+// twips as text; a profile of an older version holds its first section),
+// the centimetres of the comments or the manual form under `spec.page`
+// (PageSpec, whose keys in order are PAGE_SPEC_KEYS), and beside them there
+// the twips of a side corrected in the confirmation window -----------------
 inline constexpr std::string_view TOP = "top";
 inline constexpr std::string_view BOTTOM = "bottom";
 inline constexpr std::string_view LEFT = "left";
