@@ -36,12 +36,16 @@ TEST(ProfileSummary, MarginLine) {
        {"· 页边距：上 2.0 下 — 左 — 右 —（厘米）"}},
       {R"({"page": {"top": "1417", "bottom": "1417", "left": "1701", "right": "1417"}})",
        {"· 页边距：上 2.50 下 2.50 左 3.00 右 2.50（厘米）"}},
+      // The page set-up's sides that are no whole twips are none.
       {R"({"page": {"top": "1417", "bottom": "1417", "left": "auto", "right": "1417"}})",
-       {"· 页边距：已提取"}},
-      {R"({"page": {"top": "1417", "bottom": "1417", "left": "1701"}})", {"· 页边距：已提取"}},
-      // The comment's margins come before the template's section.
-      {R"({"spec": {"page": {"top_cm": 3}}, "page": {"top": "1417"}})",
-       {"· 页边距：上 3 下 — 左 — 右 —（厘米）"}},
+       {"· 页边距：上 2.50 下 2.50 左 — 右 2.50（厘米）"}},
+      {R"({"page": {"top": "1417", "bottom": "1417", "left": "1701"}})",
+       {"· 页边距：上 2.50 下 2.50 左 3.00 右 —（厘米）"}},
+      // Side by side, the comment's margins come before the template's
+      // page set-up, which gives its gutter too.
+      {R"({"spec": {"page": {"top_cm": 3}}, "page": {"top": "1417", "left": "1474",
+                                                   "gutter": "284"}})",
+       {"· 页边距：上 3 下 — 左 2.60 右 — 装订线 0.50（厘米）"}},
       // Corrected twips in the comment section.
       {R"({"spec": {"page": {"top": "1134", "bottom": 1134, "left": "1417", "right": "1417"}},
            "page": {"top": "1"}})",

@@ -1,5 +1,6 @@
 #include "dvn/gui/profile_summary.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <initializer_list>
@@ -14,6 +15,7 @@
 #include "dvn/core/profile/profile.hpp"
 #include "dvn/core/profile/requirement.hpp"
 #include "dvn/core/profile/units.hpp"
+#include "dvn/core/thesis/margins.hpp"
 #include "dvn/gui/profile_values.hpp"
 
 namespace dvn::gui {
@@ -51,17 +53,6 @@ constexpr std::array<CategoryRow, 8> CATEGORY_ROWS = {{
     {cat::FOOTNOTE, "脚注"},
 }};
 
-// The four sides, in centimetres (spec.page) and in twips (page).
-struct Side {
-  std::string_view cm, twips;
-};
-constexpr std::array<Side, 4> SIDES = {{
-    {key::TOP_CM, key::TOP},
-    {key::BOTTOM_CM, key::BOTTOM},
-    {key::LEFT_CM, key::LEFT},
-    {key::RIGHT_CM, key::RIGHT},
-}};
-
 const Json& empty_map() {
   static const Json empty = Json::object();
   return empty;
@@ -88,34 +79,24 @@ struct Source {
 
 std::string shown(const Json& v) { return base::json_as_python_text(v); }
 
-std::string with_sides(const std::array<std::string, 4>& v) {
-  return "· 页边距：上 " + v[0] + " 下 " + v[1] + " 左 " + v[2] + " 右 " + v[3] + "（厘米）";
-}
-
-std::optional<std::string> margin_line(const Json& profile, const Json& spec) {
-  const Json* page = &map_at(spec, key::PAGE);
-  if (set_at(*page, key::TOP_CM) == nullptr && set_at(*page, key::TOP) == nullptr) {
-    page = &map_at(profile, key::PAGE);
+// The margins the fix sets (thesis::required_margins), each as its source
+// states it, "—" for a side it leaves; the gutter only where one is set.
+std::optional<std::string> margin_line(const Json& profile) {
+  const std::vector<thesis::RequiredMargin> required =
+      thesis::required_margins(profile::FormatProfile(profile));
+  if (required.empty()) return std::nullopt;
+  std::string line = "· 页边距：";
+  for (const thesis::MarginSide& side : thesis::MARGIN_SIDES) {
+    const auto want =
+        std::find_if(required.begin(), required.end(),
+                     [&](const thesis::RequiredMargin& m) { return m.side == &side; });
+    const bool gutter = side.page_key.empty();
+    if (gutter && want == required.end()) continue;
+    if (&side != thesis::MARGIN_SIDES.data()) line += " ";
+    line += std::string(side.label) + " " +
+            (want != required.end() ? want->stated : std::string(NO_MARGIN_SHOWN));
   }
-  auto given = [&](std::string_view name) -> const Json* {
-    const Json* v = base::json_get(*page, name);
-    return v != nullptr && !v->is_null() ? v : nullptr;
-  };
-  std::array<std::string, 4> sides;
-  if (given(key::TOP_CM) != nullptr) {
-    for (std::size_t i = 0; i < SIDES.size(); ++i) {
-      const Json* v = given(SIDES[i].cm);
-      sides[i] = v != nullptr ? shown(*v) : std::string(NO_MARGIN_SHOWN);
-    }
-    return with_sides(sides);
-  }
-  if (given(key::TOP) == nullptr) return std::nullopt;
-  for (std::size_t i = 0; i < SIDES.size(); ++i) {
-    const std::optional<double> twips = profile::profile_number(given(SIDES[i].twips));
-    if (!twips) return "· 页边距：已提取";
-    sides[i] = base::format_fixed(profile::twips_to_cm_rounded(*twips), 2);
-  }
-  return with_sides(sides);
+  return line + "（厘米）";
 }
 
 void add_font_parts(const Json& m, std::string_view font_label, std::vector<std::string>& parts) {
@@ -262,7 +243,7 @@ std::vector<std::string> profile_summary(const Json& profile) {
   auto add = [&](std::optional<std::string> line) {
     if (line) lines.push_back(std::move(*line));
   };
-  add(margin_line(profile, spec));
+  add(margin_line(profile));
   add(body_line(profile, levels, spec));
   for (const HeadingRow& row : HEADING_ROWS) add(heading_line(row, profile, levels, spec));
   for (const CategoryRow& row : CATEGORY_ROWS) add(category_line(row, levels, spec));

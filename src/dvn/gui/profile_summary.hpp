@@ -35,8 +35,10 @@ inline constexpr std::string_view SUMMARY_NOTHING_FOUND =
 // "首行缩进 2 字符" or "顶格", "1.5倍行距", "行距 固定值 20 磅" (a line_val
 // without a rule is exact), "段前 0.5 行", "段后 6 磅"; a template's style
 // record adds its raw first-line indent and line ("行距 20 磅") where it
-// states none. A centimetre margin that is absent shows "—"; twips margins
-// of which one is missing or no number show as "· 页边距：已提取". Entries
+// states none. The margins are those the fix sets (thesis::required_margins:
+// a correction of the confirmation window, a comment or the form, the
+// template's page set-up), each as its source states it and "—" for a
+// side none gives, the gutter only where one is set. Entries
 // of the wrong kind (a heading given as text, a `levels` that is a list)
 // count as absent. Never throws.
 std::vector<std::string> profile_summary(const base::Json& profile);

@@ -61,8 +61,8 @@ const std::string kStyles =
 std::string template_body() {
   return para("某某大学本科毕业论文", "", page("1417", "1417", "1417", "1417", "567")) +
          para("第一章 绪论", "Heading1") +
-         para("绪论部分主要论述选题的意义、国内外研究现状以及本文主要研究的内容。") +
-         "<w:sectPr>" + page("1701", "1418", "1474", "1474", "284") + "</w:sectPr>";
+         para("绪论部分主要论述选题的意义、国内外研究现状以及本文主要研究的内容。") + "<w:sectPr>" +
+         page("1701", "1418", "1474", "1474", "284") + "</w:sectPr>";
 }
 
 // A thesis with Word's default margins: its cover, its body, a landscape
@@ -72,7 +72,8 @@ std::string thesis_body() {
          para("第一章 绪论", "Heading1") +
          para("本文研究一个问题，并给出了它的解法和实验结果。", "",
               page("1440", "1440", "1800", "1800", "0")) +
-         para("表 1.1 的数据很宽，放在横向页上。", "", page("1800", "1800", "1440", "1440", "0", true)) +
+         para("表 1.1 的数据很宽，放在横向页上。", "",
+              page("1800", "1800", "1440", "1440", "0", true)) +
          para("第二章 方法", "Heading1") + para("方法的正文写在这里，共有三个步骤。") +
          "<w:sectPr>" + page("1440", "1440", "1800", "1800", "0") + "</w:sectPr>";
 }
@@ -131,7 +132,8 @@ class TemplateMargins : public ::testing::Test {
         fix(write("论文.docx", thesis_body()), out, &profile, false, std::nullopt, err);
     Lines records;
     for (const ChangeRecord& r : result.applied) {
-      if (r.kind == kind::MARGIN) records.push_back(r.text + ": " + r.old_text + " → " + r.new_text);
+      if (r.kind == kind::MARGIN)
+        records.push_back(r.text + ": " + r.old_text + " → " + r.new_text);
     }
     return records;
   }
@@ -163,15 +165,16 @@ TEST_F(TemplateMargins, ThePageSetUpOfTheBodySectionGutterIncluded) {
                    "本节：「表 1.1 的数据很宽，放在横向页上。"}));
 
   const std::filesystem::path out = dir_ / "修正.docx";
-  EXPECT_EQ(fix_thesis(profile, out),
-            (Lines{"上边距: 2.54cm → 3.00cm（模板页面设置）", "下边距: 2.54cm → 2.50cm（模板页面设置）",
-                   "左边距: 3.17cm → 2.60cm（模板页面设置）", "右边距: 3.17cm → 2.60cm（模板页面设置）",
-                   "装订线: 0.00cm → 0.50cm（模板页面设置）",
-                   "横向页上边距: 3.17cm → 2.60cm（模板页面设置）",
-                   "横向页下边距: 3.17cm → 2.60cm（模板页面设置）",
-                   "横向页左边距: 2.54cm → 2.50cm（模板页面设置）",
-                   "横向页右边距: 2.54cm → 3.00cm（模板页面设置）",
-                   "横向页装订线: 0.00cm → 0.50cm（模板页面设置）"}));
+  EXPECT_EQ(
+      fix_thesis(profile, out),
+      (Lines{"上边距: 2.54cm → 3.00cm（模板页面设置）", "下边距: 2.54cm → 2.50cm（模板页面设置）",
+             "左边距: 3.17cm → 2.60cm（模板页面设置）", "右边距: 3.17cm → 2.60cm（模板页面设置）",
+             "装订线: 0.00cm → 0.50cm（模板页面设置）",
+             "横向页上边距: 3.17cm → 2.60cm（模板页面设置）",
+             "横向页下边距: 3.17cm → 2.60cm（模板页面设置）",
+             "横向页左边距: 2.54cm → 2.50cm（模板页面设置）",
+             "横向页右边距: 2.54cm → 3.00cm（模板页面设置）",
+             "横向页装订线: 0.00cm → 0.50cm（模板页面设置）"}));
   EXPECT_EQ(sections_of(out), (Lines{"1701 1418 1474 1474 284", "1701 1418 1474 1474 284",
                                      "1474 1474 1418 1701 284", "1701 1418 1474 1474 284"}));
   EXPECT_TRUE(margin_findings(out, profile).empty());
@@ -184,9 +187,10 @@ TEST_F(TemplateMargins, ACommentTheFormAndTheConfirmationWindow) {
       "<w:comment w:id=\"0\" w:author=\"教务处\"><w:p><w:r><w:t>"
       "页边距：上—2.8 cm，下—2.5 cm，左—3 cm，右—2.5 cm</w:t></w:r></w:p></w:comment>";
   const std::string commented =
-      template_body().insert(0, "<w:p><w:commentRangeStart w:id=\"0\"/><w:r><w:t>说明</w:t></w:r>"
-                                "<w:commentRangeEnd w:id=\"0\"/><w:r><w:commentReference "
-                                "w:id=\"0\"/></w:r></w:p>");
+      template_body().insert(0,
+                             "<w:p><w:commentRangeStart w:id=\"0\"/><w:r><w:t>说明</w:t></w:r>"
+                             "<w:commentRangeEnd w:id=\"0\"/><w:r><w:commentReference "
+                             "w:id=\"0\"/></w:r></w:p>");
   Json profile = format_profile::extract(write("模板.docx", commented, comments)).json();
   EXPECT_EQ(margin_findings(write("论文.docx", thesis_body()), profile).front(),
             "页边距上边应为 2.8cm（批注），当前约 2.54cm，不符。");
