@@ -65,7 +65,8 @@ TEST(RequiredMargins, EachSideFromItsSource) {
        {"top=1701 模板页面设置", "bottom=1417 模板页面设置", "left=1814 确认窗口修改",
         "right=1474 模板页面设置"}},
       {"page set-up values that are no whole twips ask for nothing",
-       R"({"page": {"top": "1701.5", "bottom": "", "left": null}})",
+       R"({"page": {"top": "1701.5", "bottom": "", "left": null,
+                    "right": 18446744073709551615}})",
        {}},
   };
   for (const Case& c : cases) {

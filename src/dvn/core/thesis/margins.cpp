@@ -21,10 +21,7 @@ constexpr std::size_t kRight = 3;
 // The whole twips a profile's text (or number) holds: "1701" or 1701;
 // nullopt for anything else.
 std::optional<std::int64_t> profile_twips(const base::Json* value) {
-  if (value == nullptr) return std::nullopt;
-  if (value->is_number_integer()) return value->get<std::int64_t>();
-  if (!value->is_string()) return std::nullopt;
-  return base::py_int(value->get<std::string>());
+  return value != nullptr ? base::json_int(*value) : std::nullopt;
 }
 
 RequiredMargin from_twips(const MarginSide& side, std::int64_t twips, MarginSource source) {
