@@ -10,6 +10,8 @@
 
 #include "dvn/base/files.hpp"
 #include "dvn/base/json.hpp"
+#include "dvn/core/profile/profile.hpp"
+#include "dvn/core/thesis/margins.hpp"
 #include "gui/support/edit_print.hpp"
 #include "support/temp_dir.hpp"
 
@@ -176,6 +178,28 @@ TEST(ApplyEdits, MarginTwipsFollowEverySide) {
   EXPECT_FALSE(profile["spec"]["page"].contains("top"));
   Json list = Json::array();
   EXPECT_THROW(apply_edits(list, {}), std::invalid_argument);
+}
+
+// A margin corrected in the window is a confirmation: the fix and the check
+// name it so, and the sides left as shown keep the template's page set-up.
+TEST(ApplyEdits, ACorrectedMarginIsAConfirmation) {
+  Json profile = Json::parse(R"({"source": "模板.docx", "spec": {"page": null},
+    "page": {"top": "1701", "bottom": "1418", "left": "1474", "right": "1474", "gutter": "284"}})");
+  const EditField& top = field_named("页边距 上(厘米)");
+  const EditField& left = field_named("页边距 左(厘米)");
+  std::vector<Edit> edits = field_edits(top, "2.8", initial_text(profile, top));
+  const std::vector<Edit> unchanged = field_edits(left, "2.60", initial_text(profile, left));
+  EXPECT_TRUE(unchanged.empty());
+  apply_edits(profile, edits);
+  std::vector<std::string> got;
+  for (const thesis::RequiredMargin& m :
+       thesis::required_margins(profile::FormatProfile(profile))) {
+    got.push_back(std::string(m.side->attr) + "=" + std::to_string(m.twips) + " " +
+                  std::string(thesis::margin_source_name(m.source)));
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{"top=1587 确认窗口修改", "bottom=1418 模板页面设置",
+                                           "left=1474 模板页面设置", "right=1474 模板页面设置",
+                                           "gutter=284 模板页面设置"}));
 }
 
 TEST(WriteProfileFile, ReplacesTheFileWholeOrNotAtAll) {
