@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,19 @@ using testing::TempDir;
 
 // One line of JSON: key order, integers against decimals and nulls show.
 std::string json_text(const Json& value) { return base::dump_json(value, -1); }
+
+// The members `keys` of a requirement, in its order: what a case is about
+// among the properties its paragraphs show.
+std::string only(const Json& spec, std::initializer_list<std::string_view> keys) {
+  Json out = Json::object();
+  for (const auto& [key, value] : spec.items()) {
+    for (std::string_view k : keys) {
+      if (key == k) out[key] = value;
+    }
+  }
+  return json_text(out);
+}
+const std::initializer_list<std::string_view> kFonts = {"zh_font", "en_font", "sz"};
 
 // A paragraph with an optional paragraph style and one run of text.
 std::string para(std::string_view text, std::string_view style = {}) {
@@ -117,8 +131,15 @@ TEST_F(ExtractTest, TemplateWithoutStylesOrCommentsParts) {
   // it; its entry then names it by its id and carries no style XML.
   EXPECT_EQ(json_text(profile.json()["headingStyles"]),
             R"({"1": {"level": 1, "styleId": "Heading1", "name": "Heading1", "font": "", )"
-            R"("size": "", "xml": ""}})");
-  EXPECT_EQ(json_text(profile.json()["levels"]), R"({"1": {}, "2": {}, "3": {}, "body": {}})");
+            R"("size": "", "xml": "", "sz": 20, "bold": false, "align": "left", )"
+            R"("indent_type": "none", "line_rule": "auto", "line_val": 240, "before_pt": 0, )"
+            R"("after_pt": 0}})");
+  // The heading shows what Word shows without styles; the short line after
+  // it is no prose.
+  EXPECT_EQ(json_text(profile.json()["levels"]),
+            R"({"1": {"sz": 20, "bold": false, "align": "left", "indent_type": "none", )"
+            R"("line_rule": "auto", "line_val": 240, "before_pt": 0, "after_pt": 0}, )"
+            R"("2": {}, "3": {}, "body": {}})");
 }
 
 TEST_F(ExtractTest, SampleHeadingsGiveHeadingStylesWithCommentOverrides) {
@@ -140,10 +161,12 @@ TEST_F(ExtractTest, SampleHeadingsGiveHeadingStylesWithCommentOverrides) {
   // Back-filled from levels.1 after the fixed keys.
   EXPECT_EQ(h1["sz"], 30);
   EXPECT_EQ(h1["bold"], true);
-  // The comment's keys win in the level entry, the style's stay.
+  // The comment's keys win in the level entry, what the heading shows
+  // stays.
   EXPECT_EQ(json_text(json["levels"]["1"]),
-            R"({"zh_font": "黑体", "sz": 30, "bold": true, "align": "center", "size": "小三", )"
-            R"("outline_level": 1})");
+            R"({"zh_font": "黑体", "sz": 30, "bold": true, "align": "center", )"
+            R"("indent_type": "none", "line_rule": "auto", "line_val": 240, "before_pt": 0, )"
+            R"("after_pt": 0, "size": "小三", "outline_level": 1})");
   // Body-text outline level 0 survives as a value.
   const Json& h2 = json["headingStyles"]["2"];
   EXPECT_EQ(h2["font"], "宋体");
@@ -170,7 +193,9 @@ TEST_F(ExtractTest, SampleHeadingsInNormalLeaveTheLevelToItsHeadingRecord) {
   EXPECT_EQ(json["headingStyles"]["1"]["styleId"], "Heading1");
   EXPECT_EQ(json["headingStyles"]["1"]["size"], "三号");
   EXPECT_EQ(json_text(json["levels"]["1"]),
-            R"({"zh_font": "黑体", "sz": 32, "bold": true, "align": "center", "size": "三号"})");
+            R"({"zh_font": "黑体", "sz": 32, "bold": true, "align": "center", )"
+            R"("indent_type": "none", "line_rule": "auto", "line_val": 240, "before_pt": 0, )"
+            R"("after_pt": 0, "size": "三号"})");
   EXPECT_EQ(json["spec"]["authoritative_source"], "comments");
 }
 
@@ -297,7 +322,9 @@ TEST_F(ExtractTest, ALatinAsciiFontIsNoChineseFontRequirement) {
             R"({"en_font": "Times New Roman", "sz": 24, "zh_font": "宋体"})");
   EXPECT_EQ(json["headings"]["1"]["font"], "宋体");
   EXPECT_EQ(json["headingStyles"]["1"]["font"], "宋体");
-  EXPECT_EQ(json_text(json["levels"]["1"]), R"({"zh_font": "宋体", "sz": 32})");
+  // The heading's number shows the 宋体 of the ASCII slot, its Chinese font.
+  EXPECT_EQ(only(json["levels"]["1"], kFonts),
+            R"({"zh_font": "宋体", "en_font": "宋体", "sz": 32})");
 }
 
 // A template converted from .doc by LibreOffice names each font with its
@@ -314,7 +341,7 @@ TEST_F(ExtractTest, FontsWithAlternatesGiveTheirFirstFamily) {
   EXPECT_EQ(json_text(json["levels"]["body"]),
             R"({"zh_font": "宋体", "en_font": "Times New Roman", "sz": 24})");
   EXPECT_EQ(json["body"]["font"], "宋体");
-  EXPECT_EQ(json_text(json["levels"]["1"]), R"({"zh_font": "黑体", "sz": 32})");
+  EXPECT_EQ(only(json["levels"]["1"], kFonts), R"({"zh_font": "黑体", "sz": 32})");
   EXPECT_EQ(json["headings"]["1"]["font"], "黑体");
   EXPECT_EQ(json["headingStyles"]["1"]["font"], "黑体");
 }
@@ -327,7 +354,8 @@ TEST_F(ExtractTest, AnAsciiFontWithAlternatesIsChineseOnlyWhenItsFirstFamilyIs) 
     const char* level;  // levels.1
   };
   const Case cases[] = {
-      {R"(<w:rFonts w:ascii="SimSun;宋体"/>)", "SimSun", R"({"zh_font": "SimSun", "sz": 32})"},
+      {R"(<w:rFonts w:ascii="SimSun;宋体"/>)", "SimSun",
+       R"({"zh_font": "SimSun", "en_font": "SimSun", "sz": 32})"},
       {R"(<w:rFonts w:ascii="Times New Roman;Times"/>)", "",
        R"({"en_font": "Times New Roman", "sz": 32})"},
       // A Chinese alternate behind a Latin family makes no Chinese font.
@@ -343,7 +371,7 @@ TEST_F(ExtractTest, AnAsciiFontWithAlternatesIsChineseOnlyWhenItsFirstFamilyIs) 
     const Json& json = profile.json();
     EXPECT_EQ(json["headings"]["1"]["font"], c.font);
     EXPECT_EQ(json["headingStyles"]["1"]["font"], c.font);
-    EXPECT_EQ(json_text(json["levels"]["1"]), c.level);
+    EXPECT_EQ(only(json["levels"]["1"], kFonts), c.level);
   }
 }
 
@@ -373,10 +401,10 @@ TEST_F(ExtractTest, TheContentsPageGivesNoSamples) {
   const Json& levels = profile.json()["levels"];
   EXPECT_EQ(json_text(profile.json()["refExample"]),
             R"(["[1] 张三. 论文格式研究[J]. 学报, 2020."])");
-  EXPECT_EQ(json_text(levels["reference_heading"]), R"({"zh_font": "黑体", "sz": 30})");
-  EXPECT_EQ(json_text(levels["reference"]), R"({"sz": 21})");
-  EXPECT_EQ(json_text(levels["appendix_title"]), R"({"zh_font": "黑体", "sz": 32})");
-  EXPECT_EQ(json_text(levels["appendix"]), R"({"sz": 18})");
+  EXPECT_EQ(only(levels["reference_heading"], kFonts), R"({"zh_font": "黑体", "sz": 30})");
+  EXPECT_EQ(only(levels["reference"], kFonts), R"({"sz": 21})");
+  EXPECT_EQ(only(levels["appendix_title"], kFonts), R"({"zh_font": "黑体", "sz": 32})");
+  EXPECT_EQ(only(levels["appendix"], kFonts), R"({"sz": 18})");
 }
 
 TEST_F(ExtractTest, HeadingStyleRecordsNeedABuiltInHeadingStyleOrANumberedName) {
@@ -433,8 +461,11 @@ TEST_F(ExtractTest, TheReferenceListIsTheTitleWithEntriesUnderIt) {
       para("[2] 李四. 排版方法[M]. 北京: 出版社, 2019.") + para("附录") + para("[1] 期刊论文一");
   const FormatProfile profile = extract_from(DocxBuilder().body(body));
   const Json& levels = profile.json()["levels"];
-  EXPECT_EQ(json_text(levels["reference_heading"]), R"({"zh_font": "黑体", "sz": 32})");
-  EXPECT_EQ(json_text(levels["reference"]), R"({"sz": 21})");
+  EXPECT_EQ(only(levels["reference_heading"], kFonts), R"({"zh_font": "黑体", "sz": 32})");
+  // Its two entries disagree on their size: the style's, which states
+  // none, stands, and the profile says so.
+  EXPECT_EQ(only(levels["reference"], kFonts), "{}");
+  EXPECT_EQ(json_text(profile.json()["shownDisagreements"]), R"({"reference": ["sz"]})");
   EXPECT_EQ(
       json_text(profile.json()["refExample"]),
       R"(["[1] 张三. 论文格式研究[J]. 学报, 2020.", "[2] 李四. 排版方法[M]. 北京: 出版社, 2019."])");
@@ -546,8 +577,8 @@ TEST_F(ExtractTest, StructuralCategoriesAndMarginsReachTheProfile) {
   EXPECT_EQ(json_text(keys),
             R"(["1", "2", "3", "body", "reference", "abstract_title", "abstract"])");
   EXPECT_EQ(json["spec"]["reference"], json["levels"]["reference"]);
-  EXPECT_EQ(json_text(json["levels"]["abstract_title"]), R"({"align": "center"})");
-  EXPECT_EQ(json_text(json["spec"]["abstract"]), R"({"sz": 24})");
+  EXPECT_EQ(only(json["levels"]["abstract_title"], {"align"}), R"({"align": "center"})");
+  EXPECT_EQ(only(json["spec"]["abstract"], kFonts), R"({"sz": 24})");
   EXPECT_TRUE(json["spec"]["h1"].is_null());
 }
 

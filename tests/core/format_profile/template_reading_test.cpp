@@ -8,6 +8,8 @@
 
 #include "dvn/base/json.hpp"
 #include "dvn/core/format_profile/extract.hpp"
+#include "dvn/core/profile/requirement.hpp"
+#include "dvn/core/profile/summary.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
 
@@ -125,7 +127,7 @@ TEST_F(TemplateReading, TheBodyRecordIsTheStyleItsProseUses) {
   EXPECT_EQ(json["levels"]["body"]["sz"], 24);
 }
 
-TEST_F(TemplateReading, RequirementsFollowWhatMostSampleParagraphsShowOverTheirStyle) {
+TEST_F(TemplateReading, RequirementsFollowWhatMostSampleParagraphsShow) {
   const std::string styles =
       style("paragraph", "Normal", "Normal",
             "<w:rPr><w:rFonts w:eastAsia=\"宋体\"/><w:sz w:val=\"21\"/></w:rPr>") +
@@ -147,14 +149,16 @@ TEST_F(TemplateReading, RequirementsFollowWhatMostSampleParagraphsShowOverTheirS
   };
   const std::string h_hei = para("Heading1", {{hei, "第1章 绪论"}});
   const std::string h_plain = para("Heading1", "第2章 方法");
+  // The style records stay as the styles state them: the fix gives the
+  // thesis these styles.
   const Case cases[] = {
       {"three of four prose paragraphs and two of three headings agree",
-       h_hei + shown + mixed + h_hei + plain + shown + h_plain, "", "24", "24", "黑体"},
+       h_hei + shown + mixed + h_hei + plain + shown + h_plain, "", "24", "21", "黑体"},
       {"half is not enough", h_hei + shown + h_plain + plain, "", "21", "21", "宋体"},
       {"the comments still come first", h_hei + shown + shown + h_hei,
        "<w:comment w:id=\"0\" w:author=\"教务处\"><w:p><w:r><w:t>正文：宋体，五号</w:t></w:r>"
        "</w:p></w:comment>",
-       "21", "24", "黑体"},
+       "21", "21", "黑体"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,8 +169,8 @@ TEST_F(TemplateReading, RequirementsFollowWhatMostSampleParagraphsShowOverTheirS
     EXPECT_EQ(json_text(json["levels"]["body"]["sz"]), c.body_sz);
     EXPECT_EQ(json["body"]["size"], c.record_size);
     EXPECT_EQ(json["levels"]["1"]["zh_font"], c.h1_font);
-    EXPECT_EQ(json["headingStyles"]["1"]["font"], c.h1_font);
-    EXPECT_EQ(json["headings"]["1"]["font"], c.h1_font);
+    EXPECT_EQ(json["headingStyles"]["1"]["font"], "宋体");
+    EXPECT_EQ(json["headings"]["1"]["font"], "宋体");
   }
 }
 
@@ -236,7 +240,7 @@ TEST_F(TemplateReading, AStructuralPageTakesItsBodySpecFromItsOwnProseOnly) {
     const char* ack;
   };
   const Case cases[] = {
-      {"its own prose", "<w:p/>" + prose + para("Heading1", "个人简历"), R"({"sz": 24})"},
+      {"its own prose", "<w:p/>" + prose + para("Heading1", "个人简历"), "24"},
       {"a heading style without a number ends the page",
        "<w:p/><w:p/>" + para("Heading1", "个人简历") + prose, "null"},
       {"an outline level ends the page", para("Resume", "个人简历") + prose, "null"},
@@ -246,8 +250,9 @@ TEST_F(TemplateReading, AStructuralPageTakesItsBodySpecFromItsOwnProseOnly) {
     SCOPED_TRACE(c.name);
     const Json json = profile_of(DocxBuilder().styles(styles).body(
         para("", "摘要") + para("", kProse) + title + c.after_title));
-    EXPECT_EQ(json_text(json["levels"]["ack_title"]), R"({"sz": 32})");
-    EXPECT_EQ(json_text(json["levels"].value("ack", Json(nullptr))), c.ack);
+    EXPECT_EQ(json_text(json["levels"]["ack_title"]["sz"]), "32");
+    const Json& ack = json["levels"].value("ack", Json(nullptr));
+    EXPECT_EQ(json_text(ack.is_object() ? ack["sz"] : ack), c.ack);
   }
 }
 
@@ -274,6 +279,167 @@ TEST_F(TemplateReading, TheSourceSaysStylesWhenNoCommentStatesARequirement) {
     EXPECT_EQ(json["spec"]["authoritative_source"], c.source);
     EXPECT_EQ(json["spec"]["note"].get<std::string>().starts_with("以下规范来自模板的样式定义"),
               std::string_view(c.source) == "styles");
+  }
+}
+
+// The constructions of real templates whose requirements their style
+// records misstate: each role's requirement is what its paragraphs show.
+class ShownRequirements : public TemplateReading {
+ protected:
+  static std::string styles(std::string_view defaults_ppr = {}) {
+    return "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"21\"/></w:rPr></w:rPrDefault>"
+           "<w:pPrDefault><w:pPr>" +
+           std::string(defaults_ppr) + "</w:pPr></w:pPrDefault></w:docDefaults>" +
+           style("paragraph", "a", "Normal",
+                 "<w:rPr><w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" "
+                 "w:eastAsia=\"宋体\"/></w:rPr>") +
+           style("paragraph", "1", "heading 1",
+                 "<w:basedOn w:val=\"a\"/><w:pPr><w:jc w:val=\"center\"/><w:outlineLvl "
+                 "w:val=\"0\"/></w:pPr><w:rPr><w:rFonts w:eastAsia=\"黑体\"/><w:b/><w:sz "
+                 "w:val=\"32\"/></w:rPr>") +
+           style("paragraph", "BT", "Body Text", "<w:basedOn w:val=\"a\"/>") +
+           style("paragraph", "Duan", "段",
+                 "<w:basedOn w:val=\"a\"/><w:pPr><w:spacing w:before=\"0\" w:after=\"0\"/>"
+                 "<w:ind w:firstLineChars=\"200\"/></w:pPr>");
+  }
+  // A paragraph in `sid` with paragraph properties `ppr` and one run.
+  static std::string p(std::string_view sid, std::string_view ppr, std::string_view rpr,
+                       std::string_view text) {
+    return "<w:p><w:pPr><w:pStyle w:val=\"" + std::string(sid) + "\"/>" + std::string(ppr) +
+           "</w:pPr><w:r><w:rPr>" + std::string(rpr) + "</w:rPr><w:t xml:space=\"preserve\">" +
+           std::string(text) + "</w:t></w:r></w:p>";
+  }
+  Json profile_with(const std::string& styles_xml, const std::string& body) {
+    return profile_of(DocxBuilder().styles(styles_xml).body(body));
+  }
+};
+
+const std::string kSz24 = "<w:sz w:val=\"24\"/>";
+
+TEST_F(ShownRequirements, TheBodyIsWhatItsProseShowsWhateverItsStyle) {
+  // The prose is in 「段」 with a direct 小四; one paragraph uses Body Text,
+  // whose name says body, at the 五号 of the defaults. The document
+  // default's 10 points after show nowhere: 「段」 states 0/0.
+  std::string body = p("a", "", "", "XX大学本科毕业论文") + p("1", "", "", "摘要") +
+                     p("Duan", "", kSz24, kProse) + p("1", "", "", "第1章 绪论");
+  for (int i = 0; i < 4; ++i) body += p("Duan", "", kSz24, kProse);
+  body += p("BT", "", "", kProse);
+  const Json json = profile_with(styles("<w:spacing w:after=\"200\"/>"), body);
+  const Json& b = json["levels"]["body"];
+  EXPECT_EQ(b["sz"], 24);
+  EXPECT_EQ(b["zh_font"], "宋体");
+  EXPECT_EQ(b["en_font"], "Times New Roman");
+  EXPECT_EQ(b["before_pt"], 0);
+  EXPECT_EQ(b["after_pt"], 0);
+  EXPECT_EQ(b["indent_type"], "first");
+  EXPECT_EQ(b["indent_chars"], 2);
+  const profile::Requirement r = profile::read_requirement(profile::LevelSpec(b));
+  EXPECT_EQ(r.size, profile::HalfPoints{24});
+  EXPECT_EQ(r.before, profile::Spacing::in_points(profile::Twips{0}));
+  EXPECT_EQ(r.after, profile::Spacing::in_points(profile::Twips{0}));
+  EXPECT_EQ(r.indent, profile::Indent::first_line(profile::Chars{200}));
+  EXPECT_EQ(r.bold, profile::Bold::forbidden);
+  EXPECT_FALSE(json.contains("shownDisagreements"));
+}
+
+TEST_F(ShownRequirements, ACoverLineAndTitlesInTheHeadingStyleAreNoSamplesOfItsLevel) {
+  // 「    年    月」 on the cover and the titles of the back matter are set
+  // in heading 1 with 宋体 小四 and a direct indent of 3 characters; the
+  // chapters show the style's 黑体 三号, bold and centred.
+  const std::string song = "<w:rFonts w:eastAsia=\"宋体\"/><w:b w:val=\"0\"/>" + kSz24;
+  const std::string indent = "<w:ind w:firstLineChars=\"300\"/><w:jc w:val=\"left\"/>";
+  const std::string body =
+      p("a", "", "", "XX大学本科毕业论文") + p("1", indent, song, "    年    月") +
+      p("1", "", "", "摘要") + p("Duan", "", kSz24, kProse) + p("1", "", "", "第1章 绪论") +
+      p("Duan", "", kSz24, kProse) + p("1", "", "", "第2章 方法") + p("Duan", "", kSz24, kProse) +
+      p("1", indent, song, "参考文献") + p("a", "", "", "[1] 张三. 论文格式[J]. 学报, 2020.") +
+      p("1", indent, song, "致谢") + p("Duan", "", kSz24, kProse) + p("1", indent, song, "附录") +
+      p("Duan", "", kSz24, kProse);
+  const Json json = profile_with(styles(), body);
+  const Json& h1 = json["levels"]["1"];
+  EXPECT_EQ(h1["zh_font"], "黑体");
+  EXPECT_EQ(h1["sz"], 32);
+  EXPECT_EQ(h1["bold"], true);
+  EXPECT_EQ(h1["align"], "center");
+  EXPECT_EQ(h1["indent_type"], "none");
+  const profile::Requirement r = profile::read_requirement(profile::LevelSpec(h1));
+  EXPECT_EQ(r.indent, profile::Indent::no_indent());
+  EXPECT_EQ(r.align, profile::Align::center);
+  // The titles are requirements of their own, as they show.
+  EXPECT_EQ(json["levels"]["ack_title"]["sz"], 24);
+  EXPECT_EQ(json["levels"]["ack_title"]["indent_chars"], 3);
+}
+
+TEST_F(ShownRequirements, ALatinFontIsTheOneMostOfTheRolesParagraphsShow) {
+  const auto latin = [](std::string_view font) {
+    return "<w:rFonts w:ascii=\"" + std::string(font) + "\" w:hAnsi=\"" + std::string(font) +
+           "\"/>";
+  };
+  const auto mixed = [&](std::string_view font) {
+    return "<w:p><w:pPr><w:pStyle w:val=\"Duan\"/></w:pPr><w:r><w:rPr>" + kSz24 + "</w:rPr><w:t>" +
+           kProse + "</w:t></w:r><w:r><w:rPr>" + latin(font) + kSz24 +
+           "</w:rPr><w:t>int main()</w:t></w:r></w:p>";
+  };
+  struct Case {
+    const char* name;
+    std::string abstract_prose;
+    std::string body_prose;
+    const char* abstract_latin;
+    const char* body_latin;
+  };
+  const std::string plain = p("Duan", "", kSz24, kProse + "pH 7");
+  const std::string song = p("Duan", "", latin("宋体") + kSz24, kProse + "pH 7");
+  const Case cases[] = {
+      {"one run of one abstract paragraph in Courier New", mixed("Courier New") + plain + plain,
+       plain, "Times New Roman", "Times New Roman"},
+      {"the prose's Latin text in 宋体", plain + plain, song + song + plain, "Times New Roman",
+       "宋体"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json json = profile_with(styles(), p("1", "", "", "摘要") + c.abstract_prose +
+                                                 p("1", "", "", "第1章 绪论") + c.body_prose);
+    EXPECT_EQ(json["levels"]["abstract"]["en_font"], c.abstract_latin);
+    EXPECT_EQ(json["levels"]["body"]["en_font"], c.body_latin);
+    const profile::Requirement r =
+        profile::read_requirement(profile::LevelSpec(json["levels"]["body"]));
+    EXPECT_EQ(r.en_font, c.body_latin);
+  }
+}
+
+TEST_F(ShownRequirements, WhereNoValueHoldsMostTheStylesStandsAndTheSummarySaysSo) {
+  // Two prose paragraphs in 小四, two in 四号: the size of 「段」 (the 五号 of
+  // the defaults) stands; their spacing agrees.
+  const std::string sz28 = "<w:sz w:val=\"28\"/>";
+  const std::string body = p("1", "", "", "第1章 绪论") + p("Duan", "", kSz24, kProse) +
+                           p("Duan", "", sz28, kProse) + p("Duan", "", kSz24, kProse) +
+                           p("Duan", "", sz28, kProse);
+  const std::string comment =
+      "<w:comment w:id=\"0\" w:author=\"教务处\"><w:p><w:r><w:t>正文：宋体，小四</w:t></w:r>"
+      "</w:p></w:comment>";
+  struct Case {
+    const char* name;
+    std::string comments;
+    int sz;
+    const char* split;
+  };
+  const Case cases[] = {
+      {"no comment", "", 21, R"({"body": ["sz"]})"},
+      {"a comment rules the size", comment, 24, "null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocxBuilder builder;
+    builder.styles(styles()).body(body);
+    if (!c.comments.empty()) builder.comments(c.comments);
+    const Json json = profile_of(builder);
+    EXPECT_EQ(json["levels"]["body"]["sz"], c.sz);
+    EXPECT_EQ(json["levels"]["body"]["after_pt"], 0);
+    EXPECT_EQ(json_text(json.value("shownDisagreements", Json(nullptr))), c.split);
+    const std::string summary = profile::profile_summary_block(json);
+    EXPECT_EQ(summary.find("- 模板段落不一致，沿用样式定义：正文 字号") != std::string::npos,
+              c.comments.empty())
+        << summary;
   }
 }
 

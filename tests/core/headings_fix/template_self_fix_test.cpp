@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
+#include "dvn/core/docxutils/shown.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/format_profile/extract.hpp"
 #include "dvn/core/headings_fix/fix.hpp"
@@ -284,6 +286,81 @@ TEST(TemplateSelfFix, AZeroHangingInCharactersLeavesTheTwipsToTheProfileToo) {
   const std::string zero = "w:firstLineChars=\"0\" w:hanging=\"420\"";
   styles.replace(styles.find(zero), zero.size(), "w:hangingChars=\"0\" w:hanging=\"420\"");
   expect_stays_as_it_is({"made in Word", template_body(), styles});
+}
+
+// A template whose Normal is 五号 sets its prose by hand in 小四, in a
+// school style 「段」 whose name says nothing of body text, and one line in
+// Body Text at Normal's size: fixed against its own profile it keeps its
+// prose as it shows it, and so does a thesis set in 小四.
+TEST(TemplateSelfFix, ProseInASchoolStyleKeepsTheSizeItShows) {
+  std::string styles = kStyles;
+  const std::string normal_size = "<w:sz w:val=\"24\"/></w:rPr></w:style>";
+  styles.replace(styles.find(normal_size), normal_size.size(),
+                 "<w:sz w:val=\"21\"/></w:rPr></w:style>");
+  styles +=
+      "<w:style w:type=\"paragraph\" w:customStyle=\"1\" w:styleId=\"Duan\"><w:name "
+      "w:val=\"段\"/><w:basedOn w:val=\"a\"/><w:pPr><w:spacing w:before=\"0\" w:after=\"0\"/>"
+      "</w:pPr></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"BT\"><w:name w:val=\"Body Text\"/><w:basedOn "
+      "w:val=\"a\"/></w:style>";
+  const auto duan = [](std::string_view lead) {
+    return para(prose(lead), "<w:pStyle w:val=\"Duan\"/>",
+                "<w:rFonts w:hint=\"eastAsia\"/><w:sz w:val=\"24\"/>");
+  };
+  const std::string bt = styled("BT", prose("正文文本"));
+  const std::string body =
+      para("某某大学本科毕业设计（论文）", "<w:jc w:val=\"center\"/>",
+           "<w:rFonts w:eastAsia=\"黑体\"/><w:b/><w:sz w:val=\"44\"/>") +
+      styled("1", "摘    要") + duan("摘要正文") + styled("1", "第一章 绪论") +
+      styled("2", "1.1 研究背景") + duan("正文第一段") + duan("正文第二段") + bt +
+      styled("1", "第二章 方法") + duan("方法正文") + duan("方法正文二") + styled("1", "致    谢") +
+      duan("感谢导师") +
+      "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" w:right=\"1800\" "
+      "w:bottom=\"1440\" w:left=\"1800\" w:header=\"851\" w:footer=\"992\" "
+      "w:gutter=\"0\"/></w:sectPr>";
+  TempDir dir;
+  const fs::path tpl = DocxBuilder().body(body).styles(styles).write(dir / "template.docx");
+  const base::Json profile = format_profile::extract(tpl).json();
+  EXPECT_EQ(profile["levels"]["body"]["sz"], 24);
+
+  // The template itself: only the line in Body Text, which shows 五号 where
+  // the prose shows 小四, changes.
+  std::ostringstream err;
+  fix(tpl, dir / "self.docx", &profile, false, std::nullopt, err, kNow);
+  EXPECT_EQ(err.str(), "");
+  const std::vector<std::string> before = paragraphs_of(tpl);
+  const std::vector<std::string> after = paragraphs_of(dir / "self.docx");
+  ASSERT_EQ(after.size(), before.size());
+  const std::string bt_xml = paragraphs_of(tpl)[7];
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (before[i] == bt_xml) continue;
+    EXPECT_EQ(after[i], before[i]) << i;
+  }
+
+  // A thesis whose prose is in 小四 keeps it, and the line in Body Text
+  // of the template shows 小四 after the fix as the rest.
+  const std::string thesis_body = styled("1", "第一章 绪论") + duan("论文正文第一段") +
+                                  duan("论文正文第二段") + styled("1", "第二章 方法") +
+                                  duan("论文方法正文") +
+                                  "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>";
+  const fs::path thesis = DocxBuilder().body(thesis_body).styles(styles).write(dir / "thesis.docx");
+  fix(thesis, dir / "fixed.docx", &profile, false, std::nullopt, err, kNow);
+  EXPECT_EQ(err.str(), "");
+  for (const fs::path& out : {dir / "fixed.docx", dir / "self.docx"}) {
+    SCOPED_TRACE(out.filename().string());
+    const dx::XmlDocument doc = read_part(out, dx::DOCUMENT_PART);
+    const dx::Package package(out);
+    const dx::Look look(package, doc.root());
+    for (pugi::xml_node p : dx::descendants(doc.root(), WR + "p")) {
+      const dx::ShownParagraph shown = look.paragraph(p);
+      if (shown.style == "1" || shown.style == "2" || !shown.has_text() ||
+          shown.runs.front().text.find("大学") != std::string::npos) {
+        continue;
+      }
+      EXPECT_EQ(shown.size, dx::HalfPoints{24}) << shown.runs.front().text;
+      EXPECT_EQ(shown.after, dx::Twips{0}) << shown.runs.front().text;
+    }
+  }
 }
 
 }  // namespace

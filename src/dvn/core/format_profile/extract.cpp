@@ -157,6 +157,80 @@ LevelSpec level_of(const Json& map, std::string_view key) {
   return value != nullptr ? LevelSpec(*value) : LevelSpec();
 }
 
+// --- the paragraphs of each role ---------------------------------------------
+
+// The caption categories, whose requirements the template's captions show.
+constexpr std::array<std::string_view, 4> CAPTION_CATS = {"figure", "table", "figure_note",
+                                                          "table_note"};
+
+bool is_open_category(const Json& cats, std::string_view key) {
+  const Json* value = base::json_get(cats, key);
+  return value == nullptr || value->is_null() || (value->is_object() && value->empty());
+}
+
+// The template's paragraphs of the category `key`, as the common reading
+// gives them roles: a structural title ("abstract_title"), the prose of an
+// abstract or acknowledgement page, a caption; the entries of the
+// reference list as `list_roles` (the fix's reading) finds the list, not
+// a section titled 参考文献 before it. Empty for a category whose
+// paragraphs the reading does not tell (a keywords line's words; the
+// reference heading, which is the one the list's scan found).
+std::vector<std::size_t> role_samples(const TemplateParagraphs& paragraphs,
+                                      const thesis::ThesisRoles& list_roles, std::string_view key) {
+  constexpr std::string_view title_suffix = "_title";
+  std::vector<std::size_t> out;
+  const bool title = key.ends_with(title_suffix) && key != profile::category::REFERENCE_HEADING;
+  const std::string_view cat = title ? key.substr(0, key.size() - title_suffix.size()) : key;
+  const bool caption =
+      std::find(CAPTION_CATS.begin(), CAPTION_CATS.end(), key) != CAPTION_CATS.end();
+  const bool page = key == "abstract" || key == "en_abstract" || key == "ack";
+  for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+    if (!paragraphs.has_text(i)) continue;
+    const thesis::ParagraphRole& role = paragraphs.role(i);
+    bool of_key = false;
+    if (title) {
+      of_key = role.role == thesis::Role::structural_title && role.category == cat;
+    } else if (key == "reference") {
+      of_key = list_roles.reference_heading && i > *list_roles.reference_heading &&
+               i < list_roles.reference_end.value_or(list_roles.paragraphs.size()) &&
+               list_roles.paragraphs[i].role == thesis::Role::reference_entry;
+    } else if (caption) {
+      of_key = role.role == thesis::Role::caption && role.category == key;
+    } else if (page) {
+      of_key = thesis::is_prose(role.role) && role.page == key;
+    }
+    if (of_key) out.push_back(i);
+  }
+  return out;
+}
+
+// The headings of `level` (1 to 3): a heading in Word's built-in heading
+// style of a level is of that level, as the fix reads it; cover lines and
+// titles in a heading style are no headings.
+std::vector<std::size_t> heading_samples(const TemplateParagraphs& paragraphs,
+                                         const StyleMap& styles, int level) {
+  std::vector<std::size_t> out;
+  for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+    if (!paragraphs.is_heading(i) || !paragraphs.has_text(i)) continue;
+    const std::optional<int> named = thesis::builtin_heading_level(paragraphs.style_of(i), styles);
+    if ((named && *named >= 1 ? *named : paragraphs.role(i).level) == level) out.push_back(i);
+  }
+  return out;
+}
+
+// The style of a role: `chosen` when it is not empty (a heading level's
+// heading style), else the one that most of the paragraphs `samples` are
+// in (the first met on a tie). A role whose paragraphs disagree keeps the
+// value of this style.
+std::string role_style(const TemplateParagraphs& paragraphs,
+                       const std::vector<std::size_t>& samples, const std::string& chosen) {
+  if (!chosen.empty()) return chosen;
+  base::OrderedCounter<std::string> counter;
+  for (std::size_t i : samples) counter.add(paragraphs.style_of(i));
+  if (counter.empty()) return chosen;
+  return counter.most_common(1).front().first;
+}
+
 // --- counting heading styles -----------------------------------------------
 
 }  // namespace
@@ -336,19 +410,71 @@ FormatProfile extract(const docxutils::Package& package) {
   std::vector<std::string> ref_example = detail::ref_examples(records, profile_roles);
 
   // 5. and 6. The comments' requirements, completed from the structural
-  // sample pages where the comments left a category open.
+  // sample pages where the comments left a category open: each such
+  // category as the template's paragraphs of its role show it.
   thesis::CommentSpecs comment_specs = thesis::extract_comment_specs(docxutils::comments(package));
   if (!comment_specs.cats.is_object()) comment_specs.cats = Json::object();
   const bool from_comments = gives_requirements(comment_specs);
-  detail::extract_structural_dual_specs(root, records, profile_roles, comment_specs.cats, &styles);
+  const docxutils::Look look(package, root);
+  Json disagreements = Json::object();
+  const auto shown_role = [&](std::string_view key, const std::vector<std::size_t>& samples,
+                              const std::string& style_id) {
+    std::vector<pugi::xml_node> nodes;
+    nodes.reserve(samples.size());
+    for (std::size_t i : samples) nodes.push_back(paragraphs.node(i));
+    const ShownRequirement shown = shown_requirement(
+        look, nodes,
+        inherited_style_spec(styles, package, role_style(paragraphs, samples, style_id)));
+    if (!shown.disagreed.empty()) {
+      Json list = Json::array();
+      for (const std::string& k : shown.disagreed) list.push_back(k);
+      disagreements[std::string(key)] = std::move(list);
+    }
+    return shown.spec;
+  };
+  const detail::SampleReader read_sample = [&](std::string_view key, pugi::xml_node sample) {
+    std::vector<std::size_t> samples = role_samples(paragraphs, profile_roles, key);
+    if (samples.empty()) {
+      if (const std::optional<std::size_t> at = paragraphs.index_of(sample)) samples.push_back(*at);
+    }
+    if (samples.empty()) {
+      // A sample outside the paragraphs read (none such is known): as it shows.
+      return shown_requirement(look, {sample}, LevelSpec()).spec;
+    }
+    return shown_role(key, samples, std::string());
+  };
+  detail::extract_structural_dual_specs(root, records, profile_roles, comment_specs.cats, &styles,
+                                        read_sample);
+  // A kind of value that a comment rules is no disagreement of the profile.
+  const auto drop_ruled = [&](std::string_view key, const LevelSpec& comment) {
+    const auto it = disagreements.find(std::string(key));
+    if (it == disagreements.end()) return;
+    Json kept = Json::array();
+    for (const Json& k : *it) {
+      if (!states_kind(comment, k.get<std::string>())) kept.push_back(k);
+    }
+    if (kept.empty()) {
+      disagreements.erase(it);
+    } else {
+      *it = std::move(kept);
+    }
+  };
+  // Captions, which no page scan finds.
+  for (std::string_view cat : CAPTION_CATS) {
+    if (!is_open_category(comment_specs.cats, cat)) continue;
+    const std::vector<std::size_t> samples = role_samples(paragraphs, profile_roles, cat);
+    if (samples.empty()) continue;
+    comment_specs.cats[std::string(cat)] = shown_role(cat, samples, std::string()).json();
+  }
 
   // 7. The comment section.
   Json spec = build_spec(comment_specs, from_comments);
   const Json& cats = spec[profile::key::CATS];
 
   // 8. The heading style of each level: the one the template's numbered
-  // sample headings use, else the level's heading record; with what the
-  // level's headings show over it and the level comment laid over that.
+  // sample headings use, else the level's heading record, with the level
+  // comment laid over it. The style's own values stay: the fix gives the
+  // thesis this style.
   HeadingStyleMap hs = detail::heading_style_map(package, styles, records, profile_roles);
   for (std::size_t i = 0; i < LEVEL_KEYS.size(); ++i) {
     const auto it = hs.find(LEVEL_KEYS[i]);
@@ -363,46 +489,52 @@ FormatProfile extract(const docxutils::Package& package) {
                  heading_style_entry(package, styles, i + 1, record->second.record.style_id));
     }
   }
-  const auto heading_paragraphs = [&](const std::string& sid) {
-    return paragraphs.in_style(sid, [&](std::size_t i) { return paragraphs.is_heading(i); });
-  };
-  for (auto& [level_key, record] : headings) {
-    apply_shown(record.record, shown_format(heading_paragraphs(record.record.style_id),
-                                            style_spec(styles.find(record.record.style_id))));
-  }
 
-  // 9. and 10. Heading levels: the heading style's definition, completed
-  // from its base styles and the document defaults, with what its headings
-  // show, overlaid by the level comment.
+  // 9. and 10. Heading levels: what the level's headings show (cover lines
+  // and titles in a heading style are none of them), the heading style's
+  // definition, completed from its base styles and the document defaults,
+  // where they show nothing, overlaid by the level comment.
   Json levels = Json::object();
   for (std::size_t i = 0; i < LEVEL_KEYS.size(); ++i) {
-    LevelSpec base;
     const LevelSpec comment = level_of(cats, HEADING_CATS[i]);
-    if (const auto it = hs.find(LEVEL_KEYS[i]); it != hs.end()) {
-      // What the style shows, its base styles' and the defaults' included:
-      // the thesis gets the definition alone, based on its own styles.
-      const LevelSpec style = inherited_style_spec(styles, package, it->second.style_id);
-      const ShownFormat shown = shown_format(heading_paragraphs(it->second.style_id), style);
-      base = with_shown(style, shown);
-      apply_shown(it->second, shown);
-      if (!comment.empty()) it->second.apply_comment(comment);
+    const auto it = hs.find(LEVEL_KEYS[i]);
+    const std::string style_id = it != hs.end() ? it->second.style_id : std::string();
+    const std::vector<std::size_t> samples =
+        heading_samples(paragraphs, styles, static_cast<int>(i + 1));
+    LevelSpec base;
+    if (!samples.empty()) {
+      base = shown_role(LEVEL_KEYS[i], samples, style_id);
+    } else if (!style_id.empty()) {
+      base = inherited_style_spec(styles, package, style_id);
     }
-    levels[std::string(LEVEL_KEYS[i])] = merge_specs(&base, &comment).json();
+    if (it != hs.end() && !comment.empty()) it->second.apply_comment(comment);
+    drop_ruled(LEVEL_KEYS[i], comment);
+    levels[std::string(LEVEL_KEYS[i])] = overlay_by_kind(base, comment).json();
   }
 
-  // 11. Body text: the body style's definition (or Normal's), completed
-  // from its base styles and the document defaults, with what the
-  // template's prose in it shows, overlaid by the body comment.
+  // 11. Body text: what the template's prose shows, whatever its style (the
+  // style most of it uses where it disagrees), overlaid by the body
+  // comment; without prose, the body style's definition (or Normal's).
   const std::string body_id =
       body && !body->null_id && !body->record.style_id.empty() ? body->record.style_id : "Normal";
-  const LevelSpec body_style = inherited_style_spec(styles, package, body_id);
-  const ShownFormat body_shown = shown_format(
-      paragraphs.in_style(body_id, [&](std::size_t i) { return paragraphs.is_prose(i); }),
-      body_style);
-  if (body) apply_shown(body->record, body_shown);
-  const LevelSpec body_base = with_shown(body_style, body_shown);
+  std::vector<std::size_t> prose;
+  for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+    // Not the reference list as the fix finds it, which a template's
+    // guide section titled 参考文献 may hide from the common reading.
+    const thesis::Role list_role =
+        i < profile_roles.paragraphs.size() ? profile_roles.paragraphs[i].role : thesis::Role::body;
+    if (list_role == thesis::Role::reference_entry ||
+        list_role == thesis::Role::reference_heading) {
+      continue;
+    }
+    if (paragraphs.is_body_prose(i)) prose.push_back(i);
+  }
+  const LevelSpec body_base = prose.empty()
+                                  ? inherited_style_spec(styles, package, body_id)
+                                  : shown_role(profile::category::BODY, prose, std::string());
   const LevelSpec body_comment = level_of(cats, profile::category::BODY);
-  levels[profile::category::BODY] = merge_specs(&body_base, &body_comment).json();
+  drop_ruled(profile::category::BODY, body_comment);
+  levels[profile::category::BODY] = overlay_by_kind(body_base, body_comment).json();
 
   // 12. Every other category, as the comments or the sample pages gave it.
   for (const auto& [key, value] : cats.items()) {
@@ -430,6 +562,7 @@ FormatProfile extract(const docxutils::Package& package) {
   parts.ref_example = std::move(ref_example);
   parts.spec = std::move(spec);
   parts.comment_count = comment_specs.count;
+  parts.shown_disagreements = std::move(disagreements);
   return FormatProfile::from_parts(std::move(parts));
 }
 

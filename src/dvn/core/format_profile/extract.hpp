@@ -6,16 +6,20 @@
 // what they show:
 //   - `headings` and `body`: the definitions of the template's heading
 //     styles (by level) and of its body style, paragraph styles only (see
-//     style_choice.hpp: the body style is the one its prose uses most);
+//     style_choice.hpp: the body style is the one its prose uses most), as
+//     the styles state them, for the styles a fix gives a thesis;
 //   - `headingStyles`: for levels 1 to 3, the paragraph style that the
 //     template's own numbered sample headings use most, when it is a true
 //     heading style, else the level's heading record, with the size, font
 //     and outline level of the level's comment laid over it;
-//   - `levels`: the requirement of each heading level and of the body text
-//     (the style's definition, with what the level's headings or the body
-//     prose show in common over it (shown_format.hpp), overlaid key by key
-//     by the comment), followed by every other category the comments or
-//     the structural sample pages gave;
+//   - `levels`: the requirement of each role as the template's paragraphs
+//     of that role show it (shown_format.hpp): each heading level's
+//     headings, the body prose whatever its style, each structural title
+//     and page, the captions and the reference list, overlaid kind by kind
+//     by the comment; a heading level without headings takes its style's
+//     definition;
+//   - `shownDisagreements`: the roles whose paragraphs disagreed, where
+//     the style's value stands;
 //   - `page`, `tables`, `refExample`: the margins of the body section
 //     (TemplateParagraphs::body_section), its gutter included, the
 //     verdict on the first table and up to 8 sample reference entries;

@@ -3,32 +3,30 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "dvn/base/utf8.hpp"
-#include "dvn/core/docxutils/records.hpp"
-#include "dvn/core/docxutils/xml.hpp"
-#include "dvn/core/format_profile/template_specs.hpp"
+#include "dvn/core/profile/fonts.hpp"
 #include "dvn/core/profile/keys.hpp"
-#include "dvn/core/thesis/fonts.hpp"
+#include "dvn/core/profile/requirement.hpp"
+#include "dvn/core/profile/units.hpp"
 
 namespace dvn::format_profile {
 
 namespace {
 
 using base::Json;
-using base::Slot;
-using docxutils::ParaProps;
-using docxutils::RunProps;
+using docxutils::ShownParagraph;
+using docxutils::ShownRun;
 using profile::LevelSpec;
 namespace key = profile::key;
 
-// The kinds of value compared, each with the requirement keys it writes.
+// The kinds of value of a requirement, each with the keys that state it.
 struct Kind {
-  std::array<std::string_view, 4> keys;
+  std::array<std::string_view, 5> keys;
 };
 constexpr std::array<Kind, 9> KINDS = {{
     {{key::ZH_FONT}},
@@ -36,14 +34,13 @@ constexpr std::array<Kind, 9> KINDS = {{
     {{key::SZ}},
     {{key::BOLD}},
     {{key::ALIGN}},
-    {{key::INDENT_TYPE, key::INDENT_CHARS, key::HANGING_CHARS, key::HANGING_CM}},
+    {{key::INDENT_TYPE, key::INDENT_CHARS, key::HANGING_CHARS, key::HANGING_CM,
+      key::HANGING_TIERS}},
     {{key::LINE_RULE, key::LINE_VAL}},
-    {{key::BEFORE_PT}},
-    {{key::AFTER_PT}},
+    {{key::BEFORE_LINES, key::BEFORE_PT}},
+    {{key::AFTER_LINES, key::AFTER_PT}},
 }};
-// The kind of the Latin font, which comes after the Chinese font's: its
-// test reads the Chinese font shown.
-constexpr std::size_t kLatinKind = 1;
+enum KindIndex : std::size_t { zh, en, sz, bold, align, indent, line, before, after };
 
 // The values of one kind in a spec, as a map of its keys (empty: none).
 Json kind_values(const LevelSpec& spec, const Kind& kind) {
@@ -55,206 +52,208 @@ Json kind_values(const LevelSpec& spec, const Kind& kind) {
   return out;
 }
 
-// One run of a paragraph with the number of characters of its text.
-struct RunText {
-  RunProps props;
-  std::size_t chars = 0;
-};
-
-// The runs of `p` that show text, outside nested paragraphs (text boxes)
-// and deleted text.
-std::vector<RunText> runs_of(pugi::xml_node p) {
-  std::vector<RunText> out;
-  docxutils::walk_pruned(p, [&](pugi::xml_node el) {
-    const std::string_view name = el.name();
-    if (name == "w:p" || name == "w:del" || name == "w:moveFrom") return docxutils::Walk::over;
-    if (name != "w:r") return docxutils::Walk::into;
-    RunText run;
-    for (pugi::xml_node t = el.child("w:t"); t; t = t.next_sibling("w:t")) {
-      run.chars += base::cp_length(t.text().get());
-    }
-    if (run.chars > 0) {
-      run.props = docxutils::rpr_to_dict(el.child("w:rPr"));
-      out.push_back(std::move(run));
-    }
-    return docxutils::Walk::over;
-  });
-  return out;
+// `amount` in units of `per` (hundredths per character, twips per
+// point), a whole number where it divides.
+Json in_units(std::int64_t amount, std::int64_t per) {
+  if (amount % per == 0) return amount / per;
+  return static_cast<double>(amount) / static_cast<double>(per);
 }
 
-// Of the values that `get` reads from each run, the one covering most
-// characters (the first met on a tie); an unstated value counts as one.
-template <class Get>
-auto covering_most(const std::vector<RunText>& runs, Get get) {
-  using Value = decltype(get(runs.front().props));
+// Of the values that `get` gives for the runs `keep` holds for, the one
+// covering most characters (the first met on a tie); nullopt without such
+// runs.
+template <class Value, class Keep, class Get>
+std::optional<Value> covering_most(const std::vector<ShownRun>& runs, Keep keep, Get get) {
   std::vector<std::pair<Value, std::size_t>> tally;
-  for (const RunText& run : runs) {
-    Value v = get(run.props);
+  for (const ShownRun& run : runs) {
+    if (!keep(run)) continue;
+    Value v = get(run);
     auto it = std::find_if(tally.begin(), tally.end(), [&](const auto& e) { return e.first == v; });
     if (it == tally.end()) {
-      tally.emplace_back(std::move(v), run.chars);
+      tally.emplace_back(std::move(v), run.characters);
     } else {
-      it->second += run.chars;
+      it->second += run.characters;
     }
   }
+  if (tally.empty()) return std::nullopt;
   std::size_t best = 0;
   for (std::size_t i = 1; i < tally.size(); ++i) {
     if (tally[i].second > tally[best].second) best = i;
   }
-  return tally[best].first;
+  return std::move(tally[best].first);
 }
 
-// The run properties a paragraph states directly for most of its text.
-RunProps direct_runs(pugi::xml_node p) {
-  const std::vector<RunText> runs = runs_of(p);
-  RunProps out;
-  if (runs.empty()) return out;
-  const auto value = [](const Slot<std::string>& s) { return s.get(); };
-  if (auto v = covering_most(runs, [&](const RunProps& r) { return value(r.eastAsia); })) {
-    out.eastAsia = Slot<std::string>(std::move(*v));
-  }
-  if (auto v = covering_most(runs, [&](const RunProps& r) { return value(r.ascii); })) {
-    out.ascii = Slot<std::string>(std::move(*v));
-  }
-  if (auto v = covering_most(runs, [&](const RunProps& r) { return value(r.hAnsi); })) {
-    out.hAnsi = Slot<std::string>(std::move(*v));
-  }
-  if (auto v = covering_most(runs, [&](const RunProps& r) { return value(r.sz); })) {
-    out.sz = Slot<std::string>(std::move(*v));
-  }
-  out.bold = covering_most(runs, [](const RunProps& r) { return r.bold; });
+// The font that most of the characters of one script show, as a kind's
+// map; in a paragraph without characters of that script, the font that
+// the runs of most of its characters name for it. Empty where no level
+// names the font.
+Json font_shown(const ShownParagraph& shown, bool east_asian, std::string_view name) {
+  const auto of_script = [&](const ShownRun& r) {
+    return east_asian ? r.east_asian_text : r.western_text;
+  };
+  const bool any = std::any_of(shown.runs.begin(), shown.runs.end(), of_script);
+  const auto font = covering_most<std::optional<std::string>>(
+      shown.runs, [&](const ShownRun& r) { return !any || of_script(r); },
+      [&](const ShownRun& r) { return east_asian ? r.east_asia : r.latin; });
+  Json out = Json::object();
+  if (font && *font && !(*font)->empty()) out[std::string(name)] = **font;
   return out;
 }
 
-// One paragraph's direct formatting: its run properties for most of its
-// text and its own paragraph properties, with the spec they give.
-struct Direct {
-  RunProps run;
-  ParaProps para;
-  LevelSpec spec;
-};
-
-// The Chinese font that the Latin slot of run properties names (the
-// slot a style's requirement reads, latin_slot), as its family; nullopt
-// for a Latin font or none. A template that sets its headings in 黑体 from
-// Word's one font box names 黑体 there: its numbers and Latin letters show
-// in 黑体.
-std::optional<std::string> chinese_latin_font(const RunProps& run) {
-  const std::optional<std::string_view> slot = latin_slot(run);
-  if (!slot) return std::nullopt;
-  const std::string_view family = thesis::font_family(*slot);
-  if (family.empty() || !thesis::is_cjk_font(family)) return std::nullopt;
-  return std::string(family);
-}
-
-Direct direct_of(pugi::xml_node p) {
-  Direct out;
-  out.run = direct_runs(p);
-  out.para = docxutils::ppr_to_dict(p.child("w:pPr"));
-  docxutils::StyleEntry entry;
-  entry.rPr = out.run;
-  entry.pPr = out.para;
-  out.spec = style_spec(entry);
-  // A style's requirement names no Chinese font in the Latin slot; what a
-  // paragraph shows there is a value of its own all the same.
-  if (!out.spec.present(key::EN_FONT)) {
-    if (std::optional<std::string> latin = chinese_latin_font(out.run)) {
-      out.spec.set(key::EN_FONT, std::move(*latin));
-    }
+// The first line's indent as the reader sees it, as a kind's map: in
+// characters of the paragraph's size, typed blanks included, to the tenth
+// of a character; empty for a paragraph moved in as a block, which no
+// first-line indent states.
+Json indent_shown(const ShownParagraph& shown) {
+  constexpr std::int64_t tenth = profile::HUNDREDTHS_PER_CHAR / 10;
+  const auto at_size = [&](profile::Chars chars, profile::Twips twips, bool in_chars) {
+    return in_chars ? chars.value() : profile::twips_as_chars(twips, shown.size).value();
+  };
+  const std::int64_t first =
+      at_size(shown.first_line, shown.first_line_twips, shown.in_chars) + shown.typed.width.value();
+  const std::int64_t left = at_size(shown.left, shown.left_twips, shown.left_in_chars);
+  const auto tenths = [&](std::int64_t v) { return (v + tenth / 2) / tenth * tenth; };
+  Json out = Json::object();
+  if (std::abs(first) <= tenth && std::abs(left) <= tenth) {
+    out[std::string(key::INDENT_TYPE)] = "none";
+  } else if (first > tenth && std::abs(left) <= tenth) {
+    out[std::string(key::INDENT_TYPE)] = "first";
+    out[std::string(key::INDENT_CHARS)] = in_units(tenths(first), profile::HUNDREDTHS_PER_CHAR);
+  } else if (first < -tenth) {
+    out[std::string(key::INDENT_TYPE)] = "hanging";
+    out[std::string(key::HANGING_CHARS)] = in_units(tenths(-first), profile::HUNDREDTHS_PER_CHAR);
   }
   return out;
 }
 
-// Whether a Latin font that the paragraphs agree on (`value`, the kind's
-// map) can be the requirement: a Latin font can; a Chinese font only where
-// it is the requirement's Chinese font too (`shown`'s, else `style`'s),
-// the text set in one font throughout. Any other Chinese font in the Latin
-// slot asks for nothing, as in a style.
-bool latin_font_required(const Json& value, const LevelSpec& shown, const LevelSpec& style) {
-  const auto en = value.find(std::string(key::EN_FONT));
-  if (en == value.end() || !en->is_string()) return true;
-  const std::string& font = en->get_ref<const std::string&>();
-  if (!thesis::is_cjk_font(font)) return true;
-  const std::optional<std::string> zh =
-      shown.present(key::ZH_FONT) ? shown.text(key::ZH_FONT) : style.text(key::ZH_FONT);
-  return zh && thesis::font_family(*zh) == font;
-}
-
-std::optional<std::string> text_of(const Slot<std::string>& slot) {
-  if (!slot.has_value() || slot.value().empty()) return std::nullopt;
-  return slot.value();
-}
-
-// The raw values behind one kind shown, taken from a paragraph that shows it.
-void note_raw(ShownFormat& out, std::size_t kind, const Direct& d) {
-  switch (kind) {
-    case 0:
-      out.font = thesis::chinese_font(d.run);
+Json line_shown(const profile::LineSpacing& line) {
+  Json out = Json::object();
+  switch (line.rule) {
+    case profile::LineSpacing::Rule::multiple:
+      out[std::string(key::LINE_RULE)] = "auto";
+      out[std::string(key::LINE_VAL)] = line.value;
       break;
-    case 2:
-      out.size = text_of(d.run.sz);
-      break;
-    case 5:
-      // An indent shown in another form leaves the record without one.
-      out.first_line_chars = text_of(d.para.firstLineChars).value_or(std::string());
-      break;
-    case 6:
-      out.line = text_of(d.para.line);
-      break;
-    default:
+    case profile::LineSpacing::Rule::exact:
+    case profile::LineSpacing::Rule::at_least:
+      out[std::string(key::LINE_RULE)] = std::string(line.rule_value());
+      out[std::string(key::LINE_VAL)] = in_units(line.value, profile::TWIPS_PER_POINT);
       break;
   }
+  return out;
+}
+
+Json spacing_shown(profile::Twips twips, const std::optional<profile::Lines>& lines,
+                   std::string_view lines_key, std::string_view points_key) {
+  Json out = Json::object();
+  if (lines) {
+    out[std::string(lines_key)] = in_units(lines->value(), 100);
+  } else {
+    out[std::string(points_key)] = in_units(twips.value(), profile::TWIPS_PER_POINT);
+  }
+  return out;
+}
+
+// What one paragraph shows, kind by kind (an empty map: nothing).
+std::array<Json, KINDS.size()> values_shown(const ShownParagraph& shown) {
+  std::array<Json, KINDS.size()> out;
+  for (Json& v : out) v = Json::object();
+  if (shown.has_text()) {
+    out[zh] = font_shown(shown, true, key::ZH_FONT);
+    out[en] = font_shown(shown, false, key::EN_FONT);
+    out[sz][std::string(key::SZ)] = shown.size.value();
+    const auto any = [](const ShownRun&) { return true; };
+    out[bold][std::string(key::BOLD)] =
+        *covering_most<bool>(shown.runs, any, [](const ShownRun& r) { return r.bold; });
+    if (shown.align)
+      out[align][std::string(key::ALIGN)] = std::string(profile::jc_value(*shown.align));
+    out[indent] = indent_shown(shown);
+  }
+  out[line] = line_shown(shown.line);
+  out[before] = spacing_shown(shown.before, shown.before_lines, key::BEFORE_LINES, key::BEFORE_PT);
+  out[after] = spacing_shown(shown.after, shown.after_lines, key::AFTER_LINES, key::AFTER_PT);
+  return out;
+}
+
+// Whether a Western font shown (the kind's map) can be asked for beside
+// the Chinese font `spec` asks for: a Western font can, and a Chinese one
+// where it is that font too (宋体 throughout); 宋体 numbers in 黑体 headings
+// are no Western font of their own, as a requirement reads it.
+bool latin_font_asked(const Json& value, const LevelSpec& spec) {
+  const auto it = value.find(std::string(key::EN_FONT));
+  if (it == value.end() || !it->is_string()) return true;
+  const std::string& font = it->get_ref<const std::string&>();
+  if (!profile::is_cjk_font(font)) return true;
+  const std::optional<std::string> zh = spec.text(key::ZH_FONT);
+  return zh && profile::font_family(*zh) == font;
 }
 
 }  // namespace
 
-ShownFormat shown_format(const std::vector<pugi::xml_node>& ps, const LevelSpec& style) {
-  ShownFormat out;
-  if (ps.empty()) return out;
-  std::vector<Direct> directs;
-  directs.reserve(ps.size());
-  for (pugi::xml_node p : ps) directs.push_back(direct_of(p));
+ShownRequirement shown_requirement(const docxutils::Look& look,
+                                   const std::vector<pugi::xml_node>& ps, const LevelSpec& style) {
+  ShownRequirement out;
+  if (ps.empty()) {
+    out.spec = style;
+    return out;
+  }
+  std::vector<std::array<Json, KINDS.size()>> shown;
+  shown.reserve(ps.size());
+  for (pugi::xml_node p : ps) shown.push_back(values_shown(look.paragraph(p)));
 
   for (std::size_t k = 0; k < KINDS.size(); ++k) {
     // The values of this kind, counted in the order first met.
-    std::vector<std::pair<Json, std::vector<std::size_t>>> tally;
-    for (std::size_t i = 0; i < directs.size(); ++i) {
-      Json v = kind_values(directs[i].spec, KINDS[k]);
+    std::vector<std::pair<const Json*, std::size_t>> tally;
+    std::size_t voters = 0;
+    for (const auto& values : shown) {
+      const Json& v = values[k];
+      if (v.empty()) continue;
+      ++voters;
       auto it =
-          std::find_if(tally.begin(), tally.end(), [&](const auto& e) { return e.first == v; });
+          std::find_if(tally.begin(), tally.end(), [&](const auto& e) { return *e.first == v; });
       if (it == tally.end()) {
-        tally.push_back({std::move(v), {i}});
+        tally.emplace_back(&v, 1);
       } else {
-        it->second.push_back(i);
+        ++it->second;
       }
     }
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < tally.size(); ++i) {
-      if (tally[i].second.size() > tally[best].second.size()) best = i;
+    const auto best =
+        std::max_element(tally.begin(), tally.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    Json value;
+    if (best != tally.end() && best->second * 2 > voters) {
+      value = k == en && !latin_font_asked(*best->first, out.spec) ? kind_values(style, KINDS[k])
+                                                                   : *best->first;
+    } else {
+      if (voters > 0) out.disagreed.emplace_back(KINDS[k].keys.front());
+      value = kind_values(style, KINDS[k]);
     }
-    const auto& [value, holders] = tally[best];
-    const bool agreed = holders.size() * 100 >= ps.size() * SHOWN_AGREEMENT_PERCENT;
-    if (!agreed || value.empty() || value == kind_values(style, KINDS[k])) continue;
-    if (k == kLatinKind && !latin_font_required(value, out.spec, style)) continue;
     for (const auto& [name, v] : value.items()) out.spec.set(name, v);
-    for (std::string_view name : KINDS[k].keys) {
-      if (!name.empty()) out.replaced_keys.emplace_back(name);
-    }
-    note_raw(out, k, directs[holders.front()]);
   }
   return out;
 }
 
-LevelSpec with_shown(const LevelSpec& base, const ShownFormat& shown) {
+LevelSpec overlay_by_kind(const LevelSpec& base, const LevelSpec& over) {
   LevelSpec out = base;
-  for (const std::string& name : shown.replaced_keys) {
-    if (const Json* v = shown.spec.get(name)) {
-      out.set(name, *v);
-    } else {
-      out.json().erase(name);
+  // A key that `over` sets keeps its place; the kind's other keys go.
+  for (const Kind& kind : KINDS) {
+    const Json stated = kind_values(over, kind);
+    if (stated.empty()) continue;
+    for (std::string_view k : kind.keys) {
+      if (!k.empty() && !stated.contains(std::string(k))) out.json().erase(std::string(k));
     }
   }
+  if (!over.json().is_object()) return out;
+  for (const auto& [name, v] : over.json().items()) {
+    if (!v.is_null()) out.set(name, v);
+  }
   return out;
+}
+
+bool states_kind(const LevelSpec& spec, std::string_view first_key) {
+  for (const Kind& kind : KINDS) {
+    if (kind.keys.front() == first_key) return !kind_values(spec, kind).empty();
+  }
+  return false;
 }
 
 LevelSpec with_missing_kinds(const LevelSpec& spec, const LevelSpec& from) {
@@ -265,18 +264,6 @@ LevelSpec with_missing_kinds(const LevelSpec& spec, const LevelSpec& from) {
     for (const auto& [name, v] : values.items()) out.set(name, v);
   }
   return out;
-}
-
-void apply_shown(profile::StyleDefRecord& record, const ShownFormat& shown) {
-  if (shown.font) record.font = *shown.font;
-  if (shown.size) record.size = *shown.size;
-  if (shown.first_line_chars) record.first_line_chars = *shown.first_line_chars;
-  if (shown.line) record.line = *shown.line;
-}
-
-void apply_shown(profile::HeadingStyleEntry& entry, const ShownFormat& shown) {
-  if (shown.font) entry.font = *shown.font;
-  if (shown.size) entry.size = *shown.size;
 }
 
 }  // namespace dvn::format_profile

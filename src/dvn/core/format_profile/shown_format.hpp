@@ -1,71 +1,78 @@
-// The formatting that a template's paragraphs show in common over their
-// style.
+// The requirement of one role of a template as its paragraphs show it.
 //
-// Schools often set their sample body text by hand: every body paragraph
-// of a real template carries a direct 小四 over a Normal of 五号, and the
-// headings a direct 黑体 over their style's font. What a student is asked
-// to copy is what those paragraphs show, not what their style says; so
-// where most of the sample paragraphs of one kind agree on a direct value
-// that their style does not give, that value is the requirement.
+// Schools often set their sample text by hand: the prose of a real
+// template carries a direct 小四 over a Normal of 五号, in a style of the
+// school's own that no body-style name gives away, and its headings a
+// direct 黑体 over their style's font. What a student is asked to copy is
+// what those paragraphs show, not what some style says; so a role's
+// requirement is read from its paragraphs, each as Word shows it
+// (docxutils::Look), property by property: the value that most of them
+// show. Where they disagree and no value holds most of them, the style's
+// own value stands, and the profile says so.
 #pragma once
 
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
 
+#include "dvn/core/docxutils/shown.hpp"
 #include "dvn/core/profile/profile.hpp"
 
 namespace dvn::format_profile {
 
-// At least this share of the paragraphs (in percent) must agree.
-inline constexpr int SHOWN_AGREEMENT_PERCENT = 60;
-
-struct ShownFormat {
-  // The values shown, in the keys of a requirement (zh_font, en_font, sz,
-  // bold, align, the indent keys, line_rule with line_val, before_pt,
-  // after_pt), for each kind of value that the paragraphs agree on.
+struct ShownRequirement {
+  // The requirement, in the keys of a profile: zh_font, en_font, sz,
+  // bold, align, the indent (indent_type "none", "first" with
+  // indent_chars, or "hanging" with hanging_chars), line_rule with
+  // line_val, before_lines or before_pt, after_lines or after_pt.
   profile::LevelSpec spec;
-  // Every key of the kinds shown (an indent shown as a first-line indent
-  // replaces a hanging one of the style).
-  std::vector<std::string> replaced_keys;
-  // The raw attribute texts behind the values shown, for a style record:
-  // its East Asian font, size (half-points), first-line indent (hundredths
-  // of a character) and line value; set only for what was shown.
-  std::optional<std::string> font;
-  std::optional<std::string> size;
-  std::optional<std::string> first_line_chars;
-  std::optional<std::string> line;
-
-  bool empty() const noexcept { return replaced_keys.empty(); }
+  // The first key of each kind of value on which the paragraphs disagreed
+  // with no value holding most of them ("sz", "line_rule", ...), in the
+  // order above: the style's value stands there.
+  std::vector<std::string> disagreed;
 };
 
-// What the paragraphs `ps` show in common over `style`, the requirement of
-// their style (the style_spec of its definition). For each kind of value,
-// every paragraph has the one it states directly — a run property counting
-// as the value that covers most of the paragraph's characters, its runs
-// outside text boxes and deletions, a font with alternates ("宋体;SimSun")
-// as its first family — or none; the value that at least
-// SHOWN_AGREEMENT_PERCENT of the paragraphs have is shown when it is a
-// direct value and differs from the style's. A Chinese font in the Latin
-// slot (headings whose numbers are set in 黑体) is shown as the Latin font
-// only where it is the Chinese font asked for too, shown or the style's.
-// No paragraphs: nothing shown.
-ShownFormat shown_format(const std::vector<pugi::xml_node>& ps, const profile::LevelSpec& style);
+// The requirement that the paragraphs `ps` show, each read by `look`.
+// For each kind of value, every paragraph shows one or none:
+//   zh_font, en_font  the family of most of its East Asian (Western)
+//                     characters, as shown (without such characters, the
+//                     one its runs name for them); a Chinese font for the
+//                     Western characters is asked for where it is the
+//                     Chinese font asked for too (宋体 throughout), as a
+//                     requirement reads it, else the style's stands;
+//   sz, bold          what most of its characters show;
+//   align             the alignment shown (another value: none);
+//   the indent        the first line as the reader sees it, typed blanks
+//                     included, in characters of its size: none within a
+//                     tenth of a character of the margin, else a first-line
+//                     or hanging indent;
+//   the line and the spacing before and after, as shown (in lines where
+//                     lines decide it).
+// A paragraph without text shows only its line and spacing. The value
+// that more than half of the paragraphs showing one have is the
+// requirement; where no value has that many, the kind takes `style`'s
+// values (the role's style's requirement) and is named in `disagreed`;
+// where no paragraph shows one, it takes `style`'s values. No
+// paragraphs: `style` itself.
+ShownRequirement shown_requirement(const docxutils::Look& look,
+                                   const std::vector<pugi::xml_node>& ps,
+                                   const profile::LevelSpec& style);
 
-// `base` with what was shown laid over it: the keys of the kinds shown
-// take the shown values (a key already present keeps its place) or go.
-profile::LevelSpec with_shown(const profile::LevelSpec& base, const ShownFormat& shown);
+// `over` laid over `base` kind by kind: every kind of value `over` states
+// (a key not null) replaces all of `base`'s keys of that kind (a comment's
+// 段前 in points replaces the spacing in lines a template showed); keys of
+// no kind are laid over one by one. Either may be empty.
+profile::LevelSpec overlay_by_kind(const profile::LevelSpec& base, const profile::LevelSpec& over);
+
+// Whether `spec` states the kind of value whose first key is `first_key`
+// (as ShownRequirement::disagreed names kinds).
+bool states_kind(const profile::LevelSpec& spec, std::string_view first_key);
 
 // `spec` with every kind of value that it lacks and `from` has taken from
 // `from` (a style's requirement completed from its base style's).
 profile::LevelSpec with_missing_kinds(const profile::LevelSpec& spec,
                                       const profile::LevelSpec& from);
-
-// A style record (or heading style entry) whose raw values follow what
-// was shown.
-void apply_shown(profile::StyleDefRecord& record, const ShownFormat& shown);
-void apply_shown(profile::HeadingStyleEntry& entry, const ShownFormat& shown);
 
 }  // namespace dvn::format_profile

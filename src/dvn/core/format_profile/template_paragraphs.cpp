@@ -56,6 +56,12 @@ pugi::xml_node TemplateParagraphs::body_section() const {
   return sections.back();
 }
 
+std::optional<std::size_t> TemplateParagraphs::index_of(pugi::xml_node p) const {
+  const auto it = std::find(scan_.paras.begin(), scan_.paras.end(), p);
+  if (it == scan_.paras.end()) return std::nullopt;
+  return static_cast<std::size_t>(it - scan_.paras.begin());
+}
+
 const std::string& TemplateParagraphs::style_of(std::size_t i) const { return styles_[i]; }
 
 bool TemplateParagraphs::has_text(std::size_t i) const { return !own_text(scan_.facts[i]).empty(); }
@@ -63,6 +69,11 @@ bool TemplateParagraphs::has_text(std::size_t i) const { return !own_text(scan_.
 bool TemplateParagraphs::is_prose(std::size_t i) const {
   return thesis::is_prose(role(i).role) &&
          base::cp_length(own_text(scan_.facts[i])) >= PROSE_MIN_CHARS;
+}
+
+bool TemplateParagraphs::is_body_prose(std::size_t i) const {
+  if (!is_prose(i)) return false;
+  return roles_.first_chapter ? roles_.body_prose(i) : role(i).page.empty();
 }
 
 }  // namespace dvn::format_profile

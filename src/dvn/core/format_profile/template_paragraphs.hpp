@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,6 +33,10 @@ class TemplateParagraphs {
   pugi::xml_node node(std::size_t i) const { return scan_.paras[i]; }
   const thesis::ParagraphRole& role(std::size_t i) const { return roles_.paragraphs[i]; }
 
+  // The index of the paragraph `p`, or nullopt for a node that is none of
+  // them.
+  std::optional<std::size_t> index_of(pugi::xml_node p) const;
+
   // The paragraph style of paragraph `i`: its own w:pStyle, else the
   // default paragraph style.
   const std::string& style_of(std::size_t i) const;
@@ -39,6 +44,11 @@ class TemplateParagraphs {
   bool has_text(std::size_t i) const;
   // Body prose of at least PROSE_MIN_CHARS characters.
   bool is_prose(std::size_t i) const;
+  // Prose of the body text proper: of the body region, no content of a
+  // structural page (thesis::ThesisRoles::body_prose), at least
+  // PROSE_MIN_CHARS characters; in a template without chapters, any such
+  // prose of no structural page.
+  bool is_body_prose(std::size_t i) const;
   bool is_heading(std::size_t i) const { return role(i).role == thesis::Role::heading; }
 
   // The properties (w:sectPr) of the template's body section: the section

@@ -285,8 +285,8 @@ class ParagraphIndex {
 
 // Stores the spec of paragraph `p` under `key` when it is not empty.
 void fill(base::Json& cats, std::string_view key, pugi::xml_node p,
-          const docxutils::StyleMap* styles) {
-  LevelSpec spec = detail::para_xml_spec(p, styles);
+          const docxutils::StyleMap* styles, const detail::SampleReader& read) {
+  LevelSpec spec = read ? read(key, p) : detail::para_xml_spec(p, styles);
   if (!spec.empty()) cats[std::string(key)] = std::move(spec.json());
 }
 
@@ -466,7 +466,8 @@ void extract_structural_dual_specs(pugi::xml_node root, base::Json& cats,
 void detail::extract_structural_dual_specs(pugi::xml_node root,
                                            const std::vector<docxutils::ParagraphRecord>& records,
                                            const thesis::ThesisRoles& roles, base::Json& cats,
-                                           const docxutils::StyleMap* styles) {
+                                           const docxutils::StyleMap* styles,
+                                           const SampleReader& read) {
   if (cats.is_null()) cats = base::Json::object();
   if (!cats.is_object()) {
     throw std::invalid_argument("the categories map of a template is not a JSON object");
@@ -486,13 +487,13 @@ void detail::extract_structural_dual_specs(pugi::xml_node root,
     // samples are on the page itself.
     if (role.role == thesis::Role::reference_heading && base::cp_length(index.text(i)) <= 24) {
       if (is_open(cats, "reference_heading")) {
-        fill(cats, "reference_heading", index.node(i), styles);
+        fill(cats, "reference_heading", index.node(i), styles, read);
       }
       if (is_open(cats, "reference")) {
         const std::size_t stop = index.next_ref_stop(i);
         if (stop != ParagraphIndex::NONE &&
             index.role(stop).role == thesis::Role::reference_entry) {
-          fill(cats, "reference", index.node(stop), styles);
+          fill(cats, "reference", index.node(stop), styles, read);
         }
       }
       continue;
@@ -502,10 +503,10 @@ void detail::extract_structural_dual_specs(pugi::xml_node root,
       continue;
     }
     const std::string cat(role.category);
-    if (is_open(cats, cat + "_title")) fill(cats, cat + "_title", index.node(i), styles);
+    if (is_open(cats, cat + "_title")) fill(cats, cat + "_title", index.node(i), styles, read);
     if (is_open(cats, cat)) {
       const std::size_t body = index.next_body(i);
-      if (body != ParagraphIndex::NONE) fill(cats, cat, index.node(body), styles);
+      if (body != ParagraphIndex::NONE) fill(cats, cat, index.node(body), styles, read);
     }
   }
 }

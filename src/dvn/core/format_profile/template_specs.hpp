@@ -19,6 +19,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -122,13 +123,19 @@ void extract_structural_dual_specs(pugi::xml_node root, base::Json& cats,
 
 namespace detail {
 
+// The requirement of the category `key` whose sample paragraph the scan
+// found is `sample`.
+using SampleReader = std::function<profile::LevelSpec(std::string_view key, pugi::xml_node sample)>;
+
 // extract_structural_dual_specs over the paragraph records of `root`
 // (docxutils::paragraphs) and their profile reading (thesis::Variant::profile)
-// that the caller has already made.
+// that the caller has already made; `read`, when set, reads the
+// requirement of each sample found in place of para_xml_spec.
 void extract_structural_dual_specs(pugi::xml_node root,
                                    const std::vector<docxutils::ParagraphRecord>& records,
                                    const thesis::ThesisRoles& roles, base::Json& cats,
-                                   const docxutils::StyleMap* styles);
+                                   const docxutils::StyleMap* styles,
+                                   const SampleReader& read = {});
 
 }  // namespace detail
 

@@ -21,6 +21,9 @@ inline constexpr std::string_view TABLES = "tables";
 inline constexpr std::string_view REF_EXAMPLE = "refExample";
 inline constexpr std::string_view SPEC = "spec";
 inline constexpr std::string_view COMMENT_COUNT = "comment_count";
+// Where the sample paragraphs of a role disagreed and the style's value
+// stands: levels key → requirement keys.
+inline constexpr std::string_view SHOWN_DISAGREEMENTS = "shownDisagreements";
 // Written by the window's manual form alone: the profile states what the
 // student typed, not what a template holds.
 inline constexpr std::string_view MANUAL = "manual";

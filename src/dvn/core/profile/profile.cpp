@@ -267,6 +267,9 @@ FormatProfile FormatProfile::from_parts(ExtractedProfile parts) {
   for (std::string& line : parts.ref_example) out[key::REF_EXAMPLE].push_back(std::move(line));
   out[key::SPEC] = std::move(parts.spec);
   out[key::COMMENT_COUNT] = parts.comment_count;
+  if (parts.shown_disagreements.is_object() && !parts.shown_disagreements.empty()) {
+    out[key::SHOWN_DISAGREEMENTS] = std::move(parts.shown_disagreements);
+  }
   return FormatProfile(std::move(out));
 }
 

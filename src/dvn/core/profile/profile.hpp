@@ -276,6 +276,9 @@ struct ExtractedProfile {
   std::vector<std::string> ref_example;
   Json spec = Json::object();
   std::int64_t comment_count = 0;
+  // The roles whose sample paragraphs disagreed (levels key → the first
+  // keys of the kinds of value on which no value held most of them).
+  Json shown_disagreements = Json::object();
 };
 
 class FormatProfile {
@@ -284,7 +287,8 @@ class FormatProfile {
   // Keeps any JSON value; reads of a value that is no map find nothing.
   explicit FormatProfile(Json json) : json_(std::move(json)) {}
   // {source, headings, headingStyles, body, levels, page, tables,
-  // refExample, spec, comment_count}.
+  // refExample, spec, comment_count}, and shownDisagreements where the
+  // template's paragraphs of a role disagreed.
   static FormatProfile from_parts(ExtractedProfile parts);
   // Parses the text of a profile file; throws base::JsonError on text that
   // is no JSON.

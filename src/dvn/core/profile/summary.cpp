@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dvn/base/pynum.hpp"
@@ -79,6 +81,69 @@ bool carries_no_requirements(const Json& heading_styles, const Json& levels) {
     if (base::truthy(item.value())) return false;
   }
   return true;
+}
+
+// The words of a role (a levels key) and of a kind of value (its first
+// key) in the disagreement line; a key without words shows as stored.
+std::string role_words(std::string_view key) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 22> words = {{
+      {"1", "一级标题"},
+      {"2", "二级标题"},
+      {"3", "三级标题"},
+      {category::BODY, "正文"},
+      {category::ABSTRACT, "摘要"},
+      {category::ABSTRACT_TITLE, "摘要标题"},
+      {category::KEYWORDS, "关键词"},
+      {category::KEYWORDS_TITLE, "关键词标题"},
+      {category::EN_ABSTRACT, "英文摘要"},
+      {category::EN_ABSTRACT_TITLE, "英文摘要标题"},
+      {category::EN_KEYWORDS, "英文关键词"},
+      {category::EN_KEYWORDS_TITLE, "英文关键词标题"},
+      {category::ACK, "致谢"},
+      {category::ACK_TITLE, "致谢标题"},
+      {category::APPENDIX, "附录"},
+      {category::APPENDIX_TITLE, "附录标题"},
+      {category::REFERENCE, "参考文献条目"},
+      {category::REFERENCE_HEADING, "参考文献标题"},
+      {category::FIGURE, "图题"},
+      {category::TABLE, "表题"},
+      {category::FIGURE_NOTE, "图注"},
+      {category::TABLE_NOTE, "表注"},
+  }};
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kinds = {{
+      {key::ZH_FONT, "中文字体"},
+      {key::EN_FONT, "英文字体"},
+      {key::SZ, "字号"},
+      {key::BOLD, "加粗"},
+      {key::ALIGN, "对齐"},
+      {key::INDENT_TYPE, "缩进"},
+      {key::LINE_RULE, "行距"},
+      {key::BEFORE_LINES, "段前"},
+      {key::AFTER_LINES, "段后"},
+  }};
+  for (const auto& [k, w] : words) {
+    if (k == key) return std::string(w);
+  }
+  for (const auto& [k, w] : kinds) {
+    if (k == key) return std::string(w);
+  }
+  return std::string(key);
+}
+
+// The line that names the roles whose template paragraphs disagreed, each
+// with the kinds of value for which the style's value stands; empty when
+// there are none.
+std::string disagreements_line(const Json& split) {
+  std::vector<std::string> roles;
+  for (const auto& [role, kinds] : split.items()) {
+    if (!kinds.is_array() || kinds.empty()) continue;
+    std::vector<std::string> names;
+    for (const Json& k : kinds)
+      names.push_back(k.is_string() ? role_words(k.get<std::string>()) : shown(k));
+    roles.push_back(role_words(role) + " " + base::join(names, "、"));
+  }
+  if (roles.empty()) return {};
+  return "- 模板段落不一致，沿用样式定义：" + join(roles);
 }
 
 std::string block(const Json& profile) {
@@ -159,6 +224,11 @@ std::string block(const Json& profile) {
   lines.push_back("- 参考文献格式：" + (ref_extracted
                                             ? "已提取（" + std::to_string(ref_count) + " 条例）"
                                             : std::string("未提取")));
+
+  if (const std::string split = disagreements_line(map_at(profile, key::SHOWN_DISAGREEMENTS));
+      !split.empty()) {
+    lines.push_back(split);
+  }
 
   if (manual) {
     // The student's own requirements: no template, no comments to warn of.
