@@ -131,13 +131,14 @@ TEST_F(ExtractTest, TemplateWithoutStylesOrCommentsParts) {
   // it; its entry then names it by its id and carries no style XML.
   EXPECT_EQ(json_text(profile.json()["headingStyles"]),
             R"({"1": {"level": 1, "styleId": "Heading1", "name": "Heading1", "font": "", )"
-            R"("size": "", "xml": "", "sz": 20, "bold": false, "align": "left", )"
+            R"("size": "", "xml": "", "sz": 20, "align": "left", )"
             R"("indent_type": "none", "line_rule": "auto", "line_val": 240, "before_pt": 0, )"
             R"("after_pt": 0}})");
-  // The heading shows what Word shows without styles; the short line after
-  // it is no prose.
+  // The heading shows what Word shows without styles (text that is not
+  // bold, in no style that states bold, asks for nothing of bold); the
+  // short line after it is no prose.
   EXPECT_EQ(json_text(profile.json()["levels"]),
-            R"({"1": {"sz": 20, "bold": false, "align": "left", "indent_type": "none", )"
+            R"({"1": {"sz": 20, "align": "left", "indent_type": "none", )"
             R"("line_rule": "auto", "line_val": 240, "before_pt": 0, "after_pt": 0}, )"
             R"("2": {}, "3": {}, "body": {}})");
 }

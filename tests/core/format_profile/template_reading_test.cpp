@@ -338,7 +338,9 @@ TEST_F(ShownRequirements, TheBodyIsWhatItsProseShowsWhateverItsStyle) {
   EXPECT_EQ(r.before, profile::Spacing::in_points(profile::Twips{0}));
   EXPECT_EQ(r.after, profile::Spacing::in_points(profile::Twips{0}));
   EXPECT_EQ(r.indent, profile::Indent::first_line(profile::Chars{200}));
-  EXPECT_EQ(r.bold, profile::Bold::forbidden);
+  // Neither the prose nor its style is bold: the words a student sets in
+  // bold stay so.
+  EXPECT_EQ(r.bold, profile::Bold::unstated);
   EXPECT_FALSE(json.contains("shownDisagreements"));
 }
 
@@ -441,6 +443,26 @@ TEST_F(ShownRequirements, WhereNoValueHoldsMostTheStylesStandsAndTheSummarySaysS
               c.comments.empty())
         << summary;
   }
+}
+
+TEST_F(ShownRequirements, BoldAndIndentAreAskedOnlyWhereTheyShowAsRules) {
+  // Headings in heading 1 (bold by its style) set by hand without bold;
+  // prose whose key words are bold in a style that states no bold; an
+  // acknowledgement title centred and moved by a stray 0.62 字符.
+  const std::string plain = "<w:b w:val=\"0\"/>";
+  const std::string emphasis = "<w:p><w:pPr><w:pStyle w:val=\"Duan\"/></w:pPr><w:r><w:rPr><w:b/>" +
+                               kSz24 + "</w:rPr><w:t>要点：</w:t></w:r><w:r><w:rPr>" + kSz24 +
+                               "</w:rPr><w:t>" + kProse + "</w:t></w:r></w:p>";
+  const std::string body =
+      p("1", "", "", "摘要") + p("Duan", "", kSz24, kProse) + p("1", "", plain, "第1章 绪论") +
+      emphasis + p("1", "", plain, "第2章 方法") + emphasis +
+      p("1", "<w:ind w:firstLineChars=\"62\"/>", "", "致谢") + p("Duan", "", kSz24, kProse);
+  const Json json = profile_with(styles(), body);
+  EXPECT_EQ(json["levels"]["1"]["bold"], false);
+  EXPECT_FALSE(json["levels"]["body"].contains("bold"));
+  EXPECT_EQ(json["levels"]["ack_title"]["align"], "center");
+  EXPECT_FALSE(json["levels"]["ack_title"].contains("indent_type"));
+  EXPECT_FALSE(profile::read_requirement(profile::LevelSpec(json["levels"]["ack_title"])).indent);
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ constexpr std::array<Kind, 9> KINDS = {{
     {{key::AFTER_LINES, key::AFTER_PT}},
 }};
 enum KindIndex : std::size_t { zh, en, sz, bold, align, indent, line, before, after };
+// The vote of a paragraph that shows no indent to ask for: where it wins,
+// the requirement states none.
+constexpr std::string_view kNoIndentAsked = "no_indent_asked";
 
 // The values of one kind in a spec, as a map of its keys (empty: none).
 Json kind_values(const LevelSpec& spec, const Kind& kind) {
@@ -114,7 +117,12 @@ Json indent_shown(const ShownParagraph& shown) {
   const std::int64_t left = at_size(shown.left, shown.left_twips, shown.left_in_chars);
   const auto tenths = [&](std::int64_t v) { return (v + tenth / 2) / tenth * tenth; };
   Json out = Json::object();
-  if (std::abs(first) <= tenth && std::abs(left) <= tenth) {
+  if (shown.align == profile::Align::center && std::abs(left) <= tenth && std::abs(first) > tenth &&
+      std::abs(first) < profile::HUNDREDTHS_PER_CHAR) {
+    // A centred line moved by less than a character (a title's stray
+    // 0.62 字符) asks for no indent of its own.
+    out[std::string(kNoIndentAsked)] = true;
+  } else if (std::abs(first) <= tenth && std::abs(left) <= tenth) {
     out[std::string(key::INDENT_TYPE)] = "none";
   } else if (first > tenth && std::abs(left) <= tenth) {
     out[std::string(key::INDENT_TYPE)] = "first";
@@ -221,12 +229,20 @@ ShownRequirement shown_requirement(const docxutils::Look& look,
                          [](const auto& a, const auto& b) { return a.second < b.second; });
     Json value;
     if (best != tally.end() && best->second * 2 > voters) {
-      value = k == en && !latin_font_asked(*best->first, out.spec) ? kind_values(style, KINDS[k])
-                                                                   : *best->first;
+      value = *best->first;
+      // Text that is not bold forbids bold only where its style states
+      // bold at all: the words a school sets in bold within its prose stay
+      // bold.
+      const bool plain_text = k == bold && value.value(std::string(key::BOLD), true) == false &&
+                              kind_values(style, KINDS[k]).empty();
+      if ((k == en && !latin_font_asked(value, out.spec)) || plain_text) {
+        value = kind_values(style, KINDS[k]);
+      }
     } else {
       if (voters > 0) out.disagreed.emplace_back(KINDS[k].keys.front());
       value = kind_values(style, KINDS[k]);
     }
+    if (value.contains(std::string(kNoIndentAsked))) continue;
     for (const auto& [name, v] : value.items()) out.spec.set(name, v);
   }
   return out;

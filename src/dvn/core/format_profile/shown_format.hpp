@@ -42,12 +42,17 @@ struct ShownRequirement {
 //                     Western characters is asked for where it is the
 //                     Chinese font asked for too (宋体 throughout), as a
 //                     requirement reads it, else the style's stands;
-//   sz, bold          what most of its characters show;
+//   sz, bold          what most of its characters show (text that is
+//                     not bold forbids bold only where its style states
+//                     bold at all: the words set in bold within prose in
+//                     a style that states none stay bold);
 //   align             the alignment shown (another value: none);
 //   the indent        the first line as the reader sees it, typed blanks
 //                     included, in characters of its size: none within a
 //                     tenth of a character of the margin, else a first-line
-//                     or hanging indent;
+//                     or hanging indent; a centred line moved by less than
+//                     a character asks for none (where it wins, the
+//                     requirement states no indent);
 //   the line and the spacing before and after, as shown (in lines where
 //                     lines decide it).
 // A paragraph without text shows only its line and spacing. The value
