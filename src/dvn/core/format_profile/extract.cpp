@@ -438,7 +438,7 @@ FormatProfile extract(const docxutils::Package& package) {
       if (const std::optional<std::size_t> at = paragraphs.index_of(sample)) samples.push_back(*at);
     }
     if (samples.empty()) {
-      // A sample outside the paragraphs read (none such is known): as it shows.
+      // A sample that the paragraphs read do not hold: as it shows.
       return shown_requirement(look, {sample}, LevelSpec()).spec;
     }
     return shown_role(key, samples, std::string());

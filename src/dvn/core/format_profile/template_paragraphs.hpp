@@ -68,16 +68,6 @@ class TemplateParagraphs {
   // The use of style `sid` (all zero for a style no paragraph has).
   const StyleUse& use_of(std::string_view sid) const;
 
-  // The paragraphs in style `sid` for which `keep` holds, in order.
-  template <class Keep>
-  std::vector<pugi::xml_node> in_style(std::string_view sid, Keep keep) const {
-    std::vector<pugi::xml_node> out;
-    for (std::size_t i = 0; i < size(); ++i) {
-      if (style_of(i) == sid && keep(i)) out.push_back(node(i));
-    }
-    return out;
-  }
-
  private:
   docxutils::DocumentScan scan_;
   thesis::ThesisRoles roles_;
