@@ -99,8 +99,8 @@ TEST(CollectStats, FirstLineIndentsAndBodyParagraphs) {
   const Diagnosed d = diagnose(dir, DocxBuilder().body(body));
   EXPECT_EQ(base::dump_json(to_json(d.stats.firstline_c), -1),
             R"({"None": 4, "200": 1, "420": 1, "0": 1, "480": 1})");
-  // The body paragraphs follow the chapter heading.
-  EXPECT_EQ(formatted_as_body(d.reading), 7U);
+  // The body paragraphs follow the chapter heading; an empty line is none.
+  EXPECT_EQ(formatted_as_body(d.reading), 6U);
   EXPECT_EQ(d.stats.para_count, 8);
 }
 

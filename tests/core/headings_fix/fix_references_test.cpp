@@ -114,9 +114,9 @@ TEST(FixReferences, EntriesTakeTheTierOfTheirNumberAndKeepItPastStopWordsInTheir
   }
   // The records show what deviated, as it showed and as it is asked for.
   EXPECT_EQ(s.changes[0].new_text, "中文字体 黑体 / 居中");
-  EXPECT_EQ(s.changes[1].old_text, "中文字体 未指定 / 西文字体 未指定 / 字号 10pt / 顶格");
-  EXPECT_EQ(s.changes[1].new_text,
-            "中文字体 宋体 / 西文字体 Times New Roman / 字号 五号 / 悬挂缩进 2 字符");
+  // The profile names no Western font: the runs keep theirs.
+  EXPECT_EQ(s.changes[1].old_text, "中文字体 未指定 / 字号 10pt / 顶格");
+  EXPECT_EQ(s.changes[1].new_text, "中文字体 宋体 / 字号 五号 / 悬挂缩进 2 字符");
   EXPECT_EQ(s.changes[1].conf, 0.95);
   EXPECT_EQ(s.changes[5].old_text, "悬挂缩进（v1.3.4遗留）");
   EXPECT_EQ(s.changes[5].text, "攻读学位期间取得的研究成果");
@@ -132,8 +132,7 @@ TEST(FixReferences, EntriesTakeTheTierOfTheirNumberAndKeepItPastStopWordsInTheir
   }
   // The runs take the entry's fonts from levels, not from spec.cats.
   EXPECT_XML_EQ(
-      "<w:rPr><w:rFonts w:eastAsia=\"宋体\" w:ascii=\"Times New Roman\" "
-      "w:hAnsi=\"Times New Roman\"/><w:sz w:val=\"21\"/><w:szCs w:val=\"21\"/></w:rPr>",
+      "<w:rPr><w:rFonts w:eastAsia=\"宋体\"/><w:sz w:val=\"21\"/><w:szCs w:val=\"21\"/></w:rPr>",
       dx::first_descendant(s.paras()[5], WR + "rPr"));
   EXPECT_FALSE(dx::child(dx::child(s.paras()[8], WR + "pPr"), WR + "ind"));
   for (std::size_t index : {9u, 10u}) {

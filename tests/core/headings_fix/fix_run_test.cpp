@@ -79,7 +79,6 @@ TEST(Fix, RunsEndToEndAndReplacesItsOwnEarlierCommentsOnly) {
     EXPECT_FALSE(r.para) << "the tree is gone when fix returns";
   }
   const std::vector<std::pair<std::string, std::string>> expected_kinds = {
-      {"image", "（图片段落）"},
       {"heading", "第一章 绪论"},
       {"body", "本文研究毕业论文的格式问题，并给出自动修正的方法。"},
       {"heading", "第二章 方法"},
@@ -91,7 +90,7 @@ TEST(Fix, RunsEndToEndAndReplacesItsOwnEarlierCommentsOnly) {
   EXPECT_EQ(kinds, expected_kinds);
   EXPECT_TRUE(first.low_conf.empty());
   EXPECT_EQ(first.skipped_residue, 3);
-  EXPECT_EQ(first.style_info.comment_count, 7);
+  EXPECT_EQ(first.style_info.comment_count, 6);
   EXPECT_EQ(first.style_info.tmpl_name, "通用 Heading 样式");
   EXPECT_FALSE(first.style_info.template_exact);
   EXPECT_TRUE(first.style_info.used_styles.empty());
@@ -101,10 +100,13 @@ TEST(Fix, RunsEndToEndAndReplacesItsOwnEarlierCommentsOnly) {
   const std::string heading_comment = "标题样式：（无/自定义样式） → 标题1，套样式后可生成目录";
   const std::string body_comment = "正文格式：按模板统一字体/字号/缩进/行距";
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"王老师", "请补充研究意义"},        {"Dorvane", "图片处理：段落格式归一化"},
-      {"Dorvane", heading_comment},        {"Dorvane", body_comment},
-      {"Dorvane", heading_comment},        {"Dorvane", body_comment},
-      {"Dorvane", "格式修正：按模板调整"}, {"Dorvane", "参考文献标题：中文字体 黑体"}};
+      {"王老师", "请补充研究意义"},
+      {"Dorvane", heading_comment},
+      {"Dorvane", body_comment},
+      {"Dorvane", heading_comment},
+      {"Dorvane", body_comment},
+      {"Dorvane", "格式修正：按模板调整"},
+      {"Dorvane", "参考文献标题：中文字体 黑体"}};
   EXPECT_EQ(comments_of(once), expected);
   // The anchors of the earlier run's comment (id 1) are gone with it.
   const dx::XmlDocument doc = read_part(once, dx::DOCUMENT_PART);
@@ -114,7 +116,7 @@ TEST(Fix, RunsEndToEndAndReplacesItsOwnEarlierCommentsOnly) {
     for (pugi::xml_node m : dx::descendants(doc.root(), WR + mark)) {
       ids.emplace(dx::attr(m, WR + "id").value_or(""));
     }
-    EXPECT_EQ(ids, (std::set<std::string>{"0", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_EQ(ids, (std::set<std::string>{"0", "2", "3", "4", "5", "6", "7"}));
   }
 
   // The second run finds the picture, the headings and the body text in
@@ -378,7 +380,6 @@ TEST(Fix, LibreOfficeOpensTheOutput) {
     notes += dvn::testing::all_text(a) + "\n";
   }
   EXPECT_NE(notes.find("请补充研究意义"), std::string::npos) << notes;
-  EXPECT_NE(notes.find("图片处理：段落格式归一化"), std::string::npos) << notes;
   // One body comment per body paragraph of this run; the earlier run's is
   // gone.
   std::size_t body_notes = 0;

@@ -127,12 +127,10 @@ TEST(FixSetUp, FindsTheRegionsPastEveryFormOfContentsLine) {
   EXPECT_TRUE(s.plan->scan().tbl_ps.contains(s.paras()[fixture::kTableCell]));
   // The two contents lines one apart form a cluster; the chapters do not.
   EXPECT_EQ(clustered(s), (std::set<std::size_t>{fixture::kTocStyled, fixture::kTocTypedChap}));
-  // The caption below the picture, and the picture's record, the first
-  // change of the run.
+  // The caption below the picture; the picture, inline, within the text
+  // area and without a spacing of its own, keeps its format.
   EXPECT_EQ(s.roles().paragraphs[fixture::kPicture + 1].role, thesis::Role::caption);
-  ASSERT_EQ(s.changes.size(), 1u);
-  EXPECT_EQ(s.changes[0].kind, kind::IMAGE);
-  EXPECT_EQ(s.changes[0].para, s.paras()[fixture::kPicture]);
+  EXPECT_TRUE(s.changes.empty());
   EXPECT_EQ(err.str(), "");
 }
 
@@ -142,13 +140,14 @@ TEST(FixSetUp, FindsTheRegionsPastEveryFormOfContentsLine) {
 // acknowledgement) keep their format.
 TEST(FixSetUp, OnlyTheBodyAndAnAppendixHaveTheirPicturesNormalised) {
   TempDir dir;
+  // Pictures wider than the page, which the pass shrinks.
+  const auto wide = [](std::string_view id) { return fixture::picture_para(id, 9000000); };
   const fs::path src =
       DocxBuilder()
-          .body(fixture::picture_para("1") + para("第一章 绪论") + fixture::picture_para("2") +
-                para("参考文献") + para("[1] 张三. 茶叶病害识别研究[J]. 农业学报, 2020.") +
-                fixture::picture_para("3") + para("附录") + fixture::picture_para("4") +
-                para("致谢") + para("感谢导师的悉心指导。") + fixture::picture_para("5") +
-                para("附录B") + fixture::picture_para("6") + fixture::kSection)
+          .body(wide("1") + para("第一章 绪论") + wide("2") + para("参考文献") +
+                para("[1] 张三. 茶叶病害识别研究[J]. 农业学报, 2020.") + wide("3") + para("附录") +
+                wide("4") + para("致谢") + para("感谢导师的悉心指导。") + wide("5") +
+                para("附录B") + wide("6") + fixture::kSection)
           .write(dir / "thesis.docx");
   std::ostringstream err;
   const FixState s = set_up(src, nullptr, err);

@@ -225,9 +225,10 @@ TEST(FixStructure, FormatsCaptionsNotesAndStructuralPagesFromLevels) {
   EXPECT_EQ(stage_records(r), expected);
   for (const ChangeRecord& c : r.applied) {
     if (c.kind != kind::FIGURE_CAPTION) continue;
-    // Its size is the one asked for already; its number is Western text.
-    EXPECT_EQ(c.old_text, "中文字体 宋体 / 西文字体 未指定");
-    EXPECT_EQ(c.new_text, "中文字体 楷体 / 西文字体 Times New Roman");
+    // Its size is the one asked for already; the requirement names no
+    // Western font, and its number keeps the one it shows.
+    EXPECT_EQ(c.old_text, "中文字体 宋体");
+    EXPECT_EQ(c.new_text, "中文字体 楷体");
     EXPECT_EQ(c.conf, 0.9);
   }
 

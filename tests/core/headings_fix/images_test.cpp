@@ -350,6 +350,9 @@ TEST(ScaleOversizedDrawing, RefusesASizeThatIsNoWholeNumber) {
 
 // --- the paragraph ----------------------------------------------------------------
 
+// A picture's own paragraph loses only a spacing that crops the picture:
+// where it stands (its alignment, its indent) is the document's layout, as
+// a template shows it and a thesis keeps it.
 TEST(NormalizeImageParaFormat, APicturesOwnParagraph) {
   const std::string pic = run(inline_drawing(1, 100, 100, picture(100, 100)));
   struct Case {
@@ -359,86 +362,29 @@ TEST(NormalizeImageParaFormat, APicturesOwnParagraph) {
     bool changed;
   };
   const std::string centred = "<w:jc w:val=\"center\"/>";
-  // No indent is an explicit zero: the style chain may indent (Normal's 2
-  // characters), and the centred picture would stand off-centre.
-  const std::string zero = "<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/>";
   const Case cases[] = {
-      {"no properties", "", "<w:pPr>" + zero + centred + "</w:pPr>", true},
+      {"no properties", "", "", false},
       {"exact spacing",
-       "<w:pPr><w:spacing w:before=\"120\" w:line=\"400\" w:lineRule=\"exact\"/></w:pPr>",
-       "<w:pPr><w:spacing w:before=\"120\" w:line=\"240\" w:lineRule=\"auto\"/>" + zero + centred +
-           "</w:pPr>",
+       "<w:pPr><w:spacing w:before=\"120\" w:line=\"400\" w:lineRule=\"exact\"/>"
+       "<w:ind w:firstLine=\"420\"/></w:pPr>",
+       "<w:pPr><w:spacing w:before=\"120\" w:line=\"240\" w:lineRule=\"auto\"/>"
+       "<w:ind w:firstLine=\"420\"/></w:pPr>",
        true},
+      {"an at-least spacing", "<w:pPr><w:spacing w:line=\"400\" w:lineRule=\"atLeast\"/></w:pPr>",
+       "<w:pPr><w:spacing w:line=\"400\" w:lineRule=\"atLeast\"/></w:pPr>", false},
       {"first line and left indent",
        "<w:pPr><w:ind w:firstLine=\"420\" w:left=\"420\"/>" + centred + "</w:pPr>",
-       "<w:pPr><w:ind w:left=\"420\" w:firstLineChars=\"0\" w:firstLine=\"0\"/>" + centred +
-           "</w:pPr>",
-       true},
-      {"a hanging indent", "<w:pPr><w:ind w:left=\"420\" w:hangingChars=\"200\"/></w:pPr>",
-       "<w:pPr><w:ind w:left=\"420\" w:firstLineChars=\"0\" w:firstLine=\"0\"/>" + centred +
-           "</w:pPr>",
-       true},
-      {"first-line characters alone",
-       "<w:pPr><w:ind w:firstLineChars=\"200\"/>" + centred + "</w:pPr>",
-       "<w:pPr>" + zero + centred + "</w:pPr>", true},
-      {"an empty indent", "<w:pPr><w:ind/>" + centred + "</w:pPr>",
-       "<w:pPr>" + zero + centred + "</w:pPr>", true},
-      {"only a mark's run properties", "<w:pPr><w:rPr><w:b/></w:rPr></w:pPr>",
-       "<w:pPr>" + zero + centred + "<w:rPr><w:b/></w:rPr></w:pPr>", true},
+       "<w:pPr><w:ind w:firstLine=\"420\" w:left=\"420\"/>" + centred + "</w:pPr>", false},
+      {"left-aligned at an indent of its own",
+       "<w:pPr><w:ind w:firstLineChars=\"200\"/><w:jc w:val=\"left\"/></w:pPr>",
+       "<w:pPr><w:ind w:firstLineChars=\"200\"/><w:jc w:val=\"left\"/></w:pPr>", false},
       {"right-aligned", "<w:pPr><w:jc w:val=\"right\"/></w:pPr>",
-       "<w:pPr>" + zero + centred + "</w:pPr>", true},
-      {"already normal, a zero as LibreOffice writes it",
-       "<w:pPr><w:spacing w:line=\"360\" w:lineRule=\"auto\"/><w:ind w:left=\"0\" "
-       "w:hanging=\"0\"/>" +
-           centred + "</w:pPr>",
-       "<w:pPr><w:spacing w:line=\"360\" w:lineRule=\"auto\"/><w:ind w:left=\"0\" "
-       "w:hanging=\"0\"/>" +
-           centred + "</w:pPr>",
-       false},
+       "<w:pPr><w:jc w:val=\"right\"/></w:pPr>", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     XmlDocument doc = parse_fragment("<w:p>" + c.ppr + pic + "</w:p>");
     EXPECT_EQ(normalize_image_para_format(doc.root()), c.changed);
-    EXPECT_XML_EQ("<w:p>" + c.expected + pic + "</w:p>", doc.root());
-  }
-}
-
-// With the styles known, what they give a picture's paragraph counts: a
-// picture style that centres it at no indent needs nothing of its own, as
-// in a school's template; Normal's first-line indent needs the zero.
-TEST(NormalizeImageParaFormat, WhatItsStylesGiveCounts) {
-  const std::string pic = run(inline_drawing(1, 100, 100, picture(100, 100)));
-  const XmlDocument styles = parse_fragment(
-      "<w:styles><w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name "
-      "w:val=\"Normal\"/><w:pPr><w:ind w:firstLineChars=\"200\" w:firstLine=\"480\"/>"
-      "<w:jc w:val=\"both\"/></w:pPr></w:style><w:style w:type=\"paragraph\" "
-      "w:styleId=\"Pic\"><w:basedOn w:val=\"a\"/><w:pPr><w:ind w:firstLineChars=\"0\" "
-      "w:firstLine=\"0\"/><w:jc w:val=\"center\"/></w:pPr></w:style></w:styles>");
-  const docxutils::Look look(docxutils::style_map_from(styles.root()), docxutils::NumberingLevels(),
-                             pugi::xml_node());
-  const std::string centred = "<w:jc w:val=\"center\"/>";
-  const std::string zero = "<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/>";
-  struct Case {
-    const char* name;
-    std::string ppr;       // w:pPr before
-    std::string expected;  // w:pPr after
-    bool changed;
-  };
-  const Case cases[] = {
-      {"the picture style centres at no indent", "<w:pPr><w:pStyle w:val=\"Pic\"/></w:pPr>",
-       "<w:pPr><w:pStyle w:val=\"Pic\"/></w:pPr>", false},
-      {"Normal indents and justifies", "", "<w:pPr>" + zero + centred + "</w:pPr>", true},
-      {"centred by its own w:jc, indented by Normal", "<w:pPr>" + centred + "</w:pPr>",
-       "<w:pPr>" + zero + centred + "</w:pPr>", true},
-      {"its own alignment over the picture style",
-       "<w:pPr><w:pStyle w:val=\"Pic\"/><w:jc w:val=\"left\"/></w:pPr>",
-       "<w:pPr><w:pStyle w:val=\"Pic\"/>" + centred + "</w:pPr>", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    XmlDocument doc = parse_fragment("<w:p>" + c.ppr + pic + "</w:p>");
-    EXPECT_EQ(normalize_image_para_format(doc.root(), &look), c.changed);
     EXPECT_XML_EQ("<w:p>" + c.expected + pic + "</w:p>", doc.root());
   }
 }
@@ -501,9 +447,8 @@ TEST(NormalizeImages, EachPictureParagraphOnceWithItsSteps) {
   };
   const Expected expected[] = {
       {2, "（图片段落）", "浮动→内嵌 / 浮动→内嵌 / 超宽缩放 / 段落格式归一化"},
-      {3, "（图片段落）", "段落格式归一化"},
-      {4, "（图片段落）", "超宽缩放 / 段落格式归一化"},
-      {5, "（图片段落）", "超宽缩放 / 段落格式归一化"},
+      {4, "（图片段落）", "超宽缩放"},
+      {5, "（图片段落）", "超宽缩放"},
   };
   ASSERT_EQ(records.size(), std::size(expected));
   for (std::size_t i = 0; i < records.size(); ++i) {
@@ -529,14 +474,12 @@ TEST(NormalizeImages, EachPictureParagraphOnceWithItsSteps) {
                     run(anchor(2, 5000000, 1000000, picture(5000000, 1000000))) +
                     run("<w:t>" + kLongText + "</w:t>") + "</w:p>",
                 paras[1]);
-  EXPECT_XML_EQ(
-      "<w:p><w:pPr><w:spacing w:line=\"240\" w:lineRule=\"auto\"/>"
-      "<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/><w:jc w:val=\"center\"/></w:pPr>" +
-          run(inlined(3, 1000000, 1000000, picture(1000000, 1000000))) +
-          run(inlined(4, kA4NoMargins, 3955732, picture(kA4NoMargins, 3955732),
-                      "l=\"0\" t=\"0\" r=\"0\" b=\"0\"")) +
-          "</w:p>",
-      paras[2]);
+  EXPECT_XML_EQ("<w:p><w:pPr><w:spacing w:line=\"240\" w:lineRule=\"auto\"/></w:pPr>" +
+                    run(inlined(3, 1000000, 1000000, picture(1000000, 1000000))) +
+                    run(inlined(4, kA4NoMargins, 3955732, picture(kA4NoMargins, 3955732),
+                                "l=\"0\" t=\"0\" r=\"0\" b=\"0\"")) +
+                    "</w:p>",
+                paras[2]);
   // The group stays anchored, its outer extent shrunk.
   const pugi::xml_node group_anchor = dx::first_descendant(paras[4], WPR + "anchor");
   ASSERT_TRUE(group_anchor);
@@ -561,10 +504,8 @@ TEST(NormalizeImages, WhatAnAnchorDropsIsNotVisited) {
   XmlDocument doc = parse_fragment(document("<w:p>" + run(xml) + "</w:p>" + kA4));
   const std::vector<ChangeRecord> records = normalize_images(doc.root(), FormatProfile());
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].new_text, "浮动→内嵌 / 段落格式归一化");
-  EXPECT_XML_EQ(document("<w:p><w:pPr><w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/>"
-                         "<w:jc w:val=\"center\"/></w:pPr>" +
-                         run(inlined(1, 100, 100, picture(100, 100))) + "</w:p>" + kA4),
+  EXPECT_EQ(records[0].new_text, "浮动→内嵌");
+  EXPECT_XML_EQ(document("<w:p>" + run(inlined(1, 100, 100, picture(100, 100))) + "</w:p>" + kA4),
                 doc.root());
 }
 
@@ -739,9 +680,8 @@ TEST(NormalizeImages, LibreOfficeShowsTheNormalisedPictures) {
     dx::Package package(src);
     const std::vector<ChangeRecord> records =
         normalize_images(package.edit("word/document.xml")->root(), FormatProfile());
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].new_text, "浮动→内嵌 / 超宽缩放 / 段落格式归一化");
-    EXPECT_EQ(records[1].new_text, "段落格式归一化");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].new_text, "浮动→内嵌 / 超宽缩放");
     package.save(written);
   }
 

@@ -509,7 +509,7 @@ TEST(WriteLook, WritesWhatDeviatesSoThatNoLevelBelowShowsThrough) {
              "w:eastAsiaTheme=\"minorEastAsia\" w:hAnsiTheme=\"minorHAnsi\" "
              "w:hint=\"eastAsia\"/>",
              "主题字体Theme")),
-       R"({"zh_font": "宋体"})",
+       R"({"zh_font": "宋体", "en_font": "Times New Roman"})",
        p("<w:jc w:val=\"both\"/>", run("<w:rFonts w:ascii=\"Times New Roman\" w:eastAsia=\"宋体\" "
                                        "w:hAnsi=\"Times New Roman\"/>",
                                        "主题字体Theme")),

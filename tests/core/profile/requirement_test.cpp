@@ -37,9 +37,10 @@ TEST(FilledIn, WhatIsStatedStaysAndTheRestComesFromTheFallback) {
             std::string("Calibri"));
   // Nothing to fill from: the stated requirement.
   EXPECT_EQ(filled_in(stated, Requirement{}), stated);
-  // Runs the fallback alone governs get the default Western font.
+  // Runs the fallback alone governs keep their Western font where neither
+  // names one.
   const Requirement from_style = filled_in(Requirement{}, requirement(R"({"sz": 24})"));
-  EXPECT_EQ(from_style.en_font, std::string(DEFAULT_EN_FONT));
+  EXPECT_EQ(from_style.en_font, std::nullopt);
 }
 
 TEST(ReadRequirement, Indents) {

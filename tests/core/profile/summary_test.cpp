@@ -43,12 +43,12 @@ TEST(ProfileSummaryBlock, ProfileWithComments) {
       profile_summary_block(profile),
       "### 学校模板画像摘要（来源：`模板.docx`）\n"
       "> 批注 12 条 ｜ 标题样式 2 级 ｜ per-level 要素 5 组\n"
-      "- 一级标题 L1：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Times New "
-      "Roman（默认，模板未指定） ｜ 字号 三号 ｜ 对齐 center\n"
-      "- 二级标题 L2：样式 `Heading2` ｜ 中文字体 — ｜ 英文字体 Times New "
-      "Roman（默认，模板未指定） ｜ 字号 14\n"
-      "- 三级标题 L3：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New "
-      "Roman（默认，模板未指定） ｜ 字号 —\n"
+      "- 一级标题 L1：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 — ｜ "
+      "字号 三号 ｜ 对齐 center\n"
+      "- 二级标题 L2：样式 `Heading2` ｜ 中文字体 — ｜ 英文字体 — ｜ "
+      "字号 14\n"
+      "- 三级标题 L3：样式（未提取） ｜ 中文字体 — ｜ 英文字体 — ｜ "
+      "字号 —\n"
       "- 正文：中文字体 宋体 ｜ 英文字体 Times New Roman ｜ 字号 12 ｜ 首行缩进 2 ｜ 行距 20\n"
       "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.00cm\n"
       "- 参考文献格式：已提取（2 条例）\n");
@@ -68,7 +68,7 @@ TEST(ProfileSummaryBlock, ProfileWithoutComments) {
   const std::string block = profile_summary_block(profile);
   EXPECT_EQ(block.substr(0, block.find('\n')), "### 学校模板画像摘要（来源：`（未知）`）");
   EXPECT_TRUE(ends_with(block, "- 参考文献格式：未提取\n" + kNoCommentsWarning)) << block;
-  EXPECT_NE(block.find("- 正文：中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ "
+  EXPECT_NE(block.find("- 正文：中文字体 — ｜ 英文字体 — ｜ "
                        "字号 — ｜ 首行缩进 — ｜ 行距 —\n"),
             std::string::npos);
   // No page: no margin line.
@@ -129,8 +129,8 @@ TEST(ProfileSummaryBlock, ValuesOfTheWrongKindDoNotFail) {
     "refExample": "[1] a", "spec": []})");
   const std::string block = profile_summary_block(odd);
   EXPECT_NE(block.find("（来源：`7`）\n> 批注 5 条 ｜ 标题样式 2 级"), std::string::npos);
-  EXPECT_NE(block.find("- 一级标题 L1：样式 `标题1` ｜ 中文字体 — ｜ 英文字体 Times New "
-                       "Roman（默认，模板未指定） ｜ 字号 12pt ｜ 对齐 ['x']\n"),
+  EXPECT_NE(block.find("- 一级标题 L1：样式 `标题1` ｜ 中文字体 — ｜ 英文字体 — ｜ "
+                       "字号 12pt ｜ 对齐 ['x']\n"),
             std::string::npos);
   EXPECT_NE(block.find("- 二级标题 L2：样式（未提取）"), std::string::npos);
   EXPECT_EQ(block.find("页边距"), std::string::npos);

@@ -138,7 +138,7 @@ std::vector<Row> thesis_rows() {
       {"figure caption", para("图1-1 网络结构"), {CA, CA, CA, B, B}},
       {"text box anchor", box, {PI, H, PI, B, H}},
       {"text-box content", "", {TB, H, TB, B, H}},
-      {"empty paragraph", "<w:p/>", {E, E, B, E, E}},
+      {"empty paragraph", "<w:p/>", {E, E, E, E, E}},
       {"an empty line in a heading style",
        "<w:p><w:pPr><w:pStyle w:val=\"1\"/></w:pPr></w:p>",
        {E, E, E, E, E}},

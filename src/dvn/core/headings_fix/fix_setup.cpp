@@ -57,8 +57,7 @@ void normalise_images(FixState& s, std::ostream& err) {
   try {
     const KnownPictures known{scan.image_ps, scan.outer_image_ps, scan.sections,
                               scan.outer_image_sections};
-    std::vector<ChangeRecord> records =
-        normalize_images(s.root, s.profile, own_pages, &known, &s.look());
+    std::vector<ChangeRecord> records = normalize_images(s.root, s.profile, own_pages, &known);
     for (ChangeRecord& r : records) s.changes.push_back(std::move(r));
   } catch (const std::exception& e) {
     if (base::input_failure(e, err, IMAGES_SKIPPED)) {

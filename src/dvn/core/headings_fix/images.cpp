@@ -19,7 +19,6 @@
 #include "dvn/core/headings_fix/paragraph.hpp"
 #include "dvn/core/headings_fix/sections.hpp"
 #include "dvn/core/profile/units.hpp"
-#include "dvn/core/thesis/first_line_indent.hpp"
 #include "dvn/core/thesis/margins.hpp"
 
 namespace dvn::headings_fix {
@@ -202,7 +201,7 @@ void check_extents(pugi::xml_node scope, const std::set<pugi::xml_node>& skip,
 // visited can have been removed with an anchor before.
 void normalize_within(pugi::xml_node scope, const std::set<pugi::xml_node>& skip,
                       const docxutils::NodeSet& image_paras, std::int64_t max_width,
-                      const docxutils::Look* look, std::vector<ChangeRecord>& records) {
+                      std::vector<ChangeRecord>& records) {
   for (pugi::xml_node p = scope; p; p = next_named(p, scope, WR + "p")) {
     if (!is_target(p, skip, image_paras)) continue;
     std::vector<std::string> labels;
@@ -215,7 +214,7 @@ void normalize_within(pugi::xml_node scope, const std::set<pugi::xml_node>& skip
       if (alone && convert_anchor_to_inline(d)) labels.emplace_back(IMAGE_INLINED);
       if (scale_oversized_drawing(d, max_width)) labels.emplace_back(IMAGE_SCALED);
     }
-    if (normalize_image_para_format(p, look)) labels.emplace_back(IMAGE_PARA_NORMALISED);
+    if (normalize_image_para_format(p)) labels.emplace_back(IMAGE_PARA_NORMALISED);
     if (labels.empty()) continue;
     ChangeRecord& record = records.emplace_back();
     record.kind = kind::IMAGE;
@@ -319,61 +318,28 @@ bool scale_oversized_drawing(pugi::xml_node drawing, std::int64_t max_width_emu)
   return true;
 }
 
-bool normalize_image_para_format(pugi::xml_node p, const docxutils::Look* look) {
+bool normalize_image_para_format(pugi::xml_node p) {
   if (!dx::is(p, WR + "p")) throw dx::XmlError("normalize_image_para_format: not a w:p element");
   if (!base::strip(paragraph_text(p)).empty()) return false;
-  bool changed = false;
-  const pugi::xml_node ppr = dx::get_or_add(p, WR + "pPr");
-  const std::optional<docxutils::ShownParagraph> shown =
-      look != nullptr ? std::optional(look->paragraph(p)) : std::nullopt;
-
-  // Centred: by its own w:jc, else, when the styles are known, by them.
-  pugi::xml_node jc = dx::child(ppr, WR + "jc");
-  const bool centred =
-      jc ? dx::attr(jc, WR + "val") == "center" : shown && shown->align == profile::Align::center;
-  if (!centred) {
-    if (!jc) jc = dx::insert_ordered(ppr, WR + "jc");
-    dx::set_attr(jc, WR + "val", "center");
-    changed = true;
-  }
-
-  const pugi::xml_node spacing = dx::child(ppr, WR + "spacing");
-  if (dx::attr(spacing, WR + "lineRule") == "exact") {
-    dx::set_attr(spacing, WR + "lineRule", "auto");
-    dx::set_attr(spacing, WR + "line", std::to_string(profile::AUTO_LINE_UNITS));
-    changed = true;
-  }
-
-  // A centred picture stands at no indent: an explicit zero, which also
-  // cancels what the style chain would indent (Normal's 2 characters, a
-  // hanging indent). A w:ind that states a zero already stays, and so
-  // does a paragraph whose styles, when they are known, indent it not.
-  pugi::xml_node ind = dx::child(ppr, WR + "ind");
-  const std::optional<bool> own = thesis::ind_indents(ind);
-  const bool indented =
-      own ? *own : !shown || shown->first_line.value() != 0 || shown->first_line_twips.value() != 0;
-  if (indented) {
-    if (!ind) ind = dx::insert_ordered(ppr, WR + "ind");
-    for (std::string_view name : {"firstLineChars", "firstLine", "hangingChars", "hanging"}) {
-      dx::remove_attr(ind, WR + name);
-    }
-    dx::set_attr(ind, WR + "firstLineChars", "0");
-    dx::set_attr(ind, WR + "firstLine", "0");
-    changed = true;
-  }
-  return changed;
+  // Where the picture stands (its alignment and indent) is the document's
+  // own layout, which no requirement governs; only a spacing that crops
+  // the picture goes.
+  const pugi::xml_node spacing = dx::child(dx::child(p, WR + "pPr"), WR + "spacing");
+  if (dx::attr(spacing, WR + "lineRule") != "exact") return false;
+  dx::set_attr(spacing, WR + "lineRule", "auto");
+  dx::set_attr(spacing, WR + "line", std::to_string(profile::AUTO_LINE_UNITS));
+  return true;
 }
 
 std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
                                            const profile::FormatProfile& profile,
                                            const std::set<pugi::xml_node>& skip_paras,
-                                           const KnownPictures* known,
-                                           const docxutils::Look* look) {
+                                           const KnownPictures* known) {
   if (known == nullptr) {
     const docxutils::DocumentScan scan = docxutils::scan_document(root);
     const KnownPictures found{scan.image_ps, scan.outer_image_ps, scan.sections,
                               scan.outer_image_sections};
-    return normalize_images(root, profile, skip_paras, &found, look);
+    return normalize_images(root, profile, skip_paras, &found);
   }
   // Every paragraph that holds a picture lies in one of the outer ones, so
   // only those are walked; no step reaches outside the paragraph it works
@@ -393,7 +359,7 @@ std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
 
   std::vector<ChangeRecord> records;
   for (std::size_t i = 0; i < scopes.size(); ++i) {
-    normalize_within(scopes[i], skip_paras, known->image_ps, max_widths[i], look, records);
+    normalize_within(scopes[i], skip_paras, known->image_ps, max_widths[i], records);
   }
   return records;
 }

@@ -12,8 +12,7 @@
 //     width, the aspect kept, so that it no longer runs past the page
 //     edge.
 //  3. A paragraph that holds pictures and no text loses an exact line
-//     spacing (which crops the picture) and its first-line indent (which
-//     shifts it), and is centred.
+//     spacing, which crops the picture; it keeps its alignment and indent.
 //
 // Every function edits the canonical tree (xml.hpp) it is given in place
 // and keeps no state. Elements move with their subtrees, so identifiers
@@ -28,7 +27,6 @@
 #include <pugixml.hpp>
 
 #include "dvn/core/docxutils/node_set.hpp"
-#include "dvn/core/docxutils/shown.hpp"
 #include "dvn/core/headings_fix/change_record.hpp"
 #include "dvn/core/profile/profile.hpp"
 
@@ -91,19 +89,14 @@ bool convert_anchor_to_inline(pugi::xml_node drawing);
 bool scale_oversized_drawing(pugi::xml_node drawing, std::int64_t max_width_emu);
 
 // Normalises the format of the paragraph `p` when its stripped text
-// (paragraph_text) is empty: w:jc "center" (added at its place when
-// missing), an exact line spacing made single (w:lineRule "auto", w:line
-// "240", the space before and after kept), and an explicit zero indent:
-// w:ind (added at its place when missing) without w:firstLine,
-// w:firstLineChars, w:hanging and w:hangingChars and with
-// w:firstLineChars="0" w:firstLine="0", unless it states a zero indent
-// already (ind_indents). With `look`, what the paragraph shows through its
-// styles counts as what it states: a paragraph that its style centres
-// keeps its w:jc, one that its styles indent not gets no w:ind (without
-// it nothing is known of its styles, and both are written). A paragraph without w:pPr gets one.
-// Returns whether anything changed; a paragraph with text is left alone (false). Throws
-// docxutils::XmlError only for `p` that is no w:p of a tree.
-bool normalize_image_para_format(pugi::xml_node p, const docxutils::Look* look = nullptr);
+// (paragraph_text) is empty: an exact line spacing, which crops the
+// picture, is made single (w:lineRule "auto", w:line "240", the space
+// before and after kept). Its alignment and indent stay as the document
+// sets them: where a picture stands is the document's own layout, which
+// no requirement governs. Returns whether anything changed; a paragraph
+// with text is left alone (false). Throws docxutils::XmlError only for `p`
+// that is no w:p of a tree.
+bool normalize_image_para_format(pugi::xml_node p);
 
 // What a caller knows of a tree's pictures and sections (scan_document):
 // the paragraphs that hold a picture (image_paragraphs), those of them
@@ -125,8 +118,7 @@ struct KnownPictures {
 // the paragraph lies in (a paragraph in a text box, that of the paragraph
 // holding the box), and then normalize_image_para_format. `known`, when
 // given, tells what the caller has found of the same tree, so that it
-// need not be scanned again; `look`, when given, what the styles give
-// the paragraphs that normalize_image_para_format reads.
+// need not be scanned again.
 //
 // Returns one record per paragraph that changed, in document order: kind
 // "image", text the first 40 code points of the paragraph's stripped text
@@ -144,7 +136,6 @@ struct KnownPictures {
 std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
                                            const profile::FormatProfile& profile,
                                            const std::set<pugi::xml_node>& skip_paras = {},
-                                           const KnownPictures* known = nullptr,
-                                           const docxutils::Look* look = nullptr);
+                                           const KnownPictures* known = nullptr);
 
 }  // namespace dvn::headings_fix

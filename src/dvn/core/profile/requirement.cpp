@@ -42,7 +42,13 @@ std::optional<std::string> read_en_font(const LevelSpec& spec,
     // The text set in one Chinese font throughout, as a template shows it.
     if (!family.empty() && zh_font == family) return std::string(family);
   }
-  return std::string(DEFAULT_EN_FONT);
+  return std::nullopt;
+}
+
+// `r` with DEFAULT_EN_FONT for its Western font where it governs the
+// runs and names none.
+void with_default_en_font(Requirement& r) {
+  if (!r.en_font && r.governs_runs()) r.en_font = std::string(DEFAULT_EN_FONT);
 }
 
 std::optional<Indent> read_indent(const LevelSpec& spec) {
@@ -213,7 +219,7 @@ Requirement read_requirement(const LevelSpec& spec) {
       r.bold = Bold::forbidden;
     }
   }
-  if (spec.is_set(key::EN_FONT) || r.governs_runs()) r.en_font = read_en_font(spec, r.zh_font);
+  r.en_font = read_en_font(spec, r.zh_font);
   if (spec.is_set(key::ALIGN)) r.align = read_align(*spec.get(key::ALIGN));
   r.indent = read_indent(spec);
   r.tiers = read_tiers(spec);
@@ -251,6 +257,11 @@ Requirements::Requirements(const FormatProfile& profile, const GeneralRules& gen
   };
   take(levels, false);
   take(cats, true);
+  // The manual form sets Western text in DEFAULT_EN_FONT where the user
+  // names none, as it says beside the box.
+  if (manual_) {
+    for (Entry& e : stated_) with_default_en_font(e.requirement);
+  }
   const Requirement* body = stated(category::BODY);
   body_general_ = body == nullptr || body->empty();
   body_ = body_general_ ? general_body_ : *body;
@@ -259,8 +270,8 @@ Requirements::Requirements(const FormatProfile& profile, const GeneralRules& gen
 Requirement filled_in(const Requirement& stated, const Requirement& fallback) {
   Requirement out = stated;
   if (!out.zh_font) out.zh_font = fallback.zh_font;
-  // A Western font the stated requirement only defaults to gives way to
-  // the one the fallback names.
+  // DEFAULT_EN_FONT, which profiles long wrote for a Western font they
+  // did not know, gives way to the one the fallback names.
   if (fallback.en_font && (!stated.en_font || *stated.en_font == DEFAULT_EN_FONT)) {
     out.en_font = fallback.en_font;
   }
@@ -277,8 +288,6 @@ Requirement filled_in(const Requirement& stated, const Requirement& fallback) {
   if (!out.after) out.after = fallback.after;
   out.page_break_before = out.page_break_before || fallback.page_break_before;
   if (!out.outline_level) out.outline_level = fallback.outline_level;
-  // Runs that the fallback governs get a Western font as the stated do.
-  if (!out.en_font && out.governs_runs()) out.en_font = std::string(DEFAULT_EN_FONT);
   return out;
 }
 

@@ -136,11 +136,11 @@ struct IndentTier {
 struct Requirement {
   // The East Asian font, as its family (「宋体」 for 「宋体;SimSun」).
   std::optional<std::string> zh_font;
-  // The Western font: set whenever the runs are governed at all (a font, a
-  // size or bold is stated), the family the requirement names or else
-  // DEFAULT_EN_FONT; a Chinese name there counts only where it is the
-  // East Asian font too (a school that sets its headings in 黑体
-  // throughout).
+  // The Western font: the family the requirement names, else none (the
+  // runs keep the Western font they show); a Chinese name there counts
+  // only where it is the East Asian font too (a school that sets its
+  // headings in 黑体 throughout). The manual form's requirements that
+  // govern the runs default to DEFAULT_EN_FONT (Requirements).
   std::optional<std::string> en_font;
   std::optional<HalfPoints> size;
   // The size as the profile names it (「小四」, 「12pt」), for display;
@@ -170,8 +170,8 @@ struct Requirement {
 
 // `stated` with what it leaves unstated taken from `fallback`, property by
 // property: a heading's requirement with what the school's style
-// definition declares beside it. The Western font counts as stated only
-// where the fallback names none.
+// definition declares beside it. A Western font of DEFAULT_EN_FONT counts
+// as stated only where the fallback names none.
 Requirement filled_in(const Requirement& stated, const Requirement& fallback);
 
 // The typed reading of one requirement map, the one rule for every reader:

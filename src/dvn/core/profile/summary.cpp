@@ -45,8 +45,10 @@ const Json* member(const Json& map, std::string_view key) { return base::json_ge
 // A value as the block shows it: text unchanged, numbers in decimal.
 std::string shown(const Json& value) { return base::json_as_python_text(value); }
 
+// The Western font of a requirement that names none: the manual form's
+// default; a template's text keeps the Western font it shows.
 std::string default_en_font(bool manual) {
-  return std::string(DEFAULT_EN_FONT) + (manual ? "（默认，未填写）" : "（默认，模板未指定）");
+  return manual ? std::string(DEFAULT_EN_FONT) + "（默认，未填写）" : std::string("—");
 }
 
 // The heading style of one level. An older profile may hold the bare style

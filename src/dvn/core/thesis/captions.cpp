@@ -91,11 +91,15 @@ std::vector<std::pair<std::size_t, std::string_view>> claim_captions(
     } else if (flow[j].kind == docxutils::FlowKind::p && scan.facts[flow[j].paragraph].picture) {
       std::size_t k = next[j];
       // The labels of the parts of a figure stand between it and its
-      // caption: they are the caption's, when a caption follows them.
-      if (k != kNone && next[k] != kNone && is_subfigure_labels_text(texts[k]) &&
-          is_figure_caption_text(texts[next[k]])) {
-        claim(k, caption_category::FIGURE);
-        k = next[k];
+      // caption, a line under all of its pictures or one under each (the
+      // pictures between them hold no text): they are the caption's, when
+      // a caption follows them.
+      std::size_t labels_end = k;
+      while (labels_end != kNone && is_subfigure_labels_text(texts[labels_end])) {
+        labels_end = next[labels_end];
+      }
+      if (labels_end != k && labels_end != kNone && is_figure_caption_text(texts[labels_end])) {
+        for (; k != labels_end; k = next[k]) claim(k, caption_category::FIGURE);
       }
       if (k == kNone || !is_figure_caption_text(texts[k])) continue;
       claim(k, caption_category::FIGURE);

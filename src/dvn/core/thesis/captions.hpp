@@ -81,9 +81,11 @@ std::optional<std::string_view> classify_after_caption(std::string_view text, bo
 //    it; when that is a figure caption it is claimed as FIGURE, and the
 //    nearest non-empty paragraph after the caption as
 //    classify_after_caption says (not a table); when it is a line of the
-//    labels of the figure's parts (is_subfigure_labels_text) and the
-//    nearest non-empty paragraph after it a figure caption, both are
-//    claimed as FIGURE, and the paragraph after the caption as before;
+//    labels of the figure's parts (is_subfigure_labels_text), or the first
+//    of several such lines one after the other (with the pictures they
+//    label between them), and the nearest non-empty paragraph after them
+//    a figure caption, the lines and the caption are claimed as FIGURE,
+//    and the paragraph after the caption as before;
 //    otherwise nothing after the picture is examined.
 // "Nearest non-empty" passes over tables, other entries and paragraphs
 // whose text is white space (pictures without text), with no limit of

@@ -43,10 +43,22 @@ std::string_view entry_number_text(const docxutils::ParagraphScan& f) {
   return base::strip(f.text);
 }
 
+// What `r` asks of a paragraph's type alone: its fonts, size and bold.
+profile::Requirement type_of(const profile::Requirement& r) {
+  profile::Requirement out;
+  out.zh_font = r.zh_font;
+  out.en_font = r.en_font;
+  out.size = r.size;
+  out.size_name = r.size_name;
+  out.bold = r.bold;
+  return out;
+}
+
 class Planner {
  public:
-  Planner(const PlanInputs& in, std::vector<std::optional<Formatting>>& out)
-      : in_(in), reqs_(in.requirements), out_(out) {}
+  Planner(const PlanInputs& in, std::vector<std::optional<Formatting>>& out,
+          std::deque<profile::Requirement>& owned)
+      : in_(in), reqs_(in.requirements), out_(out), owned_(owned) {}
 
   const profile::Requirement* title(std::string_view key) const {
     if (const profile::Requirement* r = reqs_.stated(key)) return r;
@@ -111,15 +123,24 @@ class Planner {
     if (category == caption_category::FIGURE || category == caption_category::FIGURE_NOTE) {
       if (base::cp_length(base::strip(f.text)) > FIGURE_CAPTION_MAX_CHARS) return;
     }
-    if (const profile::Requirement* r = reqs_.stated(category)) {
-      set(i, formatting(Treatment::caption, r, category));
+    const profile::Requirement* r = reqs_.stated(category);
+    if (r == nullptr) return;
+    if (category == caption_category::FIGURE && is_subfigure_labels_text(f.text)) {
+      // The labels of a figure's parts stand under their pictures, set
+      // apart by blanks or an indent of their own: they take the caption's
+      // type, and keep their place.
+      owned_.push_back(type_of(*r));
+      r = &owned_.back();
+      if (r->empty()) return;
     }
+    set(i, formatting(Treatment::caption, r, category));
   }
 
  private:
   const PlanInputs& in_;
   const profile::Requirements& reqs_;
   std::vector<std::optional<Formatting>>& out_;
+  std::deque<profile::Requirement>& owned_;
 };
 
 }  // namespace
@@ -189,7 +210,7 @@ FormatPlan::FormatPlan(const PlanInputs& in) {
   const std::size_t n = roles.paragraphs.size();
   paragraphs_.resize(n);
   after_references_.assign(n, false);
-  Planner plan(in, paragraphs_);
+  Planner plan(in, paragraphs_, owned_);
 
   for (std::size_t i = 0; i < n; ++i) {
     const ParagraphRole& role = roles.paragraphs[i];

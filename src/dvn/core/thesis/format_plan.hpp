@@ -20,7 +20,9 @@
 //   caption            a caption or note of the body region outside tables,
 //                      holding no picture (a figure caption of at most
 //                      FIGURE_CAPTION_MAX_CHARS): its category's
-//                      requirement, where the profile states one;
+//                      requirement, where the profile states one (a line
+//                      of the labels of a figure's parts, which stand
+//                      under their pictures: its type alone);
 //   reference_heading  the reference list's heading: as a title, under
 //                      reference_heading;
 //   reference_entry    the entries of the list: the requirement of

@@ -674,8 +674,8 @@ class Reader {
   // style, an outline level or a text number, a chapter line close to its
   // first section included, prose excepted) lie from the first chapter up
   // to the reference heading; every other paragraph of the body region is
-  // body prose (empty ones included, but for one that only ends a section
-  // or holds a page break) unless it is a structural title, a caption, in
+  // body prose (an empty one is an empty line, but for one that holds an
+  // equation or anchors a text box) unless it is a structural title, a caption, in
   // a contents style or is a picture that reads as no prose by its own
   // text (looks_like_body_despite_heading_style: prose holding an inline
   // picture, an equation set as one, or anchoring a text box is prose);
@@ -750,11 +750,14 @@ class Reader {
           // its own text.
           r.role = Role::picture;
         } else if (l.t.empty() &&
-                   (l.f->breaks_page || is_heading_style(l.style(), styles_, heading_sids_))) {
-          // It ends a section or a page: no line of the text, and a format
-          // of the body's would only move the break. Or it is an empty line
-          // in a heading style, which the body's format would leave half a
-          // heading's.
+                   (l.f->breaks_page || is_heading_style(l.style(), styles_, heading_sids_) ||
+                    (l.f->math == docxutils::MathKind::none && !l.f->holds_text_box))) {
+          // No line of the text: an empty line keeps the height and the
+          // spacing it shows (a template's blank lines are part of its
+          // layout), one that ends a section or a page keeps its break
+          // where it is, and one in a heading style is not left half a
+          // heading's by the body's format. An equation or a text box
+          // anchored in it is no empty line.
           r.role = Role::empty;
         } else {
           r.role = Role::body;
