@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "core/format_checker/diagnosis_fixtures.hpp"
+#include "core/headings_fix/fix_thesis_fixture.hpp"
 #include "dvn/base/json.hpp"
 #include "dvn/base/paths.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/format_checker/cli.hpp"
 #include "dvn/core/format_checker/diagnose.hpp"
 #include "dvn/core/format_checker/manual_split.hpp"
@@ -312,6 +314,108 @@ TEST(Recheck, WhatTheFixLeavesIsNotCheckedAsBodyText) {
   EXPECT_EQ(property_of(out, "Subject to LMIs",
                         [](const docxutils::ParagraphRecord& r) { return r.pPr.jc; }),
             "center");
+}
+
+// Every w:p of the main part of `docx`, serialised.
+std::vector<std::string> paragraph_xml(const fs::path& docx) {
+  const docxutils::Package package(docx);
+  std::vector<std::string> out;
+  for (pugi::xml_node p : docxutils::descendants(package.document().root(), docxutils::WR + "p")) {
+    out.push_back(docxutils::serialize(p));
+  }
+  return out;
+}
+
+// What a document shows as its own layout, and what no requirement names,
+// the fix leaves as it is and the check does not name: an empty line with
+// its own spacing and size, a picture that stands at an indent of its own,
+// the labels of a figure's parts placed under their pictures (which take
+// the caption's type, and only that), a Western font that the profile
+// does not name, and colons in a time and a web address and after a Latin
+// label.
+TEST(Recheck, WhatTheDocumentShowsAsItsLayoutStaysAsItIs) {
+  const auto picture = [](std::string_view id, std::string_view ppr = "") {
+    std::string p = fixture::picture_para(id);
+    if (!ppr.empty()) p.insert(5, "<w:pPr>" + std::string(ppr) + "</w:pPr>");
+    return p;
+  };
+  const std::string caption_rpr = "<w:rFonts w:eastAsia=\"宋体\"/><w:sz w:val=\"21\"/>";
+  const std::string empty_line =
+      "<w:p><w:pPr><w:spacing w:before=\"120\" w:after=\"240\"/><w:ind w:firstLine=\"420\"/>"
+      "<w:rPr><w:sz w:val=\"21\"/></w:rPr></w:pPr><w:r><w:rPr><w:sz w:val=\"21\"/></w:rPr></w:r>"
+      "</w:p>";
+  const std::string label_a = "(a) 原图";
+  const std::string label_b = "(b) 结果";
+  const std::string latin = "模型在ImageNet上预训练。";
+  const std::string colons = "会议于10:30开始，资料见http://example.com:8080/a，E-mail:a@b.cn。";
+  // A heading numbered by its style, its marks the author's.
+  const std::string titled = "研究展望, 以及不足";
+  const std::string body =
+      heading("第1章 绪论") + good("正文。") + heading(titled) + good("展望正文。") + empty_line +
+      picture("1", "<w:ind w:firstLine=\"420\"/><w:jc w:val=\"left\"/>") + good("正文二。") +
+      picture("2", "<w:jc w:val=\"center\"/>") +
+      para(label_a, "", caption_rpr, "<w:ind w:firstLineChars=\"1150\" w:firstLine=\"2415\"/>") +
+      picture("3", "<w:jc w:val=\"center\"/>") +
+      // Set in the body's size: the caption's is asked for.
+      para(label_b, "", BODY_RPR, "<w:ind w:firstLineChars=\"1150\" w:firstLine=\"2760\"/>") +
+      para("图1-1 处理前后的对比", "", caption_rpr, "<w:jc w:val=\"center\"/>") +
+      para(latin, "",
+           "<w:rFonts w:ascii=\"宋体\" w:hAnsi=\"宋体\" w:eastAsia=\"宋体\"/>"
+           "<w:sz w:val=\"24\"/>",
+           BODY_PPR) +
+      good(colons);
+  TempDir dir;
+  const fs::path src = write_thesis(dir / "in.docx", body);
+  Json prof = base::parse_json(kProfile);
+  prof["levels"]["figure"] = base::parse_json(
+      R"({"zh_font": "宋体", "sz": 21, "size": "五号", "align": "center", "indent_type": "none"})");
+
+  // The check names the label in the body's size, for its size alone, and
+  // none of the others.
+  const Sections before = sections_of(src, prof);
+  for (const std::string& finding : before.automatic) {
+    for (const std::string& text : {label_a, latin.substr(0, 9), colons.substr(0, 9), titled}) {
+      EXPECT_EQ(finding.find(text), std::string::npos) << finding;
+    }
+    EXPECT_EQ(finding.find("（空段）"), std::string::npos) << finding;
+    if (finding.find(label_b) == std::string::npos) continue;
+    EXPECT_NE(finding.find("字号应为 五号"), std::string::npos) << finding;
+    EXPECT_EQ(finding.find("对齐"), std::string::npos) << finding;
+    EXPECT_EQ(finding.find("缩进"), std::string::npos) << finding;
+  }
+  EXPECT_TRUE(holds(before.automatic, label_b)) << listed(before.automatic);
+
+  const fs::path out = fixed(src, prof, dir / "out.docx");
+  const std::vector<std::string> in_xml = paragraph_xml(src);
+  const std::vector<std::string> out_xml = paragraph_xml(out);
+  const std::vector<std::string> in_texts = texts_of(src);
+  ASSERT_EQ(out_xml.size(), in_xml.size());
+  const auto at = [&](std::string_view text, std::size_t nth = 0) {
+    for (std::size_t i = 0; i < in_texts.size(); ++i) {
+      if (in_texts[i] == text && nth-- == 0) return i;
+    }
+    return in_texts.size();
+  };
+  const std::size_t first_picture = at("展望正文。") + 2;
+  for (const std::size_t i : {at("展望正文。") + 1, first_picture, first_picture + 2, at(label_a),
+                              first_picture + 4, at(latin), at(colons)}) {
+    ASSERT_LT(i, in_xml.size());
+    EXPECT_EQ(out_xml[i], in_xml[i]) << i;
+  }
+  const std::vector<std::string> out_texts = texts_of(out);
+  EXPECT_NE(std::find(out_texts.begin(), out_texts.end(), titled), out_texts.end());
+  // The label in the body's size takes the caption's and keeps its place.
+  const std::size_t b = at(label_b);
+  ASSERT_LT(b, out_xml.size());
+  EXPECT_NE(out_xml[b].find("<w:sz w:val=\"21\"/>"), std::string::npos) << out_xml[b];
+  EXPECT_NE(out_xml[b].find("w:firstLineChars=\"1150\""), std::string::npos) << out_xml[b];
+  EXPECT_EQ(out_xml[b].find("w:jc"), std::string::npos) << out_xml[b];
+
+  // Nothing is left to name, and a second fix changes nothing.
+  const Sections after = sections_of(out, prof);
+  EXPECT_TRUE(after.automatic.empty()) << listed(after.automatic);
+  const fs::path again = fixed(out, prof, dir / "again.docx");
+  EXPECT_EQ(paragraph_xml(again), out_xml);
 }
 
 // The w:ind of that paragraph: its firstLineChars.

@@ -220,7 +220,9 @@ std::string document_text(const fs::path& path) {
   return dx::serialize(dvn::testing::read_part(path, dx::DOCUMENT_PART).root());
 }
 
-TEST(LibreOfficeRendering, HeadingsCaptionsAndPicturesStandAtNoIndentOverAnIndentingNormal) {
+// Headings and captions stand at no indent over a Normal that indents; a
+// picture stands where the document puts it, Normal's indent included.
+TEST(LibreOfficeRendering, HeadingsAndCaptionsStandAtNoIndentOverAnIndentingNormal) {
   DVN_SKIP_ON_WINDOWS_WITHOUT_LIBREOFFICE();
   TempDir dir;
   const std::string body =
@@ -243,13 +245,14 @@ TEST(LibreOfficeRendering, HeadingsCaptionsAndPicturesStandAtNoIndentOverAnInden
     ASSERT_TRUE(p);
     EXPECT_EQ(first_line_indent(odt.root(), p), 0.0);
   }
-  const pugi::xml_node pic = odf_picture_paragraph(odt.root());
-  ASSERT_TRUE(pic);
-  EXPECT_EQ(first_line_indent(odt.root(), pic), 0.0);
-  // The body keeps its 2 characters: the reading above sees indents.
+  // The body keeps its 2 characters, and so does the picture: the reading
+  // above sees indents.
   const pugi::xml_node prose = odf_paragraph(odt.root(), kProse);
   ASSERT_TRUE(prose);
   EXPECT_GT(first_line_indent(odt.root(), prose), 0.0);
+  const pugi::xml_node pic = odf_picture_paragraph(odt.root());
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(first_line_indent(odt.root(), pic), first_line_indent(odt.root(), prose));
   // The school's chapter heading is not bold, although heading 1 is.
   EXPECT_FALSE(shows_bold(odt.root(), odf_paragraph(odt.root(), "第1章 绪论")));
 

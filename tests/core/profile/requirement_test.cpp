@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "dvn/base/json.hpp"
 #include "support/level_spec.hpp"
@@ -67,6 +68,40 @@ TEST(ReadRequirement, Indents) {
       {"{}", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(requirement(c.spec).indent, c.indent) << c.spec;
+}
+
+// The Western font is the one the requirement names, else none: the
+// runs keep what they show. A Chinese name counts where it is the East
+// Asian font too.
+TEST(ReadRequirement, TheWesternFontIsTheOneNamed) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {R"({"en_font": "Arial"})", "Arial"},
+      {R"({"en_font": "Times New Roman;Times"})", "Times New Roman"},
+      {R"({"zh_font": "宋体", "sz": 24})", std::nullopt},
+      {R"({"zh_font": "宋体", "en_font": "宋体;SimSun"})", "宋体"},
+      {R"({"zh_font": "黑体", "en_font": "宋体"})", std::nullopt},
+      {R"({"en_font": ""})", std::nullopt},
+      {"{}", std::nullopt},
+  };
+  for (const auto& [spec, font] : cases) EXPECT_EQ(requirement(spec).en_font, font) << spec;
+}
+
+// The manual form says Times New Roman is its default: what it governs and
+// names no Western font for takes it. A template's requirements do not.
+TEST(Requirements, TheManualFormDefaultsTheWesternFont) {
+  const GeneralRules general{LevelSpec(base::parse_json(R"({"zh_font": "宋体"})")),
+                             LevelSpec(base::parse_json(R"({"zh_font": "黑体"})"))};
+  const char* const levels =
+      R"("levels": {"body": {"zh_font": "宋体", "sz": 24}, "1": {"en_font": "Arial"},
+                    "figure": {"align": "center"}})";
+  const Requirements manual(
+      FormatProfile(base::parse_json(std::string(R"({"manual": true, )") + levels + "}")), general);
+  EXPECT_EQ(manual.body().en_font, std::string(DEFAULT_EN_FONT));
+  EXPECT_EQ(manual.heading_stated(1)->en_font, std::string("Arial"));
+  EXPECT_EQ(manual.stated("figure")->en_font, std::nullopt);
+  const Requirements from_template(FormatProfile(base::parse_json(std::string("{") + levels + "}")),
+                                   general);
+  EXPECT_EQ(from_template.body().en_font, std::nullopt);
 }
 
 TEST(Requirements, TheBodyIsTheGeneralOneWhereTheProfileStatesNone) {

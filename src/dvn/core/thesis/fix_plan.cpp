@@ -86,9 +86,12 @@ FixPlan::FixPlan(const docxutils::Package& package, pugi::xml_node root,
 
   labels_as_text_ = labels_as_text(scan_.paras, scan_.facts, body_text_, labels_, thesis_styles_,
                                    headings_.heading_sids);
+  // A heading is no prose of the body, whatever numbers it: its marks are
+  // the title's as the author set them.
   punctuation_.reserve(scan_.facts.size());
   for (std::size_t i = 0; i < scan_.facts.size(); ++i) {
-    punctuation_.push_back(punctuation_changes(scan_.facts[i], labels_as_text_[i], body_text_[i],
+    const bool prose = body_text_[i] && roles_.paragraphs[i].role != Role::heading;
+    punctuation_.push_back(punctuation_changes(scan_.facts[i], labels_as_text_[i], prose,
                                                thesis_styles_, headings_.heading_sids));
   }
 }

@@ -81,7 +81,7 @@ class FixPlan {
     return labels_as_text_.at(i);
   }
   // The marks the punctuation pass converts in paragraph `i`, its label
-  // written as text (the label's own marks among them).
+  // written as text (the label's own marks among them): none in a heading.
   std::size_t punctuation(std::size_t i) const noexcept {
     return i < punctuation_.size() ? punctuation_[i] : 0;
   }
