@@ -150,7 +150,19 @@ TEST(LooksLikeBody, SentencesAndLongLinesDespiteHeadingStyle) {
       {"第三章 实验", false},
       {"第三章 本文的研究方法", false},  // a phrase, but short and no sentence end
       {"第三章通过实验分析得出结论。", true},
-      {"第一章 研究背景。", false},  // no argumentation: stays a heading
+      // A sentence, whatever its number: it ends in 。, or runs on past a
+      // title's length with a verb after the number that reports what
+      // its part does.
+      {"第一章 研究背景。", true},
+      {"第二章介绍了本文的方法。", true},
+      {"第二章介绍了研究方法。", true},
+      {"第二章 介绍系统的总体设计方案以及硬件选型和软件架构的主要思路", true},
+      {"第三章 主要对采集到的数据进行了清洗和特征提取并给出实验的结果分析", true},
+      {"2.1 详细分析了三种算法在不同数据规模下的运行时间和内存占用情况", true},
+      {"第二章介绍了相关技术", false},  // a title's length
+      // A title that opens with a verb that may open one stays a heading.
+      {"第三章 设计与实现基于深度学习的复杂场景下小目标检测系统的方法", false},
+      {"第三章 分析方法研究以及多源遥感数据融合的关键技术和实验验证方案", false},
       // A second sentence after the first: the chapter described, no title.
       {"第三章 推算平台。介绍了平台结构。", true},
       {"第三章 推算平台？ ", false},
@@ -161,8 +173,8 @@ TEST(LooksLikeBody, SentencesAndLongLinesDespiteHeadingStyle) {
       {"1.神经网络", false},
       {"1.本文研究了多种方法。", true},
       {"1. 绪论", false},
-      {"1.1 本文研究了很多很多东西。", false},
-      {"一、引言。", false},
+      {"1.1 本文研究了很多很多东西。", true},
+      {"一、引言。", true},
       {"绪论。", true},
       {"研究方法？", true},
       {"研究方法?", false},

@@ -269,6 +269,24 @@ bool reads_as_numbered_heading(std::string_view t) {
          !looks_like_body_despite_heading_style(t);
 }
 
+namespace {
+
+// Whether a numbered line reports what its part does: after its number a
+// verb that tells of the text (介绍, 阐述, ...; one that may open a title,
+// such as 分析 or 设计, only with 了 after it), as the outline of a thesis
+// describes its chapters: 「第二章介绍了……」, 「第三章 主要对……进行了分析」.
+bool reports_after_number(std::string_view t) {
+  static const Regex re(
+      "^(?:第[" DVN_CN_ORD R"(\d]+[章篇编节]|\d{1,3}(?:\.\d{1,3})*[.、]?|[)" DVN_CN_ORD
+      R"(]+、)\s*[:：]?\s*(?:(?:主要|首先|其次|然后|接着|随后|最后|详细|重点|简要|)"
+      R"(具体|进一步|则|将|中|里)地?)*(?:介绍|阐述|论述|叙述|描述|讲述|说明|概述|回顾|)"
+      R"(给出|(?:分析|讨论|探讨|研究|总结|归纳|设计|实现|构建|搭建|验证|测试|评估|)"
+      R"(比较|提出|建立|推导)了|对.{1,30}?进行))");
+  return may_begin_numbering(first_cp(t)) && re.match(t).has_value();
+}
+
+}  // namespace
+
 bool looks_like_body_despite_heading_style(std::string_view text) {
   static const Regex chapter_prefix("^第[" DVN_CN_ORD R"(\d]+[章篇编节]\s*)");
   static const Regex argument_phrase(
@@ -279,6 +297,10 @@ bool looks_like_body_despite_heading_style(std::string_view text) {
 
   const std::string_view t = base::strip(text);
   if (t.empty()) return false;
+  // A sentence is no heading, whatever its number: it ends in 。, or it
+  // runs on past a title's length and reports what its part does.
+  if (last_cp(t) == U'。') return true;
+  if (base::cp_length(t) > TITLE_MAX_CHARS && reports_after_number(t)) return true;
   if (const std::optional<base::Match> m = chapter_prefix.match(t)) {
     // A 第N章/节 title stays a heading unless its tail argues, or a sentence
     // ends inside it and another follows: a title is one phrase, and
@@ -297,7 +319,7 @@ bool looks_like_body_despite_heading_style(std::string_view text) {
   if (number_then_text.match(t)) return true;
   static constexpr std::u32string_view kSentenceEnds = U"。！？；.!?;";
   if (kSentenceEnds.find(last_cp(t)) != std::u32string_view::npos) return true;
-  return length > 30;
+  return length > TITLE_MAX_CHARS;
 }
 
 std::int64_t cn2int(std::string_view s) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -71,11 +72,18 @@ HeadingGuess detect_heading(std::string_view text);
 // copied as plain text with its page number at the end ("1.1 研究背景1").
 bool is_toc_residue(std::string_view text);
 
+// A title runs to this many characters at most.
+inline constexpr std::size_t TITLE_MAX_CHARS = 30;
+
 // True when a paragraph recognised as a heading reads as body text and is
-// to be treated as body text: prose (more than 40 characters, or holding
-// one of 。！？；) that is a sentence or a long line. A 第N章/节 title stays
-// a heading unless its tail argues, and so does a dotted number ("3.2
-// 为什么选择LoRa？") or a Chinese ordinal with 、.
+// to be treated as body text, so that it is never made a heading: a
+// sentence, whatever its number (it ends in 。, or it runs on past
+// TITLE_MAX_CHARS with a verb after its number that reports what its part
+// does: 「第二章介绍了……」, 「第三章 主要对……进行了分析」), or other prose
+// (more than 40 characters, or holding one of 。！？；) that is a sentence
+// or a long line. A 第N章/节 title stays a heading unless its tail argues,
+// and so does a dotted number ("3.2 为什么选择LoRa？") or a Chinese ordinal
+// with 、.
 bool looks_like_body_despite_heading_style(std::string_view text);
 
 // Whether the stripped text `t` reads as a heading by its number alone, as
