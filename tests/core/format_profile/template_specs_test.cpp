@@ -274,32 +274,6 @@ TEST(ParaDirectFmt, HangingIndentsCarryTheirLeftIndent) {
             R"({"hanging": "420", "left": "420"})");
 }
 
-// --- hint paragraphs ---------------------------------------------------------
-
-TEST(IsHintPara, AnyRunInAnInstructionColour) {
-  struct Case {
-    std::string runs;
-    bool hint;
-  };
-  const std::vector<Case> cases = {
-      {run(R"(<w:color w:val="0000FF"/>)", "提示"), true},
-      {run(R"(<w:color w:val="FFFFFF"/>)", "x"), false},
-      {run(R"(<w:color w:val="AUTO"/>)", "x"), false},
-      {run(R"(<w:color w:val="000000"/>)", "x"), false},
-      {run(R"(<w:color w:val="00000000"/>)", "x"), false},
-      {run(R"(<w:b/>)", "x"), false},
-      {run("", "x"), false},
-      {run(R"(<w:color/>)", "x"), true},
-      {run(R"(<w:color w:val=""/>)", "x"), true},
-      {run("", "x") + run(R"(<w:color w:val="ff0000"/>)", "y"), true},
-      {"<w:hyperlink>" + run(R"(<w:color w:val="0563C1"/>)", "x") + "</w:hyperlink>", true},
-  };
-  for (const Case& c : cases) {
-    const OneParagraph doc(para("", c.runs));
-    EXPECT_EQ(detail::is_hint_para(doc.p()), c.hint) << c.runs;
-  }
-}
-
 // --- the spec of a sample paragraph ------------------------------------------
 
 TEST(ParaXmlSpec, DirectFormattingOverTheParagraphStyle) {

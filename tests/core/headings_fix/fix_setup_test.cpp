@@ -125,8 +125,10 @@ TEST(FixSetUp, FindsTheRegionsPastEveryFormOfContentsLine) {
   EXPECT_EQ(s.roles().reference_heading, fixture::kRefStart);
   EXPECT_EQ(s.plan->scan().tbl_ps.size(), 1u);
   EXPECT_TRUE(s.plan->scan().tbl_ps.contains(s.paras()[fixture::kTableCell]));
-  // The two contents lines one apart form a cluster; the chapters do not.
-  EXPECT_EQ(clustered(s), (std::set<std::size_t>{fixture::kTocStyled, fixture::kTocTypedChap}));
+  // No chapter line stands close to another: the typed contents line,
+  // with its leader and its page, is a sample of a contents line, which
+  // no chapter line clusters with.
+  EXPECT_EQ(clustered(s), std::set<std::size_t>{});
   // The caption below the picture; the picture, inline, within the text
   // area and without a spacing of its own, keeps its format.
   EXPECT_EQ(s.roles().paragraphs[fixture::kPicture + 1].role, thesis::Role::caption);

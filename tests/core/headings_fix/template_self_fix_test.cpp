@@ -100,8 +100,7 @@ std::string picture() {
 
 std::string prose(std::string_view lead) {
   return std::string(lead) +
-         "，本段说明论文正文的格式要求，中文为小四号宋体，英文及数字为小四号Times New "
-         "Roman，首行缩进两个字符，行距为1.5倍。";
+         "，本段是论文正文的示例段落，说明研究的背景、意义、主要内容和论文的组织结构。";
 }
 
 std::string template_body() {
@@ -268,9 +267,38 @@ void expect_stays_as_it_is(const Template& t) {
   }
 }
 
+// template_body() with the lines of a template that are no samples: its
+// instructions in colour, notes of its rules (centred, set as body, in a
+// heading style), placeholders, sample contents lines, code, and a guide
+// to the reference format in the reference list.
+std::string template_lines_body() {
+  std::string body = template_body();
+  // After the paragraph that holds the last `marker`.
+  const auto insert_after = [&](std::string_view marker, const std::string& xml) {
+    const std::size_t at = body.find("</w:p>", body.rfind(marker)) + 6;
+    body.insert(at, xml);
+  };
+  const std::string red = "<w:color w:val=\"FF0000\"/>";
+  const std::string none = "<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/>";
+  const std::string mono = "<w:rFonts w:ascii=\"Courier New\" w:hAnsi=\"Courier New\"/>";
+  insert_after("摘要正文", para("“摘要”用三号黑体加粗居中，摘要正文用小四号宋体。", "", red) +
+                               para("（小四号宋体，固定值20磅）"));
+  insert_after("目    录", para("第一章 ☆☆☆☆……×", none) + para("1.2☆☆☆☆……×", none));
+  insert_after("正文第一段",
+               para("小四号、Times New Roman、加黑、顶格", "<w:jc w:val=\"center\"/>") +
+                   styled("2", "（四号黑体，左对齐）") + para("……", none) + para("XXXX", none) +
+                   para("1.2☆☆☆☆……×") + para("for (int i = 0; i &lt; n; i++) {", none, mono) +
+                   para("    sum += a[i];", none, mono) + para("}", none, mono));
+  insert_after("方法正文", para("此后部分内容略……"));
+  insert_after("参考文献</w:t>", para("列出作者直接阅读过或在正文中引用过的文献资料。") +
+                                     para("普通图书", "<w:jc w:val=\"center\"/>"));
+  return body;
+}
+
 TEST(TemplateSelfFix, ASchoolsTemplateFixedAgainstItsOwnProfileStaysAsItIs) {
   const Template templates[] = {
       {"made in Word", template_body()},
+      {"with instructions, rules, placeholders, samples and a guide", template_lines_body()},
       {"converted from .doc", converted_template_body()},
       {"saved by LibreOffice, its body font from the theme", template_body(), themed_styles(),
        true},

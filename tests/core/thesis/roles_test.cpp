@@ -40,7 +40,8 @@ constexpr Role E = Role::empty, CF = Role::cover_field, ST = Role::structural_ti
                CL = Role::contents_line, H = Role::heading, B = Role::body,
                BE = Role::body_equation, EQ = Role::equation_line, CA = Role::caption,
                PI = Role::picture, TC = Role::table_cell, RH = Role::reference_heading,
-               RE = Role::reference_entry, AC = Role::appendix_content, TB = Role::text_box;
+               RE = Role::reference_entry, AC = Role::appendix_content, TB = Role::text_box,
+               TL = Role::template_line;
 
 // A whole thesis in small: the cover and the form of its task book, the
 // abstract and the contents, two chapters' worth of body, the reference
@@ -153,7 +154,8 @@ std::vector<Row> thesis_rows() {
       {"acknowledgement title", para("致谢"), {ST, ST, ST, B, ST}},
       {"acknowledgement body", para("感谢导师的悉心指导。"), {B, B, B, B, B}},
       {"appendix title", para("附录A 程序代码"), {ST, ST, ST, B, ST}},
-      {"appendix code line", para("int main(void) { return 0; }"), {AC, B, B, B, B}},
+      // Code keeps its own look: no text of the thesis.
+      {"appendix code line", para("int main(void) { return 0; }"), {TL, B, TL, B, TL}},
   };
 }
 
@@ -327,7 +329,7 @@ TEST(ParagraphRoles, TheFixsStructuralPagesEndAtTheNextHeadingLikeLine) {
        {"", "", "", "ack", "", ""},
        0},
       {"an appendix without a reference list",
-       para("第一章 绪论") + para("正文。") + para("附录A 代码") + para("int x = 1;"),
+       para("第一章 绪论") + para("正文。") + para("附录A 代码") + para("附录正文。"),
        {"", "", "", "appendix"},
        0},
       {"an abstract without a keywords line, up to the contents title",

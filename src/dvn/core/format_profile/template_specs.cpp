@@ -20,6 +20,7 @@
 #include "dvn/core/thesis/heuristics.hpp"
 #include "dvn/core/thesis/roles.hpp"
 #include "dvn/core/thesis/style_kinds.hpp"
+#include "dvn/core/thesis/template_lines.hpp"
 
 namespace dvn::format_profile {
 
@@ -146,60 +147,6 @@ void read_direct_rpr(pugi::xml_node run, RunProps& out) {
   }
 }
 
-// Whether one run carries an instruction colour.
-bool run_has_hint_color(pugi::xml_node run) {
-  const pugi::xml_node color = docxutils::child(docxutils::child(run, WR + "rPr"), WR + "color");
-  if (!color) return false;
-  const std::string value = base::lower(docxutils::attr(color, WR + "val").value_or(""));
-  return std::find(PLAIN_TEXT_COLORS.begin(), PLAIN_TEXT_COLORS.end(), value) ==
-         PLAIN_TEXT_COLORS.end();
-}
-
-// is_hint_para of every w:p below `root` (strictly), in document order, in
-// one walk: a paragraph's flag passes to the paragraph that encloses it
-// when it is closed, so nested paragraphs (text boxes) cost nothing extra.
-std::vector<char> hint_flags(pugi::xml_node root, std::size_t count) {
-  std::vector<char> hint(count, 0);
-  std::vector<std::size_t> open;
-  std::size_t next = 0;
-  const auto leave = [&](pugi::xml_node node) {
-    if (!docxutils::is(node, WR + "p")) return;
-    const std::size_t index = open.back();
-    open.pop_back();
-    if (hint[index] && !open.empty()) hint[open.back()] = 1;
-  };
-  pugi::xml_node cur = root.first_child();
-  while (cur) {
-    if (cur.type() == pugi::node_element) {
-      if (docxutils::is(cur, WR + "p")) {
-        if (next >= count) throw std::logic_error("paragraph walks disagree");
-        open.push_back(next++);
-      } else if (!open.empty() && docxutils::is(cur, WR + "r") && run_has_hint_color(cur)) {
-        hint[open.back()] = 1;
-      }
-      if (pugi::xml_node first = cur.first_child()) {
-        cur = first;
-        continue;
-      }
-    }
-    // Leave `cur` and every ancestor whose last child it was.
-    while (true) {
-      leave(cur);
-      if (pugi::xml_node sibling = cur.next_sibling()) {
-        cur = sibling;
-        break;
-      }
-      cur = cur.parent();
-      if (cur == root) {
-        cur = pugi::xml_node();
-        break;
-      }
-    }
-  }
-  if (next != count) throw std::logic_error("paragraph walks disagree");
-  return hint;
-}
-
 bool is_open(const base::Json& cats, std::string_view key) {
   const auto it = cats.find(std::string(key));
   if (it == cats.end() || it->is_null()) return true;
@@ -234,14 +181,16 @@ class ParagraphIndex {
     const std::size_t n = nodes_.size();
     texts_.reserve(n);
     for (const docxutils::ParagraphRecord& r : records) texts_.emplace_back(base::strip(r.text));
-    const std::vector<char> hint = hint_flags(root, n);
+    // Lines that are no text of the thesis are never samples.
+    const std::vector<thesis::TemplateLine> hint =
+        thesis::template_lines(nodes_, std::vector<std::string_view>(texts_.begin(), texts_.end()));
 
     next_body_.assign(n + 1, NONE);
     next_ref_stop_.assign(n + 1, NONE);
     for (std::size_t i = n; i-- > 0;) {
       next_body_[i] = next_body_[i + 1];
       next_ref_stop_[i] = next_ref_stop_[i + 1];
-      if (hint[i]) continue;
+      if (hint[i] != thesis::TemplateLine::none) continue;
       const thesis::Role role = roles_.paragraphs[i].role;
       const bool titled =
           role == thesis::Role::structural_title || role == thesis::Role::reference_heading ||
@@ -266,11 +215,11 @@ class ParagraphIndex {
   const std::string& text(std::size_t i) const { return texts_[i]; }
   const thesis::ParagraphRole& role(std::size_t i) const { return roles_.paragraphs[i]; }
 
-  // The first paragraph after `i` that is body prose and no instruction,
+  // The first paragraph after `i` that is body prose and no template line,
   // before the next title or heading (of any kind: by its text, by a
   // heading style or by an outline level). NONE when there is none.
   std::size_t next_body(std::size_t i) const { return next_body_[i + 1]; }
-  // The first paragraph after `i`, no instruction, that ends the
+  // The first paragraph after `i`, no template line, that ends the
   // reference-entry scan: a heading, a reference heading or a numbered
   // entry. NONE when none.
   std::size_t next_ref_stop(std::size_t i) const { return next_ref_stop_[i + 1]; }
@@ -421,13 +370,6 @@ std::pair<RunProps, ParaProps> para_direct_fmt(pugi::xml_node p) {
     }
   }
   return {std::move(run), std::move(para)};
-}
-
-bool is_hint_para(pugi::xml_node p) {
-  for (pugi::xml_node run : docxutils::descendants(p, WR + "r")) {
-    if (run_has_hint_color(run)) return true;
-  }
-  return false;
 }
 
 LevelSpec para_xml_spec(pugi::xml_node p, const docxutils::StyleMap* styles) {

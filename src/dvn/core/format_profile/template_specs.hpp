@@ -41,11 +41,6 @@ namespace dvn::format_profile {
 inline constexpr std::array<std::string_view, 6> STRUCT_CATS = {
     "abstract", "keywords", "en_abstract", "en_keywords", "ack", "appendix"};
 
-// Colours of ordinary text (compared lower-cased); a run in any other
-// colour marks an instruction to the student, not a format sample.
-inline constexpr std::array<std::string_view, 4> PLAIN_TEXT_COLORS = {"auto", "000000", "00000000",
-                                                                      "ffffff"};
-
 // The heading level that a style id or, failing that, a style name names:
 // the first digit after 标题 or Heading (any case, white space allowed in
 // between), so Heading12 gives 1 and Subheading4 gives 4. nullopt when
@@ -88,10 +83,6 @@ namespace detail {
 // recorded.
 std::pair<docxutils::RunProps, docxutils::ParaProps> para_direct_fmt(pugi::xml_node p);
 
-// Whether any run below `p`, at any depth, has a w:color other than the
-// plain text colours (an empty or missing w:val counts as a colour).
-bool is_hint_para(pugi::xml_node p);
-
 // The LevelSpec of a template paragraph: the run and paragraph properties
 // of its paragraph style (when `styles` holds it; no base styles, no
 // document defaults) overlaid key by key by its direct formatting.
@@ -110,8 +101,10 @@ profile::LevelSpec para_xml_spec(pugi::xml_node p, const docxutils::StyleMap* st
 // body spec. For the reference-list heading the
 // heading spec under "reference_heading" and the spec of its first
 // numbered entry ([1] ...) before the next heading under "reference".
-// Paragraphs in instruction colours and lines of the table of contents
-// (thesis::is_contents_line, with `styles`) are never used as samples:
+// Lines that are no text of the thesis (thesis::template_lines: in an
+// instruction colour, notes of rules, placeholders, ...) and lines of the
+// table of contents (thesis::is_contents_line, with `styles`) are never
+// used as samples:
 // neither as a title, nor as a body paragraph or a reference entry, nor as
 // the paragraph that ends a scan. Categories
 // that `cats` already holds are never touched. Linear in the size of the

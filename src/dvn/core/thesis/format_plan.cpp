@@ -277,7 +277,8 @@ FormatPlan::FormatPlan(const PlanInputs& in) {
       } else if (is_lettered_appendix(base::strip(in.facts[j].text))) {
         in_appendix = true;
       }
-      after_references_[j] = !in_appendix && !in.facts[j].in_table && !paragraphs_[j];
+      after_references_[j] = !in_appendix && !in.facts[j].in_table && !paragraphs_[j] &&
+                             role.role != Role::template_line;
     }
   }
 }

@@ -36,7 +36,8 @@
 // and reference entries. Any other line of the body region that a heading
 // style puts in Word's outline but that reads as prose (a caption in
 // 标题 3) is set back to the default paragraph style (demoted), its format
-// kept where no requirement governs it.
+// kept where no requirement governs it. A template line (no text of the
+// thesis: template_lines.hpp) keeps its style and its format.
 #pragma once
 
 #include <array>

@@ -18,6 +18,7 @@
 #include "dvn/core/thesis/page_lines.hpp"
 #include "dvn/core/thesis/reference_list.hpp"
 #include "dvn/core/thesis/style_kinds.hpp"
+#include "dvn/core/thesis/template_lines.hpp"
 
 namespace dvn::thesis {
 namespace {
@@ -194,7 +195,8 @@ class Reader {
   }
 
   ThesisRoles run(Variant variant) {
-    if (variant == Variant::common) read_own_texts();
+    if (variant == Variant::common || variant == Variant::fix) read_own_texts();
+    if (variant != Variant::check) find_template_lines();
     switch (variant) {
       case Variant::common:
         common();
@@ -218,6 +220,49 @@ class Reader {
  private:
   std::size_t size() const noexcept { return lines_.size(); }
   bool body_like(std::size_t i) const { return looks_like_body_despite_heading_style(lines_[i].t); }
+
+  // The template lines (template_lines.hpp) by what a line holds itself:
+  // its colour (where the reading has the paragraph) and its text. A line
+  // with a picture or an equation is none.
+  void find_template_lines() {
+    std::vector<std::string_view> texts;
+    texts.reserve(size());
+    for (const Line& l : lines_) texts.push_back(l.t);
+    template_ = template_lines(scan_.paras, texts);
+    bool any = false;
+    for (std::size_t i = 0; i < size(); ++i) {
+      const ParagraphScan& f = *lines_[i].f;
+      if (f.picture || f.math != docxutils::MathKind::none) template_[i] = TemplateLine::none;
+      if (template_[i] != TemplateLine::none) {
+        texts[i] = {};
+        any = true;
+      }
+    }
+    // A sample contents line is no chapter line beside which a chapter
+    // stands clustered.
+    if (any) {
+      clusters_ = chapter_clusters(texts);
+      for (std::size_t i = 0; i < size(); ++i) role(i).clustered = clusters_[i];
+    }
+  }
+  bool template_text(std::size_t i) const {
+    return i < template_.size() && template_[i] != TemplateLine::none;
+  }
+  // A line of the reference list that guides its format, by its text (an
+  // entry numbered by Word is none).
+  bool reference_guide(std::size_t i) const {
+    const Line& l = lines_[i];
+    if (l.f->picture || l.f->math != docxutils::MathKind::none) return false;
+    if (l.f->list_label && entry_label_number(*l.f->list_label)) return false;
+    return is_reference_guide_line(l.t);
+  }
+  void set_template_line(std::size_t i, TemplateLine kind) {
+    ParagraphRole& r = role(i);
+    r.role = Role::template_line;
+    r.category = template_line_name(kind);
+    r.restyle_as_body = false;
+  }
+  void set_template_line(std::size_t i) { set_template_line(i, template_[i]); }
   // A contents line by its text or its style (is_contents_line), judged on
   // the text as it stands, as the record readings take it.
   bool contents_line(std::size_t i) const {
@@ -337,7 +382,9 @@ class Reader {
   OutlineLine outline_line(std::size_t i, const std::vector<bool>& contents) const {
     using Kind = OutlineLine::Kind;
     const Line& l = lines_[i];
-    if (l.t.empty() || l.f->in_table || l.f->in_text_box || contents[i]) return {};
+    if (l.t.empty() || l.f->in_table || l.f->in_text_box || contents[i] || template_text(i)) {
+      return {};
+    }
     if (titled(i)) return {Kind::title, std::nullopt};
     if (body_like(i)) return {};
     const std::optional<StyleHeading> sh = style_heading(i);
@@ -483,6 +530,8 @@ class Reader {
         r.role = Role::text_box;
       } else if (f.in_table) {
         r.role = Role::table_cell;
+      } else if (template_text(i)) {
+        set_template_line(i);
       } else {
         continue;
       }
@@ -572,6 +621,8 @@ class Reader {
           r.role = Role::picture;
         } else if (display_line(i)) {
           r.role = Role::equation_line;
+        } else if (region == Region::references && reference_guide(i)) {
+          set_template_line(i, TemplateLine::reference_guide);
         } else if (region == Region::references) {
           r.role = Role::reference_entry;
         } else if (region == Region::appendix) {
@@ -597,7 +648,7 @@ class Reader {
   // number that is no clustered chapter line is a heading; a caption is
   // known by its start alone; the reference list runs from its title up to
   // the next chapter line, every paragraph with an "[n]" in it an entry; no
-  // cover, text box, picture or equation roles.
+  // cover, text box, picture, equation or template-line roles.
   void check() {
     const std::size_t n = size();
     out_.reference_heading = first_reference_title();
@@ -693,7 +744,6 @@ class Reader {
   // equations alone (with the marks of their sentence and their number at
   // most) is an equation line; no cover role.
   void fix() {
-    read_own_texts();
     const std::size_t n = size();
     std::vector<bool> residue(n, false);
     for (std::size_t i = 0; i < n; ++i) {
@@ -717,7 +767,8 @@ class Reader {
       const Line& l = lines_[i];
       ParagraphRole& r = role(i);
       std::optional<std::pair<int, HeadingSource>> heading_level;
-      if (!l.f->in_table && !residue[i] && !l.f->in_text_box && in_heading_range(i)) {
+      if (!l.f->in_table && !residue[i] && !l.f->in_text_box && !template_text(i) &&
+          in_heading_range(i)) {
         heading_level = heading_level_here(i);
       }
       if (l.f->in_table) {
@@ -725,6 +776,8 @@ class Reader {
       } else if (residue[i]) {
         r.role = Role::contents_line;
         r.residue = true;
+      } else if (template_text(i)) {
+        set_template_line(i);
       } else if (l.f->in_text_box) {
         // A text box's own paragraphs: neither headings nor body prose.
         r.role = Role::text_box;
@@ -820,7 +873,7 @@ class Reader {
   void fix_regions(const std::vector<bool>& residue) {
     const std::size_t n = size();
     const auto passed_over = [&](std::size_t i) {
-      return lines_[i].t.empty() || residue[i] || lines_[i].f->in_text_box;
+      return lines_[i].t.empty() || residue[i] || lines_[i].f->in_text_box || template_text(i);
     };
     const std::size_t start = body_search_start(residue);
     for (std::size_t i = start; i < n && !out_.first_chapter; ++i) {
@@ -864,6 +917,10 @@ class Reader {
         r.role = Role::contents_line;
       } else if (l.f->picture) {
         r.role = Role::picture;
+      } else if (template_text(j)) {
+        set_template_line(j);
+      } else if (reference_guide(j)) {
+        set_template_line(j, TemplateLine::reference_guide);
       } else {
         r.role = Role::reference_entry;
       }
@@ -891,7 +948,10 @@ class Reader {
     std::vector<std::pair<std::size_t, std::string_view>> titles;
     bool seen_en_abstract = false;
     for (std::size_t i = 0; i < n; ++i) {
-      if (lines_[i].f->in_table || fix_contents_para(i) || lines_[i].t.empty()) continue;
+      if (lines_[i].f->in_table || fix_contents_para(i) || lines_[i].t.empty() ||
+          template_text(i)) {
+        continue;
+      }
       std::optional<std::string_view> cat =
           classify_structural_title(lines_[i].t, seen_en_abstract);
       if (!cat && contents_title_[i]) cat = "contents";
@@ -921,7 +981,10 @@ class Reader {
       }
       for (std::size_t j = index + 1; j < end; ++j) {
         const Line& l = lines_[j];
-        if (l.f->in_table || fix_contents_para(j) || l.t.empty() || l.f->picture) continue;
+        if (l.f->in_table || fix_contents_para(j) || l.t.empty() || l.f->picture ||
+            role(j).role == Role::template_line) {
+          continue;
+        }
         // The next heading ends the page, and so does a line set as one
         // (a heading style or an outline level: the title of a page that
         // has no keyword, such as a declaration).
@@ -947,7 +1010,14 @@ class Reader {
       role(*out_.reference_heading).role = Role::reference_heading;
       for (std::size_t i = *out_.reference_heading + 1; i < out_.reference_end.value_or(size());
            ++i) {
-        if (!lines_[i].t.empty() && !lines_[i].f->in_table) role(i).role = Role::reference_entry;
+        if (lines_[i].t.empty() || lines_[i].f->in_table) continue;
+        if (template_text(i)) {
+          set_template_line(i);
+        } else if (reference_guide(i)) {
+          set_template_line(i, TemplateLine::reference_guide);
+        } else {
+          role(i).role = Role::reference_entry;
+        }
       }
     }
     mark_regions();
@@ -977,9 +1047,11 @@ class Reader {
         r.role = Role::empty;
       } else if (contents_line(i)) {
         r.role = Role::contents_line;
+      } else if (template_text(i)) {
+        set_template_line(i);
       } else if (is_reference_heading(l.t)) {
         r.role = Role::reference_heading;
-      } else if (l.guess.level && !list_item(i)) {
+      } else if (l.guess.level && !list_item(i) && !body_like(i)) {
         text_heading(i);
       } else if (const auto cat = classify_structural_title(l.t, seen_en_abstract)) {
         if (*cat == "en_abstract") seen_en_abstract = true;
@@ -1024,6 +1096,7 @@ class Reader {
   // (mark_list_items): items of a list, no headings.
   std::vector<bool> list_items_;
   std::vector<bool> contents_title_;
+  std::vector<TemplateLine> template_;
   ThesisRoles out_;
 };
 
@@ -1040,8 +1113,10 @@ std::vector<bool> body_text_flags(const std::vector<docxutils::ParagraphScan>& f
   std::vector<bool> out(facts.size(), false);
   for (std::size_t i = 0; i < facts.size() && i < roles.paragraphs.size(); ++i) {
     const ParagraphScan& f = facts[i];
+    const Role role = roles.paragraphs[i].role;
     out[i] = roles.in_body(i) && !f.in_table && !f.in_fallback && !f.picture &&
-             roles.paragraphs[i].role != Role::equation_line && roles.paragraphs[i].page.empty();
+             role != Role::equation_line && role != Role::template_line &&
+             roles.paragraphs[i].page.empty();
   }
   for (const auto& [index, category] : roles.captions) {
     if (index < out.size()) out[index] = false;

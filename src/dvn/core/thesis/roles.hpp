@@ -10,6 +10,10 @@
 //   1. empty: no text, and no picture, equation or contents field;
 //   2. contents line: a table-of-contents field, residue of one, a contents
 //      style, or a structural title followed by its page number;
+//      then a template line: no text of the thesis (template_lines.hpp: an
+//      instruction, a note of rules, a placeholder, a sample contents line,
+//      code; in the reference list, the guide to its format), which is
+//      never a heading, a title, a sample or the content of a page;
 //   3. text-box content, then table-cell text;
 //   4. the cover and front forms: everything before the first title of the
 //      front matter (abstract, keywords, contents) or contents line;
@@ -75,6 +79,7 @@ enum class Role : unsigned char {
   reference_entry,
   appendix_content,
   text_box,
+  template_line,  // no text of the thesis (template_lines.hpp); category: its kind
 };
 
 // How a heading was known.
