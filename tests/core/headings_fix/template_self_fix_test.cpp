@@ -13,6 +13,7 @@
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/shown.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/format_checker/diagnose.hpp"
 #include "dvn/core/format_profile/extract.hpp"
 #include "dvn/core/headings_fix/fix.hpp"
 #include "support/docx_builder.hpp"
@@ -304,6 +305,26 @@ TEST(TemplateSelfFix, ASchoolsTemplateFixedAgainstItsOwnProfileStaysAsItIs) {
        true},
   };
   for (const Template& t : templates) expect_stays_as_it_is(t);
+}
+
+// The check of the template against its own profile names none of the
+// lines that are no samples.
+TEST(TemplateSelfFix, TheCheckNamesNoneOfTheTemplatesOwnLines) {
+  TempDir dir;
+  const fs::path tpl = DocxBuilder()
+                           .body(template_lines_body())
+                           .styles(kStyles)
+                           .entry("word/numbering.xml", dvn::testing::numbering_xml(kNumbering))
+                           .write(dir / "template.docx");
+  const base::Json profile = format_profile::extract(tpl).json();
+  const format_checker::DiagnosisResult d = format_checker::diagnose(tpl, profile);
+  for (const format_checker::Issue& i : d.all_issues) {
+    for (const std::string_view marker :
+         {"“摘要”用", "（小四号宋体", "☆", "小四号、Times", "（四号黑体", "XXXX", "for (int",
+          "sum += a", "此后部分内容略", "列出作者直接", "普通图书"}) {
+      EXPECT_EQ(i.msg.find(marker), std::string::npos) << i.msg;
+    }
+  }
 }
 
 // The reference style's zero written as w:hangingChars beside its twips:

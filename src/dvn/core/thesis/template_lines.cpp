@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -45,6 +46,14 @@ std::size_t count_of(const Regex& re, std::string_view t) { return re.find_all(t
 // A note of rules names a size or a font, and with it a term of another
 // kind, or three terms in all.
 bool states_rules(std::string_view t) {
+  // What every size and font term holds, found without a pattern.
+  static constexpr std::string_view kMarks[] = {"号",    "体",      "磅",      "pt",      "仿宋",
+                                                "隶书",  "幼圆",    "华文",    "方正",    "Roman",
+                                                "Arial", "Calibri", "Cambria", "Courier", "小"};
+  if (std::none_of(std::begin(kMarks), std::end(kMarks),
+                   [&](std::string_view m) { return t.find(m) != std::string_view::npos; })) {
+    return false;
+  }
   const std::size_t sizes = count_of(size_term(), t);
   const std::size_t fonts = count_of(font_term(), t);
   if (sizes + fonts == 0) return false;
@@ -76,6 +85,7 @@ bool is_placeholder(std::string_view t) {
   }
   if (!other) return marks >= 2;
   // A line that says its content is left out.
+  if (t.find("略") == std::string_view::npos) return false;
   static const Regex omitted(
       R"(内容[从省]?略|以下[从省]?略|[此下]处[从省]?略|(?:其余|余下)部分[从省]?略)");
   return omitted.search(t).has_value();
@@ -84,6 +94,13 @@ bool is_placeholder(std::string_view t) {
 // ---- contents samples -------------------------------------------------------
 
 bool is_contents_sample(std::string_view t) {
+  // What every leader holds, found without a pattern.
+  static constexpr std::string_view kLeaders[] = {"……",       "⋯⋯",   "....", "····",
+                                                  "．．．．", "____", "----", "——"};
+  if (std::none_of(std::begin(kLeaders), std::end(kLeaders),
+                   [&](std::string_view m) { return t.find(m) != std::string_view::npos; })) {
+    return false;
+  }
   static const Regex re(
       R"(^([^，。；,;]{1,60}?)(?:…{2,}|⋯{2,}|\.{4,}|·{4,}|．{4,}|_{4,}|-{4,}|—{2,})\s*(?:\d{1,3}|[IVXLivxl]{1,6}|[×xX☆]{1,3})\s*$)");
   return re.match(t).has_value();
@@ -210,11 +227,8 @@ std::vector<TemplateLine> template_lines(const std::vector<pugi::xml_node>& para
   const bool colours = paras.size() == texts.size();
   std::vector<std::size_t> all(colours ? paras.size() : 0, 0);
   std::vector<std::size_t> coloured(all.size(), 0);
+  // The paragraphs by their nodes, made when the first nested one is met.
   std::unordered_map<const void*, std::size_t> index;
-  if (colours) {
-    index.reserve(paras.size());
-    for (std::size_t i = 0; i < paras.size(); ++i) index.emplace(paras[i].internal_object(), i);
-  }
   std::vector<pugi::xml_node> stack;
   for (std::size_t i = all.size(); i-- > 0;) {
     const pugi::xml_node p = paras[i];
@@ -229,8 +243,9 @@ std::vector<TemplateLine> template_lines(const std::vector<pugi::xml_node>& para
       }
       std::size_t chars = 0;
       for (pugi::xml_node t : docxutils::children(node, WR + "t")) {
-        for (const char32_t c : base::to_u32(t.text().get())) {
-          if (!base::is_space(c)) ++chars;
+        const std::string_view text = t.text().get();
+        for (std::size_t pos = 0; pos < text.size();) {
+          if (!base::is_space(base::decode_utf8(text, pos))) ++chars;
         }
       }
       all[i] += chars;
@@ -242,6 +257,10 @@ std::vector<TemplateLine> template_lines(const std::vector<pugi::xml_node>& para
     }
     for (pugi::xml_node up = p.parent(); up; up = up.parent()) {
       if (!docxutils::is(up, WR + "p")) continue;
+      if (index.empty()) {
+        index.reserve(paras.size());
+        for (std::size_t j = 0; j < paras.size(); ++j) index.emplace(paras[j].internal_object(), j);
+      }
       if (const auto found = index.find(up.internal_object()); found != index.end()) {
         all[found->second] += all[i];
         coloured[found->second] += coloured[i];
