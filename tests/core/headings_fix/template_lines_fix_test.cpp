@@ -68,6 +68,8 @@ std::vector<Kept> kept_lines() {
       "for (int");
   add("    sum += a[i];", indented, "<w:rFonts w:ascii=\"Courier New\"/>", "sum += a");
   add("}", indented, "<w:rFonts w:ascii=\"Courier New\"/>");
+  // In a style for code, based on one, whatever its text.
+  add("    return result", "<w:pStyle w:val=\"Listing\"/>", "", "return result");
   return out;
 }
 
@@ -117,9 +119,16 @@ std::string serialised(const std::string& xml) {
   return dx::serialize(dx::first_descendant(doc.root(), WR + "p"));
 }
 
+// Normal, a style for code, and one based on it.
+const char* const kStyles =
+    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/>"
+    "</w:style><w:style w:type=\"paragraph\" w:styleId=\"Code\"><w:name w:val=\"代码\"/>"
+    "<w:basedOn w:val=\"a\"/></w:style><w:style w:type=\"paragraph\" w:styleId=\"Listing\">"
+    "<w:name w:val=\"程序正文\"/><w:basedOn w:val=\"Code\"/></w:style>";
+
 TEST(TemplateLinesFix, AThesisKeepsItsTemplatesLinesAndTheCheckNamesNone) {
   TempDir dir;
-  const fs::path src = DocxBuilder().body(thesis_body()).write(dir / "thesis.docx");
+  const fs::path src = DocxBuilder().body(thesis_body()).styles(kStyles).write(dir / "thesis.docx");
   std::ostringstream err;
   const FixResult r = fix(src, dir / "fixed.docx", nullptr, false, std::nullopt, err, kNow);
 

@@ -89,6 +89,17 @@ TEST(ReferenceGuideLine, GuideSentencesAndKindsButNoEntries) {
   for (const auto& c : cases) EXPECT_EQ(is_reference_guide_line(c.text), c.guide) << c.text;
 }
 
+TEST(CodeStyleName, NamesOfStylesForProgramCode) {
+  for (const std::string_view n :
+       {"代码", "源程序", "程序清单", "Code", "Source Code", "HTML Preformatted", "Listing 1"}) {
+    EXPECT_TRUE(is_code_style_name(n)) << n;
+  }
+  for (const std::string_view n :
+       {"Normal", "正文", "heading 1", "程序流程图题注", "Caption", "Plain Text"}) {
+    EXPECT_FALSE(is_code_style_name(n)) << n;
+  }
+}
+
 TEST(InstructionColour, AClearHueOnly) {
   for (const std::string_view c : {"FF0000", "ff0000", "C00000", "0000FF", "0070C0", "00B050"}) {
     EXPECT_TRUE(is_instruction_colour(c)) << c;

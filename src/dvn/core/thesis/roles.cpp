@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "dvn/base/regex.hpp"
@@ -232,6 +233,9 @@ class Reader {
     bool any = false;
     for (std::size_t i = 0; i < size(); ++i) {
       const ParagraphScan& f = *lines_[i].f;
+      if (template_[i] == TemplateLine::none && !lines_[i].t.empty() && code_style(i)) {
+        template_[i] = TemplateLine::code;
+      }
       if (f.picture || f.math != docxutils::MathKind::none) template_[i] = TemplateLine::none;
       if (template_[i] != TemplateLine::none) {
         texts[i] = {};
@@ -244,6 +248,18 @@ class Reader {
       clusters_ = chapter_clusters(texts);
       for (std::size_t i = 0; i < size(); ++i) role(i).clustered = clusters_[i];
     }
+  }
+  // Whether paragraph `i` is in a style for code, or in one based on it.
+  bool code_style(std::size_t i) {
+    const std::string_view style = lines_[i].style();
+    if (style.empty()) return false;
+    const auto [at, added] = code_styles_.try_emplace(std::string(style), false);
+    if (added) {
+      for (const docxutils::StyleEntry* entry : docxutils::paragraph_style_chain(styles_, style)) {
+        if (entry->name && is_code_style_name(*entry->name)) at->second = true;
+      }
+    }
+    return at->second;
   }
   bool template_text(std::size_t i) const {
     return i < template_.size() && template_[i] != TemplateLine::none;
@@ -1097,6 +1113,8 @@ class Reader {
   std::vector<bool> list_items_;
   std::vector<bool> contents_title_;
   std::vector<TemplateLine> template_;
+  // Whether each style met is one for code (code_style).
+  std::unordered_map<std::string, bool> code_styles_;
   ThesisRoles out_;
 };
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -277,6 +278,15 @@ std::vector<TemplateLine> template_lines(const std::vector<pugi::xml_node>& para
     }
   }
   return out;
+}
+
+bool is_code_style_name(std::string_view name) {
+  const std::string n = base::lower(name);
+  for (const std::string_view word :
+       {"代码", "源程序", "程序清单", "源码", "code", "preformatted", "listing"}) {
+    if (n.find(word) != std::string::npos) return true;
+  }
+  return false;
 }
 
 bool is_reference_guide_line(std::string_view t) {

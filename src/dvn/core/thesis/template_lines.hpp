@@ -71,6 +71,12 @@ bool is_instruction_colour(std::string_view value) noexcept;
 std::vector<TemplateLine> template_lines(const std::vector<pugi::xml_node>& paras,
                                          const std::vector<std::string_view>& texts);
 
+// Whether a paragraph style's name names one for program code (「代码」,
+// 「源程序」, "Code", "HTML Preformatted", in any letter case): a line in it,
+// or in a style based on it, is code whatever its text. Word's Plain Text
+// (纯文本) is none: templates set declarations and abstracts in it.
+bool is_code_style_name(std::string_view name);
+
 // Whether the stripped text `t` of a line of a reference list explains how
 // the entries are written (a sentence that ends in 。 and speaks of the
 // list, its entries or their marks, holding no entry's type mark or a list
