@@ -14,6 +14,7 @@
 #include "dvn/core/profile/phrases.hpp"
 #include "dvn/core/profile/profile.hpp"
 #include "dvn/core/profile/requirement.hpp"
+#include "dvn/core/profile/summary.hpp"
 #include "dvn/core/profile/units.hpp"
 #include "dvn/core/thesis/margins.hpp"
 #include "dvn/gui/profile_values.hpp"
@@ -247,6 +248,7 @@ std::vector<std::string> profile_summary(const Json& profile) {
   add(body_line(profile, levels, spec));
   for (const HeadingRow& row : HEADING_ROWS) add(heading_line(row, profile, levels, spec));
   for (const CategoryRow& row : CATEGORY_ROWS) add(category_line(row, levels, spec));
+  for (std::string& line : profile::dispute_lines(profile)) lines.push_back("· " + std::move(line));
   if (lines.empty()) lines.emplace_back(SUMMARY_NOTHING_FOUND);
   return lines;
 }

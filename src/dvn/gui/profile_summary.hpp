@@ -18,7 +18,8 @@ inline constexpr std::string_view SUMMARY_NOTHING_FOUND =
 // The summary lines of `profile`, in this order and each only when there
 // is something to say: the page margins, the body text, heading levels 1
 // to 3, then abstract, keywords, contents, references, title, tables,
-// figures and footnotes. Never empty: with no line, the single line
+// figures and footnotes, then where the template's comments disagreed
+// (profile::dispute_lines). Never empty: with no line, the single line
 // SUMMARY_NOTHING_FOUND.
 //
 // The requirements of the template's comments (`levels`, then `spec`) come

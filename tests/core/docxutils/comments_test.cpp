@@ -88,5 +88,52 @@ TEST(TemplateComments, FailuresReachTheCaller) {
   EXPECT_THROW(comments(latin1), XmlError);
 }
 
+// --- the paragraph a comment marks ---------------------------------------------
+
+TEST(CommentAnchors, EachCommentMarksOneParagraph) {
+  const auto start = [](int id) {
+    return "<w:commentRangeStart w:id=\"" + std::to_string(id) + "\"/>";
+  };
+  const auto end = [](int id) {
+    return "<w:commentRangeEnd w:id=\"" + std::to_string(id) + "\"/>";
+  };
+  const auto reference = [](int id) {
+    return "<w:r><w:commentReference w:id=\"" + std::to_string(id) + "\"/></w:r>";
+  };
+  const auto text = [](std::string_view t) {
+    return "<w:r><w:t>" + std::string(t) + "</w:t></w:r>";
+  };
+  // Paragraphs 0 to 7, the text box's own paragraph 4 inside paragraph 3.
+  const std::string body =
+      // 0: a range within its paragraph.
+      "<w:p>" + start(0) + text("第1章 绪论") + end(0) + reference(0) + "</w:p>" +
+      // A range begun between paragraphs marks the next one (1).
+      start(1) + "<w:p>" + text("摘要") + end(1) + reference(1) + "</w:p>" +
+      // 2: a range begun after the last text of its paragraph and ended in
+      // the next one marks the next one (3); a point comment with only its
+      // reference marks its paragraph (2).
+      "<w:p>" + text("参考文献") + reference(2) + start(3) + "</w:p>" + "<w:p>" + text("[1] 张三") +
+      end(3) + reference(3) +
+      // 4: a text box's own paragraph.
+      "<w:r><w:txbxContent><w:p>" + start(4) + text("框") + end(4) + reference(4) +
+      "</w:p></w:txbxContent></w:r></w:p>" +
+      // 5: a range that begins and ends after the text stays in its
+      // paragraph; the second start of an id does not count.
+      "<w:p>" + text("附录") + start(5) + end(5) + reference(5) + "</w:p>" + "<w:p>" + start(5) +
+      text("致谢") + "</w:p>" +
+      // A range after the last paragraph marks none; its reference
+      // paragraph (6) then counts.
+      "<w:p>" + text("结束") + reference(6) + "</w:p>" + start(6);
+  const XmlDocument doc = parse_xml(dvn::testing::document_xml(body));
+  const std::vector<pugi::xml_node> paras = descendants(doc.root(), WR + "p");
+  ASSERT_EQ(paras.size(), 8u);
+  const CommentAnchors anchors = comment_anchors(doc.root(), paras);
+  const CommentAnchors expected = {{"0", 0}, {"1", 1}, {"2", 2}, {"3", 3},
+                                   {"4", 4}, {"5", 5}, {"6", 7}};
+  EXPECT_EQ(anchors, expected);
+  // A paragraph outside the list marks nothing.
+  EXPECT_EQ(comment_anchors(doc.root(), {}), CommentAnchors());
+}
+
 }  // namespace
 }  // namespace dvn::docxutils

@@ -11,6 +11,7 @@
 #include "dvn/base/json.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/zip.hpp"
+#include "dvn/core/profile/summary.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
 
@@ -581,6 +582,97 @@ TEST_F(ExtractTest, StructuralCategoriesAndMarginsReachTheProfile) {
   EXPECT_EQ(only(json["levels"]["abstract_title"], {"align"}), R"({"align": "center"})");
   EXPECT_EQ(only(json["spec"]["abstract"], kFonts), R"({"sz": 24})");
   EXPECT_TRUE(json["spec"]["h1"].is_null());
+}
+
+// A paragraph with comment `id` set on its text.
+std::string marked(int id, std::string_view text, std::string_view style = {}) {
+  const std::string n = std::to_string(id);
+  std::string xml = "<w:p>";
+  if (!style.empty()) xml += "<w:pPr><w:pStyle w:val=\"" + std::string(style) + "\"/></w:pPr>";
+  return xml + "<w:commentRangeStart w:id=\"" + n + "\"/><w:r><w:t>" + std::string(text) +
+         "</w:t></w:r><w:commentRangeEnd w:id=\"" + n + "\"/><w:r><w:commentReference w:id=\"" + n +
+         "\"/></w:r></w:p>";
+}
+
+TEST_F(ExtractTest, CommentsStateTheRequirementOfTheParagraphTheyMark) {
+  // The chapter headings' comments say 小二; those on 参考文献 and 附录 (in
+  // heading 1, likened by their words to a chapter heading) and on 摘要,
+  // 目录 and 致谢 say 二号. Each states its own title's size, and the
+  // chapters keep 小二, however the comments are ordered.
+  const std::string prose = "本章介绍论文的研究背景、研究内容与全文的组织结构，共分三节。";
+  const std::string body =
+      para("本科毕业论文") + marked(0, "摘要", "Heading1") + para(prose) +
+      para("关键词：格式；检查") + marked(1, "目录", "Heading1") +
+      marked(2, "第1章 绪论", "Heading1") + marked(3, "1.1 研究背景", "Heading2") +
+      marked(4, prose) + marked(5, "1.2 研究内容", "Heading2") + para(prose) +
+      marked(6, "第2章 方法", "Heading1") + marked(7, "2.1 方法概述", "Heading2") +
+      marked(8, "2.1.1 数据") + para(prose) + marked(9, "2.1.2 模型") + para(prose) +
+      marked(10, "参考文献", "Heading1") + para("[1] 张三. 论文格式研究[J]. 学报, 2020.") +
+      marked(11, "附录A 程序", "Heading1") + para(prose) + marked(12, "致谢", "Heading1") +
+      marked(13, prose);
+  const std::string comments =
+      comment(0, "一级标题：黑体二号，居中") + comment(1, "黑体二号，居中") +
+      comment(2, "章标题：黑体小二号，居中") + comment(3, "黑体四号") +
+      comment(4, "宋体小四，首行缩进2字符") + comment(5, "黑体四号") +
+      comment(6, "黑体小二号，居中") + comment(7, "黑体小三号") + comment(8, "宋体小四") +
+      comment(9, "宋体四号") + comment(10, "一级标题：黑体二号，居中") +
+      comment(11, "一级标题：黑体二号，居中") + comment(12, "黑体二号，居中") +
+      // On prose, a comment that names what it governs goes by its words.
+      comment(13, "脚注：宋体小五号") +
+      // A comment that marks no paragraph goes by its words.
+      comment(14, "正文：1.5倍行距");
+  const FormatProfile profile =
+      extract_from(DocxBuilder().styles(kHeadingStyles).body(body).comments(comments));
+  const Json& spec = at(profile, "spec");
+  const Json& cats = spec.at("cats");
+  const std::vector<std::pair<std::string, std::string>> sizes = {{"abstract_title", "二号"},
+                                                                  {"toc", "二号"},
+                                                                  {"h1", "小二"},
+                                                                  {"h2", "四号"},
+                                                                  {"body", "小四"},
+                                                                  {"h3", "小四"},
+                                                                  {"reference_heading", "二号"},
+                                                                  {"appendix_title", "二号"},
+                                                                  {"ack_title", "二号"},
+                                                                  {"footnote", "小五"}};
+  for (const auto& [key, size] : sizes) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(cats.contains(key));
+    EXPECT_EQ(cats.at(key).at("size"), size);
+  }
+  EXPECT_EQ(json_text(cats.at("body")),
+            R"({"zh_font": "宋体", "size": "小四", "sz": 24, "indent_chars": 2, )"
+            R"("indent_type": "first", "line_rule": "auto", "line_val": 360})");
+  EXPECT_EQ(at(profile, "levels").at("1").at("size"), "小二");
+  EXPECT_EQ(at(profile, "headingStyles").at("1").at("size"), "小二");
+
+  // The second section heading's 小三 loses to the 四号 of two others; of
+  // the two level-3 comments, the one on the first level-3 heading wins.
+  const Json& disputes = spec.at("disputes");
+  ASSERT_EQ(disputes.size(), 2u);
+  EXPECT_EQ(json_text(disputes[0]),
+            R"({"category": "h2", "aspect": "size", "rule": "majority", )"
+            R"("taken": {"size": "四号", "sz": 28}, "comments": [)"
+            R"({"id": "3", "text": "黑体四号", "paragraph": "1.1 研究背景", )"
+            R"("value": {"size": "四号", "sz": 28}, "taken": true}, )"
+            R"({"id": "5", "text": "黑体四号", "paragraph": "1.2 研究内容", )"
+            R"("value": {"size": "四号", "sz": 28}, "taken": true}, )"
+            R"({"id": "7", "text": "黑体小三号", "paragraph": "2.1 方法概述", )"
+            R"("value": {"size": "小三", "sz": 30}, "taken": false}]})");
+  EXPECT_EQ(disputes[1]["category"], "h3");
+  EXPECT_EQ(disputes[1]["rule"], "nearest");
+
+  // The summary says which comments disagreed.
+  const std::string summary = profile::profile_summary_block(profile);
+  EXPECT_NE(summary.find("\n- 批注不一致：二级标题的字号按多数批注取 四号（2/3 条）；未采用：批注「"
+                         "黑体小三号」（标于「2.1 方法概述」）写 小三\n"),
+            std::string::npos)
+      << summary;
+  EXPECT_NE(
+      summary.find("\n- 批注不一致：三级标题的字号各批注所写不一，取离首个三级标题最近的批注所写 "
+                   "小四；未采用：批注「宋体四号」（标于「2.1.2 模型」）写 四号\n"),
+      std::string::npos)
+      << summary;
 }
 
 TEST_F(ExtractTest, DamagedTemplatesFail) {

@@ -299,6 +299,11 @@ TEST(Words, NameEachAmount) {
       {{Indent::Kind::hanging, Chars{200}, Twips{420}}, "悬挂缩进 2 字符"},
   };
   for (const IndentCase& c : indent_cases) EXPECT_EQ(indent_words(c.indent), c.words);
+
+  EXPECT_EQ(align_words(Align::left), "左对齐");
+  EXPECT_EQ(align_words(Align::center), "居中");
+  EXPECT_EQ(align_words(Align::right), "右对齐");
+  EXPECT_EQ(align_words(Align::both), "两端对齐");
 }
 
 // The readers take back from the words exactly what the words name.

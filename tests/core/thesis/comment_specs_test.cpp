@@ -241,30 +241,49 @@ TEST(SplitReferenceComment, LongWhiteSpaceRunsAreNoProblem) {
 
 // --- gathering the requirements ----------------------------------------------
 
-TEST(ExtractCommentSpecs, LaterCommentsOfACategoryWinKeyByKey) {
-  // The second comment keeps the first font, takes the new size, and its
-  // first-line indent without a number replaces the earlier one with null.
+TEST(ExtractCommentSpecs, CommentsOfACategoryCombineAspectByAspect) {
+  // Comments that mark no paragraph: of two sizes the later wins, the font
+  // only the first states stays, and a first-line indent without its number
+  // does not take away the number of another comment.
   const CommentSpecs specs = extract_comment_specs(records({
       "一级标题：黑体三号，首行缩进2字符",
       "正文：宋体小四",
       "一级标题：小三，首行缩进",
   }));
   EXPECT_EQ(text_of_json(specs.cats),
-            R"({"h1": {"zh_font": "黑体", "size": "小三", "sz": 30, "indent_chars": null, )"
+            R"({"h1": {"zh_font": "黑体", "size": "小三", "sz": 30, "indent_chars": 2, )"
             R"("indent_type": "first"}, "body": {"zh_font": "宋体", "size": "小四", "sz": 24}})");
   EXPECT_EQ(specs.count, 3);
+  ASSERT_EQ(specs.disputes.size(), 1u);
+  EXPECT_EQ(text_of_json(specs.disputes[0].to_json()),
+            R"({"category": "h1", "aspect": "size", "rule": "nearest", )"
+            R"("taken": {"size": "小三", "sz": 30}, "comments": [)"
+            R"({"id": null, "text": "一级标题：黑体三号，首行缩进2字符", "paragraph": null, )"
+            R"("value": {"size": "三号", "sz": 32}, "taken": false}, )"
+            R"({"id": null, "text": "一级标题：小三，首行缩进", "paragraph": null, )"
+            R"("value": {"size": "小三", "sz": 30}, "taken": true}]})");
+  // Without a number anywhere, the rule stands without one.
+  EXPECT_EQ(text_of_json(extract_comment_specs(records({"一级标题：首行缩进"})).cats),
+            R"({"h1": {"indent_chars": null, "indent_type": "first"}})");
 }
 
-TEST(ExtractCommentSpecs, ALaterSpacingInTheOtherUnitReplacesTheEarlierOne) {
-  // The points of the later comment would lose to the lines of the first.
+TEST(ExtractCommentSpecs, ASpacingInTheOtherUnitIsTheSameAspect) {
+  // Lines and points of one side are one value: the one taken stands where
+  // the category's comments first state that side.
   const CommentSpecs specs = extract_comment_specs(records({
       "一级标题：段前0.5行，段后1行",
       "一级标题：段前12磅",
       "正文：段前6磅，段后6磅",
       "正文：段后0行",
   }));
-  EXPECT_EQ(text_of_json(specs.cats), R"({"h1": {"after_lines": 1, "before_pt": 12}, )"
+  EXPECT_EQ(text_of_json(specs.cats), R"({"h1": {"before_pt": 12, "after_lines": 1}, )"
                                       R"("body": {"before_pt": 6, "after_lines": 0}})");
+  ASSERT_EQ(specs.disputes.size(), 2u);
+  EXPECT_EQ(specs.disputes[0].aspect, "before");
+  EXPECT_EQ(specs.disputes[1].category, "body");
+  EXPECT_EQ(specs.disputes[1].aspect, "after");
+  // Sizes that name one size agree: 小四 and 12pt.
+  EXPECT_TRUE(extract_comment_specs(records({"正文：小四", "正文：12pt"})).disputes.empty());
 }
 
 TEST(ExtractCommentSpecs, ReferenceComments) {

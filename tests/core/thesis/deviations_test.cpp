@@ -449,10 +449,6 @@ TEST(DeviationWords, NamesSizesAlignmentsAndIndents) {
   EXPECT_EQ(size_words(HalfPoints{21}), "五号");
   EXPECT_EQ(size_words(HalfPoints{32}), "三号");
   EXPECT_EQ(size_words(HalfPoints{23}), "11.5pt");
-  EXPECT_EQ(align_words(profile::Align::left), "左对齐");
-  EXPECT_EQ(align_words(profile::Align::center), "居中");
-  EXPECT_EQ(align_words(profile::Align::right), "右对齐");
-  EXPECT_EQ(align_words(profile::Align::both), "两端对齐");
   EXPECT_EQ(shown_words({}), "");
 
   struct Indent {

@@ -1,5 +1,8 @@
 #include "dvn/core/docxutils/comments.hpp"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/xml.hpp"
@@ -51,6 +54,110 @@ bool has_anchored_comment(pugi::xml_node para, const CommentTexts& texts, std::s
     if (it != texts.end() && it->second == text) return true;
   }
   return false;
+}
+
+CommentAnchors comment_anchors(pugi::xml_node root, const std::vector<pugi::xml_node>& paras) {
+  constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+  std::unordered_map<const void*, std::size_t> index;
+  index.reserve(paras.size());
+  for (std::size_t i = 0; i < paras.size(); ++i) index.emplace(paras[i].internal_object(), i);
+
+  // The paragraphs open around the walk's position, innermost last.
+  std::vector<std::size_t> open;
+  // Range starts that wait for their paragraph: met between paragraphs, or
+  // after the last text of theirs (then with that paragraph, should the
+  // range end in it after all).
+  struct Start {
+    std::string id;
+    std::size_t paragraph = NONE;
+    bool confirmed = false;
+  };
+  std::vector<Start> starts;
+  CommentAnchors ranges;
+  CommentAnchors references;
+  const auto settle = [&](const Start& s, std::size_t paragraph) {
+    if (paragraph != NONE) ranges.emplace(s.id, paragraph);
+  };
+  const auto enter = [&](pugi::xml_node node) {
+    if (is(node, WR + "p")) {
+      const auto it = index.find(node.internal_object());
+      const std::size_t i = it == index.end() ? NONE : it->second;
+      open.push_back(i);
+      // A range that waits for the next paragraph begins here.
+      std::erase_if(starts, [&](const Start& s) {
+        if (s.paragraph != NONE) return false;
+        settle(s, i);
+        return true;
+      });
+    } else if (is(node, WR + "commentRangeStart")) {
+      const std::optional<std::string_view> id = attr(node, WR + "id");
+      if (!id || ranges.contains(*id) ||
+          std::any_of(starts.begin(), starts.end(), [&](const Start& s) { return s.id == *id; })) {
+        return;
+      }
+      starts.push_back(Start{std::string(*id), open.empty() ? NONE : open.back(), false});
+    } else if (is(node, WR + "commentRangeEnd")) {
+      const std::optional<std::string_view> id = attr(node, WR + "id");
+      for (Start& s : starts) {
+        if (id && s.id == *id && s.paragraph != NONE && !open.empty() &&
+            std::find(open.begin(), open.end(), s.paragraph) != open.end()) {
+          s.confirmed = true;
+        }
+      }
+    } else if (is(node, WR + "commentReference")) {
+      const std::optional<std::string_view> id = attr(node, WR + "id");
+      if (id && !open.empty() && open.back() != NONE)
+        references.emplace(std::string(*id), open.back());
+    } else if (is(node, WR + "t") && !base::strip(text_of(node)).empty()) {
+      // Text after a range start in its paragraph: the range begins there.
+      for (Start& s : starts) {
+        if (s.paragraph != NONE && std::find(open.begin(), open.end(), s.paragraph) != open.end()) {
+          s.confirmed = true;
+        }
+      }
+    }
+    std::erase_if(starts, [&](const Start& s) {
+      if (!s.confirmed) return false;
+      settle(s, s.paragraph);
+      return true;
+    });
+  };
+  const auto leave = [&](pugi::xml_node node) {
+    if (!is(node, WR + "p") || open.empty()) return;
+    const std::size_t closed = open.back();
+    open.pop_back();
+    // A range begun after the last text of this paragraph begins in the
+    // next one.
+    for (Start& s : starts) {
+      if (s.paragraph == closed) s.paragraph = NONE;
+    }
+  };
+
+  pugi::xml_node cur = root.first_child();
+  while (cur) {
+    if (cur.type() == pugi::node_element) {
+      enter(cur);
+      if (pugi::xml_node first = cur.first_child()) {
+        cur = first;
+        continue;
+      }
+    }
+    // Leave `cur` and every ancestor whose last child it was.
+    while (true) {
+      if (cur.type() == pugi::node_element) leave(cur);
+      if (pugi::xml_node sibling = cur.next_sibling()) {
+        cur = sibling;
+        break;
+      }
+      cur = cur.parent();
+      if (!cur || cur == root) {
+        cur = pugi::xml_node();
+        break;
+      }
+    }
+  }
+  for (const auto& [id, paragraph] : references) ranges.emplace(id, paragraph);
+  return ranges;
 }
 
 std::vector<CommentRecord> comments(const Package& package) {

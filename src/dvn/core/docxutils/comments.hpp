@@ -1,8 +1,9 @@
 // The Word comments of a package: reading the comments part into records,
-// the texts of its comments by id, and whether a paragraph already carries
-// a comment of a given text.
+// the texts of its comments by id, the paragraph each comment marks, and
+// whether a paragraph already carries a comment of a given text.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -48,6 +49,20 @@ std::vector<CommentRecord> comments_from(pugi::xml_node comments_root);
 // trimmed), for every w:comment of a comments part that has an id.
 using CommentTexts = std::map<std::string, std::string, std::less<>>;
 CommentTexts comment_texts(pugi::xml_node comments_root);
+
+// Comment id -> the paragraph that the comment marks, as an index into
+// `paras` (every w:p below `root` in document order, scan_document's
+// DocumentScan::paras): the paragraph in which its w:commentRangeStart
+// stands, or the next paragraph where the range starts between paragraphs
+// or after the last text of its paragraph and ends in a later one (a
+// selection begun at a line's end); a comment with no range start marks
+// the paragraph of its w:commentReference. A paragraph is the innermost
+// w:p around the mark (a text box's own paragraph, not the one the box is
+// anchored in). Ids without a paragraph (a mark after the last paragraph,
+// or in none of `paras`) are absent; of two marks of one id the first
+// counts. Read-only.
+using CommentAnchors = std::map<std::string, std::size_t, std::less<>>;
+CommentAnchors comment_anchors(pugi::xml_node root, const std::vector<pugi::xml_node>& paras);
 
 // Whether a comment anchored in `para` (by a w:commentReference with an id
 // below it) has exactly the text `text`: a hint that is already there is

@@ -248,9 +248,11 @@ bool gives_requirements(const thesis::CommentSpecs& comment_specs) {
 
 Json build_spec(const thesis::CommentSpecs& comment_specs, bool from_comments) {
   const Json page = comment_specs.page ? comment_specs.page->to_json() : Json(nullptr);
-  return make_spec_section(
+  Json spec = make_spec_section(
       comment_specs.count, page, comment_specs.cats,
       from_comments ? profile::SpecSource::comments : profile::SpecSource::styles);
+  if (!comment_specs.disputes.empty()) spec[profile::key::DISPUTES] = comment_specs.disputes_json();
+  return spec;
 }
 
 bool is_heading_style_id(std::string_view sid, const StyleEntry* info) {
@@ -411,8 +413,12 @@ FormatProfile extract(const docxutils::Package& package) {
 
   // 5. and 6. The comments' requirements, completed from the structural
   // sample pages where the comments left a category open: each such
-  // category as the template's paragraphs of its role show it.
-  thesis::CommentSpecs comment_specs = thesis::extract_comment_specs(docxutils::comments(package));
+  // category as the template's paragraphs of its role show it. Each
+  // comment states the requirement of the paragraph it marks, as the
+  // common reading gives that paragraph's role.
+  thesis::CommentSpecs comment_specs = thesis::extract_comment_specs(
+      docxutils::comments(package),
+      thesis::comment_places(root, paragraphs.scan(), paragraphs.roles()));
   if (!comment_specs.cats.is_object()) comment_specs.cats = Json::object();
   const bool from_comments = gives_requirements(comment_specs);
   const docxutils::Look look(package, root);

@@ -32,6 +32,8 @@ class TemplateParagraphs {
   std::size_t size() const noexcept { return scan_.paras.size(); }
   pugi::xml_node node(std::size_t i) const { return scan_.paras[i]; }
   const thesis::ParagraphRole& role(std::size_t i) const { return roles_.paragraphs[i]; }
+  const docxutils::DocumentScan& scan() const noexcept { return scan_; }
+  const thesis::ThesisRoles& roles() const noexcept { return roles_; }
 
   // The index of the paragraph `p`, or nullopt for a node that is none of
   // them.

@@ -65,4 +65,8 @@ inline constexpr std::array<std::string_view, 26> CATEGORY_KEYS = {
 // Whether `key` is one of CATEGORY_KEYS ("page" and "misc" are not).
 bool is_category_key(std::string_view key) noexcept;
 
+// What a category governs, in the words of the reports: 一级标题, 正文,
+// 摘要标题, 参考文献条目, ...; the key itself for a key of no category.
+std::string_view category_label(std::string_view key) noexcept;
+
 }  // namespace dvn::profile

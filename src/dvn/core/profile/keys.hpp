@@ -48,6 +48,10 @@ inline constexpr std::string_view FOOTER_CM = "footer_cm";
 inline constexpr std::string_view AUTHORITATIVE_SOURCE = "authoritative_source";
 inline constexpr std::string_view NOTE = "note";
 inline constexpr std::string_view CATS = "cats";
+// Where the template's comments of one category disagreed: a list of
+// {category, aspect, rule, taken, comments: [{id, text, paragraph, value,
+// taken}]} (thesis::CommentDispute), present only when there is one.
+inline constexpr std::string_view DISPUTES = "disputes";
 
 // --- the table verdict `tables` (also NOTE) ---------------------------------
 inline constexpr std::string_view THREE_LINE = "threeLine";

@@ -222,6 +222,20 @@ std::string indent_words(const Indent& indent) {
          " 厘米";
 }
 
+std::string_view align_words(Align align) noexcept {
+  switch (align) {
+    case Align::left:
+      return "左对齐";
+    case Align::center:
+      return "居中";
+    case Align::right:
+      return "右对齐";
+    case Align::both:
+      break;
+  }
+  return "两端对齐";
+}
+
 void set_line(LevelSpec& spec, const LineSpacing& line) {
   if (line.rule == LineSpacing::Rule::multiple) {
     // One line keeps the rule under which profiles have always stated it.

@@ -113,6 +113,9 @@ std::string spacing_words(const Spacing& spacing);
 // amount. A hanging indent that gives both is named by its characters.
 std::string indent_words(const Indent& indent);
 
+// 左对齐, 居中, 右对齐, 两端对齐.
+std::string_view align_words(Align align) noexcept;
+
 // --- into a requirement map ---------------------------------------------------------
 
 // The keys of a profile that state `line`: line_rule and line_val, which

@@ -10,8 +10,11 @@
 
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
+#include "dvn/base/utf8.hpp"
 #include "dvn/core/profile/categories.hpp"
 #include "dvn/core/profile/keys.hpp"
+#include "dvn/core/profile/phrases.hpp"
+#include "dvn/core/profile/requirement.hpp"
 #include "dvn/core/profile/units.hpp"
 
 namespace dvn::profile {
@@ -148,6 +151,116 @@ std::string disagreements_line(const Json& split) {
   return "- 模板段落不一致，沿用样式定义：" + join(roles);
 }
 
+// --- the disputes of the comments -------------------------------------------
+
+std::string_view aspect_label(std::string_view aspect) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> LABELS = {{
+      {"zh_font", "中文字体"},
+      {"en_font", "英文字体"},
+      {"size", "字号"},
+      {"bold", "加粗"},
+      {"outline_level", "大纲级别"},
+      {"align", "对齐"},
+      {"indent", "首行缩进"},
+      {"hanging_cm", "悬挂缩进"},
+      {"hanging_chars", "悬挂缩进"},
+      {"hanging_tiers", "按编号位数的悬挂缩进"},
+      {"before", "段前间距"},
+      {"after", "段后间距"},
+      {"line", "行距"},
+      {"page_break_before", "另起一页"},
+  }};
+  for (const auto& [key, label] : LABELS) {
+    if (key == aspect) return label;
+  }
+  return aspect;
+}
+
+// A value of one aspect (the keys a comment states of it) in the words of
+// the vocabulary.
+std::string value_words(const Json& value, std::string_view aspect) {
+  if (!value.is_object()) return shown(value);
+  const Requirement r = read_requirement(LevelSpec(value));
+  const Json* text = nullptr;
+  if (aspect == key::ZH_FONT || aspect == key::EN_FONT) {
+    text = first_set({member(value, aspect)});
+  } else if (aspect == key::SIZE) {
+    if (!r.size_name.empty()) return r.size_name;
+    text = first_set({member(value, key::SZ)});
+    if (text != nullptr) return detail::summary_pt(*text);
+  } else if (aspect == key::ALIGN && r.align) {
+    return std::string(align_words(*r.align));
+  } else if ((aspect == "indent" || aspect == key::HANGING_CM || aspect == key::HANGING_CHARS) &&
+             r.indent) {
+    return indent_words(*r.indent);
+  } else if (aspect == "before" && r.before) {
+    return spacing_words(*r.before);
+  } else if (aspect == "after" && r.after) {
+    return spacing_words(*r.after);
+  } else if (aspect == "line" && r.line) {
+    return line_words(*r.line);
+  } else if (aspect == key::OUTLINE_LEVEL && r.outline_level) {
+    return std::to_string(*r.outline_level) + " 级";
+  }
+  if (text != nullptr) return shown(*text);
+  return base::dump_json(value, -1);
+}
+
+std::string excerpt(std::string_view text) {
+  const std::string_view cut = base::cp_prefix(text, DISPUTE_EXCERPT_CHARS);
+  return std::string(cut) + (cut.size() < text.size() ? "…" : "");
+}
+
+std::optional<std::string> dispute_line(const Json& dispute) {
+  if (!dispute.is_object()) return std::nullopt;
+  const Json* category = member(dispute, "category");
+  const Json* aspect = member(dispute, "aspect");
+  const Json* comments = member(dispute, "comments");
+  if (category == nullptr || !category->is_string() || aspect == nullptr || !aspect->is_string() ||
+      comments == nullptr || !comments->is_array()) {
+    return std::nullopt;
+  }
+  const std::string_view aspect_key = aspect->get_ref<const std::string&>();
+  const std::string_view label = category_label(category->get_ref<const std::string&>());
+  const Json* taken = member(dispute, "taken");
+  const std::string taken_words = taken != nullptr ? value_words(*taken, aspect_key) : "—";
+  std::size_t agreeing = 0;
+  std::vector<std::string> others;
+  for (const Json& c : *comments) {
+    if (!c.is_object()) continue;
+    const Json* is_taken = member(c, "taken");
+    if (is_taken != nullptr && base::truthy(*is_taken)) {
+      ++agreeing;
+      continue;
+    }
+    const Json* text = member(c, "text");
+    const Json* paragraph = member(c, "paragraph");
+    const Json* value = member(c, "value");
+    std::string item = "批注「" +
+                       excerpt(text != nullptr && text->is_string()
+                                   ? std::string_view(text->get_ref<const std::string&>())
+                                   : std::string_view()) +
+                       "」";
+    if (paragraph != nullptr && paragraph->is_string()) {
+      item += "（标于「" + excerpt(paragraph->get_ref<const std::string&>()) + "」）";
+    }
+    item += "写 " + (value != nullptr ? value_words(*value, aspect_key) : std::string("—"));
+    others.push_back(std::move(item));
+  }
+  const Json* rule = member(dispute, "rule");
+  const bool majority = rule != nullptr && rule->is_string() && *rule == "majority";
+  std::string line =
+      "批注不一致：" + std::string(label) + "的" + std::string(aspect_label(aspect_key));
+  if (majority) {
+    line += "按多数批注取 " + taken_words + "（" + std::to_string(agreeing) + "/" +
+            std::to_string(comments->size()) + " 条）";
+  } else {
+    line += "各批注所写不一，取离首个" + std::string(label) + "最近的批注所写 " + taken_words;
+  }
+  if (!others.empty()) line += "；未采用：" + base::join(others, "；");
+  return line;
+}
+
 std::string block(const Json& profile) {
   std::vector<std::string> lines;
 
@@ -231,6 +344,7 @@ std::string block(const Json& profile) {
       !split.empty()) {
     lines.push_back(split);
   }
+  for (std::string& line : dispute_lines(profile)) lines.push_back("- " + std::move(line));
 
   if (manual) {
     // The student's own requirements: no template, no comments to warn of.
@@ -255,6 +369,17 @@ std::string block(const Json& profile) {
 }
 
 }  // namespace
+
+std::vector<std::string> dispute_lines(const Json& profile) {
+  std::vector<std::string> out;
+  if (!profile.is_object()) return out;
+  const Json* disputes = member(map_at(profile, key::SPEC), key::DISPUTES);
+  if (disputes == nullptr || !disputes->is_array()) return out;
+  for (const Json& dispute : *disputes) {
+    if (std::optional<std::string> line = dispute_line(dispute)) out.push_back(std::move(*line));
+  }
+  return out;
+}
 
 std::string profile_summary_block(const Json& profile) {
   if (!profile.is_object() || profile.empty()) return std::string(NO_PROFILE_NOTICE);

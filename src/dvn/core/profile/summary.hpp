@@ -9,8 +9,10 @@
 // is always produced, and such values show as stored or as "—".
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dvn/base/json.hpp"
 #include "dvn/core/profile/profile.hpp"
@@ -23,8 +25,20 @@ inline constexpr std::string_view NO_PROFILE_NOTICE =
     "⚠️ **未使用学校模板画像**：本次按【通用规范】处理。\n"
     "> 如需按学校模板驱动，请在第①步选择学校模板并重新提取。\n";
 
+// The lines that say where the template's comments disagreed, one for
+// each entry of `spec.disputes` (thesis::CommentDispute), without a
+// leading mark: 「批注不一致：一级标题的字号按多数批注取 小二（2/3 条）；未采用：
+// 批注「黑体二号，居中」（标于「参考文献」）写 二号」, or, where no value
+// held the most comments, 「…各批注所写不一，取离首个一级标题最近的批注所写
+// 小二；…」. Values are named in the words of the vocabulary (phrases.hpp),
+// texts cut to DISPUTE_EXCERPT_CHARS characters. Entries of the wrong kind
+// are passed over; never throws.
+std::vector<std::string> dispute_lines(const base::Json& profile);
+inline constexpr std::size_t DISPUTE_EXCERPT_CHARS = 20;
+
 // The summary block of `profile`: Markdown lines joined by line breaks,
-// ending with one. Never throws for any profile content.
+// ending with one, the disputes of the comments (dispute_lines) among them.
+// Never throws for any profile content.
 std::string profile_summary_block(const base::Json& profile);
 std::string profile_summary_block(const FormatProfile& profile);
 

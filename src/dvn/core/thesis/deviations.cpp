@@ -254,20 +254,6 @@ std::string size_words(profile::HalfPoints size) {
   return base::format_g(static_cast<double>(size.value()) / profile::HALF_POINTS_PER_POINT) + "pt";
 }
 
-std::string_view align_words(profile::Align align) noexcept {
-  switch (align) {
-    case profile::Align::left:
-      return "左对齐";
-    case profile::Align::center:
-      return "居中";
-    case profile::Align::right:
-      return "右对齐";
-    case profile::Align::both:
-      break;
-  }
-  return "两端对齐";
-}
-
 std::string shown_indent_words(const ShownParagraph& shown) {
   return shown_indent_words(shown, shown.size);
 }

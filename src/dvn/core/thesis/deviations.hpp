@@ -113,8 +113,7 @@ std::string required_words(const std::vector<Deviation>& found);
 
 // A size by its Chinese name (「小四」), else in points (「10.5pt」).
 std::string size_words(profile::HalfPoints size);
-// 左对齐, 居中, 右对齐, 两端对齐.
-std::string_view align_words(profile::Align align) noexcept;
+// The words of an alignment are profile::align_words (phrases.hpp).
 // The first-line indent of `shown` as the reader sees it: 「首行缩进 2 字符」,
 // 「悬挂缩进 2 字符」, 「顶格」; with typed blanks, how many
 // (「首行缩进 3.5 字符（含段首 1 个空白）」); with a left indent, how far
