@@ -69,6 +69,16 @@ TEST(FindLinePhrase, ReadsEachWayOfStatingTheLineSpacing) {
       {"固定值 18pt", exact(360)},
       {"最小值 12 磅", at_least(240)},
       {"最小值：12磅", at_least(240)},
+      // 行间距 for 行距, and a fixed height said without 值.
+      {"1.5倍行间距", lines(360)},
+      {"行间距为1.5倍", lines(360)},
+      {"1.5 倍 行距", lines(360)},
+      {"单倍行间距", lines(240)},
+      {"多倍行间距 1.25", lines(300)},
+      {"固定行距20磅", exact(400)},
+      {"行距固定 20 磅", exact(400)},
+      {"行间距固定值18磅", exact(360)},
+      {"固定行距", LinePhrase{Rule::exact, std::nullopt}},
       // The rule without its number: the rule, and no value.
       {"行距固定值", LinePhrase{Rule::exact, std::nullopt}},
       {"固定值0磅", LinePhrase{Rule::exact, std::nullopt}},
@@ -113,6 +123,11 @@ TEST(FindSpacingPhrases, ReadsPointsAndLinesBeforeAndAfter) {
       {"段前、段后均为6磅", in_points(120), in_points(120)},
       {"段前后均6磅", in_points(120), in_points(120)},
       {"段前段后均空0磅", in_points(0), in_points(0)},
+      {"段前段后0行", in_lines(0), in_lines(0)},
+      {"段前、段后0.5行", in_lines(50), in_lines(50)},
+      // Counted in words.
+      {"段前空一行，段后半行", in_lines(100), in_lines(50)},
+      {"段前段后各两行", in_lines(200), in_lines(200)},
       // Both replace what the sides said.
       {"段前0.5行，段后18磅，段前段后均6磅", in_points(120), in_points(120)},
       // No unit, no number, or a number that reads as none.
@@ -148,6 +163,9 @@ TEST(FindFirstLinePhrase, ReadsTheIndentOrItsAbsence) {
       {"首行缩进1.5字符", chars(150)},
       {"首行缩进２字符", chars(200)},
       {"首行缩进0字符", none},
+      {"首行缩进两个字符", chars(200)},
+      {"首行缩进2字", chars(200)},
+      {"首行缩进2个汉字", chars(200)},
       // 首行缩进 without a number it can take.
       {"首行缩进", missing},
       {"首行缩进2格", missing},

@@ -227,6 +227,11 @@ TEST(ParseCommentSpec, TheRequirementReadsBackWhatTheCommentStates) {
        Indent{Indent::Kind::hanging, Chars{200}, std::nullopt}},
       {"黑体三号，加粗，居中，段前24磅，段后18磅，单倍行距，首行缩进2字符", multiple(240),
        points(24), points(18), Indent::first_line(Chars{200})},
+      // The ways a school words the same amounts.
+      {"宋体小四，1.5倍行间距，段前段后0行，首行缩进两个字符", multiple(360), lines(0), lines(0),
+       Indent::first_line(Chars{200})},
+      {"固定行距20磅，段前空一行，段后半行，顶格", LineSpacing::exact(Twips{400}), lines(100),
+       lines(50), Indent::no_indent()},
   };
   for (const Stated& c : cases) {
     SCOPED_TRACE(c.text);

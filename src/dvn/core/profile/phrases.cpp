@@ -1,5 +1,8 @@
 #include "dvn/core/profile/phrases.hpp"
 
+#include <array>
+#include <utility>
+
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
@@ -18,15 +21,20 @@ using base::Regex;
 // digits of any script and points, ASCII or full-width ([\d.．]+), and read
 // by number(); 为 or a colon may stand between the words and it.
 struct Patterns {
-  Regex multiple_n{R"(多倍行距\s*(?:为|[:：])?\s*([\d.．]+))"};
-  Regex n_lines{R"(([\d.．]+)\s*倍行距|行距\s*(?:为|[:：])?\s*([\d.．]+)\s*倍)"};
-  Regex exact{R"(固定值\s*(?:为|[:：])?\s*([\d.．]+)\s*(?:磅|[pP][tT]))"};
+  Regex multiple_n{R"(多倍行(?:间)?距\s*(?:为|[:：])?\s*([\d.．]+))"};
+  Regex n_lines{R"(([\d.．]+)\s*倍\s*行(?:间)?距|行(?:间)?距\s*(?:为|[:：])?\s*([\d.．]+)\s*倍)"};
+  Regex exact_rule{R"(固定值|固定行(?:间)?距|行(?:间)?距\s*(?:为|[:：])?\s*固定)"};
+  Regex exact{
+      R"((?:固定值|固定行(?:间)?距|行(?:间)?距\s*(?:为|[:：])?\s*固定)\s*(?:为|[:：])?\s*([\d.．]+)\s*(?:磅|[pP][tT]))"};
   Regex at_least{R"(最小值\s*(?:为|[:：])?\s*([\d.．]+)\s*(?:磅|[pP][tT]))"};
-  Regex before{R"(段前\s*(?:间距)?\s*(?:为|[:：])?\s*空?\s*([\d.．]+)\s*(磅|行|[pP][tT]))"};
-  Regex after{R"(段后\s*(?:间距)?\s*(?:为|[:：])?\s*空?\s*([\d.．]+)\s*(磅|行|[pP][tT]))"};
+  Regex before{
+      R"(段前\s*(?:间距)?\s*(?:为|[:：])?\s*空?\s*([\d.．]+|[一二两三四五半])\s*(磅|行|[pP][tT]))"};
+  Regex after{
+      R"(段后\s*(?:间距)?\s*(?:为|[:：])?\s*空?\s*([\d.．]+|[一二两三四五半])\s*(磅|行|[pP][tT]))"};
   Regex both{
-      R"(段前\s*[、和与及/]?\s*段?后\s*(?:间距)?\s*(?:均|各)\s*(?:为|[:：])?\s*空?\s*([\d.．]+)\s*(磅|行|[pP][tT]))"};
-  Regex first_line{R"(首行缩进\s*(?:为|[:：])?\s*([\d.．]+)\s*个?\s*字符)"};
+      R"(段前\s*[、和与及/]?\s*段?后\s*(?:间距)?\s*(?:均|各)?\s*(?:为|[:：])?\s*空?\s*([\d.．]+|[一二两三四五半])\s*(磅|行|[pP][tT]))"};
+  Regex first_line{
+      R"(首行缩进\s*(?:为|[:：])?\s*([\d.．]+|[一二两三四五])\s*个?\s*(?:汉?字符|汉字|字))"};
   Regex hanging_cm{R"(悬挂缩进\s*(?:为|[:：])?\s*([\d.．]+)\s*厘米)"};
   Regex hanging_chars{R"(悬挂缩进\s*(?:为|[:：])?\s*([\d.．]+)\s*个?\s*字符)"};
   Regex typed_spacing{R"(^\s*([\d.．]+)\s*(磅|行|[pP][tT])?\s*$)"};
@@ -37,9 +45,17 @@ const Patterns& patterns() {
   return compiled;
 }
 
+// The small numbers a school writes in words: 段前空一行, 首行缩进两字符,
+// 段后半行.
+constexpr std::array<std::pair<std::string_view, double>, 7> NUMERALS = {
+    {{"一", 1}, {"二", 2}, {"两", 2}, {"三", 3}, {"四", 4}, {"五", 5}, {"半", 0.5}}};
+
 // A captured number: at least one digit and at most one point, and no
-// larger than MAX_PHRASE_NUMBER.
+// larger than MAX_PHRASE_NUMBER; or one of NUMERALS.
 std::optional<double> number(std::string_view capture) {
+  for (const auto& [word, value] : NUMERALS) {
+    if (capture == word) return value;
+  }
   std::string ascii_points;
   ascii_points.reserve(capture.size());
   constexpr std::string_view FULL_WIDTH_POINT = "．";
@@ -107,17 +123,20 @@ std::optional<double> captured(const Regex& re, std::string_view t, std::size_t 
 std::optional<LinePhrase> find_line_phrase(std::string_view t) {
   const Patterns& p = patterns();
   using Rule = LineSpacing::Rule;
-  if (contains(t, "单倍行距")) return LinePhrase{Rule::multiple, SINGLE_LINE.value()};
-  if (contains(t, "双倍行距")) return LinePhrase{Rule::multiple, 2 * SINGLE_LINE.value()};
-  if (contains(t, "多倍行距"))
-    return LinePhrase{Rule::multiple, lines_of(captured(p.multiple_n, t))};
+  // 行间距 is said for 行距 as well.
+  const auto names = [&](std::string_view words) {
+    return contains(t, std::string(words) + "行距") || contains(t, std::string(words) + "行间距");
+  };
+  if (names("单倍")) return LinePhrase{Rule::multiple, SINGLE_LINE.value()};
+  if (names("双倍")) return LinePhrase{Rule::multiple, 2 * SINGLE_LINE.value()};
+  if (names("多倍")) return LinePhrase{Rule::multiple, lines_of(captured(p.multiple_n, t))};
   if (const std::optional<Match> m = p.n_lines.try_search(t)) {
     const std::optional<double> n = number(m->matched(1) ? m->str(1) : m->str(2));
     if (const std::optional<std::int64_t> lines = lines_of(n)) {
       return LinePhrase{Rule::multiple, lines};
     }
   }
-  if (contains(t, "固定值")) return LinePhrase{Rule::exact, height_of(captured(p.exact, t))};
+  if (p.exact_rule.try_search(t)) return LinePhrase{Rule::exact, height_of(captured(p.exact, t))};
   if (contains(t, "最小值")) return LinePhrase{Rule::at_least, height_of(captured(p.at_least, t))};
   return std::nullopt;
 }

@@ -4,18 +4,21 @@
 // where a finding, a change record or the window shows one.
 //
 //   line spacing  单倍行距, 1.5倍行距, 2倍行距 (双倍行距), 多倍行距 N (N倍行距,
-//                 行距 N 倍), 固定值 N 磅, 最小值 N 磅
+//                 行距 N 倍), 固定值 N 磅 (固定行距 N 磅, 行距固定 N 磅),
+//                 最小值 N 磅; 行间距 wherever 行距 stands
 //   spacing       段前 N 行, 段前 N 磅, 段后 …, 段前段后均 N 磅 / N 行
-//                 (段前、段后各 …, 段前后均 …)
-//   indents       首行缩进 N 字符 (N 个字符), 悬挂缩进 N 字符, 悬挂缩进 N 厘米,
-//                 顶格 (无缩进)
+//                 (段前、段后各 …, 段前后均 …, 段前段后 N 行)
+//   indents       首行缩进 N 字符 (N 个字符, N 字, N 个汉字), 悬挂缩进 N 字符,
+//                 悬挂缩进 N 厘米, 顶格 (无缩进)
 //
 // Numbers may be decimal, written with digits of any script (full-width
 // ones too) and an ASCII or full-width point; blanks may stand between the
 // words and the number, and 为 or a colon after the words (固定值为 20 磅,
-// 段前：6 磅). Points may also be written pt. A number with more than one
-// point, or larger than MAX_PHRASE_NUMBER, reads as none: template numbers
-// are small counts.
+// 段前：6 磅). Points may also be written pt. A spacing or a first-line
+// indent may be counted in words: 一 to 五 and 两 (段前空一行, 首行缩进两个
+// 字符), and 半 for half a line or point (段后半行). A number with more than
+// one point, or larger than MAX_PHRASE_NUMBER, reads as none: template
+// numbers are small counts.
 //
 // What the words write (line_words and the others) the readers read back
 // as the same amount: find_line_phrase(line_words(l)) states l, and so on.
@@ -37,8 +40,9 @@ inline constexpr double MAX_PHRASE_NUMBER = 2147483647.0;
 
 // The line spacing that `text` states, the first of these that it holds:
 // 单倍行距 (one line); 双倍行距 (two); 多倍行距 N (N lines); N倍行距 or
-// 行距 N 倍 (N lines: 1.5倍行距, 2倍行距, 1.25倍行距); 固定值 (with 固定值 N
-// 磅 its height, else no height); 最小值 (likewise). A rule without its
+// 行距 N 倍 (N lines: 1.5倍行距, 2倍行距, 1.25倍行距); 固定值, 固定行距 or
+// 行距固定 (with N 磅 after them its height, else no height); 最小值
+// (likewise); 行间距 counts as 行距. A rule without its
 // number (多倍行距 or 固定值 alone, or a number that reads as none or is not
 // above 0) gives the rule with no value (nullopt in `value`): the reader
 // names what the text asks for and never guesses the number.
