@@ -177,5 +177,23 @@ TEST(ProfileSummary, LinesComeInTheirOrder) {
                                              "· 脚注：中文字体 宋体，英文 Times New Roman(默认)"}));
 }
 
+TEST(ProfileSummary, DisputedCommentsComeLast) {
+  const Json profile = Json::parse(R"({
+    "levels": {"1": {"size": "小二"}},
+    "spec": {"disputes": [{"category": "h1", "aspect": "size", "rule": "majority",
+      "taken": {"size": "小二", "sz": 36}, "comments": [
+        {"id": "0", "text": "黑体小二号", "paragraph": "第1章 绪论",
+         "value": {"size": "小二", "sz": 36}, "taken": true},
+        {"id": "1", "text": "黑体小二号", "paragraph": "第2章 方法",
+         "value": {"size": "小二", "sz": 36}, "taken": true},
+        {"id": "2", "text": "黑体二号", "paragraph": "结论",
+         "value": {"size": "二号", "sz": 44}, "taken": false}]}]}
+  })");
+  EXPECT_EQ(profile_summary(profile),
+            (Lines{"· 一级标题：英文 Times New Roman(默认)，字号 小二",
+                   "· 批注不一致：一级标题的字号按多数批注取 小二（2/3 条）；未采用：批注「黑体二号"
+                   "」（标于「结论」）写 二号"}));
+}
+
 }  // namespace
 }  // namespace dvn::gui

@@ -137,6 +137,37 @@ TEST(ProfileSummaryBlock, ValuesOfTheWrongKindDoNotFail) {
   EXPECT_NE(block.find("- 参考文献格式：未提取\n"), std::string::npos);
 }
 
+TEST(DisputeLines, NameTheValueTakenAndTheCommentsNotFollowed) {
+  const std::string long_text(30, 'x');
+  const Json profile = parse(R"({"spec": {"disputes": [
+    {"category": "body", "aspect": "line", "rule": "majority",
+     "taken": {"line_rule": "auto", "line_val": 360},
+     "comments": [
+       {"id": "1", "text": "1.5倍行距", "paragraph": null,
+        "value": {"line_rule": "auto", "line_val": 360}, "taken": true},
+       {"id": "2", "text": "1.5倍行距", "paragraph": "正文示例", "value": {}, "taken": true},
+       {"id": "3", "text": ")" +
+                             long_text + R"(", "paragraph": null,
+        "value": {"line_rule": "exact", "line_val": 20}, "taken": false}]},
+    {"category": "reference_heading", "aspect": "before", "rule": "nearest",
+     "taken": {"before_lines": 1},
+     "comments": [{"text": "段前12磅", "paragraph": "参考文献", "value": {"before_pt": 12}}]},
+    7, {"category": "h1"}, {"category": "h1", "aspect": "size", "comments": {}}]}})");
+  const std::vector<std::string> lines = dispute_lines(profile);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "批注不一致：正文的行距按多数批注取 1.5倍行距（2/3 条）；未采用：批注「" +
+                          long_text.substr(0, 20) + "…」写 固定值 20 磅");
+  EXPECT_EQ(
+      lines[1],
+      "批注不一致：参考文献标题的段前间距各批注所写不一，取离首个参考文献标题最近的批注所写 1 "
+      "行；未采用：批注「段前12磅」（标于「参考文献」）写 12 磅");
+  // The block lists them after the reference line; a profile without
+  // disputes has none.
+  EXPECT_NE(profile_summary_block(profile).find("\n- " + lines[1] + "\n"), std::string::npos);
+  EXPECT_TRUE(dispute_lines(parse(R"({"spec": {"disputes": "x"}})")).empty());
+  EXPECT_TRUE(dispute_lines(Json()).empty());
+}
+
 TEST(SummaryPt, HalfPointsAndPoints) {
   struct Case {
     Json value;

@@ -9,9 +9,11 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/document_scan.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/zip.hpp"
 #include "dvn/core/profile/categories.hpp"
+#include "dvn/core/thesis/roles.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
 
@@ -284,6 +286,53 @@ TEST(ExtractCommentSpecs, ASpacingInTheOtherUnitIsTheSameAspect) {
   EXPECT_EQ(specs.disputes[1].aspect, "after");
   // Sizes that name one size agree: 小四 and 12pt.
   EXPECT_TRUE(extract_comment_specs(records({"正文：小四", "正文：12pt"})).disputes.empty());
+}
+
+TEST(ExtractCommentSpecs, ACommentStatesTheRequirementOfTheParagraphItMarks) {
+  const std::string prose = "本文研究学位论文的格式检查与修正方法，并给出实现与实验结果。";
+  const std::string body = anchored(0, "摘要") + anchored(1, prose) + anchored(2, "第1章 绪论") +
+                           anchored(3, prose) + anchored(4, "参考文献") +
+                           "<w:p><w:r><w:t>[1] 张三. 论文[J]. 2020.</w:t></w:r></w:p>";
+  const docxutils::XmlDocument doc = docxutils::parse_xml(dvn::testing::document_xml(body));
+  const docxutils::DocumentScan scan = docxutils::scan_document(doc.root());
+  const docxutils::StyleMap styles;
+  const CommentPlaces places =
+      comment_places(doc.root(), scan, paragraph_roles(scan, styles, Variant::common));
+  ASSERT_EQ(places.by_id.size(), 5u);
+  EXPECT_EQ(places.by_id.at("4").category, "reference_heading");
+  EXPECT_EQ(places.first_paragraph.at("h1"), 2u);
+
+  std::vector<CommentRecord> list;
+  const auto on = [&](int id, std::string text) {
+    list.push_back(CommentRecord{std::to_string(id), "", std::move(text)});
+  };
+  // A title's comment split at its separator: the title's and its page's.
+  on(0, "摘要二字黑体三号居中；摘要正文：宋体小四");
+  // On prose, a comment naming no category is its page's or the body's;
+  // one naming a caption is the caption's.
+  on(1, "首行缩进2字符");
+  on(3, "宋体小四，首行缩进2字符");
+  on(3, "图题：宋体五号，居中");
+  // On a heading, whatever its words.
+  on(2, "与正文区分：黑体小二号");
+  // On the reference title: the title's, but a hanging indent is the
+  // entries'.
+  on(4, "宋体五号，悬挂缩进2字符");
+  on(4, "黑体三号");
+  // Marking nothing: by its words.
+  list.push_back(CommentRecord{"9", "", "表题：黑体五号"});
+  EXPECT_EQ(
+      text_of_json(extract_comment_specs(list, places).cats),
+      R"({"abstract_title": {"zh_font": "黑体", "size": "三号", "sz": 32, "align": "center"}, )"
+      R"("abstract": {"zh_font": "宋体", "size": "小四", "sz": 24, "indent_chars": 2, )"
+      R"("indent_type": "first"}, )"
+      R"("body": {"zh_font": "宋体", "size": "小四", "sz": 24, "indent_chars": 2, )"
+      R"("indent_type": "first"}, )"
+      R"("figure": {"zh_font": "宋体", "size": "五号", "sz": 21, "align": "center"}, )"
+      R"("h1": {"zh_font": "黑体", "size": "小二", "sz": 36}, )"
+      R"("reference": {"zh_font": "宋体", "size": "五号", "sz": 21, "hanging_chars": 2.0}, )"
+      R"("reference_heading": {"zh_font": "黑体", "size": "三号", "sz": 32}, )"
+      R"("table": {"zh_font": "黑体", "size": "五号", "sz": 21}})");
 }
 
 TEST(ExtractCommentSpecs, ReferenceComments) {

@@ -140,6 +140,12 @@ bool marks_its_paragraph(std::string_view anchored, std::string_view words) {
   return words == cat::MISC;
 }
 
+bool states_hanging_indent(const LevelSpec& record) {
+  return record.contains(profile::key::HANGING_CM) ||
+         record.contains(profile::key::HANGING_CHARS) ||
+         record.contains(profile::key::HANGING_TIERS);
+}
+
 // The aspect a key of a requirement map belongs to: the keys that state
 // one property together share their first key's name.
 std::string_view aspect_of(std::string_view key) {
@@ -457,6 +463,12 @@ CommentSpecs extract_comment_specs(const std::vector<CommentRecord>& comments_li
           if (!content.empty()) add(pair->content, content);
           continue;
         }
+      }
+      // A hanging indent is no title's: on the reference title, such a
+      // comment describes the entries under it.
+      if (category == cat::REFERENCE_HEADING && states_hanging_indent(parse_comment_spec(text))) {
+        add(cat::REFERENCE, text);
+        continue;
       }
       add(category, text);
       continue;

@@ -253,7 +253,9 @@ std::string_view categorize_comment(std::optional<std::string_view> text);
 //     en_abstract, ack_title and ack, appendix_title and appendix) and the
 //     text holds a separator (split_reference_comment), the part before it
 //     is the title's and the rest the content's (all of it, when the
-//     separator opens the comment);
+//     separator opens the comment); and a comment on the reference
+//     heading without a separator that states a hanging indent (which no
+//     title has) is the entries' ("reference");
 //   - any other comment is sorted by its words (categorize_comment): a
 //     reference comment with a heading part before its separator gives
 //     "reference_heading" from that part and "reference" from the rest;
