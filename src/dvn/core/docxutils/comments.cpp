@@ -1,7 +1,7 @@
 #include "dvn/core/docxutils/comments.hpp"
 
-#include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/package.hpp"
@@ -62,75 +62,73 @@ CommentAnchors comment_anchors(pugi::xml_node root, const std::vector<pugi::xml_
   index.reserve(paras.size());
   for (std::size_t i = 0; i < paras.size(); ++i) index.emplace(paras[i].internal_object(), i);
 
-  // The paragraphs open around the walk's position, innermost last.
-  std::vector<std::size_t> open;
-  // Range starts that wait for their paragraph: met between paragraphs, or
-  // after the last text of theirs (then with that paragraph, should the
-  // range end in it after all).
-  struct Start {
-    std::string id;
+  // The paragraphs open around the walk's position, innermost last, each
+  // with the ids of the ranges begun in it that no text has followed yet.
+  struct Frame {
     std::size_t paragraph = NONE;
-    bool confirmed = false;
+    std::vector<std::string> starts;
   };
-  std::vector<Start> starts;
+  std::vector<Frame> open;
+  // Ranges that begin at the next paragraph: begun between paragraphs, or
+  // after the last text of theirs.
+  std::vector<std::string> pending;
+  // The depth of the frame that holds each range start while it waits,
+  // and every id whose range start was met (the first one counts).
+  std::unordered_map<std::string, std::size_t> waiting;
+  std::unordered_set<std::string> seen;
   CommentAnchors ranges;
   CommentAnchors references;
-  const auto settle = [&](const Start& s, std::size_t paragraph) {
-    if (paragraph != NONE) ranges.emplace(s.id, paragraph);
+  const auto settle = [&](const std::string& id, std::size_t paragraph) {
+    if (paragraph != NONE) ranges.emplace(id, paragraph);
+    waiting.erase(id);
   };
   const auto enter = [&](pugi::xml_node node) {
     if (is(node, WR + "p")) {
       const auto it = index.find(node.internal_object());
       const std::size_t i = it == index.end() ? NONE : it->second;
-      open.push_back(i);
-      // A range that waits for the next paragraph begins here.
-      std::erase_if(starts, [&](const Start& s) {
-        if (s.paragraph != NONE) return false;
-        settle(s, i);
-        return true;
-      });
+      for (const std::string& id : pending) settle(id, i);
+      pending.clear();
+      open.push_back(Frame{i, {}});
     } else if (is(node, WR + "commentRangeStart")) {
       const std::optional<std::string_view> id = attr(node, WR + "id");
-      if (!id || ranges.contains(*id) ||
-          std::any_of(starts.begin(), starts.end(), [&](const Start& s) { return s.id == *id; })) {
-        return;
+      if (!id || !seen.emplace(*id).second) return;
+      if (open.empty()) {
+        pending.emplace_back(*id);
+      } else {
+        open.back().starts.emplace_back(*id);
+        waiting[std::string(*id)] = open.size() - 1;
       }
-      starts.push_back(Start{std::string(*id), open.empty() ? NONE : open.back(), false});
     } else if (is(node, WR + "commentRangeEnd")) {
+      // A range that ends in the paragraph it began in, after its text.
       const std::optional<std::string_view> id = attr(node, WR + "id");
-      for (Start& s : starts) {
-        if (id && s.id == *id && s.paragraph != NONE && !open.empty() &&
-            std::find(open.begin(), open.end(), s.paragraph) != open.end()) {
-          s.confirmed = true;
-        }
+      if (!id) return;
+      const auto it = waiting.find(std::string(*id));
+      if (it != waiting.end() && it->second < open.size()) {
+        settle(it->first, open[it->second].paragraph);
       }
     } else if (is(node, WR + "commentReference")) {
       const std::optional<std::string_view> id = attr(node, WR + "id");
-      if (id && !open.empty() && open.back() != NONE)
-        references.emplace(std::string(*id), open.back());
+      if (id && !open.empty() && open.back().paragraph != NONE) {
+        references.emplace(std::string(*id), open.back().paragraph);
+      }
     } else if (is(node, WR + "t") && !base::strip(text_of(node)).empty()) {
       // Text after a range start in its paragraph: the range begins there.
-      for (Start& s : starts) {
-        if (s.paragraph != NONE && std::find(open.begin(), open.end(), s.paragraph) != open.end()) {
-          s.confirmed = true;
+      for (Frame& frame : open) {
+        for (const std::string& id : frame.starts) {
+          if (waiting.contains(id)) settle(id, frame.paragraph);
         }
+        frame.starts.clear();
       }
     }
-    std::erase_if(starts, [&](const Start& s) {
-      if (!s.confirmed) return false;
-      settle(s, s.paragraph);
-      return true;
-    });
   };
   const auto leave = [&](pugi::xml_node node) {
     if (!is(node, WR + "p") || open.empty()) return;
-    const std::size_t closed = open.back();
-    open.pop_back();
     // A range begun after the last text of this paragraph begins in the
     // next one.
-    for (Start& s : starts) {
-      if (s.paragraph == closed) s.paragraph = NONE;
+    for (std::string& id : open.back().starts) {
+      if (waiting.erase(id) > 0) pending.push_back(std::move(id));
     }
+    open.pop_back();
   };
 
   pugi::xml_node cur = root.first_child();
