@@ -290,9 +290,10 @@ TEST(ExtractCommentSpecs, ASpacingInTheOtherUnitIsTheSameAspect) {
 
 TEST(ExtractCommentSpecs, ACommentStatesTheRequirementOfTheParagraphItMarks) {
   const std::string prose = "本文研究学位论文的格式检查与修正方法，并给出实现与实验结果。";
-  const std::string body = anchored(0, "摘要") + anchored(1, prose) + anchored(2, "第1章 绪论") +
-                           anchored(3, prose) + anchored(4, "参考文献") +
-                           "<w:p><w:r><w:t>[1] 张三. 论文[J]. 2020.</w:t></w:r></w:p>";
+  const std::string body =
+      anchored(0, "摘要") + anchored(1, prose) + anchored(2, "第1章 绪论") + anchored(3, prose) +
+
+      anchored(4, "参考文献") + "<w:p><w:r><w:t>[1] 张三. 论文[J]. 2020.</w:t></w:r></w:p>";
   const docxutils::XmlDocument doc = docxutils::parse_xml(dvn::testing::document_xml(body));
   const docxutils::DocumentScan scan = docxutils::scan_document(doc.root());
   const docxutils::StyleMap styles;
@@ -333,6 +334,20 @@ TEST(ExtractCommentSpecs, ACommentStatesTheRequirementOfTheParagraphItMarks) {
       R"("reference": {"zh_font": "宋体", "size": "五号", "sz": 21, "hanging_chars": 2.0}, )"
       R"("reference_heading": {"zh_font": "黑体", "size": "三号", "sz": 32}, )"
       R"("table": {"zh_font": "黑体", "size": "五号", "sz": 21}})");
+
+  // Chapter lines close together are read as prose, not as headings: a
+  // comment on one that names no category is no body requirement.
+  const docxutils::XmlDocument outline = docxutils::parse_xml(dvn::testing::document_xml(
+      anchored(0, "摘要") + anchored(1, prose) + anchored(2, "第1章 绪论") +
+      anchored(3, "第2章 方法") + anchored(4, "第3章 实验")));
+  const docxutils::DocumentScan outline_scan = docxutils::scan_document(outline.root());
+  const CommentPlaces outline_places = comment_places(
+      outline.root(), outline_scan, paragraph_roles(outline_scan, styles, Variant::common));
+  EXPECT_EQ(outline_places.by_id.at("3").category, "");
+  EXPECT_EQ(
+      text_of_json(
+          extract_comment_specs({CommentRecord{"3", "", "黑体小二号，居中"}}, outline_places).cats),
+      "{}");
 }
 
 TEST(ExtractCommentSpecs, ReferenceComments) {

@@ -354,6 +354,9 @@ std::string_view anchor_category(const ParagraphRole& role, std::string_view tex
       return {};
     case Role::body:
     case Role::body_equation:
+      // A numbered line read as prose (a chapter line among others) is no
+      // sample of the body: what its comment states is left to its words.
+      if (role.number_level) return {};
       if (!role.page.empty()) return page_category(role.page);
       return role.region == Region::body ? cat::BODY : std::string_view();
     case Role::reference_entry:

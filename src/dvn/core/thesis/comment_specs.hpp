@@ -136,7 +136,8 @@ inline constexpr std::string_view REF_SPLIT_PATTERN =
 //   a heading of level 1 to 3  h1 to h3, but a reference or structural
 //                         title is that title whatever its style
 //   body prose            body; on a structural page that page's category
-//                         (abstract, en_abstract, ack, keywords)
+//                         (abstract, en_abstract, ack, keywords); none for
+//                         a line whose number reads as a heading's
 //   a reference entry     reference;  appendix content  appendix
 //   a caption or note     its category (figure, table, figure_note,
 //                         table_note)
