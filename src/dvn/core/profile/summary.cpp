@@ -88,33 +88,19 @@ bool carries_no_requirements(const Json& heading_styles, const Json& levels) {
   return true;
 }
 
-// The words of a role (a levels key) and of a kind of value (its first
-// key) in the disagreement line; a key without words shows as stored.
+// The words of a role (a levels key: a heading level or a category) and
+// of a kind of value (its first key) in the disagreement line; a key
+// without words shows as stored.
 std::string role_words(std::string_view key) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 22> words = {{
-      {"1", "一级标题"},
-      {"2", "二级标题"},
-      {"3", "三级标题"},
-      {category::BODY, "正文"},
-      {category::ABSTRACT, "摘要"},
-      {category::ABSTRACT_TITLE, "摘要标题"},
-      {category::KEYWORDS, "关键词"},
-      {category::KEYWORDS_TITLE, "关键词标题"},
-      {category::EN_ABSTRACT, "英文摘要"},
-      {category::EN_ABSTRACT_TITLE, "英文摘要标题"},
-      {category::EN_KEYWORDS, "英文关键词"},
-      {category::EN_KEYWORDS_TITLE, "英文关键词标题"},
-      {category::ACK, "致谢"},
-      {category::ACK_TITLE, "致谢标题"},
-      {category::APPENDIX, "附录"},
-      {category::APPENDIX_TITLE, "附录标题"},
-      {category::REFERENCE, "参考文献条目"},
-      {category::REFERENCE_HEADING, "参考文献标题"},
-      {category::FIGURE, "图题"},
-      {category::TABLE, "表题"},
-      {category::FIGURE_NOTE, "图注"},
-      {category::TABLE_NOTE, "表注"},
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> levels = {{
+      {"1", category::H1},
+      {"2", category::H2},
+      {"3", category::H3},
   }};
+  for (const auto& [level, cat] : levels) {
+    if (level == key) return std::string(category_label(cat));
+  }
+  if (is_category_key(key)) return std::string(category_label(key));
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kinds = {{
       {key::ZH_FONT, "中文字体"},
       {key::EN_FONT, "英文字体"},
@@ -126,9 +112,6 @@ std::string role_words(std::string_view key) {
       {key::BEFORE_LINES, "段前"},
       {key::AFTER_LINES, "段后"},
   }};
-  for (const auto& [k, w] : words) {
-    if (k == key) return std::string(w);
-  }
   for (const auto& [k, w] : kinds) {
     if (k == key) return std::string(w);
   }
