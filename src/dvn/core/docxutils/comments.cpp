@@ -131,29 +131,7 @@ CommentAnchors comment_anchors(pugi::xml_node root, const std::vector<pugi::xml_
     open.pop_back();
   };
 
-  pugi::xml_node cur = root.first_child();
-  while (cur) {
-    if (cur.type() == pugi::node_element) {
-      enter(cur);
-      if (pugi::xml_node first = cur.first_child()) {
-        cur = first;
-        continue;
-      }
-    }
-    // Leave `cur` and every ancestor whose last child it was.
-    while (true) {
-      if (cur.type() == pugi::node_element) leave(cur);
-      if (pugi::xml_node sibling = cur.next_sibling()) {
-        cur = sibling;
-        break;
-      }
-      cur = cur.parent();
-      if (!cur || cur == root) {
-        cur = pugi::xml_node();
-        break;
-      }
-    }
-  }
+  walk_enter_leave(root, enter, leave);
   for (const auto& [id, paragraph] : references) ranges.emplace(id, paragraph);
   return ranges;
 }

@@ -338,28 +338,7 @@ std::vector<ParagraphRecord> paragraphs(pugi::xml_node root, std::size_t max_tex
     }
   };
 
-  pugi::xml_node cur = root.first_child();
-  while (cur) {
-    if (cur.type() == pugi::node_element) {
-      enter(cur);
-      if (pugi::xml_node first = cur.first_child()) {
-        cur = first;
-        continue;
-      }
-      leave(cur);
-    }
-    bool done = false;
-    while (!cur.next_sibling()) {
-      cur = cur.parent();
-      if (!cur || cur == root) {
-        done = true;
-        break;
-      }
-      leave(cur);
-    }
-    if (done) break;
-    cur = cur.next_sibling();
-  }
+  walk_enter_leave(root, enter, leave);
 
   // next_plain[i]: the first run at or after i without a picture.
   std::vector<std::size_t> next_plain(runs.size() + 1, runs.size());

@@ -212,6 +212,13 @@ enum class Walk { into, over, stop };
 template <class Visit>
 void walk_pruned(pugi::xml_node node, Visit&& visit);
 
+// Calls `enter(element)` for every element strictly below `node` in
+// document order and `leave(element)` once its children have been walked
+// (right after `enter` for one without children); iterative, so that a
+// reader can keep what is open in a stack of its own.
+template <class Enter, class Leave>
+void walk_enter_leave(pugi::xml_node node, Enter&& enter, Leave&& leave);
+
 // --- attributes ----------------------------------------------------------
 
 // The value of the attribute `name` of `node`; nullopt when absent (an
@@ -443,6 +450,31 @@ class ElementWalker final : public pugi::xml_tree_walker {
 };
 
 }  // namespace xml_walk
+
+template <class Enter, class Leave>
+void walk_enter_leave(pugi::xml_node node, Enter&& enter, Leave&& leave) {
+  pugi::xml_node cur = node.first_child();
+  while (cur) {
+    if (cur.type() == pugi::node_element) {
+      enter(cur);
+      if (const pugi::xml_node first = cur.first_child()) {
+        cur = first;
+        continue;
+      }
+      leave(cur);
+    }
+    // Up past every ancestor whose last child `cur` was, leaving each.
+    for (;;) {
+      if (const pugi::xml_node next = cur.next_sibling()) {
+        cur = next;
+        break;
+      }
+      cur = cur.parent();
+      if (!cur || cur == node) return;
+      leave(cur);
+    }
+  }
+}
 
 template <class Visit>
 void walk_pruned(pugi::xml_node node, Visit&& visit) {
