@@ -74,7 +74,11 @@ constexpr std::string_view kStyles =
     "<w:basedOn w:val=\"a\"/><w:next w:val=\"a\"/><w:qFormat/><w:pPr>"
     "<w:outlineLvl w:val=\"2\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"30\"/></w:rPr></w:style>"
     "<w:style w:type=\"character\" w:default=\"1\" w:styleId=\"a0\">"
-    "<w:name w:val=\"Default Paragraph Font\"/></w:style>";
+    "<w:name w:val=\"Default Paragraph Font\"/></w:style>"
+    // A level-3 heading style of the thesis's own.
+    "<w:style w:type=\"paragraph\" w:customStyle=\"1\" w:styleId=\"30\">"
+    "<w:name w:val=\"3级标题\"/><w:basedOn w:val=\"a\"/><w:pPr><w:ind w:firstLine=\"0\"/>"
+    "</w:pPr><w:rPr><w:b/><w:sz w:val=\"24\"/></w:rPr></w:style>";
 
 std::string numbering() {
   return testing::numbering_xml(
@@ -100,7 +104,11 @@ std::string body() {
          para("采集叶片图像。", "", "", item) + para("标注病斑区域。", "", "", item) +
          para("数据发布匿名保护技术", "", "", item) +
          para("研究方法,主要包括问卷调查和实地访谈两种。", "", "", lc::num_pr(8)) +
-         para("1.1.1 数据来源", "3") + "<w:p><w:r><w:t>由公式</w:t></w:r>" + picture +
+         para("1.1.1 数据来源", "3") + para("1.1.2 实验设计", "30") +
+         // A program line: its own leading blanks, a Latin monospace run.
+         "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Courier New\" w:hAnsi=\"Courier New\"/></w:rPr>"
+         "<w:t xml:space=\"preserve\">    for (int i = 0; i &lt; n; ++i) {</w:t></w:r></w:p>" +
+         "<w:p><w:r><w:t>由公式</w:t></w:r>" + picture +
          "<w:r><w:t>可知，损失随训练轮数的增加而逐渐下降，模型趋于稳定。</w:t></w:r></w:p>" +
          para("第2章 方法") + para("本章介绍所用的方法和数据来源，以及实验的设计过程。") +
          // Prose set in a heading style.
