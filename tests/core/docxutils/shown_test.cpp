@@ -96,12 +96,35 @@ TEST(Shown, TheFirstLineIndentAsWordResolvesIt) {
        list_with("<w:ind w:left=\"420\" w:hanging=\"420\"/>"), -175, -420, false, 420},
       {"its own indent over the list level's", normal, lc::num_pr(1) + "<w:ind w:firstLine=\"0\"/>",
        list_with("<w:ind w:left=\"420\" w:hanging=\"420\"/>"), 0, 0, false, 420},
-      {"a list named by the style",
+      // A list that the style names stands below that style: the style's
+      // own indents show, what it leaves unsaid comes from the list, and
+      // what its bases state gives way to the list.
+      {"a list named by the style keeps the style's indent",
        normal + para_style("L", "a",
                            "<w:pPr><w:numPr><w:numId w:val=\"1\"/></w:numPr><w:ind "
                            "w:firstLine=\"960\"/></w:pPr>"),
+       "<w:pStyle w:val=\"L\"/>", list_with("<w:ind w:left=\"720\" w:hanging=\"360\"/>"), 400, 960,
+       false, 720},
+      {"a list style's own left of 0 over the list level's",
+       normal + para_style("L", "a",
+                           "<w:pPr><w:numPr><w:numId w:val=\"1\"/></w:numPr><w:ind "
+                           "w:left=\"0\" w:firstLine=\"200\"/></w:pPr>"),
+       "<w:pStyle w:val=\"L\"/><w:ind w:firstLine=\"480\"/>",
+       list_with("<w:ind w:left=\"840\" w:hanging=\"360\"/>"), 200, 480, false, 0},
+      {"a style built on the list style keeps its indent",
+       normal + para_style("L", "a", "<w:pPr><w:numPr><w:numId w:val=\"1\"/></w:numPr></w:pPr>") +
+           para_style("M", "L", "<w:pPr><w:ind w:left=\"240\" w:firstLine=\"480\"/></w:pPr>"),
+       "<w:pStyle w:val=\"M\"/>", list_with("<w:ind w:left=\"720\" w:hanging=\"360\"/>"), 200, 480,
+       false, 240},
+      {"the list style's base gives way to the list",
+       normal + para_style("B", "a", "<w:pPr><w:ind w:left=\"0\" w:firstLine=\"480\"/></w:pPr>") +
+           para_style("L", "B", "<w:pPr><w:numPr><w:numId w:val=\"1\"/></w:numPr></w:pPr>"),
        "<w:pStyle w:val=\"L\"/>", list_with("<w:ind w:left=\"720\" w:hanging=\"360\"/>"), -150,
        -360, false, 720},
+      {"its own list over the style's indent",
+       normal + para_style("s", "a", "<w:pPr><w:ind w:left=\"0\" w:firstLine=\"480\"/></w:pPr>"),
+       "<w:pStyle w:val=\"s\"/>" + lc::num_pr(1),
+       list_with("<w:ind w:left=\"720\" w:hanging=\"360\"/>"), -150, -360, false, 720},
       {"numbering switched off", normal, lc::num_pr(0),
        list_with("<w:ind w:left=\"420\" w:hanging=\"420\"/>"), 0, 0, false, 0},
   };

@@ -5,6 +5,7 @@
 #include <exception>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/text.hpp"
@@ -270,6 +271,25 @@ const Props& Look::numbering_props(std::string_view num_id, std::int64_t ilvl) c
   return numbering_->props.emplace(key, read_props(child(lvl, WR + "pPr"))).first->second;
 }
 
+Props Look::numbered_style_props(std::optional<std::string_view> style) const {
+  // The chain from the paragraph's style to the first one, going toward
+  // the bases, that names a list; a loop ends it.
+  std::vector<const StyleEntry*> chain;
+  const std::string_view id = styles_.paragraph_style_of(style);
+  for (const StyleEntry* e = id.empty() ? nullptr : styles_.find(id); e != nullptr;) {
+    if (std::find(chain.begin(), chain.end(), e) != chain.end()) return {};
+    chain.push_back(e);
+    if (e->own[Attr::num_id]) break;
+    e = e->basedOn && !e->basedOn->empty() ? styles_.find(*e->basedOn) : nullptr;
+  }
+  if (chain.empty() || !chain.back()->own[Attr::num_id]) return {};
+  Props out;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) lay_over(out, (*it)->own);
+  // The tab stops are the style's already; only the list's come between.
+  out.tabs.clear();
+  return out;
+}
+
 Props Look::paragraph_props(pugi::xml_node ppr, std::optional<std::string_view> style) const {
   Props props = styles_.paragraph_props(style);
   const Props own = read_props(ppr);
@@ -282,6 +302,11 @@ Props Look::paragraph_props(pugi::xml_node ppr, std::optional<std::string_view> 
         own[Attr::num_ilvl] ? own[Attr::num_ilvl] : props[Attr::num_ilvl];
     const std::int64_t level = std::clamp<std::int64_t>(whole(ilvl).value_or(0), 0, 8);
     lay_over(props, numbering_props(*num_id, level));
+    // A list that the style brings stands below the style that names it:
+    // that style and the ones built on it keep their own indents (Word's
+    // way: a list style's paragraphs are indented as the style says), while
+    // what its bases state gives way to the list.
+    if (!own[Attr::num_id]) lay_over(props, numbered_style_props(style));
   }
   lay_over(props, own);
   return props;

@@ -204,6 +204,10 @@ class Look {
   struct Numbering;
   const Props& numbering_props(std::string_view num_id, std::int64_t ilvl) const;
   Props paragraph_props(pugi::xml_node ppr, std::optional<std::string_view> style) const;
+  // What the style of a paragraph in `style` that names its list, and the
+  // styles between it and `style`, state themselves (no tab stops); empty
+  // when no style of the chain names a list.
+  Props numbered_style_props(std::optional<std::string_view> style) const;
   // What `p` shows in `style`, in the section of `place`.
   ShownParagraph paragraph_in(pugi::xml_node p, std::optional<std::string_view> style,
                               pugi::xml_node place) const;
