@@ -79,6 +79,11 @@ TEST(ReferenceGuideLine, GuideSentencesAndKindsButNoEntries) {
       {"普通图书", true},
       {"2. 期刊：", true},
       {"学位论文", true},
+      // A guide sentence cut short of its full stop, but no entry without
+      // its year.
+      {"如果引文目录没有出现在这个位置，可以把生成的参考文献直接剪切粘贴到这里", true},
+      {"张三，李四．文献计量学导论[M]．北京：科学出版社，2001", false},
+      {"张三，李四．文献计量学导论", false},
       // Entries, numbered or not, in full-width marks too.
       {"[1] 张三. 参考文献格式研究[J]. 学报, 2020。", false},
       {"张三。论文格式研究[J]。学报，2020。", false},

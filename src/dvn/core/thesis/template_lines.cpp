@@ -298,9 +298,14 @@ bool is_reference_guide_line(std::string_view t) {
   if (entry_number.match(t)) return false;
   if (names_entry_kind(t)) return true;
   static const Regex about(R"(参考文献|著录|文献|引用|引文|序号|标注|格式|示例|责任者|作者)");
-  if (t.find("。") == std::string_view::npos || !about.search(t)) return false;
+  if (!about.search(t)) return false;
   const std::size_t marks = type_marks(t);
-  return marks == 0 || marks >= 3;
+  if (t.find("。") != std::string_view::npos) return marks == 0 || marks >= 3;
+  // A sentence cut short of its full stop: clauses parted by 「，」, and
+  // neither a digit nor the stop that parts an entry's author from its
+  // title, where every entry has its year, volume or pages.
+  static const Regex entry_marks(R"([0-9０-９．]|\. )");
+  return marks == 0 && t.find("，") != std::string_view::npos && !entry_marks.search(t);
 }
 
 }  // namespace dvn::thesis
