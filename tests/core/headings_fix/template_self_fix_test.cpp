@@ -291,8 +291,11 @@ std::string template_lines_body() {
                    para("1.2☆☆☆☆……×") + para("for (int i = 0; i &lt; n; i++) {", none, mono) +
                    para("    sum += a[i];", none, mono) + para("}", none, mono));
   insert_after("方法正文", para("此后部分内容略……"));
-  insert_after("参考文献</w:t>", para("列出作者直接阅读过或在正文中引用过的文献资料。") +
-                                     para("普通图书", "<w:jc w:val=\"center\"/>"));
+  insert_after("参考文献</w:t>",
+               para("列出作者直接阅读过或在正文中引用过的文献资料。") +
+                   para("普通图书", "<w:jc w:val=\"center\"/>") +
+                   para("如果软件生成的引文目录没有出现在这里，可以把它剪切粘贴到这个位置",
+                        "<w:ind w:left=\"420\" w:hanging=\"420\"/>"));
   return body;
 }
 
@@ -321,7 +324,7 @@ TEST(TemplateSelfFix, TheCheckNamesNoneOfTheTemplatesOwnLines) {
   for (const format_checker::Issue& i : d.all_issues) {
     for (const std::string_view marker :
          {"“摘要”用", "（小四号宋体", "☆", "小四号、Times", "（四号黑体", "XXXX", "for (int",
-          "sum += a", "此后部分内容略", "列出作者直接", "普通图书"}) {
+          "sum += a", "此后部分内容略", "列出作者直接", "普通图书", "如果软件生成"}) {
       EXPECT_EQ(i.msg.find(marker), std::string::npos) << i.msg;
     }
   }
@@ -335,6 +338,22 @@ TEST(TemplateSelfFix, AZeroHangingInCharactersLeavesTheTwipsToTheProfileToo) {
   const std::string zero = "w:firstLineChars=\"0\" w:hanging=\"420\"";
   styles.replace(styles.find(zero), zero.size(), "w:hangingChars=\"0\" w:hanging=\"420\"");
   expect_stays_as_it_is({"made in Word", template_body(), styles});
+}
+
+// A school's list style names its list and sets its own indents, which
+// show over the list level's: its items, numbered by the style or with a
+// first line of their own, are prose as the template shows it.
+TEST(TemplateSelfFix, ItemsOfAListStyleKeepTheStylesIndent) {
+  const std::string styles =
+      std::string(kStyles) +
+      "<w:style w:type=\"paragraph\" w:customStyle=\"1\" w:styleId=\"List\"><w:name "
+      "w:val=\"列表正文\"/><w:basedOn w:val=\"a\"/><w:pPr><w:numPr><w:numId w:val=\"1\"/>"
+      "</w:numPr><w:ind w:left=\"0\" w:firstLine=\"200\"/></w:pPr></w:style>";
+  std::string body = template_body();
+  const std::size_t at = body.find("</w:p>", body.rfind("正文第一段")) + 6;
+  body.insert(at, styled("List", prose("列表第一项"), "<w:ind w:firstLine=\"480\"/>") +
+                      styled("List", prose("列表第二项"), "<w:ind w:firstLine=\"480\"/>"));
+  expect_stays_as_it_is({"with a list style", body, styles});
 }
 
 // A template whose Normal is 五号 sets its prose by hand in 小四, in a
