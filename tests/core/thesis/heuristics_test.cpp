@@ -174,6 +174,18 @@ TEST(LooksLikeBody, SentencesAndLongLinesDespiteHeadingStyle) {
       {"1.本文研究了多种方法。", true},
       {"1. 绪论", false},
       {"1.1 本文研究了很多很多东西。", true},
+      // A value with its unit right after the number, or an item that ends
+      // a clause, is no numbered heading.
+      {"3.3V单电源供电（2.0V~3.6V）；", true},
+      {"3.3V单电源供电", true},
+      {"5.5%的样本来自南方", true},
+      {"2.4GHz频段的天线", true},
+      {"1.2 供电电压；", true},
+      {"2.1 LSTM模型", false},
+      {"2.1LSTM模型", false},
+      {"3.2 V型槽的加工", false},
+      {"4.1 Android客户端设计", false},
+      {"2.3 Ada算法", false},
       {"一、引言。", true},
       {"绪论。", true},
       {"研究方法？", true},

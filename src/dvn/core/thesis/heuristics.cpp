@@ -310,7 +310,14 @@ bool looks_like_body_despite_heading_style(std::string_view text) {
     if (sentence_ends_inside(tail)) return true;
     if (!argument_phrase.search(tail)) return false;
   }
-  if (dotted_number.match(t)) return false;
+  // A dotted number is a heading's unless it is a value, its unit right
+  // after it (「3.3V单电源供电」, 「5.5%的样本」), or the line ends a clause
+  // (「1.2 供电电压；」, an item of a list).
+  static const Regex value_with_unit(
+      R"(^\d+(?:\.\d+)+(?:[kMGmμu]?(?:V|A|W|Hz|Ω)|dB|mm|cm|km|nm|ms|℃|%|％)(?![A-Za-z]))");
+  if (dotted_number.match(t)) {
+    return value_with_unit.match(t).has_value() || last_cp(t) == U'；' || last_cp(t) == U';';
+  }
   if (ordinal_start.match(t)) return false;
   // What follows may say body only of prose: a long line, or one that
   // holds a sentence mark ("1.神经网络" and "2.研究展望" stay headings).
