@@ -24,8 +24,13 @@ std::optional<std::int64_t> profile_twips(const base::Json* value) {
   return value != nullptr ? base::json_int(*value) : std::nullopt;
 }
 
+// The centimetres of `twips`, with two decimals.
+std::string cm_digits(std::int64_t twips) {
+  return base::format_fixed(profile::twips_to_cm(static_cast<double>(twips)), 2);
+}
+
 RequiredMargin from_twips(const MarginSide& side, std::int64_t twips, MarginSource source) {
-  const std::string cm = base::format_fixed(profile::twips_to_cm(static_cast<double>(twips)), 2);
+  const std::string cm = cm_digits(twips);
   return {&side, twips, cm + "cm", cm, source};
 }
 
@@ -179,8 +184,6 @@ std::vector<SectionMarginChange> margin_changes(const std::vector<pugi::xml_node
   return out;
 }
 
-std::string margin_cm(std::int64_t twips) {
-  return base::format_fixed(profile::twips_to_cm(static_cast<double>(twips)), 2) + "cm";
-}
+std::string margin_cm(std::int64_t twips) { return cm_digits(twips) + "cm"; }
 
 }  // namespace dvn::thesis
