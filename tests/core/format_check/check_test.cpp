@@ -135,7 +135,16 @@ INSTANTIATE_TEST_SUITE_P(
                     para("1.1.1.1 细节", "标题4", "21", "宋体"),
                     {"中|标题样式|标题「1.1.1.1 细节」与模板不符：字号 21≠模板 "
                      "24|按模板标题样式修正字体/字号"}},
-        HeadingCase{"HeadingStyleWithoutNumber", para("绪论", "Heading1", "99"), {}}),
+        HeadingCase{"HeadingStyleWithoutNumber", para("绪论", "Heading1", "99"), {}},
+        // A sentence is no heading, whatever its number or style: the fix
+        // never makes it one, so it lacks no heading style.
+        HeadingCase{"NumberedSentence", para("1.本文研究了多种方法。"), {}},
+        HeadingCase{"ChapterReported",
+                    para("第二章介绍了系统的需求分析方法以及功能需求和性能需求的具体内容"),
+                    {}},
+        HeadingCase{"SentenceInAHeadingStyle",
+                    para("1.1 本节的实验均在同一台计算机上完成。", "Heading2", "99", "x"),
+                    {}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FormatCheckHeadingStyles, ChineseWordStylesNamedHeadingAreHeadingStyles) {

@@ -231,18 +231,21 @@ TEST(Diagnose, ChineseWordHeadingStylesAreBuiltIn) {
   const DiagnosisResult r = diagnose(thesis);
   EXPECT_EQ(r.st.heading_builtin, 4);
   EXPECT_EQ(r.st.heading_custom, 0);
-  // Body text in a heading style is body text: the fix sets it back to the
-  // body style and formats it.
+  // A sentence in a heading style is left as it is, for the user: the fix
+  // formats no body text here, and the check names it among the manual
+  // items.
   const ThesisReading reading = read_thesis(thesis);
   std::size_t body_text = 0;
   for (std::size_t i = 0; i < reading.plan->formats().size(); ++i) {
     const thesis::Formatting* f = reading.plan->formats().at(i);
     if (f != nullptr && f->treatment == thesis::Treatment::body) ++body_text;
   }
-  EXPECT_EQ(body_text, 1U);
+  EXPECT_EQ(body_text, 0U);
   EXPECT_FALSE(contains(r.all_issues, "未使用标题样式")) << ::testing::PrintToString(r.all_issues);
-  EXPECT_TRUE(contains(r.all_issues,
-                       "正文「本章正文。…」：套用了标题样式，文本特征为正文，将改为正文样式"));
+  const std::vector<Issue> manual = split_issues(r.all_issues).manual;
+  EXPECT_TRUE(
+      contains(manual, "标题样式段落「本章正文。…」：套用了标题样式（heading 2），文本特征为正文"))
+      << ::testing::PrintToString(manual);
   EXPECT_TRUE(contains(r.struct_issues, "处使用标题样式的段落"));
 
   // The same thesis with the styles named otherwise: custom styles.

@@ -353,21 +353,28 @@ TEST(PlannedParagraphChanges, TheHeadingStyleTheFixApplies) {
   }
 }
 
-// Prose in a heading style is set back to the body style; the general
-// rules name the style the fix applies to a heading without one.
-TEST(PlannedParagraphChanges, HeadingStylesPutOnAndTakenOff) {
-  const Lines got =
-      paragraph_changes(para("第一章 绪论", "1") +
-                            para("本章介绍研究背景，并概述国内外研究现状与本文的组织结构。", "1") +
-                            para("第二章 方法"),
-                        "null", kStyles);
-  ASSERT_EQ(got.size(), 3u) << ::testing::PrintToString(got);
-  EXPECT_EQ(got[1].rfind("中|正文「本章介绍研究背景", 0), 0u) << got[1];
-  EXPECT_NE(got[1].find("：套用了标题样式，文本特征为正文，将改为正文样式；"), std::string::npos)
-      << got[1];
-  EXPECT_EQ(got[2].rfind("中|一级标题「第二章 方法…」：未使用标题样式（应为 ", 0), 0u) << got[2];
-  EXPECT_NE(got[2].find(" / 1），当前样式 无"), std::string::npos) << got[2];
-  EXPECT_NE(got[2].find("（通用规范）"), std::string::npos) << got[2];
+// A sentence in a heading style is no change of the fix: it is a manual
+// item, named by the style it stands in; the general rules name the style
+// the fix applies to a heading without one.
+TEST(PlannedParagraphChanges, ASentenceInAHeadingStyleIsLeftToTheUser) {
+  const std::string body = para("第一章 绪论", "1") +
+                           para("本章介绍研究背景，并概述国内外研究现状与本文的组织结构。", "1") +
+                           para("第二章 方法");
+  const Lines got = paragraph_changes(body, "null", kStyles);
+  EXPECT_EQ(named(got), (Lines{"低|一级标题「第一章 绪论…」", "中|一级标题「第二章 方法…」"}));
+  EXPECT_EQ(got[1].rfind("中|一级标题「第二章 方法…」：未使用标题样式（应为 ", 0), 0u) << got[1];
+  EXPECT_NE(got[1].find(" / 1），当前样式 无"), std::string::npos) << got[1];
+  EXPECT_NE(got[1].find("（通用规范）"), std::string::npos) << got[1];
+
+  const std::vector<Issue> manual =
+      planned_manual_items(fixtures::reading_of(body, kStyles, nullptr));
+  ASSERT_EQ(manual.size(), 1u);
+  EXPECT_EQ(manual[0].fix, FixStep::none);
+  EXPECT_EQ(manual[0].severity, "中");
+  EXPECT_EQ(manual[0].msg,
+            "标题样式段落「本章介绍研究背景，并概述国内外研究现状与本文的组…」：套用了标题样式"
+            "（heading 1），文本特征为正文，会出现在目录中，请确认是否应为正文，如是请改用正文样"
+            "式。");
 }
 
 TEST(PlannedParagraphChanges, ListLabelsWrittenAsTextAndHangingIndentsTakenAway) {

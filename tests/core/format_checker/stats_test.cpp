@@ -112,9 +112,11 @@ TEST(CollectStats, HeadingsByStyle) {
   const Diagnosed d = diagnose(dir, DocxBuilder().body(body));
   EXPECT_EQ(d.stats.heading_builtin, 1);
   EXPECT_EQ(d.stats.heading_custom, 2);
-  // The Heading-styled sentence is body text, which the fix sets back to
-  // the body style and formats; the headings and the table cell are not.
-  EXPECT_EQ(formatted_as_body(d.reading), 1U);
+  // The Heading-styled sentence is no heading, and the fix leaves it as it
+  // is for the user to see to: nothing is formatted as body text, neither
+  // the headings nor the table cell.
+  EXPECT_EQ(formatted_as_body(d.reading), 0U);
+  EXPECT_EQ(d.reading.plan->formats().left_to_user(3), thesis::LeftToUser::prose_in_heading_style);
 }
 
 // The usual layout: a contents list that names the reference list, before

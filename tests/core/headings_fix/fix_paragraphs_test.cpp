@@ -244,16 +244,16 @@ const std::string kFormattedProse =
     "New Roman\"/><w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/></w:rPr><w:t>本章介绍研究的背景和意义。"
     "</w:t></w:r></w:p>";
 
-TEST(FixParagraphs, BodyProseInAHeadingStyleIsDemotedOnlyInTheBody) {
+TEST(FixParagraphs, ASentenceInAHeadingStyleIsLeftForTheUser) {
   TempDir dir;
   const fs::path src =
       DocxBuilder()
           .body(styled("Heading1", "本研究受到某基金资助。") +  // 0 before the chapters
                 para("第一章 绪论") +                           // 1 first_chap
-                kFormattedProse +                               // 2 misstyled
+                kFormattedProse +                               // 2 a sentence
                 styled("TOC1", "研究背景") +                    // 3 contents style
                 para("正文段落。") +                            // 4
-                styled("Heading3", "表1 样本的分布情况。") +    // 5 misstyled caption
+                styled("Heading3", "表1 样本的分布情况。") +    // 5 a caption too
                 table("数据") +                                 // 6 (cell)
                 para("第二章 方法") +                           // 7 close to its
                 para("第一节 数据") +                           // 8 first section
@@ -284,14 +284,9 @@ TEST(FixParagraphs, BodyProseInAHeadingStyleIsDemotedOnlyInTheBody) {
            {"new", "Heading1"},
            {"new_name", "标题1"},
            {"conf", 0.95}},
-      // Its format met the body requirement already: the record names the
-      // style it lost.
-      body(2, "样式 Heading2", "样式 a", std::string(DEMOTED_HEADING_NOTE)),
       // The general rules' body text; nothing of it is Western text.
       body(4, "中文字体 未指定 / 字号 10pt / 顶格 / 单倍行距",
            "中文字体 宋体 / 字号 小四 / 首行缩进 2 字符 / 1.5倍行距", nullptr),
-      // The caption in a heading style: set back to the body style.
-      body(5, "样式 Heading3", "样式 a", std::string(DEMOTED_HEADING_NOTE)),
       // A chapter and its first section, however close.
       Json{{"kind", "heading"},
            {"text", "第二章 方法"},
@@ -309,13 +304,18 @@ TEST(FixParagraphs, BodyProseInAHeadingStyleIsDemotedOnlyInTheBody) {
            {"conf", 0.9}},
   };
   EXPECT_EQ(records, expected);
-  EXPECT_EQ(s.changes[1].note.value(), "原套标题样式，文本特征为正文，已降级");
   EXPECT_EQ(s.skipped_residue, 1);
 
-  // Set back to body text, a paragraph takes the thesis's default style,
-  // whatever its id ("a" as a Chinese Word writes it).
+  // The sentences of the body in a heading style keep it, and its place in
+  // the contents: the user is told of them (thesis::LeftToUser).
+  for (const std::size_t i : {2u, 5u}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(s.plan->formats().left_to_user(i), thesis::LeftToUser::prose_in_heading_style);
+    EXPECT_EQ(s.plan->formats().at(i), nullptr);
+  }
+  EXPECT_EQ(s.plan->formats().left_to_user(10), thesis::LeftToUser::none);
   const std::vector<std::pair<std::size_t, std::string>> styles = {
-      {0, "Heading1"}, {2, "a"}, {3, "TOC1"}, {5, "a"}, {10, "Heading2"}};
+      {0, "Heading1"}, {2, "Heading2"}, {3, "TOC1"}, {5, "Heading3"}, {10, "Heading2"}};
   for (const auto& [i, style] : styles) {
     SCOPED_TRACE(i);
     EXPECT_EQ(cur_style_id(s.paras()[i]), style);
@@ -329,10 +329,10 @@ TEST(FixParagraphs, BodyProseInAHeadingStyleIsDemotedOnlyInTheBody) {
   EXPECT_EQ(east_asia_of(s, s.paras()[2]), "宋体");
 }
 
-// A caption that a heading style makes a heading in Word's outline and
-// contents is set back to body text as heading-styled prose is, though no
-// caption requirement is stated; its runs stay as they are.
-TEST(FixParagraphs, ACaptionInAHeadingStyleIsSetBackToTheDefaultStyle) {
+// A caption that reads as a sentence in a heading style keeps the style,
+// and its runs stay as they are: it is the user's to see to, as any
+// sentence in a heading style.
+TEST(FixParagraphs, ACaptionInAHeadingStyleKeepsItForTheUser) {
   TempDir dir;
   const fs::path src =
       DocxBuilder()
@@ -342,8 +342,8 @@ TEST(FixParagraphs, ACaptionInAHeadingStyleIsSetBackToTheDefaultStyle) {
           .write(dir / "t.docx");
   const FixState s = run_stage(src, nullptr);
   ASSERT_EQ(s.roles().paragraphs[2].role, thesis::Role::caption);
-  ASSERT_TRUE(s.roles().paragraphs[2].restyle_as_body);
-  EXPECT_EQ(cur_style_id(s.paras()[2]), "a");
+  ASSERT_TRUE(s.roles().paragraphs[2].prose_in_heading_style);
+  EXPECT_EQ(cur_style_id(s.paras()[2]), "Heading3");
   EXPECT_FALSE(dx::first_descendant(s.paras()[2], WR + "rPr"));
 }
 

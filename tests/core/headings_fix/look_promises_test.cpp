@@ -3,7 +3,8 @@
 // (styles "a", "1" to "3", its Normal indenting every paragraph based on
 // it), body text behind a typed tab, runs that name no font, a title after
 // the reference list, a spacing of 7.8 points, a list numbered by Word,
-// prose holding an inline picture; fixed with a template's profile (its
+// prose holding an inline picture, a sentence in a heading style; fixed
+// with a template's profile (its
 // heading styles carried as definitions, one level without a size), a
 // manual profile (0 spacing), and the general rules.
 //  * The check names exactly the paragraphs whose look the fix changes.
@@ -12,6 +13,8 @@
 //  * For each paragraph, the properties the check names are those that
 //    the fix's change records name.
 //  * A second fix changes the look of no paragraph.
+//  * A sentence in a heading style is no change: it keeps its look, and
+//    the check names it as a manual item, before the fix and after it.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -111,7 +114,7 @@ std::string body() {
          "<w:p><w:r><w:t>由公式</w:t></w:r>" + picture +
          "<w:r><w:t>可知，损失随训练轮数的增加而逐渐下降，模型趋于稳定。</w:t></w:r></w:p>" +
          para("第2章 方法") + para("本章介绍所用的方法和数据来源，以及实验的设计过程。") +
-         // Prose set in a heading style.
+         // A sentence set in a heading style: left for the user.
          para("本节的实验在同一台计算机上完成，所有模型均训练五十轮后取其最优结果。", "2") +
          para("参考文献", "1") +
          para("[1] 张三. 茶叶病害识别研究[J]. 农业学报, 2020, 12(3): 1-10.") +
@@ -341,6 +344,28 @@ void expect_promises(const fs::path& src, const Json* profile, const TempDir& di
   // A second fix changes the look of nothing.
   const std::set<std::size_t> changed_again = changed(after, again);
   EXPECT_TRUE(changed_again.empty()) << "changed again:" << describe(changed_again, after);
+
+  // The sentence in a heading style (「本节的实验…」 in heading 2) is no
+  // change of the fix: its style and look stay, and the check names it as
+  // a manual item before the fix and in the corrected copy, whose manual
+  // items the change report lists.
+  std::size_t sentence = before.texts.size();
+  for (std::size_t i = 0; i < before.texts.size(); ++i) {
+    if (before.texts[i].starts_with("本节的实验")) sentence = i;
+  }
+  ASSERT_LT(sentence, before.texts.size());
+  EXPECT_FALSE(listed.contains(sentence));
+  EXPECT_EQ(after.looks[sentence], before.looks[sentence]);
+  for (const Document* doc : {&before, &after}) {
+    const format_checker::ThesisReading reading =
+        format_checker::read_thesis(doc->package, profile != nullptr ? *profile : Json(nullptr));
+    std::vector<std::string> manual;
+    for (const format_checker::Issue& issue : format_checker::planned_manual_items(reading)) {
+      manual.push_back(issue.msg);
+    }
+    ASSERT_EQ(manual.size(), 1U) << ::testing::PrintToString(manual);
+    EXPECT_TRUE(manual[0].starts_with("标题样式段落「本节的实验在同一台计算机上完成")) << manual[0];
+  }
 }
 
 TEST(LookPromises, AThesisSavedByWps) {

@@ -52,7 +52,7 @@ TEST(FormatPlanned, EachTreatmentItsRecord) {
       "</w:p>" +  // 4
       "<w:p><w:r><w:t xml:space=\"preserve\">\u3000\u3000茶园多在南方丘陵。</w:t></w:r>"
       "</w:p>" +                                    // 5
-      styled("Heading2", prose_in_heading_style) +  // 6 demoted
+      styled("Heading2", prose_in_heading_style) +  // 6 left for the user
       para("表1 样本的分布") +
       fixture::table("数据") +  // 7, 8 a caption, a cell
       "<w:p><w:pPr><w:spacing w:line=\"360\" w:lineRule=\"auto\"/><w:ind "
@@ -87,7 +87,7 @@ TEST(FormatPlanned, EachTreatmentItsRecord) {
       {3, false, {}, true},
       {4, true, {"body", "typed_indent"}},
       {5, true, {"body"}},
-      {6, true, {"body"}},
+      {6, false, {}},
       {7, true, {"table_caption"}},
       {8, false, {}},
       {9, false, {}},
@@ -123,10 +123,9 @@ TEST(FormatPlanned, EachTreatmentItsRecord) {
   // The one blank went, the two stay.
   EXPECT_EQ(paragraph_text(s.paras()[4]), "茶树喜温暖湿润的气候。");
   EXPECT_EQ(paragraph_text(s.paras()[5]), "\u3000\u3000茶园多在南方丘陵。");
-  // The demoted line: the default style, and the note.
-  EXPECT_EQ(cur_style_id(s.paras()[6]), "a");
-  ASSERT_TRUE(record_of(6).note.has_value());
-  EXPECT_EQ(*record_of(6).note, DEMOTED_HEADING_NOTE);
+  // The sentence in a heading style keeps it, and its runs.
+  EXPECT_EQ(cur_style_id(s.paras()[6]), "Heading2");
+  EXPECT_FALSE(dx::first_descendant(s.paras()[6], dx::WR + "rPr"));
   // Format records name the deviations' values.
   EXPECT_EQ(record_of(7).old_text, thesis::shown_words(record_of(7).deviations));
   EXPECT_EQ(record_of(7).new_text, thesis::required_words(record_of(7).deviations));

@@ -69,9 +69,11 @@ ParagraphRole content(std::string_view page, Role role = Role::body) {
   return r;
 }
 
-ParagraphRole demoted(Role role = Role::body) {
+// A sentence in a heading style, as the reading marks it.
+ParagraphRole sentence(Role role = Role::body, std::string_view page = {}) {
   ParagraphRole r = as(role);
-  r.restyle_as_body = true;
+  r.prose_in_heading_style = true;
+  r.page = page;
   return r;
 }
 
@@ -143,15 +145,13 @@ struct Planned {
   const Requirements& reqs;
   FormatPlan plan;
 
-  Planned(const Lines& l, const Requirements& r, std::string default_style = "a")
-      : lines(l), reqs(r), plan(inputs(l, r, std::move(default_style))) {}
+  Planned(const Lines& l, const Requirements& r) : lines(l), reqs(r), plan(inputs(l, r)) {}
 
-  static FormatPlan inputs(const Lines& l, const Requirements& r, std::string default_style) {
+  static FormatPlan inputs(const Lines& l, const Requirements& r) {
     PlanInputs in{.roles = l.roles,
                   .facts = l.facts,
                   .requirements = r,
                   .headings = {},
-                  .default_style = std::move(default_style),
                   .small_print = l.small_print};
     for (int level = 1; level <= 3; ++level) {
       in.headings[static_cast<std::size_t>(level - 1)] = {"Heading" + std::to_string(level),
@@ -192,7 +192,7 @@ TEST(FormatPlan, EachRoleItsTreatmentAndRequirement) {
   const std::size_t small = t.add(as(Role::body), "资料来源：调查。");
   t.small_print[small] = true;
   const std::size_t empty = t.add(as(Role::empty), "");
-  const std::size_t prose_heading = t.add(demoted(), "这一段落套用了标题样式。");
+  const std::size_t prose_heading = t.add(sentence(), "这一段落套用了标题样式。");
   const std::size_t residue_heading = t.add(residue(heading(1)), "第2章 方法");
   const std::size_t references = t.add(as(Role::reference_heading), "参考文献");
   const std::size_t entry = t.add(as(Role::reference_entry), "[1] 张三. 茶叶[J]. 2020.");
@@ -245,7 +245,8 @@ TEST(FormatPlan, EachRoleItsTreatmentAndRequirement) {
       {note, "a table note", std::nullopt},
       {small, "small print", std::nullopt},
       {empty, "an empty line", std::nullopt},
-      {prose_heading, "prose in a heading style", Treatment::body, &reqs.body(), "a"},
+      // Left to the user.
+      {prose_heading, "a sentence in a heading style", std::nullopt},
       {residue_heading, "a heading that is contents residue", std::nullopt},
       {references, "the reference heading", Treatment::reference_heading,
        reqs.stated(category::REFERENCE_HEADING)},
@@ -269,7 +270,6 @@ TEST(FormatPlan, EachRoleItsTreatmentAndRequirement) {
     }
     EXPECT_EQ(f->style, e.style);
     EXPECT_EQ(f->level, e.level);
-    EXPECT_EQ(f->demoted, e.i == prose_heading);
   }
   EXPECT_EQ(p.at(abstract_title)->category, category::ABSTRACT);
   EXPECT_EQ(p.at(ack_text)->category, category::ACK);
@@ -514,46 +514,42 @@ TEST(FormatPlan, CaptionsWithAStatedRequirementInTheBodyText) {
   }
 }
 
-// A heading-styled line that reads as prose is set back to body text: the
-// default paragraph style (none where the thesis has none) and the body's
-// requirement; a line that is no prose only takes the style. Outside the
-// body region it keeps its style.
-TEST(FormatPlan, ADemotedHeadingIsBodyTextInTheDefaultStyle) {
+// A sentence in a heading style is not formatted: it keeps its style, its
+// number and its look, and is left to the user, in the body region (where
+// the reading marks it) whatever else its role; on a structural page its
+// page formats it as before.
+TEST(FormatPlan, ASentenceInAHeadingStyleIsLeftToTheUser) {
   const Requirements reqs = requirements(kProfile);
   struct Case {
     const char* what;
     ParagraphRole role;
-    std::string default_style;
     bool in_body;
-    std::optional<std::string> style;
-    bool body_requirement;
+    LeftToUser left;
+    bool formatted;
   };
   const Case cases[] = {
-      {"prose", demoted(), "a", true, "a", true},
-      {"prose with an inline equation", demoted(Role::body_equation), "Normal", true, "Normal",
+      {"prose", sentence(), true, LeftToUser::prose_in_heading_style, false},
+      {"prose with an inline equation", sentence(Role::body_equation), true,
+       LeftToUser::prose_in_heading_style, false},
+      {"a caption", sentence(Role::caption), true, LeftToUser::prose_in_heading_style, false},
+      {"an acknowledgement's text", sentence(Role::body, category::ACK), true, LeftToUser::none,
        true},
-      {"no default paragraph style", demoted(), "", true, "", true},
-      {"an empty line", demoted(Role::empty), "a", true, "a", false},
-      {"before the first chapter", demoted(), "a", false, std::nullopt, false},
+      {"before the first chapter", sentence(), false, LeftToUser::none, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Lines t;
     if (c.in_body) t.add(heading(1), "第1章 绪论");
-    const std::size_t i = t.add(c.role, "这一段落套用了标题样式。");
+    ParagraphRole role = c.role;
+    if (role.role == Role::caption) role.category = caption_category::TABLE;
+    const std::size_t i = t.add(role, "这一段落套用了标题样式。");
     if (!c.in_body) t.add(heading(1), "第1章 绪论");
-    const Planned p(t, reqs, c.default_style);
+    const Planned p(t, reqs);
+    EXPECT_EQ(p.plan.left_to_user(i), c.left);
     const Formatting* f = p.at(i);
-    ASSERT_EQ(f != nullptr, c.style.has_value());
-    if (f == nullptr) continue;
-    EXPECT_EQ(f->treatment, Treatment::body);
-    EXPECT_TRUE(f->demoted);
-    EXPECT_EQ(f->style, c.style);
-    if (c.body_requirement) {
-      EXPECT_EQ(f->requirement, &reqs.body());
-    } else {
-      ASSERT_NE(f->requirement, nullptr);
-      EXPECT_TRUE(f->requirement->empty());
+    ASSERT_EQ(f != nullptr, c.formatted);
+    if (f != nullptr) {
+      EXPECT_EQ(f->style, std::nullopt);
     }
   }
 }

@@ -163,6 +163,20 @@ TEST(LooksLikeBody, SentencesAndLongLinesDespiteHeadingStyle) {
       // A title that opens with a verb that may open one stays a heading.
       {"第三章 设计与实现基于深度学习的复杂场景下小目标检测系统的方法", false},
       {"第三章 分析方法研究以及多源遥感数据融合的关键技术和实验验证方案", false},
+      // The word for the part itself, then what the part does: a sentence
+      // at any length; a title that names the part stays one.
+      {"本章从功能需求、性能需求、安全需求三个方面进行分析", true},
+      {"本章主要从三个方面展开", true},
+      {"本章介绍系统的设计", true},
+      {"本文对采集到的数据进行了清洗", true},
+      {"本节研究了三种算法", true},
+      {"本章小结", false},
+      {"本章总结", false},
+      {"本章概述", false},
+      {"本文的主要工作", false},
+      {"本文主要研究内容", false},
+      {"本节对比实验", false},
+      {"本地化部署方案", false},
       // A second sentence after the first: the chapter described, no title.
       {"第三章 推算平台。介绍了平台结构。", true},
       {"第三章 推算平台？ ", false},

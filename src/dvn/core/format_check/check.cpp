@@ -88,6 +88,9 @@ void check_headings(const std::vector<ParagraphRecord>& paras, const docxutils::
     // A contents entry repeats a heading's text; it is no heading.
     if (!role.number_level || role.role == thesis::Role::contents_line) continue;
     const std::string_view txt = base::strip(para.text);
+    // A sentence is no heading, whatever its number: the fix never makes it
+    // one, so it lacks no heading style.
+    if (thesis::looks_like_body_despite_heading_style(txt)) continue;
     const int level = *role.number_level;
     const std::string name(lvl_name(level));
 

@@ -17,7 +17,9 @@
 // compared in its text form, so a size 32 differs from a paragraph's "30";
 // `threeLine` counts only as the JSON value true.
 //
-// Contents lines (thesis::is_contents_line) are no headings. A heading
+// Contents lines (thesis::is_contents_line) are no headings, nor is a
+// sentence (thesis::looks_like_body_despite_heading_style, the test by
+// which the fix never makes one a heading). A heading
 // style is Word's built-in heading style of level 1 to 3, known by its id or
 // by its name (thesis::builtin_heading_level: Chinese Word names its
 // styles 1 to 3 "heading 1" to "heading 3"), or a style whose id holds the

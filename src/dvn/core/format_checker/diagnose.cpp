@@ -49,6 +49,7 @@ DiagnosisResult diagnose(const docxutils::Package& package, const base::Json& pr
   append(issues, check_captions(reading, st.tables));
   if (templated) append(issues, planned_margin_changes(reading));
   append(issues, planned_paragraph_changes(reading));
+  append(issues, planned_manual_items(reading));
 
   result.struct_issues =
       check_structural_pages(reading.paras, st, profile::is_manual_profile(profile));

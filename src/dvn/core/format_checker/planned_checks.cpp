@@ -108,8 +108,6 @@ std::vector<Issue> planned_paragraph_changes(const ThesisReading& reading) {
                         name + " / " + *f->style + "），当前样式 " +
                         (current && !current->empty() ? *current : std::string("无")),
                     FixStep::heading_styles, thesis::SEV_MEDIUM);
-      } else if (restyled && f->demoted) {
-        finding.add("套用了标题样式，文本特征为正文，将改为正文样式", FixStep::body_text);
       }
       const dx::ShownParagraph shown =
           restyled ? plan.shown_after_passes(i, *f->style) : plan.shown_after_passes(i);
@@ -135,6 +133,33 @@ std::vector<Issue> planned_paragraph_changes(const ThesisReading& reading) {
     if (finding.empty()) continue;
     out.push_back(
         finding.issue(f != nullptr ? thesis::formatting_label(*f) : "正文", reading.paras[i].text));
+  }
+  return out;
+}
+
+std::vector<Issue> planned_manual_items(const ThesisReading& reading) {
+  const thesis::FixPlan& plan = *reading.plan;
+  const thesis::FormatPlan& formats = plan.formats();
+  std::vector<Issue> out;
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    const std::string_view quoted =
+        base::cp_prefix(base::strip(reading.paras[i].text), QUOTED_CHARS);
+    switch (formats.left_to_user(i)) {
+      case thesis::LeftToUser::none:
+        break;
+      case thesis::LeftToUser::prose_in_heading_style: {
+        const std::optional<std::string>& id = plan.scan().facts[i].style;
+        const dx::StyleEntry* style = id ? plan.thesis_styles().find(*id) : nullptr;
+        const std::string name =
+            style != nullptr && style->name ? *style->name : id.value_or(std::string());
+        out.push_back(
+            {std::string(thesis::SEV_MEDIUM),
+             "标题样式段落「" + std::string(quoted) + "…」：套用了标题样式（" + name +
+                 "），文本特征为正文，会出现在目录中，请确认是否应为正文，如是请改用正文样式。",
+             FixStep::none});
+        break;
+      }
+    }
   }
   return out;
 }

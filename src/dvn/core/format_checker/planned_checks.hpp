@@ -26,8 +26,6 @@ inline constexpr std::size_t QUOTED_CHARS = 24;
 //   - a heading's style: 「未使用学校指定样式（应为 <name> / <id>），当前样式
 //     <id>」 (without a profile 「未使用标题样式（…）」; 「无」 for a paragraph
 //     that names no style);
-//   - a heading style taken off prose: 「套用了标题样式，文本特征为正文，将改
-//     为正文样式」;
 //   - each property the paragraph shows otherwise than required, read with
 //     the styles of the corrected copy (and the style it will have):
 //     「<property>应为 <required>（<source>），实为 <shown>」, the source being
@@ -43,6 +41,14 @@ inline constexpr std::size_t QUOTED_CHARS = 24;
 // 「低」; the fix step of the first change named (heading_styles, headings,
 // body_text, structure, list_labels, punctuation).
 std::vector<Issue> planned_paragraph_changes(const ThesisReading& reading);
+
+// One finding per paragraph that the fix leaves to the user
+// (thesis::LeftToUser), in document order, FixStep::none:
+//   - a sentence in a heading style, which the fix does not format:
+//     「标题样式段落「<its first QUOTED_CHARS characters>…」：套用了标题样式
+//     （<the style's name>），文本特征为正文，会出现在目录中，请确认是否应为正
+//     文，如是请改用正文样式。」, severity 「中」;
+std::vector<Issue> planned_manual_items(const ThesisReading& reading);
 
 // One finding per side of the page whose margin the fix sets in some
 // section (thesis::margin_changes), a landscape section's sides apart:

@@ -42,8 +42,7 @@ ChangeRecord heading_record(pugi::xml_node p, std::int64_t level, double conf,
 // and its confidence: "body" 1.0; "table_caption", "figure_caption",
 // "table_note", "figure_note", "structural_title" and "structural" 0.9;
 // "reference_heading" and "reference" 0.95. A "body" record carries a
-// null `note`, which the fix run fills for a heading it demoted to body
-// text. Throws std::invalid_argument for any other kind.
+// null `note`. Throws std::invalid_argument for any other kind.
 ChangeRecord format_record(std::string_view kind, pugi::xml_node p,
                            const std::vector<thesis::Deviation>& written);
 

@@ -3,9 +3,9 @@
 // Every paragraph the plan formats as a heading or as body text is brought
 // to its requirement, in document order (format_planned): a heading takes
 // its level's style and what the requirement of its level asks for, body
-// prose the body requirement, a heading style put on prose is taken off
-// again. Captions, structural pages and the reference list are left to the
-// later stages.
+// prose the body requirement; a sentence in a heading style is left as it
+// is, for the user (thesis::LeftToUser). Captions, structural pages and
+// the reference list are left to the later stages.
 #pragma once
 
 #include <string_view>

@@ -61,15 +61,7 @@ bool format_planned(FixState& s, std::size_t i) {
     record.deviations = written.before;
     s.changes.push_back(std::move(record));
   } else {
-    ChangeRecord record = format_record(record_kind(*f), p, written.before);
-    if (f->demoted) {
-      record.note = std::string(DEMOTED_HEADING_NOTE);
-      if (written.before.empty()) {
-        record.old_text = "样式 " + old_style.value_or(std::string());
-        record.new_text = record.new_name = "样式 " + f->style.value_or(std::string());
-      }
-    }
-    s.changes.push_back(std::move(record));
+    s.changes.push_back(format_record(record_kind(*f), p, written.before));
   }
   if (!written.typed.empty()) s.changes.push_back(typed_indent_record(p, written.typed));
   if (!written.left.empty()) {

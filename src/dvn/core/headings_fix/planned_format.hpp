@@ -9,10 +9,6 @@
 
 namespace dvn::headings_fix {
 
-// The record of a heading-styled line that reads as prose, set back to body
-// text.
-inline constexpr std::string_view DEMOTED_HEADING_NOTE = "原套标题样式，文本特征为正文，已降级";
-
 // Formats paragraph `i` as s.plan says: its style first, where the plan
 // gives it one and it has another; then what its requirement asks for and
 // it does not show (write_look, read through s.look()). Records, when
@@ -20,8 +16,7 @@ inline constexpr std::string_view DEMOTED_HEADING_NOTE = "原套标题样式，�
 // deviations written), or the format record of its treatment (kind::BODY,
 // the caption kinds, kind::STRUCTURAL_TITLE, kind::STRUCTURAL,
 // kind::REFERENCE_HEADING, kind::REFERENCE) whose old and new are the
-// deviations' values, with DEMOTED_HEADING_NOTE for a demoted line; the
-// blanks taken from the start of its text, a typed_indent_record; what
+// deviations' values; the blanks taken from the start of its text, a typed_indent_record; what
 // still deviates, an item of s.unresolved. A heading that conforms counts
 // in s.already_ok. Returns whether the paragraph changed; a paragraph the
 // plan does not format is left alone.

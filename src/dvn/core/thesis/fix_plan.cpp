@@ -45,7 +45,6 @@ FixPlan::FixPlan(const docxutils::Package& package, pugi::xml_node root,
                 .facts = scan_.facts,
                 .requirements = requirements_,
                 .headings = {},
-                .default_style = thesis_styles_.default_paragraph_style(),
                 .small_print = small_print_};
   for (int level = 1; level <= 3; ++level) {
     const auto raw = headings_.style_for.find(level);

@@ -95,25 +95,9 @@ class Planner {
   void body(std::size_t i, const ParagraphRole& role) {
     const ThesisRoles& roles = in_.roles;
     if (!roles.in_body(i) || !role.page.empty()) return;
-    const bool prose = is_prose(role.role);
-    if (role.restyle_as_body) {
-      Formatting f = formatting(Treatment::body, prose ? &reqs_.body() : &kNoRequirement);
-      f.style = in_.default_style;
-      f.demoted = true;
-      set(i, std::move(f));
-      return;
-    }
-    if (!prose || in_.facts[i].in_table) return;
+    if (!is_prose(role.role) || in_.facts[i].in_table) return;
     if (i < in_.small_print.size() && in_.small_print[i]) return;
     set(i, formatting(Treatment::body, &reqs_.body()));
-  }
-
-  void set_back_to_body_style(std::size_t i) {
-    std::optional<Formatting>& f = out_[i];
-    if (!f) f = formatting(Treatment::body, &kNoRequirement);
-    if (f->style) return;
-    f->style = in_.default_style;
-    f->demoted = true;
   }
 
   void caption(std::size_t i, std::string_view category) {
@@ -210,6 +194,7 @@ FormatPlan::FormatPlan(const PlanInputs& in) {
   const std::size_t n = roles.paragraphs.size();
   paragraphs_.resize(n);
   after_references_.assign(n, false);
+  left_to_user_.assign(n, LeftToUser::none);
   Planner plan(in, paragraphs_, owned_);
 
   for (std::size_t i = 0; i < n; ++i) {
@@ -240,12 +225,12 @@ FormatPlan::FormatPlan(const PlanInputs& in) {
         plan.body(i, role);
         break;
     }
-    // A line that a heading style puts in Word's outline and contents but
-    // that reads as no heading (a caption, say) is set back to the body
-    // style whatever else the plan does with it.
-    if (role.restyle_as_body && role.role != Role::structural_title && roles.in_body(i) &&
-        role.page.empty()) {
-      plan.set_back_to_body_style(i);
+    // A sentence that a heading style puts in Word's outline and contents
+    // keeps its style, its number and its level, and its look: it is a
+    // heading or body text as its author says.
+    if (role.prose_in_heading_style && roles.in_body(i) && role.page.empty()) {
+      paragraphs_[i].reset();
+      left_to_user_[i] = LeftToUser::prose_in_heading_style;
     }
   }
 

@@ -9,8 +9,7 @@
 //   body               body prose of the body region (with an inline
 //                      equation or picture too), not the content of a
 //                      structural page and not small print: the body
-//                      requirement; a heading-styled line that reads as
-//                      prose also takes the default paragraph style;
+//                      requirement;
 //   title              a structural title (摘要, Abstract, 目录, 致谢, 附录, the
 //                      keywords line), before or after the reference list:
 //                      the requirement of its category's title (title_key);
@@ -33,11 +32,12 @@
 // acknowledgement's, the reference heading's and the appendix's title (a
 // school sets its titles alike); else, without a profile, the general
 // rules' heading requirement. The general rules state none for captions
-// and reference entries. Any other line of the body region that a heading
-// style puts in Word's outline but that reads as prose (a caption in
-// 标题 3) is set back to the default paragraph style (demoted), its format
-// kept where no requirement governs it. A template line (no text of the
-// thesis: template_lines.hpp) keeps its style and its format.
+// and reference entries. A line of the body region that a heading style
+// puts in Word's outline and contents but that reads as a sentence
+// (ParagraphRole::prose_in_heading_style) keeps its style, its number and
+// its level and is not formatted: whether it is a heading is the author's
+// to say (LeftToUser::prose_in_heading_style). A template line (no text of
+// the thesis: template_lines.hpp) keeps its style and its format.
 #pragma once
 
 #include <array>
@@ -86,9 +86,6 @@ struct PlanInputs {
   const profile::Requirements& requirements;
   // Levels 1 to 3; a level without a style is left as it is.
   std::array<HeadingTarget, 3> headings{};
-  // The style of a heading-styled line set back to body text (empty: no
-  // style, where the thesis has no default paragraph style).
-  std::string default_style{};
   // The small print next to tables and pictures, which keeps its size:
   // one flag per paragraph, or empty.
   std::vector<bool> small_print{};
@@ -106,8 +103,6 @@ struct Formatting {
   // A heading's level; the category of a title, a page or a caption.
   int level = 0;
   std::string_view category;
-  // A heading-styled line set back to body text.
-  bool demoted = false;
 
   // Whether it gives a paragraph whose own style is `current` (nullopt:
   // it names none) another one.
@@ -120,6 +115,14 @@ struct Formatting {
 // 标题 (标题 below), 正文, 结构页标题, 结构页正文, 题注, 表/图注, 参考文献标题,
 // 参考文献条目.
 std::string_view formatting_label(const Formatting& f) noexcept;
+
+// What the fix leaves to the user in a paragraph, for the check to name.
+enum class LeftToUser : unsigned char {
+  none,
+  // A sentence in a heading style (ParagraphRole::prose_in_heading_style),
+  // which the fix does not format.
+  prose_in_heading_style,
+};
 
 class FormatPlan {
  public:
@@ -142,12 +145,17 @@ class FormatPlan {
   bool after_references(std::size_t i) const noexcept {
     return i < after_references_.size() && after_references_[i];
   }
+  // What the fix leaves to the user in paragraph `i`.
+  LeftToUser left_to_user(std::size_t i) const noexcept {
+    return i < left_to_user_.size() ? left_to_user_[i] : LeftToUser::none;
+  }
 
  private:
   const profile::Requirement* own(profile::Requirement r);
 
   std::vector<std::optional<Formatting>> paragraphs_;
   std::vector<bool> after_references_;
+  std::vector<LeftToUser> left_to_user_;
   // The requirements made for one paragraph (a reference tier's).
   std::deque<profile::Requirement> owned_;
 };

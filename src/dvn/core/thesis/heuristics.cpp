@@ -271,19 +271,38 @@ bool reads_as_numbered_heading(std::string_view t) {
 
 namespace {
 
+// The verbs with which a line reports what a part of the text does (介绍,
+// 阐述, ...; one that may open a title, such as 分析 or 设计, only with 了
+// after it, or 对……进行), and the adverbs that may come before them.
+#define DVN_ADVERBS \
+  R"((?:(?:主要|首先|其次|然后|接着|随后|最后|详细|重点|简要|具体|进一步|则|将|中|里)地?)*)"
+#define DVN_REPORTS                                                                                   \
+  R"((?:介绍|阐述|论述|叙述|描述|讲述|说明|概述|回顾|给出|)"                      \
+  R"((?:分析|讨论|探讨|研究|总结|归纳|设计|实现|构建|搭建|验证|测试|评估|)" \
+  R"(比较|提出|建立|推导)了|对.{1,30}?进行))"
+
 // Whether a numbered line reports what its part does: after its number a
-// verb that tells of the text (介绍, 阐述, ...; one that may open a title,
-// such as 分析 or 设计, only with 了 after it), as the outline of a thesis
-// describes its chapters: 「第二章介绍了……」, 「第三章 主要对……进行了分析」.
+// reporting verb (DVN_REPORTS), as the outline of a thesis describes its
+// chapters: 「第二章介绍了……」, 「第三章 主要对……进行了分析」.
 bool reports_after_number(std::string_view t) {
-  static const Regex re(
-      "^(?:第[" DVN_CN_ORD R"(\d]+[章篇编节]|\d{1,3}(?:\.\d{1,3})*[.、]?|[)" DVN_CN_ORD
-      R"(]+、)\s*[:：]?\s*(?:(?:主要|首先|其次|然后|接着|随后|最后|详细|重点|简要|)"
-      R"(具体|进一步|则|将|中|里)地?)*(?:介绍|阐述|论述|叙述|描述|讲述|说明|概述|回顾|)"
-      R"(给出|(?:分析|讨论|探讨|研究|总结|归纳|设计|实现|构建|搭建|验证|测试|评估|)"
-      R"(比较|提出|建立|推导)了|对.{1,30}?进行))");
+  static const Regex re("^(?:第[" DVN_CN_ORD
+                        R"(\d]+[章篇编节]|\d{1,3}(?:\.\d{1,3})*[.、]?|[)" DVN_CN_ORD
+                        R"(]+、)\s*[:：]?\s*)" DVN_ADVERBS DVN_REPORTS);
   return may_begin_numbering(first_cp(t)) && re.match(t).has_value();
 }
+
+// Whether a line opens with the word for its own part (本章, 本节, 本文) and
+// goes on to say what that part does, more text following: from where it
+// looks at its matter (「本章从……三个方面」) or with a reporting verb
+// (DVN_REPORTS: 「本章介绍系统的设计」, 「本文对……进行了研究」). A title that
+// names its part stays one: 「本章小结」, 「本文的主要工作」, 「本章概述」.
+bool reports_after_part_word(std::string_view t) {
+  static const Regex re(R"(^本[章节文]\s*[:：]?\s*)" DVN_ADVERBS "(?:从|" DVN_REPORTS ").");
+  return t.starts_with("本") && re.match(t).has_value();
+}
+
+#undef DVN_ADVERBS
+#undef DVN_REPORTS
 
 }  // namespace
 
@@ -301,6 +320,7 @@ bool looks_like_body_despite_heading_style(std::string_view text) {
   // runs on past a title's length and reports what its part does.
   if (last_cp(t) == U'。') return true;
   if (base::cp_length(t) > TITLE_MAX_CHARS && reports_after_number(t)) return true;
+  if (reports_after_part_word(t)) return true;
   if (const std::optional<base::Match> m = chapter_prefix.match(t)) {
     // A 第N章/节 title stays a heading unless its tail argues, or a sentence
     // ends inside it and another follows: a title is one phrase, and

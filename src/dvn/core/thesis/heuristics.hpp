@@ -79,7 +79,9 @@ inline constexpr std::size_t TITLE_MAX_CHARS = 30;
 // to be treated as body text, so that it is never made a heading: a
 // sentence, whatever its number (it ends in 。, or it runs on past
 // TITLE_MAX_CHARS with a verb after its number that reports what its part
-// does: 「第二章介绍了……」, 「第三章 主要对……进行了分析」), or other prose
+// does: 「第二章介绍了……」, 「第三章 主要对……进行了分析」; or it opens with the
+// word for its part and says what the part does, at any length: 「本章从……
+// 三个方面」, 「本文对……进行了研究」, while 「本章小结」 stays a title), or other prose
 // (more than 40 characters, or holding one of 。！？；) that is a sentence
 // or a long line. A 第N章/节 title stays a heading unless its tail argues,
 // and so does a dotted number ("3.2 为什么选择LoRa？") or a Chinese ordinal

@@ -276,7 +276,7 @@ class Reader {
     ParagraphRole& r = role(i);
     r.role = Role::template_line;
     r.category = template_line_name(kind);
-    r.restyle_as_body = false;
+    r.prose_in_heading_style = false;
   }
   void set_template_line(std::size_t i) { set_template_line(i, template_[i]); }
   // A contents line by its text or its style (is_contents_line), judged on
@@ -800,7 +800,9 @@ class Reader {
       } else if (heading_level) {
         heading(i, heading_level->first, heading_level->second);
       } else if (out_.in_body(i)) {
-        r.restyle_as_body = is_heading_style(l.style(), styles_, heading_sids_) && body_like(i);
+        r.prose_in_heading_style = !structural_title_at(i) &&
+                                   is_heading_style(l.style(), styles_, heading_sids_) &&
+                                   body_like(i);
         if (structural_title_at(i)) {
           r.role = Role::structural_title;
         } else if (!captions[i].empty()) {

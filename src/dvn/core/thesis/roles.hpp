@@ -113,9 +113,12 @@ struct ParagraphRole {
   // A chapter or section line close to another (a list of chapters, or a
   // chapter line followed at once by its first section): no heading.
   bool clustered = false;
-  // The fix: a paragraph in a heading style whose text reads as prose,
-  // which loses that style in the body region.
-  bool restyle_as_body = false;
+  // The fix: a paragraph of the body region in a heading style whose text
+  // reads as a sentence (looks_like_body_despite_heading_style). It keeps
+  // its style, its number and its outline level, the fix formats it in no
+  // way, and the check names it for the user to see to: whether it is body
+  // text or a heading is the author's to say.
+  bool prose_in_heading_style = false;
   // The fix: a line its heading and body loop passes over as contents
   // residue (a contents field, residue text or a contents style).
   bool residue = false;
