@@ -377,6 +377,51 @@ TEST(PlannedParagraphChanges, ASentenceInAHeadingStyleIsLeftToTheUser) {
             "式。");
 }
 
+// A reference entry numbered by Word is judged with its list level's
+// indent: one that hangs as asked is named for nothing; against a
+// first-line indent the fix keeps the list's, and the check names it as a
+// manual item, not as a change.
+TEST(PlannedManualItems, AnEntryNumberedByWordAgainstAFirstLineIndent) {
+  const std::string numbering =
+      lc::abstract_num(4, lc::lvl(0, "decimal", "[%1]",
+                                  "<w:pPr><w:ind w:leftChars=\"200\" w:left=\"420\" "
+                                  "w:hangingChars=\"200\" w:hanging=\"420\"/></w:pPr>")) +
+      lc::num(4, 4);
+  const std::string body = para("第一章 绪论", "1") + para("正文。") + para("参考文献", "1") +
+                           para("张三. 茶叶病害研究[J]. 学报, 2020.", "", "", lc::num_pr(4));
+  struct Case {
+    const char* name;
+    const char* profile;
+    Lines changes;  // of the entry
+    Lines manual;
+  };
+  const Case cases[] = {
+      {"a hanging indent, as the level hangs",
+       R"({"levels": {"reference": {"hanging_chars": 2}}})",
+       {},
+       {}},
+      {"a first-line indent",
+       R"({"levels": {"reference": {"indent_chars": 2, "indent_type": "first"}}})",
+       {},
+       {"低|参考文献条目「张三. 茶叶病害研究[J]. 学报, 2020.…」：缩进应为 首行缩进 2 字符（模板），"
+        "实为 悬挂缩进 2 字符，左缩进 2 字符，其编号由 Word "
+        "列表生成、缩进由列表设定，本工具不改写，请在 Word "
+        "中调整列表缩进。"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ThesisReading reading =
+        fixtures::reading_of(body, kStyles, base::parse_json(c.profile), numbering);
+    EXPECT_EQ(of(as_lines(planned_paragraph_changes(reading)), "参考文献条目"), c.changes);
+    Lines manual;
+    for (const Issue& i : planned_manual_items(reading)) {
+      EXPECT_EQ(i.fix, FixStep::none);
+      manual.push_back(i.severity + "|" + i.msg);
+    }
+    EXPECT_EQ(manual, c.manual);
+  }
+}
+
 TEST(PlannedParagraphChanges, ListLabelsWrittenAsTextAndHangingIndentsTakenAway) {
   const std::string numbering =
       lc::abstract_num(5, lc::lvl(0, "decimal", "（%1）")) + lc::num(5, 5);

@@ -67,8 +67,8 @@ std::string numbering() {
       lc::abstract_num(1, lc::lvl(0, "decimal", "第%1章") + lc::lvl(1, "decimal", "%1.%2") +
                               lc::lvl(2, "decimal", "%1.%2.%3")) +
       lc::num(1, 1) +
-      lc::abstract_num(
-          2, lc::lvl(0, "decimal", "[%1]", "<w:pPr><w:ind w:left=\"360\" w:hanging=\"360\"/></w:pPr>")) +
+      lc::abstract_num(2, lc::lvl(0, "decimal", "[%1]",
+                                  "<w:pPr><w:ind w:left=\"360\" w:hanging=\"360\"/></w:pPr>")) +
       lc::num(2, 2));
 }
 
@@ -181,8 +181,8 @@ TEST(LeftToUser, ASentenceInAHeadingStyleKeepsStyleNumberAndLevel) {
   const Case cases[] = {
       {"本章从… in heading 2", "本章从功能需求、性能需求、安全需求三个方面对系统进行分析", "2",
        "1.2"},
-      {"第N章介绍了… past a title's length", "第二章介绍了系统的总体设计方案、硬件选型和软件架构的主要思路与方法",
-       "2", "1.2"},
+      {"第N章介绍了… past a title's length",
+       "第二章介绍了系统的总体设计方案、硬件选型和软件架构的主要思路与方法", "2", "1.2"},
       {"a sentence that ends in 。", "本节的实验在同一台计算机上完成。", "3", "1.2.1"},
       {"本文对…进行了…", "本文对采集到的数据进行了清洗和特征提取", "2", "1.2"},
   };
@@ -191,8 +191,8 @@ TEST(LeftToUser, ASentenceInAHeadingStyleKeepsStyleNumberAndLevel) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (profile->is_null() ? " (general rules)" : " (school)"));
       TempDir dir;
-      const std::string body = c.style == "3" ? para("研究内容", "2") + para(c.text, c.style)
-                                              : para(c.text, c.style);
+      const std::string body =
+          c.style == "3" ? para("研究内容", "2") + para(c.text, c.style) : para(c.text, c.style);
       const fs::path src = write_thesis(dir / "thesis.docx", body);
       const Json* p = profile->is_null() ? nullptr : profile;
       const std::string excerpt(
@@ -229,6 +229,99 @@ TEST(LeftToUser, ASentenceInAHeadingStyleKeepsStyleNumberAndLevel) {
       EXPECT_EQ(after.manual, before.manual);
       EXPECT_TRUE(after.automatic.empty()) << ::testing::PrintToString(after.automatic);
     }
+  }
+}
+
+// Word-numbered entries whose level hangs by 360 twips, under a school that
+// asks a hanging indent of 2 characters: judged with the level's indent,
+// they are written as left + hanging, so that the label hangs; the check
+// names them before the fix and not after, and a second fix changes
+// nothing.
+TEST(LeftToUser, EntriesNumberedByWordHangByTheirRequirement) {
+  TempDir dir;
+  const fs::path src = write_thesis(dir / "thesis.docx", "");
+  const Json profile = base::parse_json(R"({"source": "模板.docx", "comment_count": 0,
+    "levels": {"reference": {"sz": 21, "size": "五号", "hanging_chars": 2}}})");
+  const fs::path once = dir / "once.docx";
+  const fs::path twice = dir / "twice.docx";
+  std::ostringstream err;
+  fix(src, once, &profile, true, std::nullopt, err, kNow);
+  fix(once, twice, &profile, true, std::nullopt, err, kNow);
+  const dx::Package in(src), out(once), again(twice);
+
+  for (const std::string_view entry : {"张三. 茶叶", "李四. 卷积"}) {
+    SCOPED_TRACE(std::string(entry));
+    // The level's indent shows before the fix: it hangs by 360 twips.
+    const Shown was = shown(in, entry);
+    EXPECT_LT(was.look.first_line_twips.value(), 0);
+    EXPECT_EQ(was.look.left_twips.value(), 360);
+    const Named before = named(src, &profile, std::string(entry));
+    ASSERT_EQ(before.automatic.size(), 1U) << ::testing::PrintToString(before.automatic);
+    EXPECT_NE(before.automatic[0].find("缩进应为 悬挂缩进 2 字符"), std::string::npos)
+        << before.automatic[0];
+    EXPECT_TRUE(before.manual.empty()) << ::testing::PrintToString(before.manual);
+
+    // Written as left + hanging: the label stands out at the margin, the
+    // text at the left edge; the list numbers it still.
+    const Shown now = shown(out, entry);
+    EXPECT_NE(now.xml.find("w:hangingChars=\"200\""), std::string::npos) << now.xml;
+    EXPECT_NE(now.xml.find("w:leftChars=\"200\""), std::string::npos) << now.xml;
+    EXPECT_EQ(now.xml.find("w:firstLine"), std::string::npos) << now.xml;
+    EXPECT_EQ(now.look.first_line.value(), -200);
+    EXPECT_EQ(now.look.left.value(), 200);
+    EXPECT_FALSE(now.label.empty());
+
+    // The check of the corrected copy names nothing; nothing changes again.
+    const Named after = named(once, &profile, std::string(entry));
+    EXPECT_TRUE(after.automatic.empty()) << ::testing::PrintToString(after.automatic);
+    EXPECT_TRUE(after.manual.empty()) << ::testing::PrintToString(after.manual);
+    EXPECT_EQ(shown(again, entry).xml, now.xml);
+  }
+}
+
+// A school that asks a first-line indent of entries that Word's list
+// numbers: the fix writes no indent over the list's (its label would no
+// longer hang), and says so as a manual item, in the check and in the
+// change list; what else is asked is written; a second fix changes nothing.
+TEST(LeftToUser, AFirstLineIndentForEntriesNumberedByWordIsAManualItem) {
+  TempDir dir;
+  const fs::path src = write_thesis(dir / "thesis.docx", "");
+  const Json profile = base::parse_json(R"({"source": "模板.docx", "comment_count": 0,
+    "levels": {"reference": {"sz": 21, "size": "五号", "indent_chars": 2,
+                             "indent_type": "first"}}})");
+  const fs::path once = dir / "once.docx";
+  const std::string list = change_list(src, once, &profile, dir);
+  const fs::path twice = dir / "twice.docx";
+  std::ostringstream err;
+  fix(once, twice, &profile, true, std::nullopt, err, kNow);
+  const dx::Package in(src), out(once), again(twice);
+
+  for (const std::string_view entry : {"张三. 茶叶", "李四. 卷积"}) {
+    SCOPED_TRACE(std::string(entry));
+    const std::string item = "参考文献条目「" + std::string(entry);
+    const Named before = named(src, &profile, item);
+    ASSERT_EQ(before.manual.size(), 1U) << ::testing::PrintToString(before.manual);
+    EXPECT_NE(before.manual[0].find("缩进应为 首行缩进 2 字符（模板），实为 悬挂缩进"),
+              std::string::npos)
+        << before.manual[0];
+    EXPECT_NE(before.manual[0].find("请在 Word 中调整列表缩进。"), std::string::npos)
+        << before.manual[0];
+    // The size is the fix's to write; the indent is named nowhere else.
+    ASSERT_EQ(before.automatic.size(), 1U) << ::testing::PrintToString(before.automatic);
+    EXPECT_EQ(before.automatic[0].find("缩进"), std::string::npos) << before.automatic[0];
+    EXPECT_NE(list.find(item), std::string::npos) << list;
+
+    // No indent written: the list's shows, and the label hangs.
+    const Shown now = shown(out, entry);
+    EXPECT_EQ(now.xml.find("w:ind"), std::string::npos) << now.xml;
+    EXPECT_NE(now.xml.find("w:sz w:val=\"21\""), std::string::npos) << now.xml;
+    EXPECT_EQ(now.look.left_twips.value(), 360);
+    EXPECT_LT(now.look.first_line_twips.value(), 0);
+
+    const Named after = named(once, &profile, item);
+    EXPECT_EQ(after.manual, before.manual);
+    EXPECT_TRUE(after.automatic.empty()) << ::testing::PrintToString(after.automatic);
+    EXPECT_EQ(shown(again, entry).xml, now.xml);
   }
 }
 

@@ -627,6 +627,59 @@ TEST(FormatPlan, ReferenceEntriesHangByTheirNumbersWidth) {
   EXPECT_EQ(Planned(t, none).at(entry), nullptr);
 }
 
+// An entry that Word's list numbers hangs its label by a hanging indent:
+// where the school asks one, the entry takes it as any entry does; where
+// it asks a first-line indent, the entry keeps the list's indent, and what
+// is asked is left to the user.
+TEST(FormatPlan, AnEntryNumberedByWordKeepsItsListsIndentAgainstAFirstLine) {
+  const Requirements first_line = requirements(R"({"levels": {
+      "reference": {"sz": 21, "indent_chars": 2, "indent_type": "first"}}})");
+  const Requirements hanging = requirements(R"({"levels": {
+      "reference": {"sz": 21, "hanging_chars": 2}}})");
+  struct Case {
+    const char* what;
+    const Requirements* reqs;
+    ParagraphScan f;
+    std::optional<Indent::Kind> written;
+    LeftToUser left;
+  };
+  const Case cases[] = {
+      {"numbered by Word, a first line asked", &first_line, labelled("[1]"), std::nullopt,
+       LeftToUser::list_indent},
+      {"numbered by Word 「%1.」", &first_line, labelled("1."), std::nullopt,
+       LeftToUser::list_indent},
+      {"numbered by Word, a hanging indent asked", &hanging, labelled("[1]"), Indent::Kind::hanging,
+       LeftToUser::none},
+      {"numbered in its text", &first_line, {}, Indent::Kind::first_line, LeftToUser::none},
+      {"a bullet, no number", &first_line, labelled("•"), Indent::Kind::first_line,
+       LeftToUser::none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lines t;
+    t.add(heading(1), "第1章 绪论");
+    t.add(as(Role::reference_heading), "参考文献");
+    const std::size_t entry = t.add(as(Role::reference_entry), "张三. 茶叶[J]. 2020.", c.f);
+    t.end_references();
+    const Planned p(t, *c.reqs);
+    const Formatting* f = p.at(entry);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->treatment, Treatment::reference_entry);
+    EXPECT_EQ(f->requirement->size, c.reqs->stated(category::REFERENCE)->size);
+    ASSERT_EQ(f->requirement->indent.has_value(), c.written.has_value());
+    if (c.written) {
+      EXPECT_EQ(f->requirement->indent->kind, *c.written);
+    }
+    EXPECT_EQ(p.plan.left_to_user(entry), c.left);
+    if (c.left == LeftToUser::list_indent) {
+      ASSERT_NE(f->asked, nullptr);
+      EXPECT_EQ(f->asked->indent, c.reqs->stated(category::REFERENCE)->indent);
+    } else {
+      EXPECT_EQ(f->asked, nullptr);
+    }
+  }
+}
+
 // After the reference list the plan marks what the clean-up of hanging
 // indents may take: with a profile, outside tables and the appendix (from
 // its title, or a line 附录A, to the next title of another page), and not

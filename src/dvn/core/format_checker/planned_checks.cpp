@@ -159,6 +159,23 @@ std::vector<Issue> planned_manual_items(const ThesisReading& reading) {
              FixStep::none});
         break;
       }
+      case thesis::LeftToUser::list_indent: {
+        const Formatting* f = formats.at(i);
+        if (f == nullptr || f->asked == nullptr) break;
+        const std::string_view mark = source_mark(plan.requirements(), *f);
+        for (const thesis::Deviation& d :
+             thesis::deviations(plan.shown_after_passes(i), *f->asked)) {
+          if (d.property != thesis::Property::indent) continue;
+          out.push_back({std::string(thesis::SEV_LOW),
+                         "参考文献条目「" + std::string(quoted) + "…」：" +
+                             std::string(thesis::property_name(d.property)) + "应为 " + d.required +
+                             "（" + std::string(mark) + "），实为 " + d.shown +
+                             "，其编号由 Word 列表生成、缩进由列表设定，本工具不改写，请在 Word "
+                             "中调整列表缩进。",
+                         FixStep::none});
+        }
+        break;
+      }
     }
   }
   return out;

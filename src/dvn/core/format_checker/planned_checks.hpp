@@ -48,6 +48,12 @@ std::vector<Issue> planned_paragraph_changes(const ThesisReading& reading);
 //     「标题样式段落「<its first QUOTED_CHARS characters>…」：套用了标题样式
 //     （<the style's name>），文本特征为正文，会出现在目录中，请确认是否应为正
 //     文，如是请改用正文样式。」, severity 「中」;
+//   - a reference entry numbered by Word's list whose indent is not the
+//     first-line indent the school asks, which the fix does not write over
+//     the list's: 「参考文献条目「…」：缩进应为 <required>（<source>），
+//     实为 <shown>，其编号由 Word 列表生成、缩进由列表设定，本工具不改写，请
+//     在 Word 中调整列表缩进。」, severity 「低」; none where it shows the
+//     indent asked.
 std::vector<Issue> planned_manual_items(const ThesisReading& reading);
 
 // One finding per side of the page whose margin the fix sets in some

@@ -246,8 +246,20 @@ FormatPlan::FormatPlan(const PlanInputs& in) {
           plan.set(j, formatting(Treatment::reference_heading, r));
         }
       } else if (role == Role::reference_entry && entries != nullptr) {
-        plan.set(j, formatting(Treatment::reference_entry,
-                               own(entry_requirement(entry_number_text(in.facts[j]), *entries))));
+        const docxutils::ParagraphScan& f = in.facts[j];
+        profile::Requirement r = entry_requirement(entry_number_text(f), *entries);
+        Formatting entry = formatting(Treatment::reference_entry, nullptr);
+        // An entry that Word's list numbers hangs its label by the list's
+        // indent: a first-line indent written over it would set the label
+        // in the line and the text after a tab.
+        if (f.list_label && entry_label_number(*f.list_label) && r.indent &&
+            r.indent->kind == profile::Indent::Kind::first_line) {
+          entry.asked = own(r);
+          r.indent.reset();
+          left_to_user_[j] = LeftToUser::list_indent;
+        }
+        entry.requirement = own(std::move(r));
+        plan.set(j, std::move(entry));
       }
     }
   }

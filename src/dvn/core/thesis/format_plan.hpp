@@ -26,7 +26,11 @@
 //                      reference_heading;
 //   reference_entry    the entries of the list: the requirement of
 //                      reference, with the hanging indent of the tier of
-//                      the entry's number (hanging_tiers).
+//                      the entry's number (hanging_tiers); an entry that
+//                      Word's list numbers hangs its label by a hanging
+//                      indent, and where the school asks a first-line
+//                      indent instead the list's indent stays and is left
+//                      to the user (LeftToUser::list_indent).
 // A title's requirement is its own where the profile states it; else,
 // but for the keywords lines, the first stated of the abstract's, the
 // acknowledgement's, the reference heading's and the appendix's title (a
@@ -103,6 +107,10 @@ struct Formatting {
   // A heading's level; the category of a title, a page or a caption.
   int level = 0;
   std::string_view category;
+  // What the school asks where the fix formats by less of it (`requirement`
+  // without the indent of a reference entry that Word's list numbers and
+  // hangs: LeftToUser::list_indent); else nullptr.
+  const profile::Requirement* asked = nullptr;
 
   // Whether it gives a paragraph whose own style is `current` (nullopt:
   // it names none) another one.
@@ -122,6 +130,10 @@ enum class LeftToUser : unsigned char {
   // A sentence in a heading style (ParagraphRole::prose_in_heading_style),
   // which the fix does not format.
   prose_in_heading_style,
+  // A reference entry that Word's list numbers, for which the school asks
+  // a first-line indent: its label hangs by the list's indent, which the
+  // fix does not write over (Formatting::asked holds what is asked).
+  list_indent,
 };
 
 class FormatPlan {
