@@ -37,7 +37,9 @@ class Canonicaliser {
   void run() {
     walk(true);
     choose_prefixes();
-    walk(false);
+    // Word declares each namespace once, with the prefix it keeps: then the
+    // renaming walk would change no name and no value, and is skipped.
+    if (merge_text_ || !keeps_every_prefix()) walk(false);
     finish();
   }
 
@@ -284,6 +286,16 @@ class Canonicaliser {
         }
       }
     }
+  }
+
+  // Whether every namespace was declared with its chosen prefix alone.
+  bool keeps_every_prefix() const noexcept {
+    for (const NsInfo& info : ns_) {
+      for (std::string_view p : info.prefixes) {
+        if (p != info.out) return false;
+      }
+    }
+    return true;
   }
 
   std::string_view out_prefix(std::int32_t id) const noexcept {
