@@ -4,11 +4,8 @@
 #include <cstring>
 
 namespace dvn::base {
-namespace {
 
-// Length of the well-formed sequence at `pos`, or 0 when it is ill-formed.
-// Follows the table of well-formed byte sequences of the Unicode standard.
-std::size_t sequence_length(std::string_view s, std::size_t pos) noexcept {
+std::size_t utf8_sequence_length(std::string_view s, std::size_t pos) noexcept {
   const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[pos + i]); };
   const std::size_t left = s.size() - pos;
   const unsigned char c = b(0);
@@ -33,8 +30,6 @@ std::size_t sequence_length(std::string_view s, std::size_t pos) noexcept {
   }
   return 0;
 }
-
-}  // namespace
 
 std::size_t first_invalid_utf8(std::string_view s) noexcept {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
@@ -64,7 +59,7 @@ std::size_t first_invalid_utf8(std::string_view s) noexcept {
       }
       return pos;
     }
-    const std::size_t len = sequence_length(s, pos);
+    const std::size_t len = utf8_sequence_length(s, pos);
     if (len == 0) return pos;
     pos += len;
   }
@@ -81,7 +76,7 @@ char32_t utf8_detail::decode_other(std::string_view s, std::size_t& pos) noexcep
     ++pos;
     return c;
   }
-  const std::size_t n = sequence_length(s, pos);
+  const std::size_t n = utf8_sequence_length(s, pos);
   if (n == 0) {
     ++pos;
     return 0xFFFD;

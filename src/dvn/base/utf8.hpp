@@ -15,6 +15,11 @@ bool is_valid_utf8(std::string_view s) noexcept;
 // Byte offset of the first ill-formed sequence, or npos when `s` is valid.
 std::size_t first_invalid_utf8(std::string_view s) noexcept;
 
+// Length of the well-formed sequence at byte `pos` (before the end of `s`),
+// or 0 when it is ill-formed. Follows the table of well-formed byte
+// sequences of the Unicode standard.
+std::size_t utf8_sequence_length(std::string_view s, std::size_t pos) noexcept;
+
 // Decodes the code point that starts at byte `pos` and advances `pos` past
 // it. An ill-formed byte decodes as U+FFFD and advances by one byte, so a
 // loop over any input ends. ASCII and the common three-byte form of CJK

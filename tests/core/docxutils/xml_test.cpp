@@ -226,6 +226,40 @@ TEST(XmlParse, Refusals) {
   }
 }
 
+// The byte scan passes eight plain ASCII bytes at a time: a fault is found,
+// named and placed at its byte wherever it falls among them.
+TEST(XmlParse, ACharacterFaultIsNamedAtItsByteAfterAnyRunOfText) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"ill-formed UTF-8", "\xC3\x28", "invalid UTF-8"},
+      {"a surrogate", "\xED\xA0\x80", "invalid UTF-8"},
+      {"a lead byte at the end of the text", "\xE4\xB8", "invalid UTF-8"},
+      {"a control character", "\x01", "U+0001"},
+      {"U+FFFF", "\xEF\xBF\xBF", "U+FFFF"},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t lead = 0; lead <= 9; ++lead) {
+      SCOPED_TRACE(std::string(c.name) + ", after " + std::to_string(lead) + " bytes of text");
+      const std::string head = "<r>" + std::string(lead, 'a') + "\xE4\xB8\xAD";
+      try {
+        parse_xml(head + c.bytes + "bbbbbbbbbbbb</r>", "word/document.xml");
+        FAIL();
+      } catch (const XmlError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find(c.says), std::string::npos) << what;
+        EXPECT_NE(what.find("byte " + std::to_string(head.size())), std::string::npos) << what;
+      }
+    }
+  }
+  // Tabs, line ends and Chinese text between long runs are no fault.
+  const XmlDocument doc = parse_xml("<r>aaaaaaaaa\t\r\n中文aaaaaaaaaaaaaaa</r>");
+  EXPECT_EQ(text_of(doc.root()), "aaaaaaaaa\t\n中文aaaaaaaaaaaaaaa");
+}
+
 TEST(XmlParse, LiteralAmpersandInCommentsCdataAndPis) {
   const std::string xml = "<?xml version=\"1.0\"?><!-- & --><w:r xmlns:w=\"" + kW +
                           "\">a<!-- & -->b<![CDATA[<&>]]>c<?pi & ?>d</w:r>";

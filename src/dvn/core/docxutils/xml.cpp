@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/xml_canonical.hpp"
 #include "dvn/core/docxutils/xml_decls.hpp"
 #include "dvn/core/docxutils/xml_import.hpp"
@@ -66,9 +65,6 @@ XmlDocument parse_xml(std::string_view text, std::string_view what) {
   if (text.substr(0, BOM.size()) == BOM) {
     text.remove_prefix(BOM.size());
     base = BOM.size();
-  }
-  if (const std::size_t bad = dvn::base::first_invalid_utf8(text); bad != npos) {
-    fail(what, "invalid UTF-8", base + bad);
   }
   const xml_detail::PrescanResult scan = xml_detail::prescan(text, base, what);
 

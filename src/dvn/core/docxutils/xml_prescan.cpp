@@ -1,6 +1,7 @@
 #include "dvn/core/docxutils/xml_prescan.hpp"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,7 +13,7 @@ namespace dvn::docxutils::xml_detail {
 namespace {
 
 // A well-formedness scan of the raw text for what pugixml does not check:
-// characters and references that XML does not allow, undefined entities,
+// ill-formed UTF-8, characters and references that XML does not allow, undefined entities,
 // DTDs, the top-level structure, and the nesting of tags (so that error
 // messages can name the offending tag). Comments, CDATA sections and
 // processing instructions are skipped as units, so an "&" in them is literal.
@@ -86,20 +87,40 @@ class Prescan {
     return s_.compare(pos, lit.size(), lit) == 0;
   }
 
+  // One pass over the bytes: well-formed UTF-8, and no character that XML
+  // does not allow (controls but tab, line feed and carriage return;
+  // U+FFFE and U+FFFF). Eight plain ASCII bytes are passed at a time.
   void check_chars() const {
     const auto* p = reinterpret_cast<const unsigned char*>(s_.data());
     const std::size_t n = s_.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
+    std::size_t i = 0;
+    while (i < n) {
+      if (i + 8 <= n) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        // Bytes below 0x80 whose difference from 0x20 borrows nothing.
+        if ((word & kHigh) == 0 && ((word - kSpaces) & kHigh) == 0) {
+          i += 8;
+          continue;
+        }
+      }
       const unsigned char c = p[i];
-      if (c < 0x20) {
-        if (c != '\t' && c != '\n' && c != '\r') {
+      if (c < 0x80) {
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
           err("character " + hex_cp(c) + " is not allowed in XML", i);
         }
-      } else if (c == 0xEF && i + 2 < n && p[i + 1] == 0xBF &&
-                 (p[i + 2] == 0xBE || p[i + 2] == 0xBF)) {
+        ++i;
+        continue;
+      }
+      const std::size_t len = dvn::base::utf8_sequence_length(s_, i);
+      if (len == 0) err("invalid UTF-8", i);
+      if (c == 0xEF && p[i + 1] == 0xBF && (p[i + 2] == 0xBE || p[i + 2] == 0xBF)) {
         err("character " + hex_cp(p[i + 2] == 0xBE ? 0xFFFE : 0xFFFF) + " is not allowed in XML",
             i);
       }
+      i += len;
     }
   }
 

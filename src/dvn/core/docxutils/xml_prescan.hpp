@@ -1,5 +1,5 @@
 // A well-formedness scan of raw part text for what pugixml does not check:
-// characters and references that XML does not allow, undefined entities,
+// ill-formed UTF-8, characters and references that XML does not allow, undefined entities,
 // DTDs, the top-level structure, and the nesting of tags (so that error
 // messages can name the offending tag).
 //
@@ -27,7 +27,7 @@ struct PrescanResult {
   bool quotes_as_references = false;
 };
 
-// Scans `text` (UTF-8 already checked, no byte-order mark; `base` is the
+// Scans `text` (no byte-order mark; `base` is the
 // offset of its first byte in the part, for messages). Throws XmlError,
 // naming `what`, at the first fault.
 PrescanResult prescan(std::string_view text, std::size_t base, std::string_view what);
