@@ -340,11 +340,11 @@ TEST(PlannedParagraphChanges, TheHeadingStyleTheFixApplies) {
        school,
        para("第一章 绪论"),
        {"中|一级标题「第一章 绪论…」：未使用学校指定样式（应为 标题 1 / 1），当前样式 无。"}},
-      {"a definition to copy in keeps the school's id",
+      {"a definition to copy in takes the place of the thesis's style of its name",
        R"({"headingStyles": {"1": {"styleId": "Heading1", "name": "标题 1",
             "xml": "<w:style xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/></w:style>"}}})",
-       para("第一章 绪论", "1"),
-       {"中|一级标题「第一章 绪论…」：未使用学校指定样式（应为 标题 1 / Heading1），当前样式 1。"}},
+       para("第一章 绪论"),
+       {"中|一级标题「第一章 绪论…」：未使用学校指定样式（应为 标题 1 / 1），当前样式 无。"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

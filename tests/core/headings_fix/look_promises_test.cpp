@@ -17,6 +17,7 @@
 //    the check names it as a manual item, before the fix and after it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -24,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/docxutils/list_label_cases.hpp"
@@ -31,7 +33,9 @@
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/shown.hpp"
+#include "dvn/core/docxutils/style_facts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/format_checker/planned_checks.hpp"
 #include "dvn/core/format_checker/reading.hpp"
@@ -57,31 +61,61 @@ using dx::WR;
 
 constexpr std::time_t kNow = 1717171717;
 
-// A thesis as WPS saves it: Normal "a" indents its paragraphs by two
-// characters and sets no font; the heading styles "1" to "3" are based on
-// it and state no indent of their own.
-constexpr std::string_view kStyles =
-    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/>"
-    "<w:pPr><w:widowControl w:val=\"0\"/><w:ind w:firstLineChars=\"200\" w:firstLine=\"200\"/>"
-    "<w:jc w:val=\"both\"/></w:pPr><w:rPr><w:kern w:val=\"2\"/><w:sz w:val=\"21\"/></w:rPr>"
-    "</w:style>"
-    "<w:style w:type=\"paragraph\" w:styleId=\"1\"><w:name w:val=\"heading 1\"/>"
-    "<w:basedOn w:val=\"a\"/><w:next w:val=\"a\"/><w:qFormat/><w:pPr><w:keepNext/>"
-    "<w:spacing w:before=\"340\" w:after=\"330\" w:line=\"578\" w:lineRule=\"auto\"/>"
-    "<w:outlineLvl w:val=\"0\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"44\"/></w:rPr></w:style>"
-    "<w:style w:type=\"paragraph\" w:styleId=\"2\"><w:name w:val=\"heading 2\"/>"
-    "<w:basedOn w:val=\"a\"/><w:next w:val=\"a\"/><w:qFormat/><w:pPr>"
-    "<w:spacing w:before=\"156\" w:after=\"156\"/><w:outlineLvl w:val=\"1\"/></w:pPr>"
-    "<w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr></w:style>"
-    "<w:style w:type=\"paragraph\" w:styleId=\"3\"><w:name w:val=\"heading 3\"/>"
-    "<w:basedOn w:val=\"a\"/><w:next w:val=\"a\"/><w:qFormat/><w:pPr>"
-    "<w:outlineLvl w:val=\"2\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"30\"/></w:rPr></w:style>"
-    "<w:style w:type=\"character\" w:default=\"1\" w:styleId=\"a0\">"
-    "<w:name w:val=\"Default Paragraph Font\"/></w:style>"
-    // A level-3 heading style of the thesis's own.
-    "<w:style w:type=\"paragraph\" w:customStyle=\"1\" w:styleId=\"30\">"
-    "<w:name w:val=\"3级标题\"/><w:basedOn w:val=\"a\"/><w:pPr><w:ind w:firstLine=\"0\"/>"
-    "</w:pPr><w:rPr><w:b/><w:sz w:val=\"24\"/></w:rPr></w:style>";
+// The ids a thesis gives its styles: Normal, heading 1 to 3, the default
+// character style and a level-3 heading style of its own. Word, WPS and
+// Chinese Word number them each their own way; what a style means is its
+// name.
+struct ThesisIds {
+  std::string normal, h1, h2, h3, chars, own;
+};
+
+// As Chinese Word saves it ("a", "1" to "3").
+const ThesisIds kChineseWordIds = {"a", "1", "2", "3", "a0", "30"};
+
+// A thesis as WPS or Chinese Word saves it: Normal indents its paragraphs
+// by two characters and sets no font; the heading styles are based on it
+// and state no indent of their own.
+std::string thesis_styles(const ThesisIds& id) {
+  const auto style = [](const std::string& sid, const std::string& rest) {
+    return "<w:style w:type=\"paragraph\" w:styleId=\"" + sid + "\">" + rest + "</w:style>";
+  };
+  return "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"" + id.normal +
+         "\"><w:name w:val=\"Normal\"/>"
+         "<w:pPr><w:widowControl w:val=\"0\"/><w:ind w:firstLineChars=\"200\" "
+         "w:firstLine=\"200\"/><w:jc w:val=\"both\"/></w:pPr><w:rPr><w:kern w:val=\"2\"/>"
+         "<w:sz w:val=\"21\"/></w:rPr></w:style>" +
+         style(id.h1, "<w:name w:val=\"heading 1\"/><w:basedOn w:val=\"" + id.normal +
+                          "\"/><w:next w:val=\"" + id.normal +
+                          "\"/><w:qFormat/><w:pPr><w:keepNext/>"
+                          "<w:spacing w:before=\"340\" w:after=\"330\" w:line=\"578\" "
+                          "w:lineRule=\"auto\"/><w:outlineLvl w:val=\"0\"/></w:pPr><w:rPr><w:b/>"
+                          "<w:sz w:val=\"44\"/></w:rPr>") +
+         style(id.h2, "<w:name w:val=\"heading 2\"/><w:basedOn w:val=\"" + id.normal +
+                          "\"/><w:next w:val=\"" + id.normal +
+                          "\"/><w:qFormat/><w:pPr><w:spacing w:before=\"156\" w:after=\"156\"/>"
+                          "<w:outlineLvl w:val=\"1\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"32\"/>"
+                          "</w:rPr>") +
+         style(id.h3, "<w:name w:val=\"heading 3\"/><w:basedOn w:val=\"" + id.normal +
+                          "\"/><w:next w:val=\"" + id.normal +
+                          "\"/><w:qFormat/><w:pPr><w:outlineLvl w:val=\"2\"/></w:pPr><w:rPr>"
+                          "<w:b/><w:sz w:val=\"30\"/></w:rPr>") +
+         "<w:style w:type=\"character\" w:default=\"1\" w:styleId=\"" + id.chars +
+         "\"><w:name w:val=\"Default Paragraph Font\"/></w:style>"
+         // A level-3 heading style of the thesis's own.
+         "<w:style w:type=\"paragraph\" w:customStyle=\"1\" w:styleId=\"" +
+         id.own + "\"><w:name w:val=\"3级标题\"/><w:basedOn w:val=\"" + id.normal +
+         "\"/><w:pPr><w:ind w:firstLine=\"0\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"24\"/></w:rPr>"
+         "</w:style>";
+}
+
+// A heading as a thesis whose contents were generated once holds it: its
+// text inside a _Toc bookmark.
+std::string heading(std::string_view text, const std::string& style, int mark) {
+  const std::string id = std::to_string(mark);
+  return "<w:p><w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr><w:bookmarkStart w:id=\"" + id +
+         "\" w:name=\"_Toc1000" + id + "\"/>" + testing::run(text) + "<w:bookmarkEnd w:id=\"" + id +
+         "\"/></w:p>";
+}
 
 std::string numbering() {
   return testing::numbering_xml(
@@ -90,24 +124,24 @@ std::string numbering() {
       lc::num(8, 8));
 }
 
-std::string body() {
+std::string body(const ThesisIds& id) {
   const std::string item = lc::num_pr(7);
   const std::string picture =
       "<w:r><w:drawing><wp:inline><wp:extent cx=\"400000\" cy=\"200000\"/><wp:docPr w:id=\"1\" "
       "name=\"式\"/></wp:inline></w:drawing></w:r>";
   return para("东澜理工大学本科毕业论文", "", "", "<w:jc w:val=\"center\"/>") + para("摘要") +
          para("本文研究茶叶病害的识别,方法简单;效果较好。") + para("关键词：茶叶；病害；识别") +
-         para("第1章 绪论", "1") +
+         heading("第1章 绪论", id.h1, 1) +
          // Body text behind a typed tab, over Normal's indent.
          "<w:p><w:r><w:tab/><w:t>茶叶是重要的经济作物，病害会降低产量，识别方法很多。</w:t>"
          "</w:r></w:p>" +
-         para("1.1 研究背景", "2") +
+         heading("1.1 研究背景", id.h2, 2) +
          para("已有研究使用卷积网络识别叶片病害,效果较好。", "",
               "<w:rFonts w:eastAsia=\"楷体\"/><w:sz w:val=\"24\"/>") +
          para("采集叶片图像。", "", "", item) + para("标注病斑区域。", "", "", item) +
          para("数据发布匿名保护技术", "", "", item) +
          para("研究方法,主要包括问卷调查和实地访谈两种。", "", "", lc::num_pr(8)) +
-         para("1.1.1 数据来源", "3") + para("1.1.2 实验设计", "30") +
+         heading("1.1.1 数据来源", id.h3, 3) + heading("1.1.2 实验设计", id.own, 4) +
          // A program line: its own leading blanks, a Latin monospace run.
          "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Courier New\" w:hAnsi=\"Courier New\"/></w:rPr>"
          "<w:t xml:space=\"preserve\">    for (int i = 0; i &lt; n; ++i) {</w:t></w:r></w:p>" +
@@ -115,8 +149,8 @@ std::string body() {
          "<w:r><w:t>可知，损失随训练轮数的增加而逐渐下降，模型趋于稳定。</w:t></w:r></w:p>" +
          para("第2章 方法") + para("本章介绍所用的方法和数据来源，以及实验的设计过程。") +
          // A sentence set in a heading style: left for the user.
-         para("本节的实验在同一台计算机上完成，所有模型均训练五十轮后取其最优结果。", "2") +
-         para("参考文献", "1") +
+         para("本节的实验在同一台计算机上完成，所有模型均训练五十轮后取其最优结果。", id.h2) +
+         heading("参考文献", id.h1, 5) +
          para("[1] 张三. 茶叶病害识别研究[J]. 农业学报, 2020, 12(3): 1-10.") +
          para("[2] 李四. 卷积网络[M]. 北京: 科学出版社, 2019.") + para("致谢") +
          para("感谢导师的悉心指导。") +
@@ -125,10 +159,10 @@ std::string body() {
          "w:gutter=\"0\"/><w:docGrid w:type=\"lines\" w:linePitch=\"312\"/></w:sectPr>";
 }
 
-fs::path write_thesis(const fs::path& path) {
+fs::path write_thesis(const fs::path& path, const ThesisIds& id = kChineseWordIds) {
   return testing::DocxBuilder()
-      .body(body())
-      .styles(kStyles)
+      .body(body(id))
+      .styles(thesis_styles(id))
       .entry("word/numbering.xml", numbering())
       .write(path);
 }
@@ -136,15 +170,16 @@ fs::path write_thesis(const fs::path& path) {
 // A template's profile: its heading styles come as definitions (based on
 // no style of the thesis, stating no indent), the third level states no
 // size, the titles one requirement of their own.
-Json template_profile() {
-  const auto def = [](int level, int size) {
+Json template_profile(const std::array<std::string, 3>& ids = {"School1", "School2", "School3"}) {
+  const auto def = [&ids](int level, int size) {
     std::string rpr =
         "<w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" "
         "w:eastAsia=\"黑体\"/><w:b/>";
     if (size > 0) rpr += "<w:sz w:val=\"" + std::to_string(size) + "\"/>";
     return "<w:style xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-           "w:type=\"paragraph\" w:styleId=\"School" +
-           std::to_string(level) + "\"><w:name w:val=\"heading " + std::to_string(level) +
+           "w:type=\"paragraph\" w:styleId=\"" +
+           ids[static_cast<std::size_t>(level - 1)] + "\"><w:name w:val=\"heading " +
+           std::to_string(level) +
            "\"/><w:pPr><w:spacing w:before=\"240\" w:after=\"120\"/><w:outlineLvl w:val=\"" +
            std::to_string(level - 1) + "\"/></w:pPr><w:rPr>" + rpr + "</w:rPr></w:style>";
   };
@@ -164,12 +199,13 @@ Json template_profile() {
     "spec": {"page": {"top_cm": 2.5, "bottom_cm": 2.5, "left_cm": 3.0, "right_cm": 3.0}}})");
   Json styles = Json::object();
   for (int level = 1; level <= 3; ++level) {
-    styles[std::to_string(level)] = {{"level", level},
-                                     {"styleId", "School" + std::to_string(level)},
-                                     {"name", "heading " + std::to_string(level)},
-                                     {"xml", def(level, level == 1   ? 32
-                                                        : level == 2 ? 28
-                                                                     : 0)}};
+    styles[std::to_string(level)] = {
+        {"level", level},
+        {"styleId", std::string(ids[static_cast<std::size_t>(level - 1)])},
+        {"name", "heading " + std::to_string(level)},
+        {"xml", def(level, level == 1   ? 32
+                           : level == 2 ? 28
+                                        : 0)}};
   }
   profile["headingStyles"] = styles;
   return profile;
@@ -217,15 +253,44 @@ std::string look_of(const dx::ShownParagraph& s) {
 struct Document {
   explicit Document(const fs::path& path) : package(path) {
     const dx::Look look(package, package.document().root());
+    const dx::StyleMap styles = dx::style_map_or_empty(package);
     for (pugi::xml_node p : dx::descendants(package.document().root(), WR + "p")) {
       texts.emplace_back(base::strip(paragraph_text(p)));
-      looks.push_back(look_of(look.paragraph(p)));
+      const dx::ShownParagraph shown = look.paragraph(p);
+      looks.push_back(look_of(shown));
+      // The same with the style known by its name.
+      const dx::StyleEntry* style = styles.find(shown.style);
+      const std::string name = style != nullptr && style->name ? *style->name : "?";
+      named_looks.push_back(dx::style_name_key(name) + looks.back().substr(looks.back().find('|')));
     }
   }
   dx::Package package;
   std::vector<std::string> texts;
   std::vector<std::string> looks;
+  std::vector<std::string> named_looks;
 };
+
+// The styles of a corrected copy as Word reads them: never two of one
+// name, and every w:basedOn, w:next and w:link naming a style there.
+void expect_sound_styles(const Document& doc) {
+  const dx::XmlDocument* part = doc.package.styles();
+  ASSERT_NE(part, nullptr);
+  std::map<std::string, int> names;
+  std::set<std::string, std::less<>> ids;
+  for (pugi::xml_node s : dx::children(part->root(), WR + "style")) {
+    ++names[dx::style_name_key(dx::attr(dx::child(s, WR + "name"), WR + "val").value_or(""))];
+    ids.emplace(dx::attr(s, WR + "styleId").value_or(""));
+  }
+  for (const auto& [name, count] : names) EXPECT_EQ(count, 1) << "styles named " << name;
+  for (pugi::xml_node s : dx::children(part->root(), WR + "style")) {
+    for (const std::string_view ref : {"basedOn", "next", "link"}) {
+      if (const auto id = dx::attr(dx::child(s, WR + ref), WR + "val")) {
+        EXPECT_TRUE(ids.contains(*id))
+            << dx::attr(s, WR + "styleId").value_or("") << " " << ref << " names no style: " << *id;
+      }
+    }
+  }
+}
 
 // The paragraphs whose look differs, by index.
 std::set<std::size_t> changed(const Document& before, const Document& after) {
@@ -341,9 +406,11 @@ void expect_promises(const fs::path& src, const Json* profile, const TempDir& di
     EXPECT_EQ(named_by_records, properties);
   }
 
-  // A second fix changes the look of nothing.
+  // A second fix changes the look of nothing, and records nothing.
   const std::set<std::size_t> changed_again = changed(after, again);
   EXPECT_TRUE(changed_again.empty()) << "changed again:" << describe(changed_again, after);
+  expect_sound_styles(after);
+  expect_sound_styles(again);
 
   // The sentence in a heading style (「本节的实验…」 in heading 2) is no
   // change of the fix: its style and look stay, and the check names it as
@@ -378,6 +445,58 @@ TEST(LookPromises, AThesisSavedByWps) {
   expect_promises(src, nullptr, dir, "general");
 }
 
+// The same promises whatever ids the styles have, the thesis's or the
+// school's: as WPS numbers them, random ones, and ids that collide, the
+// school's heading 1 being the thesis's heading 2 and the reverse (its
+// heading 2 the thesis's heading 1, its heading 1 the thesis's Normal).
+// The corrected copies are the same up to the ids: the same texts, and
+// every paragraph in a style of the same name, showing the same.
+TEST(LookPromises, HoldWhateverIdsTheStylesHave) {
+  using SchoolIds = std::array<std::string, 3>;
+  const SchoolIds own = {"School1", "School2", "School3"};
+  const ThesisIds wps = {"1", "2", "3", "4", "5", "31"};
+  const struct {
+    const char* what;
+    ThesisIds thesis;
+    SchoolIds school;
+  } variants[] = {
+      {"wps", wps, own},
+      {"random", {"s9x", "q", "Zz", "h_7", "k", "m3"}, own},
+      {"school-h1-is-thesis-h2", kChineseWordIds, {"2", "3", "4"}},
+      {"school-h2-is-thesis-h1", wps, {"1", "2", "3"}},
+  };
+  TempDir dir;
+  const fs::path base_src = write_thesis(dir / "base.docx");
+  const Json base_tmpl = template_profile(own);
+  const Json manual = manual_profile();
+  const std::vector<std::pair<std::string, const Json*>> modes = {
+      {"template", &base_tmpl}, {"manual", &manual}, {"general", nullptr}};
+  std::map<std::string, fs::path> base_out;
+  for (const auto& [mode, profile] : modes) {
+    base_out[mode] = dir / ("base-" + mode + ".docx");
+    std::ostringstream err;
+    fix(base_src, base_out[mode], profile, true, std::nullopt, err, kNow);
+  }
+  for (const auto& v : variants) {
+    SCOPED_TRACE(v.what);
+    const fs::path src = write_thesis(dir / (std::string(v.what) + ".docx"), v.thesis);
+    const Json tmpl = template_profile(v.school);
+    for (const auto& [mode, base_profile] : modes) {
+      const Json* profile = base_profile == &base_tmpl ? &tmpl : base_profile;
+      const std::string tag = std::string(v.what) + "-" + mode;
+      expect_promises(src, profile, dir, tag);
+      SCOPED_TRACE(mode);
+      const Document out(dir / (tag + "-1.docx"));
+      const Document expected(base_out[mode]);
+      EXPECT_EQ(out.texts, expected.texts);
+      ASSERT_EQ(out.named_looks.size(), expected.named_looks.size());
+      for (std::size_t i = 0; i < out.named_looks.size(); ++i) {
+        EXPECT_EQ(out.named_looks[i], expected.named_looks[i]) << out.texts[i];
+      }
+    }
+  }
+}
+
 // A line height stated without its rule is an exact height, for the check,
 // the fix and the change report alike.
 TEST(LookPromises, ALineHeightWithoutItsRuleIsExactEverywhere) {
@@ -388,7 +507,7 @@ TEST(LookPromises, ALineHeightWithoutItsRuleIsExactEverywhere) {
                                       "<w:spacing w:line=\"360\" "
                                       "w:lineRule=\"auto\"/>") +
                                  para("已有研究使用卷积网络识别叶片病害，效果较好。"))
-                           .styles(kStyles)
+                           .styles(thesis_styles(kChineseWordIds))
                            .write(dir / "thesis.docx");
   const Json profile = base::parse_json(R"({"source": "模板.docx", "comment_count": 0,
     "levels": {"body": {"line_val": 22}}})");

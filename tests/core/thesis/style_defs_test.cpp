@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -16,11 +17,13 @@
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/docxutils/style_facts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/zip.hpp"
 #include "dvn/core/profile/profile_file.hpp"
 #include "support/docx_builder.hpp"
 #include "support/libreoffice.hpp"
+#include "support/look_doc.hpp"
 #include "support/temp_dir.hpp"
 #include "support/xml_compare.hpp"
 #include "support/xml_text.hpp"
@@ -356,6 +359,106 @@ TEST(InjectStyleDefs, BasesADefinitionOnWhatItsBaseIsInTheThesis) {
   const pugi::xml_node copy = dx::children(lone.root(), dx::WR + "style").back();
   EXPECT_FALSE(dx::child(copy, dx::WR + "basedOn"));
   EXPECT_FALSE(dx::child(copy, dx::WR + "next"));
+}
+
+// A school style takes its place in the thesis by its name, never by its
+// id: the template's 「2」 is its heading 1 where the thesis's 「2」 is its
+// heading 2, or the reverse.
+TEST(PlaceStyleDefs, PlacesEachSchoolStyleByItsName) {
+  const auto named = [](const std::string& id, const std::string& name,
+                        const std::string& more = "") {
+    return style(id, "<w:name w:val=\"" + name + "\"/>" + more);
+  };
+  const struct {
+    const char* what;
+    std::string thesis;  // the thesis's styles
+    StyleDefs school;
+    std::map<std::string, std::string> copy_ids;
+  } cases[] = {
+      {"the template's 「2」 is the thesis's heading 1 in another case, its 「1」 heading 2",
+       "<w:style w:type=\"paragraph\" w:styleId=\"1\"><w:name w:val=\"Heading 2\"/></w:style>"
+       "<w:style w:type=\"paragraph\" w:styleId=\"2\"><w:name w:val=\"Heading 1\"/></w:style>",
+       {{"2", named("2", "heading 2")}, {"1", named("1", "heading 1")}},
+       {{"2", "1"}, {"1", "2"}}},
+      {"a localised name of the thesis stands for Word's",
+       "<w:style w:type=\"paragraph\" w:styleId=\"q\"><w:name w:val=\"标题 1\"/></w:style>",
+       {{"Heading1", named("Heading1", "heading 1")}},
+       {{"Heading1", "q"}}},
+      {"a name the thesis lacks: the school's id where it is free, else a fresh one",
+       "<w:style w:type=\"paragraph\" w:styleId=\"2\"><w:name w:val=\"List Number 2\"/>"
+       "</w:style><w:style w:type=\"paragraph\" w:styleId=\"21\"><w:name w:val=\"x\"/></w:style>",
+       {{"2", named("2", "heading 1")}, {"s9x", named("s9x", "heading 2")}},
+       {{"2", "22"}, {"s9x", "s9x"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PlacedStyleDefs placed = place_style_defs(c.school, dvn::testing::style_map(c.thesis));
+    const std::map<std::string, std::string> copy_ids(placed.copy_ids.begin(),
+                                                      placed.copy_ids.end());
+    EXPECT_EQ(copy_ids, c.copy_ids);
+    ASSERT_EQ(placed.defs.size(), c.school.size());
+    for (const StyleDef& d : placed.defs) {
+      EXPECT_EQ(dx::attr(parse_style_def(d.style_id, d.xml).root(), dx::WR + "styleId"),
+                d.style_id);
+    }
+  }
+}
+
+// The references between the school's styles follow them to their places;
+// what names a style beside them is left as it is; a second placement in
+// the copy finds every style again under its id and changes nothing.
+TEST(PlaceStyleDefs, FollowsTheSchoolsReferencesAndFindsItsStylesAgain) {
+  const StyleDefs school = {
+      {"1", style("1",
+                  "<w:name w:val=\"heading 1\"/><w:basedOn w:val=\"a0\"/>"
+                  "<w:next w:val=\"a0\"/><w:link w:val=\"10\"/>")},
+      {"2", style("2",
+                  "<w:name w:val=\"heading 2\"/><w:basedOn w:val=\"1\"/>"
+                  "<w:next w:val=\"2\"/>")},
+  };
+  const std::string thesis =
+      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"1\"><w:name w:val=\"Normal\"/>"
+      "</w:style><w:style w:type=\"paragraph\" w:styleId=\"3\"><w:name w:val=\"heading 1\"/>"
+      "<w:basedOn w:val=\"1\"/></w:style>";
+  const PlacedStyleDefs placed = place_style_defs(school, dvn::testing::style_map(thesis));
+  ASSERT_EQ(placed.defs.size(), 2U);
+  EXPECT_EQ(placed.defs[0].style_id, "3");
+  EXPECT_EQ(placed.defs[1].style_id, "2");
+  EXPECT_TRUE(parses_to(expected_style("3",
+                                       "<w:name w:val=\"heading 1\"/><w:basedOn w:val=\"a0\"/>"
+                                       "<w:next w:val=\"a0\"/><w:link w:val=\"10\"/>"),
+                        placed.defs[0].xml));
+  EXPECT_TRUE(parses_to(expected_style("2",
+                                       "<w:name w:val=\"heading 2\"/><w:basedOn w:val=\"3\"/>"
+                                       "<w:next w:val=\"2\"/>"),
+                        placed.defs[1].xml));
+
+  // Injected, the copy holds one style of each name, and every reference of
+  // a copied style names a style of the copy.
+  TempDir dir;
+  const fs::path src =
+      DocxBuilder().styles_part(dvn::testing::styles_xml(thesis)).write(dir / "t.docx");
+  const dx::XmlDocument out = dx::parse_xml(inject_style_defs(dx::Package(src), placed.defs));
+  std::map<std::string, int> names;
+  std::set<std::string> ids;
+  for (pugi::xml_node s : dx::children(out.root(), dx::WR + "style")) {
+    ++names[dx::style_name_key(
+        dx::attr(dx::child(s, dx::WR + "name"), dx::WR + "val").value_or(""))];
+    ids.emplace(dx::attr(s, dx::WR + "styleId").value_or(""));
+  }
+  for (const auto& [name, count] : names) EXPECT_EQ(count, 1) << name;
+  for (pugi::xml_node s : dx::children(out.root(), dx::WR + "style")) {
+    for (const char* ref : {"basedOn", "next", "link"}) {
+      if (const auto id = dx::attr(dx::child(s, dx::WR + ref), dx::WR + "val")) {
+        EXPECT_TRUE(ids.contains(std::string(*id))) << ref << " " << *id;
+      }
+    }
+  }
+
+  // Placed again in the copy: the same ids, the same texts.
+  const PlacedStyleDefs again = place_style_defs(school, dx::style_map_from(out.root()));
+  EXPECT_EQ(again.copy_ids, placed.copy_ids);
+  EXPECT_EQ(again.defs, placed.defs);
 }
 
 // A copied style is one Word reads as it is: its children in the schema's

@@ -502,4 +502,15 @@ ShownParagraph Look::paragraph_in(pugi::xml_node p, std::optional<std::string_vi
   return out;
 }
 
+bool same_look(const ShownParagraph& a, const ShownParagraph& b) noexcept {
+  const auto same_run = [](const ShownRun& x, const ShownRun& y) {
+    return x.text == y.text && x.east_asia == y.east_asia && x.latin == y.latin &&
+           x.size == y.size && x.bold == y.bold;
+  };
+  return a.align == b.align && a.shown_first_line() == b.shown_first_line() && a.left == b.left &&
+         a.left_twips == b.left_twips && a.line == b.line && a.before == b.before &&
+         a.after == b.after && a.page_break_before == b.page_break_before &&
+         std::equal(a.runs.begin(), a.runs.end(), b.runs.begin(), b.runs.end(), same_run);
+}
+
 }  // namespace dvn::docxutils

@@ -153,6 +153,12 @@ struct ShownParagraph {
   }
 };
 
+// Whether two readings of a paragraph show alike to the reader: the
+// alignment, the indents, the line and the spacing, the page break, and
+// each run's text, fonts, size and boldness. The style's id is no part of
+// it.
+bool same_look(const ShownParagraph& a, const ShownParagraph& b) noexcept;
+
 // What the paragraphs of one document show: its styles, the levels of its
 // lists, its default tab stop and the line pitch of its sections.
 class Look {

@@ -103,11 +103,16 @@ std::vector<Issue> planned_paragraph_changes(const ThesisReading& reading) {
         const std::string& name = disp != plan.headings().disp.end() && !disp->second.name.empty()
                                       ? disp->second.name
                                       : *f->style;
-        finding.add(std::string(plan.headings().template_exact ? "未使用学校指定样式（应为 "
-                                                               : "未使用标题样式（应为 ") +
-                        name + " / " + *f->style + "），当前样式 " +
-                        (current && !current->empty() ? *current : std::string("无")),
-                    FixStep::heading_styles, thesis::SEV_MEDIUM);
+        if (f->redefined) {
+          finding.add("样式 " + *f->style + " 将换为学校指定样式（" + name + "）的定义",
+                      FixStep::heading_styles, thesis::SEV_MEDIUM);
+        } else {
+          finding.add(std::string(plan.headings().template_exact ? "未使用学校指定样式（应为 "
+                                                                 : "未使用标题样式（应为 ") +
+                          name + " / " + *f->style + "），当前样式 " +
+                          (current && !current->empty() ? *current : std::string("无")),
+                      FixStep::heading_styles, thesis::SEV_MEDIUM);
+        }
       }
       const dx::ShownParagraph shown =
           restyled ? plan.shown_after_passes(i, *f->style) : plan.shown_after_passes(i);

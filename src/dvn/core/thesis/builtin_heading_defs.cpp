@@ -11,14 +11,16 @@ namespace dvn::thesis {
 namespace dx = docxutils;
 using dx::WR;
 
-std::string builtin_heading_def(std::int64_t level, const std::optional<std::string>& based_on) {
-  const std::optional<std::string_view> id = builtin_heading_style(level);
-  if (!id)
+std::string builtin_heading_def(std::int64_t level, const std::optional<std::string>& based_on,
+                                const std::optional<std::string>& given_id) {
+  const std::optional<std::string_view> builtin = builtin_heading_style(level);
+  if (!builtin)
     throw std::invalid_argument("no built-in heading style for level " + std::to_string(level));
+  const std::string_view id = given_id ? std::string_view(*given_id) : *builtin;
   dx::XmlDocument doc;
   const pugi::xml_node style = doc.create_root(WR + "style");
   dx::set_attr(style, WR + "type", "paragraph");
-  dx::set_attr(style, WR + "styleId", *id);
+  dx::set_attr(style, WR + "styleId", id);
   dx::set_attr(dx::get_or_add(style, WR + "name"), WR + "val", "heading " + std::to_string(level));
   if (based_on) {
     dx::set_attr(dx::get_or_add(style, WR + "basedOn"), WR + "val", *based_on);
@@ -30,10 +32,15 @@ std::string builtin_heading_def(std::int64_t level, const std::optional<std::str
 }
 
 StyleDefs builtin_heading_defs(const StyleIds& applied, const dx::StyleMap& styles,
-                               const profile::FormatProfile& prof) {
+                               const profile::FormatProfile& prof,
+                               const std::map<std::int64_t, std::string>& ids) {
+  const auto id_of = [&](std::int64_t level) {
+    const auto it = ids.find(level);
+    return it != ids.end() ? it->second : std::string(*builtin_heading_style(level));
+  };
   std::set<std::int64_t> levels;
   for (std::int64_t level = 1; level <= BUILTIN_HEADING_LEVELS; ++level) {
-    const std::string_view id = *builtin_heading_style(level);
+    const std::string id = id_of(level);
     if (applied.contains(id) && !styles.contains(id) &&
         resolve_heading_style(id, styles, static_cast<int>(level)) == id) {
       levels.insert(level);
@@ -46,8 +53,8 @@ StyleDefs builtin_heading_defs(const StyleIds& applied, const dx::StyleMap& styl
       default_style.empty() ? std::nullopt : std::optional<std::string>(default_style);
   for (std::int64_t level : levels) {
     defs.push_back(StyleDef{
-        std::string(*builtin_heading_style(level)),
-        with_stated_indent(builtin_heading_def(level, based_on),
+        id_of(level),
+        with_stated_indent(builtin_heading_def(level, based_on, id_of(level)),
                            asks_no_indent(prof.heading_requirement(static_cast<int>(level))))});
   }
   return defs;

@@ -22,6 +22,11 @@ FixPlan::FixPlan(const docxutils::Package& package, pugi::xml_node root,
       school_defs_(prepare_style_defs(profile, err)),
       thesis_styles_(docxutils::style_map_or_empty(package)),
       scan_(docxutils::scan_document(root)) {
+  // The school's styles, and Word's built-in heading styles, under the ids
+  // the corrected copy holds them by: found by name in the thesis.
+  PlacedStyleDefs placed = place_style_defs(school_defs_, thesis_styles_);
+  place_heading_plan(headings_, placed, thesis_styles_);
+  school_defs_ = std::move(placed.defs);
   labels_ = docxutils::ListLabels(package, scan_.paras);
   docxutils::set_list_labels(scan_.facts, labels_);
   roles_ = paragraph_roles(scan_, thesis_styles_, Variant::fix, headings_.heading_sids,
@@ -78,10 +83,39 @@ FixPlan::FixPlan(const docxutils::Package& package, pugi::xml_node root,
     if (f != nullptr && f->treatment == Treatment::heading && f->style) applied.insert(*f->style);
   }
   defs_ = school_defs_;
-  for (StyleDef& d : builtin_heading_defs(applied, thesis_styles_, profile)) {
+  std::map<std::int64_t, std::string> builtin_ids;
+  for (const std::int64_t level : headings_.builtin_levels) {
+    if (const auto it = headings_.style_for.find(level); it != headings_.style_for.end()) {
+      builtin_ids[level] = it->second;
+    }
+  }
+  for (StyleDef& d : builtin_heading_defs(applied, thesis_styles_, profile, builtin_ids)) {
     if (find_style_def(defs_, d.style_id) == nullptr) defs_.push_back(std::move(d));
   }
   look_ = docxutils::Look(package, root, output_styles(package, defs_));
+
+  // A paragraph that keeps its style while the school's definition takes
+  // that style's place shows the school's style: restyled, though its id
+  // stays, wherever it then shows otherwise than before.
+  StyleIds redefined;
+  for (const StyleDef& d : school_defs_) {
+    if (thesis_styles_.contains(d.style_id)) redefined.insert(d.style_id);
+  }
+  if (!redefined.empty()) {
+    const docxutils::Look before(package, root, thesis_styles_);
+    for (std::size_t i = 0; i < formats_.size(); ++i) {
+      const Formatting* f = formats_.at(i);
+      const std::optional<std::string>& current = scan_.facts[i].style;
+      if (f == nullptr || !f->style || !current || *current != *f->style ||
+          !redefined.contains(*current)) {
+        continue;
+      }
+      if (!docxutils::same_look(before.paragraph(scan_.paras[i]),
+                                look_.paragraph(scan_.paras[i]))) {
+        formats_.set_redefined(i);
+      }
+    }
+  }
 
   labels_as_text_ = labels_as_text(scan_.paras, scan_.facts, body_text_, labels_, thesis_styles_,
                                    headings_.heading_sids);

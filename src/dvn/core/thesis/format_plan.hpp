@@ -111,11 +111,15 @@ struct Formatting {
   // without the indent of a reference entry that Word's list numbers and
   // hangs: LeftToUser::list_indent); else nullptr.
   const profile::Requirement* asked = nullptr;
+  // Its own style is the one it is given, and the fix puts the school's
+  // definition in that style's place: the paragraph shows otherwise
+  // although its style id stays.
+  bool redefined = false;
 
   // Whether it gives a paragraph whose own style is `current` (nullopt:
-  // it names none) another one.
+  // it names none) another one, or another definition of it.
   bool restyles(std::optional<std::string_view> current) const noexcept {
-    return style && current.value_or("") != *style;
+    return style && (redefined || current.value_or("") != *style);
   }
 };
 
@@ -150,6 +154,11 @@ class FormatPlan {
   // format as it is.
   const Formatting* at(std::size_t i) const noexcept {
     return i < paragraphs_.size() && paragraphs_[i] ? &*paragraphs_[i] : nullptr;
+  }
+  // Paragraph `i`, formatted, shows its own style redefined
+  // (Formatting::redefined).
+  void set_redefined(std::size_t i) noexcept {
+    if (i < paragraphs_.size() && paragraphs_[i]) paragraphs_[i]->redefined = true;
   }
   // The paragraphs after the reference list, outside tables and the
   // appendix, that the plan does not format: a hanging indent of their

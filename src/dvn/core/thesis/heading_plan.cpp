@@ -2,6 +2,8 @@
 
 #include "dvn/base/json.hpp"
 #include "dvn/base/pynum.hpp"
+#include "dvn/core/docxutils/style_facts.hpp"
+#include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/profile/keys.hpp"
 #include "dvn/core/profile/profile_file.hpp"
 #include "dvn/core/thesis/builtin_heading.hpp"
@@ -25,7 +27,26 @@ void generic(HeadingPlan& plan) {
     const StyleDisplay& d = DISP_GENERIC[static_cast<std::size_t>(level - 1)];
     plan.style_for[level] = std::string(STYLE_FOR[static_cast<std::size_t>(level - 1)]);
     plan.disp[level] = StyleName{std::string(d.style_id), std::string(d.name)};
+    plan.builtin_levels.insert(level);
   }
+}
+
+// The id of the built-in heading style of `level` in the corrected copy.
+std::string builtin_style_id(std::int64_t level, const PlacedStyleDefs& placed,
+                             const docxutils::StyleMap& thesis) {
+  const std::string name = "heading " + std::to_string(level);
+  if (std::optional<std::string> id = docxutils::style_named(thesis, name)) return *id;
+  for (const StyleDef& d : placed.defs) {
+    const docxutils::XmlDocument doc = docxutils::parse_xml(d.xml, "style definition");
+    const std::string_view own =
+        docxutils::attr(docxutils::child(doc.root(), docxutils::WR + "name"), docxutils::WR + "val")
+            .value_or(std::string_view());
+    if (docxutils::style_name_key(own) == name) return d.style_id;
+  }
+  return docxutils::free_style_id(
+      STYLE_FOR[static_cast<std::size_t>(level - 1)], [&](std::string_view candidate) {
+        return thesis.contains(candidate) || find_style_def(placed.defs, candidate) != nullptr;
+      });
 }
 
 }  // namespace
@@ -71,9 +92,40 @@ HeadingPlan plan_heading_styles(const profile::FormatProfile& profile) {
   for (std::int64_t level = 1; level <= BUILTIN_HEADING_LEVELS; ++level) {
     if (plan.style_for.contains(level)) continue;
     plan.style_for[level] = builtin.style_for[level];
+    plan.builtin_levels.insert(level);
     plan.disp.try_emplace(level, builtin.disp[level]);
   }
   return plan;
+}
+
+void place_heading_plan(HeadingPlan& plan, const PlacedStyleDefs& placed,
+                        const docxutils::StyleMap& thesis) {
+  const auto copy_id = [&](const std::string& id) {
+    const auto it = placed.copy_ids.find(id);
+    return it == placed.copy_ids.end() ? id : it->second;
+  };
+  std::map<std::string, std::string> builtin;
+  for (auto& [level, id] : plan.style_for) {
+    if (plan.builtin_levels.contains(level) && level >= 1 && level <= BUILTIN_HEADING_LEVELS) {
+      const std::string placed_id = builtin_style_id(level, placed, thesis);
+      builtin[id] = placed_id;
+      id = placed_id;
+    } else {
+      id = copy_id(id);
+    }
+  }
+  StyleIds sids;
+  for (const std::string& id : plan.heading_sids) sids.insert(copy_id(id));
+  plan.heading_sids = std::move(sids);
+  HeadingStyleLevels levels;
+  for (const auto& [id, of] : plan.heading_levels) levels[copy_id(id)].insert(of.begin(), of.end());
+  plan.heading_levels = std::move(levels);
+  for (auto& [level, name] : plan.disp) {
+    const auto b = builtin.find(name.style_id);
+    name.style_id = plan.builtin_levels.contains(level) && b != builtin.end()
+                        ? b->second
+                        : copy_id(name.style_id);
+  }
 }
 
 }  // namespace dvn::thesis

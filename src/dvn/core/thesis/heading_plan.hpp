@@ -6,12 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "dvn/core/profile/profile.hpp"
 #include "dvn/core/thesis/builtin_heading.hpp"
 #include "dvn/core/thesis/heading_style.hpp"
+#include "dvn/core/thesis/style_defs.hpp"
 
 namespace dvn::thesis {
 
@@ -51,6 +53,9 @@ struct HeadingPlan {
   HeadingStyleLevels heading_levels;
   // Heading level -> style id to apply; always holds 1, 2 and 3.
   std::map<std::int64_t, std::string> style_for;
+  // The levels that take Word's built-in heading style (no school style
+  // names them).
+  std::set<std::int64_t> builtin_levels;
   // True in template mode.
   bool template_exact = false;
   // Heading level -> the style's id and display name; holds 1, 2 and 3.
@@ -78,6 +83,19 @@ struct HeadingPlan {
 // style_map_from_profile), naming the key, for a headingStyles key that is
 // no whole number.
 HeadingPlan plan_heading_styles(const profile::FormatProfile& profile);
+
+// `plan` with the ids of the corrected copy of the thesis whose styles are
+// `thesis`: each school style id that `placed` gives a place
+// (place_style_defs) becomes that place's id, in style_for, heading_sids,
+// heading_levels and disp alike; a built-in level's style is the thesis's
+// first style named "heading N" (docxutils::style_named: also 「标题 N」),
+// else a school definition of that name, else Word's id of the level
+// (STYLE_FOR) when neither the thesis nor `placed` holds it, else a fresh
+// id (docxutils::free_style_id). Ids the profile names without a
+// definition stay. So a second fix, which finds every style by its name,
+// gives each level the same id.
+void place_heading_plan(HeadingPlan& plan, const PlacedStyleDefs& placed,
+                        const docxutils::StyleMap& thesis);
 
 // The last component of a template path: the text after the last "\" or
 // "/", and after a leading drive letter and colon ("C:模板.docx" gives

@@ -1,5 +1,6 @@
 #include "dvn/core/thesis/style_defs.hpp"
 
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "dvn/core/docxutils/list_labels.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/docxutils/style_facts.hpp"
 #include "dvn/core/docxutils/theme_fonts.hpp"
 #include "dvn/core/profile/profile_file.hpp"
 #include "dvn/core/thesis/alignment.hpp"
@@ -209,6 +211,56 @@ StyleDefs prepare_style_defs(const profile::FormatProfile& prof, std::ostream& e
     set_def(defs, std::move(entry->style_id), std::move(*text));
   }
   return defs;
+}
+
+PlacedStyleDefs place_style_defs(const StyleDefs& school, const dx::StyleMap& thesis) {
+  PlacedStyleDefs out;
+  // The ids given so far, by the key of their style's name.
+  std::map<std::string, std::string, std::less<>> by_name;
+  std::set<std::string, std::less<>> given;
+  std::vector<dx::XmlDocument> docs;
+  for (const StyleDef& d : school) {
+    dx::XmlDocument doc = parse_style_def(d.style_id, d.xml);
+    const std::string name(
+        dx::attr(dx::child(doc.root(), WR + "name"), WR + "val").value_or(std::string_view()));
+    const std::string key = dx::style_name_key(name);
+    std::optional<std::string> id;
+    if (const auto it = by_name.find(key); !key.empty() && it != by_name.end()) {
+      id = it->second;
+    } else {
+      id = dx::style_named(thesis, name);
+      if (id && given.contains(*id)) id.reset();
+    }
+    if (!id) {
+      id = dx::free_style_id(d.style_id, [&](std::string_view candidate) {
+        return thesis.contains(candidate) || given.contains(candidate);
+      });
+    }
+    if (!key.empty()) by_name.emplace(key, *id);
+    given.insert(*id);
+    out.copy_ids[d.style_id] = *id;
+    docs.push_back(std::move(doc));
+  }
+  for (std::size_t i = 0; i < school.size(); ++i) {
+    const pugi::xml_node style = docs[i].root();
+    const std::string& id = out.copy_ids.at(school[i].style_id);
+    dx::set_attr(style, WR + "styleId", id);
+    for (const dx::QName& name : {WR + "basedOn", WR + "next", WR + "link"}) {
+      const pugi::xml_node ref = dx::child(style, name);
+      const std::optional<std::string_view> target = dx::attr(ref, WR + "val");
+      if (!target) continue;
+      const auto placed = out.copy_ids.find(*target);
+      if (placed == out.copy_ids.end()) continue;
+      // A style based on itself once both take one id is based on nothing.
+      if (placed->second == id && name.local == "basedOn") {
+        dx::remove(ref);
+      } else {
+        dx::set_attr(ref, WR + "val", placed->second);
+      }
+    }
+    set_def(out.defs, id, dx::serialize(style));
+  }
+  return out;
 }
 
 std::string inject_outline(std::string_view xml, std::int64_t level) {

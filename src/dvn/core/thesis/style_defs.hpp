@@ -86,6 +86,32 @@ docxutils::XmlDocument parse_style_def(std::string_view style_id, std::string_vi
 // profile but std::bad_alloc.
 StyleDefs prepare_style_defs(const profile::FormatProfile& profile, std::ostream& err);
 
+// The school's definitions under the ids that the corrected copy holds
+// them by, and the id each school style takes there.
+struct PlacedStyleDefs {
+  StyleDefs defs;
+  // School style id -> the id of the copy.
+  std::map<std::string, std::string, std::less<>> copy_ids;
+};
+
+// The school's definitions `school` (prepared) placed in the thesis whose
+// styles are `thesis`, by their names, never by their ids: a template's
+// 「2」 is its heading 1 where the thesis's 「2」 is its heading 2, or a
+// numbered List Number 2. A definition goes in under the id of the first
+// thesis style of its name (docxutils::style_named: Word's built-in names
+// in any case, 「标题 1」 for heading 1), so that it takes that style's
+// place; else under its own id when the thesis has no style of that id,
+// else under a fresh one (docxutils::free_style_id). Ids are given in the
+// order of `school`, each at most once: a later definition of a name
+// already placed replaces the earlier text in its place. A definition's
+// w:basedOn, w:next and w:link that name another school style name the id
+// that style takes; what they name beside the school's definitions is
+// left for inject_style_defs. A second fix finds each style by its name
+// in the corrected copy again, under the same id. Throws what
+// parse_style_def throws for a definition that prepare_style_defs would
+// not have let through.
+PlacedStyleDefs place_style_defs(const StyleDefs& school, const docxutils::StyleMap& thesis);
+
 // The definition with its outline level set to `level`: every w:outlineLvl
 // of its w:pPr removed and one added at its place, w:val "N-1" for a
 // profile level N from 1 to 9 (a comment's 大纲级别1级 is WordprocessingML's
