@@ -40,9 +40,27 @@ std::vector<std::string> messages(const std::vector<TemplateCheckIssue>& issues)
   return out;
 }
 
+// The styles of a thesis saved by English Word: Normal (the default
+// paragraph style) and heading 1 to heading 3 under Word's ids. A style is
+// known by its name, so the records' ids mean what this map names them.
+docxutils::StyleMap word_styles() {
+  docxutils::StyleMap styles;
+  const char* names[][2] = {{"Normal", "Normal"},
+                            {"Heading1", "heading 1"},
+                            {"Heading2", "heading 2"},
+                            {"Heading3", "heading 3"}};
+  for (const auto& [id, name] : names) {
+    docxutils::StyleEntry entry;
+    entry.name = name;
+    entry.default_paragraph = std::string_view(id) == "Normal";
+    styles.insert_or_assign(std::string(id), entry);
+  }
+  return styles;
+}
+
 std::vector<std::string> run(const std::vector<ParagraphRecord>& paras, const Json& profile,
                              const PageMargins& margins = {}, const TableBorders& tables = {},
-                             const docxutils::StyleMap& styles = {}) {
+                             const docxutils::StyleMap& styles = word_styles()) {
   return messages(check_records(paras, styles, margins, tables, profile));
 }
 

@@ -49,6 +49,12 @@ std::filesystem::path write_thesis(const std::filesystem::path& path) {
           "<w:p><w:r><w:t>[3] 李四. 排版之道. 北京: 出版社.</w:t></w:r></w:p>"
           "<w:sectPr><w:pgMar w:top=\"1440\" w:bottom=\"1440\" w:left=\"1800\" "
           "w:right=\"1800\" w:header=\"851\"/></w:sectPr>")
+      // As English Word saves it: a style is known by its name.
+      .styles(
+          "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">"
+          "<w:name w:val=\"Normal\"/></w:style>"
+          "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\">"
+          "<w:name w:val=\"heading 1\"/></w:style>")
       .write(path);
 }
 

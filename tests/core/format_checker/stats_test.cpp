@@ -109,7 +109,12 @@ TEST(CollectStats, HeadingsByStyle) {
   const std::string body = styled("Heading1", "第1章 绪论") + styled("1", "第2章 方法") +
                            para("第3章 结论") + styled("Heading2", "这是正文而已。") +
                            "<w:tbl><w:tr><w:tc>" + para("单元格") + "</w:tc></w:tr></w:tbl>";
-  const Diagnosed d = diagnose(dir, DocxBuilder().body(body));
+  // Word's heading styles, known by their names; the style 「1」 is none.
+  const Diagnosed d = diagnose(
+      dir, DocxBuilder().body(body).styles(
+               "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/>"
+               "</w:style><w:style w:type=\"paragraph\" w:styleId=\"Heading2\">"
+               "<w:name w:val=\"heading 2\"/></w:style>"));
   EXPECT_EQ(d.stats.heading_builtin, 1);
   EXPECT_EQ(d.stats.heading_custom, 2);
   // The Heading-styled sentence is no heading, and the fix leaves it as it

@@ -128,13 +128,9 @@ TEST_F(ExtractTest, TemplateWithoutStylesOrCommentsParts) {
       extract_from(DocxBuilder().body(para("第1章 绪论", "Heading1") + para("正文")));
   EXPECT_EQ(json_text(profile.json()["headings"]), "{}");
   EXPECT_TRUE(profile.json()["body"].is_null());
-  // Heading1 is a heading style by its id even when the styles part lacks
-  // it; its entry then names it by its id and carries no style XML.
-  EXPECT_EQ(json_text(profile.json()["headingStyles"]),
-            R"({"1": {"level": 1, "styleId": "Heading1", "name": "Heading1", "font": "", )"
-            R"("size": "", "xml": "", "sz": 20, "align": "left", )"
-            R"("indent_type": "none", "line_rule": "auto", "line_val": 240, "before_pt": 0, )"
-            R"("after_pt": 0}})");
+  // A style is known by its name: 「Heading1」, which the styles part lacks,
+  // is no heading style.
+  EXPECT_EQ(json_text(profile.json()["headingStyles"]), "{}");
   // The heading shows what Word shows without styles (text that is not
   // bold, in no style that states bold, asks for nothing of bold); the
   // short line after it is no prose.
@@ -418,11 +414,11 @@ TEST_F(ExtractTest, HeadingStyleRecordsNeedABuiltInHeadingStyleOrANumberedName) 
   const FormatProfile profile = extract_from(DocxBuilder().styles(styles));
   const Json& headings = profile.json()["headings"];
   // "heading 1" under id "1" is Word's built-in heading style as Chinese
-  // Word writes it; of level 2, the built-in id Heading2 comes before a
-  // style named after 标题 2; level 4 is not kept.
+  // Word writes it; of level 2, the style named after 标题 2 (the id
+  // 「Heading2」 of a style named Custom says nothing); level 4 is not kept.
   EXPECT_EQ(json_text(Json::array(
                 {headings["1"]["styleId"], headings["3"]["styleId"], headings["2"]["styleId"]})),
-            R"(["1", "a3", "Heading2"])");
+            R"(["1", "a3", "x"])");
   EXPECT_EQ(headings.size(), 3u);
   EXPECT_EQ(headings.begin().key(), "1");
   EXPECT_EQ(headings["1"]["size"], "30");
@@ -694,7 +690,7 @@ TEST(SourceName, FileNamePartOfEitherSeparator) {
   EXPECT_EQ(detail::source_name("dir/"), "");
 }
 
-TEST(IsHeadingStyleId, NameOrOneOfThreeIds) {
+TEST(IsHeadingStyleId, ByItsNameAlone) {
   const auto entry = [](const char* name) {
     docxutils::StyleEntry e;
     e.name = std::string(name);
@@ -706,7 +702,7 @@ TEST(IsHeadingStyleId, NameOrOneOfThreeIds) {
   EXPECT_TRUE(is_heading_style_id("x", &named));
   EXPECT_TRUE(is_heading_style_id("x", &chinese));
   EXPECT_FALSE(is_heading_style_id("x", &plain));
-  EXPECT_TRUE(is_heading_style_id("Heading3", nullptr));
+  EXPECT_FALSE(is_heading_style_id("Heading3", nullptr));
   EXPECT_FALSE(is_heading_style_id("heading1", nullptr));
   EXPECT_FALSE(is_heading_style_id("Heading4", &plain));
 }

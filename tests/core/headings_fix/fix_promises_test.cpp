@@ -29,6 +29,7 @@
 #include "dvn/base/paths.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/writer.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/format_checker/cli.hpp"
@@ -562,13 +563,17 @@ TEST_F(FixPromises, ChaptersInTheSchoolsHeading2StayChapters) {
     Corrected c;
     expect_promises(src, &profile, dir_, tag, &c);
     const dx::Package package(c.twice);
+    const dx::StyleMap copy_styles = dx::style_map_or_empty(package);
     std::map<std::string, std::string> styles;
-    // The headings stand after their contents lines.
+    // The headings stand after their contents lines. The school's styles
+    // are known by their names, under whatever id the thesis gives them.
     for (pugi::xml_node p : dx::descendants(package.document().root(), WR + "p")) {
-      styles.insert_or_assign(paragraph_text(p), cur_style_id(p).value_or(""));
+      const dx::StyleEntry* style = copy_styles.find(cur_style_id(p).value_or(""));
+      styles.insert_or_assign(paragraph_text(p),
+                              style != nullptr ? style->name.value_or("") : std::string());
     }
-    EXPECT_EQ(styles["第1章 绪论"], "2");
-    EXPECT_EQ(styles["1.1 研究背景"], "3");
+    EXPECT_EQ(styles["第1章 绪论"], "heading 2");
+    EXPECT_EQ(styles["1.1 研究背景"], "heading 3");
   }
 }
 

@@ -259,7 +259,8 @@ TEST(Fix, InjectsTheTemplateDefinitions) {
     ids.emplace_back(dx::attr(s, WR + "styleId").value_or(""));
   }
   // The comments' marks take a style of their own: the thesis has none.
-  EXPECT_EQ(ids, (std::vector<std::string>{"a", "TOC1", "Zeta", "Alpha", "CommentReference"}));
+  EXPECT_EQ(ids, (std::vector<std::string>{"a", "TOC1", "Heading2", "Heading3", "Zeta", "Alpha",
+                                           "CommentReference"}));
   EXPECT_EQ(err.str(), "");
 }
 
@@ -303,7 +304,7 @@ TEST(FinishFix, SplitsAtTheBoundAndDefinesTheBuiltInHeadingStylesApplied) {
   };
   const std::vector<Case> cases = {
       {"based on the default paragraph style",
-       fixture::kStyles,
+       fixture::kPlainStyles,
        {"Heading1", "Heading2", "CommentReference"},
        "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading "
        "1\"/><w:basedOn w:val=\"a\"/><w:next w:val=\"a\"/><w:pPr><w:ind "

@@ -94,10 +94,20 @@ inline std::string body(std::string_view section = kSection) {
          std::string(section);
 }
 
-inline const std::string kStyles =
+// Normal "a" and a contents style, without heading styles.
+inline const std::string kPlainStyles =
     "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/>"
     "</w:style><w:style w:type=\"paragraph\" w:styleId=\"TOC1\"><w:name w:val=\"toc 1\"/>"
     "<w:basedOn w:val=\"a\"/></w:style>";
+
+inline const std::string kStyles =
+    kPlainStyles +
+    // Word's heading styles that the thesis's paragraphs name: a style is
+    // known by its name, never by its id.
+    "<w:style w:type=\"paragraph\" w:styleId=\"Heading2\"><w:name w:val=\"heading 2\"/>"
+    "<w:basedOn w:val=\"a\"/><w:pPr><w:outlineLvl w:val=\"1\"/></w:pPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Heading3\"><w:name w:val=\"heading 3\"/>"
+    "<w:basedOn w:val=\"a\"/><w:pPr><w:outlineLvl w:val=\"2\"/></w:pPr></w:style>";
 
 // Comment 0 by a supervisor, comment 1 by an earlier run of the fix.
 inline const std::string kComments =

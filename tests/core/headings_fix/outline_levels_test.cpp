@@ -67,7 +67,7 @@ TEST(GenericOutline, FollowsTheOutputsHeadingStyles) {
        fixture::kStyles,
        {},
        true},
-      {"no headings and no heading styles", fixture::kStyles, {}, false, false},
+      {"no headings and no heading styles", fixture::kPlainStyles, {}, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

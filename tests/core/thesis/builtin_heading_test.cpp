@@ -12,7 +12,9 @@ namespace {
 using docxutils::StyleEntry;
 using docxutils::StyleMap;
 
-TEST(BuiltinHeadingLevel, ByIdOrByName) {
+// A built-in heading style is known by its name alone: its id says nothing
+// (Word's 「Heading1」 is WPS's 「2」, another thesis's 「2」 its heading 2).
+TEST(BuiltinHeadingLevel, ByTheNameAlone) {
   struct Case {
     const char* id;
     std::optional<std::string> name;  // nullopt: the map lacks the style
@@ -20,27 +22,27 @@ TEST(BuiltinHeadingLevel, ByIdOrByName) {
   };
   const Case cases[] = {
       {"Heading1", "heading 1", 1},
-      {"Heading3", std::nullopt, 3},
-      {"Heading9", std::nullopt, 9},
-      // Chinese Word: the ids 1, 2, 3 with Word's English names.
+      // Chinese Word: the ids 1, 2, 3 with Word's English names; WPS: 2 for
+      // heading 1.
       {"1", "heading 1", 1},
       {"2", "heading 2", 2},
+      {"2", "Heading 1", 1},
       {"3", "  HEADING 3\u3000", 3},
       {"a1", "heading 4", 4},
-      // The id decides before the name; an id without its level takes it
-      // from the name, else the level is unknown.
-      {"Heading2", "heading 3", 2},
-      {"Heading", "heading 1", 1},
-      {"HeadingChar", std::nullopt, 0},
-      {"Heading10", "Heading 10", 0},
+      // The localised name and the name without its blank.
+      {"1", "标题 1", 1},
+      {"q", "heading2", 2},
+      // The id decides nothing.
+      {"Heading2", "heading 3", 3},
+      {"Heading3", std::nullopt, std::nullopt},
+      {"HeadingChar", "Heading Char", std::nullopt},
+      {"Heading10", "Heading 10", std::nullopt},
       // No built-in heading style.
-      {"heading1", std::nullopt, std::nullopt},  // ids are compared with their case
       {"1", std::nullopt, std::nullopt},
-      {"1", "标题 1", std::nullopt},
       {"1", "heading", std::nullopt},
       {"1", "heading 0", std::nullopt},
-      {"1", "heading  1", std::nullopt},
       {"1", "heading 12", std::nullopt},
+      {"1", "标题", std::nullopt},
       {"a2", "Subheading 2", std::nullopt},
       {"", "heading 1", std::nullopt},
   };
@@ -54,14 +56,12 @@ TEST(BuiltinHeadingLevel, ByIdOrByName) {
     }
     EXPECT_EQ(builtin_heading_level(c.id, styles), c.level);
   }
-  // A style without a name is judged by its id alone.
   const StyleEntry unnamed;
-  EXPECT_EQ(builtin_heading_level("2", &unnamed), std::nullopt);
-  EXPECT_EQ(builtin_heading_level("Heading2", &unnamed), 2);
+  EXPECT_EQ(builtin_heading_level("Heading2", &unnamed), std::nullopt);
 }
 
-// The style a fix gives a heading of the levels 1 to 3 without a school's
-// style reads back as a built-in heading of its level.
+// Word's usual ids of the built-in heading styles, which a fix gives a
+// heading style it adds where the thesis has the id free.
 TEST(BuiltinHeadingStyle, LevelsOneToThree) {
   for (std::int64_t level = 0; level <= BUILTIN_HEADING_LEVELS + 1; ++level) {
     SCOPED_TRACE(level);
@@ -69,7 +69,6 @@ TEST(BuiltinHeadingStyle, LevelsOneToThree) {
     ASSERT_EQ(id.has_value(), level >= 1 && level <= 3);
     if (id) {
       EXPECT_EQ(*id, "Heading" + std::to_string(level));
-      EXPECT_EQ(builtin_heading_level(*id, StyleMap()), level);
     }
   }
 }

@@ -114,7 +114,7 @@ TEST(IsTocParagraph, AFieldResidueOrAContentsStyle) {
   }
 }
 
-TEST(IsHeadingStyle, ByTheStylesIdAndNameAlone) {
+TEST(IsHeadingStyle, ByTheStylesNameAlone) {
   struct Case {
     const char* style;
     bool expected;
@@ -127,10 +127,10 @@ TEST(IsHeadingStyle, ByTheStylesIdAndNameAlone) {
       {"Heading9", true},
       // Chinese Word's id of heading 2.
       {"2", true},
-      // The built-in id, whatever its name, and whether the thesis defines
-      // it or not.
-      {"Heading3", true},
-      {"Heading1", true},
+      // Word's id says nothing: 「Heading3」 named 正文三 is none, and an id
+      // the thesis does not define is none.
+      {"Heading3", false},
+      {"Heading1", false},
       {"Heading4", false},
       {"Normal", false},
       {"TOC2", false},

@@ -50,9 +50,9 @@ std::string prefix(std::string_view text, std::size_t n) {
   return std::string(base::cp_prefix(text, n));
 }
 
-// Word's heading style of level 1, 2 or 3 (by its id Heading1 to Heading3,
-// or by its name "heading 1" to "heading 3", as Chinese Word writes it for
-// the ids 1 to 3), or a style whose id holds the heading style pattern
+// Word's heading style of level 1, 2 or 3 (by its name "heading 1" to
+// "heading 3", whatever its id: 「Heading1」, Chinese Word's 「1」, WPS's
+// 「2」), or a style whose id holds the heading style pattern
 // (thesis::HEADING_STYLE_PATTERN).
 bool is_heading_style(const std::optional<std::string>& style, const docxutils::StyleMap& styles) {
   if (!style || style->empty()) return false;
@@ -61,8 +61,10 @@ bool is_heading_style(const std::optional<std::string>& style, const docxutils::
   return thesis::has_heading_style_pattern(*style);
 }
 
-bool is_body_style(const std::optional<std::string>& style) {
-  return !style || style->empty() || *style == BODY_STYLE_ID;
+// A paragraph in the thesis's default paragraph style (Normal, whatever
+// its id), named or not.
+bool is_body_style(const std::optional<std::string>& style, const docxutils::StyleMap& styles) {
+  return !style || style->empty() || *style == styles.default_paragraph_style();
 }
 
 // The font that a heading entry of the profile asks for: its `font` read
@@ -126,14 +128,15 @@ void check_headings(const std::vector<ParagraphRecord>& paras, const docxutils::
 
 // --- 2. body size ------------------------------------------------------------
 
-void check_body(const std::vector<ParagraphRecord>& paras, const Json& profile,
-                std::vector<TemplateCheckIssue>& out) {
+void check_body(const std::vector<ParagraphRecord>& paras, const docxutils::StyleMap& styles,
+                const Json& profile, std::vector<TemplateCheckIssue>& out) {
   const std::optional<std::string> size =
       compared_text(member(profile, profile::key::BODY), profile::key::SIZE);
   if (!size) return;
   std::size_t found = 0;
   for (const ParagraphRecord& para : paras) {
-    if (!is_body_style(para.style) || base::is_blank(para.text) || !non_empty(para.rpr.sz)) {
+    if (!is_body_style(para.style, styles) || base::is_blank(para.text) ||
+        !non_empty(para.rpr.sz)) {
       continue;
     }
     if (*para.rpr.sz == *size) continue;
@@ -265,7 +268,7 @@ std::vector<TemplateCheckIssue> check_records(const std::vector<ParagraphRecord>
   check_profile_kinds(profile);
   std::vector<TemplateCheckIssue> out;
   check_headings(paras, styles, profile, out);
-  check_body(paras, profile, out);
+  check_body(paras, styles, profile, out);
   check_margins(margins, profile, out);
   check_tables(tables, profile, out);
   std::vector<TemplateCheckIssue> refs = check_refs(paras);

@@ -41,8 +41,6 @@ namespace dvn::format_check {
 
 // Word's built-in heading styles up to this level count as heading styles.
 inline constexpr int MAX_HEADING_STYLE_LEVEL = 3;
-// Body paragraphs are those without a style, or with "Normal" or "".
-inline constexpr std::string_view BODY_STYLE_ID = "Normal";
 // The body size check reports at most this many paragraphs.
 inline constexpr std::size_t MAX_BODY_FINDINGS = 3;
 // The reference window: this many characters from the first "参考文献".

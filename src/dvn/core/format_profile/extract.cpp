@@ -520,9 +520,11 @@ FormatProfile extract(const docxutils::Package& package) {
 
   // 11. Body text: what the template's prose shows, whatever its style (the
   // style most of it uses where it disagrees), overlaid by the body
-  // comment; without prose, the body style's definition (or Normal's).
-  const std::string body_id =
-      body && !body->null_id && !body->record.style_id.empty() ? body->record.style_id : "Normal";
+  // comment; without prose, the body style's definition (or the default
+  // paragraph style's: Normal, whatever its id).
+  const std::string body_id = body && !body->null_id && !body->record.style_id.empty()
+                                  ? body->record.style_id
+                                  : styles.default_paragraph_style();
   std::vector<std::size_t> prose;
   for (std::size_t i = 0; i < paragraphs.size(); ++i) {
     // Not the reference list as the fix finds it, which a template's

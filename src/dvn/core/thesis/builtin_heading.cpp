@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "dvn/base/text.hpp"
+#include "dvn/core/docxutils/style_facts.hpp"
 
 namespace dvn::thesis {
 namespace {
 
-constexpr std::string_view kIdPrefix = "Heading";
 constexpr std::string_view kNamePrefix = "heading ";
 
 // The level 1 to 9 that `text` is when it is one such digit.
@@ -19,7 +18,7 @@ std::optional<int> single_level(std::string_view text) noexcept {
 // N of a style named "heading N".
 std::optional<int> level_of_name(const docxutils::StyleEntry* entry) {
   if (entry == nullptr || !entry->name) return std::nullopt;
-  const std::string name = base::lower(base::strip(*entry->name));
+  const std::string name = docxutils::style_name_key(*entry->name);
   if (!std::string_view(name).starts_with(kNamePrefix)) return std::nullopt;
   return single_level(std::string_view(name).substr(kNamePrefix.size()));
 }
@@ -29,10 +28,6 @@ std::optional<int> level_of_name(const docxutils::StyleEntry* entry) {
 std::optional<int> builtin_heading_level(std::string_view style_id,
                                          const docxutils::StyleEntry* entry) {
   if (style_id.empty()) return std::nullopt;
-  if (style_id.starts_with(kIdPrefix)) {
-    if (std::optional<int> level = single_level(style_id.substr(kIdPrefix.size()))) return level;
-    return level_of_name(entry).value_or(0);
-  }
   return level_of_name(entry);
 }
 

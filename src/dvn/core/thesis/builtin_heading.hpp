@@ -3,12 +3,13 @@
 //
 // Word names its built-in heading styles "heading 1" to "heading 9" in
 // every language, but the ids differ: English Word writes "Heading1", ...,
-// Chinese Word writes "1", "2", "3". A test of the id alone tells every
-// thesis written in Chinese Word that it uses no heading style, although
-// Word generates its contents from those styles. Every engine that asks
-// this question asks it here, so that they agree. Here too are the ids of
-// the built-in heading styles that a fix gives the headings when the
-// profile names no styles of the school.
+// Chinese Word writes "1", "2", "3", WPS "2" for heading 1. A test of the
+// id tells every thesis written in Chinese Word that it uses no heading
+// style, although Word generates its contents from those styles. Every
+// engine that asks this question asks it here, by the name, so that they
+// agree. Here too are Word's usual ids of the built-in heading styles,
+// which a fix gives a heading style it adds when the thesis has that id
+// free.
 #pragma once
 
 #include <array>
@@ -24,13 +25,12 @@ namespace dvn::thesis {
 // or nullptr when the style map lacks it) when it is a built-in heading
 // style, nullopt when it is none.
 //
-// The style is a built-in heading style when its id begins with "Heading"
-// (case-sensitive), or when its name, trimmed of white space and
-// lower-cased, is "heading N" with N one digit from 1 to 9. The level is
-// the digit of an id "Heading1" to "Heading9", else the N of such a name,
-// else 0: a style whose id begins with "Heading" but whose id and name name
-// no level ("HeadingChar", "Heading10") is a heading style of unknown
-// level. An empty id is no heading style.
+// The style is a built-in heading style when its name, as names are
+// compared (docxutils::style_name_key: any case, 「标题 N」 too), is
+// "heading N" with N one digit from 1 to 9; the level is N. Its id says
+// nothing: Word's 「Heading1」 is WPS's 「2」, and another thesis's 「2」 is
+// its heading 2. An empty id, and a style the map lacks (Word shows its
+// paragraphs as Normal), is no heading style.
 std::optional<int> builtin_heading_level(std::string_view style_id,
                                          const docxutils::StyleEntry* entry);
 

@@ -10,6 +10,7 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/profile/keys.hpp"
+#include "dvn/core/thesis/builtin_heading.hpp"
 
 namespace dvn::thesis {
 
@@ -55,8 +56,13 @@ HeadingStyleLevels heading_style_levels(const profile::FormatProfile& profile) {
 
 std::string resolve_heading_style(std::string_view target, const docxutils::StyleMap& styles,
                                   int level, const StyleIds& injected) {
-  if (target.empty() || styles.contains(target) || injected.contains(target)) {
-    return std::string(target);
+  if (target.empty() || injected.contains(target)) return std::string(target);
+  // An id of the thesis is the style asked for unless its name says it is
+  // Word's heading of another level: the profile's 「Heading1」 names a
+  // style of the school, whose id the thesis may give its heading 2.
+  if (const docxutils::StyleEntry* entry = styles.find(target)) {
+    const std::optional<int> named = builtin_heading_level(target, entry);
+    if (!named || *named == level) return std::string(target);
   }
   const std::string n = std::to_string(level);
   const std::array<std::string, 5> names = {"heading " + n, "标题 " + n, "heading" + n, "标题" + n,

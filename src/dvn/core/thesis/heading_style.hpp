@@ -53,8 +53,10 @@ HeadingStyleLevels heading_style_levels(const profile::FormatProfile& profile);
 
 // The style id that a heading of `level` (1 to 4) takes when `target` is
 // asked for:
-//  * `target` itself when it is empty, when `styles` holds it, or when it
-//    is in `injected`: the ids whose definitions the fix run is about to
+//  * `target` itself when it is empty, when `styles` holds it (unless its
+//    name is Word's heading of another level, builtin_heading_level: the
+//    id means another style in the thesis than in the profile), or when
+//    it is in `injected`: the ids whose definitions the fix run is about to
 //    copy into the thesis's styles part, which count as existing (else a
 //    thesis style named "heading 2" would win over the school's style that
 //    is being added, and the next fix would restyle every heading again);

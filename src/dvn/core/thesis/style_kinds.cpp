@@ -30,8 +30,7 @@ bool is_heading_style(std::string_view style_id, const docxutils::StyleMap& styl
   if (heading_sids.contains(style_id)) return true;
   static const base::Regex heading_name("heading|标题", {.ignore_case = true});
   const docxutils::StyleEntry* entry = styles.find(style_id);
-  if (entry != nullptr && entry->name && heading_name.search(*entry->name)) return true;
-  return style_id == "Heading1" || style_id == "Heading2" || style_id == "Heading3";
+  return entry != nullptr && entry->name && heading_name.search(*entry->name);
 }
 
 }  // namespace dvn::thesis

@@ -26,10 +26,10 @@ bool is_toc_style(std::string_view style_id, const docxutils::StyleMap& styles,
 bool is_toc_paragraph(std::string_view text, std::string_view style_id, bool toc_field,
                       const docxutils::StyleMap& styles, const StyleIds& heading_sids = {});
 
-// True when the style id `style_id` is one of `heading_sids`, names a style
-// of `styles` whose name contains "heading" or "标题" in any letter case
-// (heading 1 to heading 9, any name with 标题, and also TOC Heading), or is
-// "Heading1", "Heading2" or "Heading3". False for an empty id.
+// True when the style id `style_id` is one of `heading_sids`, or names a
+// style of `styles` whose name contains "heading" or "标题" in any letter
+// case (heading 1 to heading 9, any name with 标题, and also TOC Heading).
+// The id itself says nothing. False for an empty id.
 bool is_heading_style(std::string_view style_id, const docxutils::StyleMap& styles,
                       const StyleIds& heading_sids);
 
