@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/docxutils/list_label_cases.hpp"
@@ -895,6 +896,61 @@ TEST(HangsByItself, AHangingIndentOfItsOwnWithTextAndNoList) {
 }
 
 // --- the plan of a whole thesis -------------------------------------------------------
+
+// A heading that keeps its style while the school's definition takes that
+// style's place is restyled where it then shows otherwise, read with the
+// thesis's theme on both sides: a definition as the thesis has it already
+// (the copy of a first fix) restyles nothing, one of another size does.
+TEST(FixPlan, AHeadingIsRestyledWhereTheSchoolsDefinitionChangesWhatItShows) {
+  const dvn::testing::TempDir dir;
+  const std::string theme =
+      "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+      "<a:themeElements><a:fontScheme><a:majorFont><a:latin typeface=\"Cambria\"/>"
+      "<a:ea typeface=\"黑体\"/></a:majorFont><a:minorFont><a:latin typeface=\"Calibri\"/>"
+      "<a:ea typeface=\"宋体\"/></a:minorFont></a:fontScheme></a:themeElements></a:theme>";
+  // Heading 1 of `size` half-points, in the thesis under 「2」, in the
+  // school's template under 「S1」.
+  const auto heading_1 = [](const std::string& id, const std::string& size, const std::string& ns) {
+    return "<w:style " + ns + "w:type=\"paragraph\" w:styleId=\"" + id +
+           "\"><w:name w:val=\"heading 1\"/><w:basedOn w:val=\"1\"/><w:next w:val=\"1\"/>"
+           "<w:pPr><w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/><w:outlineLvl w:val=\"0\"/>"
+           "</w:pPr><w:rPr><w:b/><w:sz w:val=\"" +
+           size + "\"/></w:rPr></w:style>";
+  };
+  const std::string styles =
+      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"1\"><w:name w:val=\"Normal\"/>"
+      "<w:rPr><w:rFonts w:asciiTheme=\"minorHAnsi\" w:eastAsiaTheme=\"minorEastAsia\"/></w:rPr>"
+      "</w:style>" +
+      heading_1("2", "32", "");
+  const std::string body =
+      "<w:p><w:pPr><w:pStyle w:val=\"2\"/></w:pPr><w:r><w:t>第1章 BART</w:t></w:r></w:p>"
+      "<w:p><w:r><w:t>茶叶是重要的经济作物，病害会降低产量，识别方法很多。</w:t></w:r></w:p>"
+      "<w:sectPr/>";
+  const docxutils::Package package(dvn::testing::DocxBuilder()
+                                       .body(body)
+                                       .styles(styles)
+                                       .entry("word/theme/theme1.xml", theme)
+                                       .write(dir / "thesis.docx"));
+  for (const auto& [size, restyled] : {std::pair{"32", false}, std::pair{"44", true}}) {
+    SCOPED_TRACE(size);
+    base::Json json = base::parse_json(R"({"source": "模板.docx", "levels": {}})");
+    json["headingStyles"]["1"] = {
+        {"level", 1},
+        {"styleId", "S1"},
+        {"name", "heading 1"},
+        {"xml", heading_1("S1", size,
+                          "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/"
+                          "main\" ")}};
+    std::ostringstream err;
+    const FixPlan plan(package, package.document().root(), profile::FormatProfile(json), err);
+    ASSERT_EQ(plan.school_defs().size(), 1U);
+    EXPECT_EQ(plan.school_defs()[0].style_id, "2");
+    const Formatting* f = plan.formats().at(0);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->style, "2");
+    EXPECT_EQ(f->restyles("2"), restyled);
+  }
+}
 
 // What a paragraph shows after the passes is what the fix leaves of it:
 // its list label written as text, then its marks converted, the label's

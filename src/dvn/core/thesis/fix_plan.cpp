@@ -102,7 +102,7 @@ FixPlan::FixPlan(const docxutils::Package& package, pugi::xml_node root,
     if (thesis_styles_.contains(d.style_id)) redefined.insert(d.style_id);
   }
   if (!redefined.empty()) {
-    const docxutils::Look before(package, root, thesis_styles_);
+    const docxutils::Look before(package, root);
     for (std::size_t i = 0; i < formats_.size(); ++i) {
       const Formatting* f = formats_.at(i);
       const std::optional<std::string>& current = scan_.facts[i].style;

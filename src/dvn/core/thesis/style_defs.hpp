@@ -144,7 +144,9 @@ std::string zero_indent_in_style_xml(std::string_view xml);
 std::string with_stated_indent(std::string_view xml, bool no_indent);
 
 // The complete text (to_doc_xml) of the thesis's styles part, read afresh
-// from the source of `package`, with the definitions of `defs` in it: each
+// from the source of `package`, with the definitions of `defs` in it
+// (placed first, place_style_defs, so that an id names the thesis's style
+// of the definition's name or one the thesis does not use): each
 // replaces the first w:style of its id (a second one stays), or is added
 // when the thesis has none; the added definitions stand after the
 // thesis's styles, in the order of `defs`, and the thesis's other styles
