@@ -84,8 +84,11 @@ inline const std::string kTextStyles =
     "<w:style w:type=\"paragraph\" w:styleId=\"BodyList\"><w:name w:val=\"列表正文\"/>"
     "</w:style>";
 
-// Lists 1 to 9 (list_cases::decimal_lists).
-inline std::string text_numbering() { return dvn::testing::list_cases::decimal_lists(); }
+// Lists 1 to 9 (list_cases::decimal_lists), and list 10 of bullets.
+inline std::string text_numbering() {
+  namespace lc = dvn::testing::list_cases;
+  return lc::decimal_lists() + lc::abstract_num(10, lc::lvl(0, "bullet", "•")) + lc::num(10, 10);
+}
 
 // The w:body of a thesis with a mark to convert and a list label in every
 // kind of paragraph (the comments give the paragraph indexes): `replaced`
@@ -114,8 +117,9 @@ inline std::string text_thesis(bool replaced, bool labels_written) {
     return "<w:r>" + std::string(rpr) + "<w:t>" + std::string(text) + "</w:t></w:r>";
   };
   const std::string bold = "<w:rPr><w:b/></w:rPr>";
-  return p("", lc::num_pr(1), r("学位论文,封面")) +            // 0 the cover
-         p("Heading1", lc::num_pr(2), r("第1章 绪论,背景")) +  // 1 chapter
+  // The cover's line reads as a sentence with its label, as typed.
+  return p("", lc::num_pr(1), r("本学位论文,为本人独立完成。")) +  // 0 the cover
+         p("Heading1", lc::num_pr(2), r("第1章 绪论,背景")) +      // 1 chapter
          p("", n(9) + "<w:jc w:val=\"both\"/>",
            label(bold, "（1）") + r("研究方法" + m(",", "，") + "主要包括", bold) +
                r(m(":", "：") + "调查")) +           // 2 prose
@@ -126,9 +130,10 @@ inline std::string text_thesis(bool replaced, bool labels_written) {
          p("TOC1", lc::num_pr(3), r("绪论,背景")) +                          // 6 contents
          p("", lc::num_pr(3), "<w:r><w:drawing/></w:r>" + r("如图,所示")) +  // 7 a picture
          p("", n(9) + "<w:rPr><w:ins w:id=\"5\" w:author=\"A\"/><w:i/></w:rPr>",
-           label("<w:rPr><w:i/></w:rPr>", "（2）")) +                    // 8 empty
-         p("", lc::num_pr(0), r("说明" + m(",", "，") + "如下")) +       // 9 numId 0
-         p("MyTitle", lc::num_pr(5), r("要点" + m(",", "，") + "一")) +  // 10
+           label("<w:rPr><w:i/></w:rPr>", "（2）")) +               // 8 empty
+         p("", lc::num_pr(0), r("说明" + m(",", "，") + "如下")) +  // 9 numId 0
+         // 10: a bullet before it, 「• 要点,一」 is no numbered heading.
+         p("MyTitle", lc::num_pr(10), r("要点" + m(",", "，") + "一")) +  // 10
          p("BodyList",
            "<w:pPrChange w:id=\"1\" w:author=\"A\"><w:pPr>" + lc::num_pr(6) +
                "</w:pPr></w:pPrChange>",

@@ -1,8 +1,8 @@
 // Headings as real theses carry them, read alike by the fix and the
 // diagnosis: numbered by their style's list numbering without a typed
-// number, written 「1.神经网络」, a chapter right before its first section,
-// a task book's numbered form lines before the abstract, text boxes in
-// body paragraphs, contents lines with a tab before their page number.
+// number, numbered by a list in a plain style, written 「1.神经网络」, a chapter right before its
+// first section, a task book's numbered form lines before the abstract, text boxes in body
+// paragraphs, contents lines with a tab before their page number.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dvn/core/docxutils/document_scan.hpp"
+#include "dvn/core/docxutils/list_labels.hpp"
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/thesis/roles.hpp"
@@ -248,6 +249,126 @@ TEST(HeadingRoles, TheSchoolsHeadingStylesGiveTheLevelsTheSchoolNamesThemFor) {
     EXPECT_EQ(with.paragraphs[r.index].level, r.with_school);
     EXPECT_EQ(without.paragraphs[r.index].level, r.without);
     EXPECT_EQ(without.paragraphs[r.index].role == Role::heading, r.without != 0);
+  }
+}
+
+// The number a reader sees is the number: a line numbered by a list is
+// read as the same line typed, its label and what follows the label before
+// its text. A proposal's sections numbered 「%1.」 in a plain style are
+// headings as its typed section 5 is; the items of a list in prose, values
+// and clauses ending in ；stay body text with their labels as without.
+TEST(HeadingRoles, ALineNumberedByAListReadsAsTheSameLineTyped) {
+  // List 1: 「1.」 and a tab; list 2: 「（1）」 and nothing; list 3: 「1.」
+  // and a space.
+  const XmlDocument numbering = parse_fragment(
+      "<w:numbering>"
+      "<w:abstractNum w:abstractNumId=\"1\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
+      "<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum>"
+      "<w:abstractNum w:abstractNumId=\"2\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
+      "<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"（%1）\"/><w:suff w:val=\"nothing\"/>"
+      "</w:lvl></w:abstractNum>"
+      "<w:abstractNum w:abstractNumId=\"3\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
+      "<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/><w:suff w:val=\"space\"/>"
+      "</w:lvl></w:abstractNum>"
+      "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"1\"/></w:num>"
+      "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"2\"/></w:num>"
+      "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"3\"/></w:num></w:numbering>");
+  const XmlDocument styles_doc = parse_fragment(kStyles);
+  const docxutils::StyleMap styles = docxutils::style_map_from(styles_doc.root());
+  const auto listed = [](int list, const std::string& text) {
+    return para(text, "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" + std::to_string(list) +
+                          "\"/></w:numPr>");
+  };
+  // Each line as a list numbers it, and typed with the label it shows.
+  struct Line {
+    int list;
+    std::string label;  // as the list draws it, with what follows it
+    std::string text;
+  };
+  struct ListCase {
+    const char* name;
+    std::string before;
+    std::vector<Line> lines;
+    std::string after;
+    std::vector<Expect> expect;  // indexes from the first line
+    std::optional<std::size_t> first_chapter;
+  };
+  const std::vector<ListCase> cases = {
+      {"a proposal's sections numbered by a list in a plain style",
+       para("开题报告"),
+       {{1, "1.\t", "研究背景及意义"},
+        {0, "", kProse},
+        {1, "2.\t", "已了解的本课题国内外研究现状"},
+        {0, "", kProse},
+        {0, "", "3.研究内容"},
+        {0, "", kProse}},
+       "",
+       {{0, Role::heading, 1}, {1, Role::body, 0}, {2, Role::heading, 1}, {4, Role::heading, 1}},
+       1},
+      {"the items of a list in prose",
+       para("第1章 绪论") + para(kProse),
+       {{2, "（1）", "数据发布匿名保护技术"}, {2, "（2）", "社交网络匿名保护技术"}},
+       para(kProse),
+       {{0, Role::body, 0}, {1, Role::body, 0}},
+       0},
+      {"values and clauses that end in ；",
+       para("第1章 绪论") + para("1.1 供电") + para(kProse),
+       {{3, "1. ", "3.3V单电源供电（2.0V~3.6V）；"}, {3, "2. ", "低功耗待机；"}},
+       para(kProse),
+       {{0, Role::body, 0}, {1, Role::body, 0}},
+       0},
+      {"a numbered list inside a chapter, its numbers read against the sections",
+       para("第1章 绪论") + para("1.1 背景") + para(kProse),
+       {{1, "1.\t", "数据导入"}, {0, "", kProse}, {1, "2.\t", "数据查询"}},
+       para("1.2 平台") + para(kProse),
+       {{0, Role::body, 0}, {2, Role::body, 0}},
+       0},
+  };
+  for (const ListCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string numbered = c.before;
+    std::string typed = c.before;
+    for (const Line& l : c.lines) {
+      numbered += l.list != 0 ? listed(l.list, l.text) : para(l.text);
+      typed += para(l.label + l.text);
+    }
+    numbered += c.after;
+    typed += c.after;
+    const std::size_t first =
+        docxutils::paragraphs(
+            parse_fragment("<w:document><w:body>" + c.before + "</w:body></w:document>").root())
+            .size();
+    const auto read = [&](const std::string& body, Variant variant) {
+      const XmlDocument doc =
+          parse_fragment("<w:document><w:body>" + body + "</w:body></w:document>");
+      const docxutils::DocumentScan scan = docxutils::scan_document(doc.root());
+      const docxutils::ListLabels labels(numbering.root(), styles_doc.root(), scan.paras);
+      if (variant == Variant::fix) {
+        docxutils::DocumentScan labelled = scan;
+        docxutils::set_list_labels(labelled.facts, labels);
+        return paragraph_roles(labelled, styles, variant);
+      }
+      std::vector<docxutils::ParagraphRecord> records = docxutils::paragraphs(doc.root());
+      docxutils::set_list_labels(records, labels);
+      return paragraph_roles(records, styles, variant);
+    };
+    for (const Variant variant : {Variant::fix, Variant::check}) {
+      SCOPED_TRACE(variant == Variant::fix ? "the fix" : "the older comparison");
+      const ThesisRoles from_list = read(numbered, variant);
+      const ThesisRoles from_text = read(typed, variant);
+      EXPECT_EQ(from_list.first_chapter, c.first_chapter);
+      EXPECT_EQ(from_text.first_chapter, c.first_chapter);
+      for (const Expect& e : c.expect) {
+        SCOPED_TRACE(e.index);
+        const std::size_t i = first + e.index;
+        ASSERT_LT(i, from_list.paragraphs.size());
+        EXPECT_EQ(from_list.paragraphs[i].role, e.role);
+        EXPECT_EQ(from_list.paragraphs[i].level, e.level);
+        EXPECT_EQ(from_text.paragraphs[i].role, e.role);
+        EXPECT_EQ(from_text.paragraphs[i].level, e.level);
+        EXPECT_EQ(from_list.paragraphs[i].number_level, from_text.paragraphs[i].number_level);
+      }
+    }
   }
 }
 

@@ -115,7 +115,9 @@ struct Reading {
 // paragraph, numbered by its index.
 std::string thesis() {
   const std::string c = ",";
-  return para("学位论文" + c + "封面", "", lc::num_pr(1)) +                      // 0 the cover
+  // The cover's line reads as a sentence with its label: 「1. 本学位论文……。」
+  // is no chapter, as it would be no chapter typed.
+  return para("本学位论文" + c + "为本人独立完成。", "", lc::num_pr(1)) +        // 0 the cover
          para("第1章 绪论" + c + "背景", "Heading1", lc::num_pr(2)) +            // 1 chapter
          para("研究方法,主要包括:调查", "", lc::num_pr(9)) +                     // 2 prose
          para("表1 数据" + c + "说明", "", lc::num_pr(3)) +                      // 3 caption
@@ -292,7 +294,9 @@ TEST(PunctuationChanges, TheMarksOfTheBodysTextThatConvert) {
 // title and its entry body text.
 TEST(TextPasses, TheBodyRegionBoundsThePasses) {
   std::string without_chapter = thesis();
-  // The chapter and the section lose their headings' form.
+  // The chapter and the section lose their headings' form, and no line
+  // shows a number that would make it a chapter: the lists of 「N.」 are
+  // gone from the numbering.
   for (const char* from : {"第1章 绪论", "1.1 研究背景"}) {
     const std::string f = from;
     without_chapter.replace(without_chapter.find(f), f.size(), "绪论的说明");
@@ -303,7 +307,9 @@ TEST(TextPasses, TheBodyRegionBoundsThePasses) {
       without_chapter.replace(at, std::string_view(style).size(), "\"a\"");
     }
   }
-  const Reading none(without_chapter);
+  const Reading none(without_chapter, "<w:numbering>" +
+                                          lc::abstract_num(9, lc::lvl(0, "decimal", "（%1）")) +
+                                          lc::num(9, 9) + "</w:numbering>");
   EXPECT_EQ(none.roles.first_chapter, std::nullopt);
   EXPECT_EQ(none.punctuated(), (std::vector<std::pair<std::size_t, std::size_t>>{}));
   EXPECT_EQ(none.labelled(), std::vector<std::size_t>{});

@@ -58,6 +58,9 @@ struct ParagraphScan {
   // (ListLabel::text), when it is certain. The walk cannot know it: it is
   // set from the package's numbering by set_list_labels (list_labels.hpp).
   std::optional<std::string> list_label;
+  // What follows that label (ListLabel::suffix: a tab, a blank or
+  // nothing), set with it.
+  std::string list_suffix;
   // Below some mc:Fallback: the stand-in of content whose mc:Choice Word
   // shows instead.
   bool in_fallback = false;

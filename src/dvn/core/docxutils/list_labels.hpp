@@ -163,14 +163,15 @@ class ListLabels {
 
 // Sets the list_label of each of `paragraphs` (paragraph records or the
 // facts of a document scan, in the order of the paragraphs that `labels`
-// was computed from) to the text of its certain label, and unsets it
-// where there is none.
+// was computed from) to the text of its certain label and its list_suffix
+// to what follows the label, and unsets both where there is none.
 template <typename Paragraphs>
 void set_list_labels(Paragraphs& paragraphs, const ListLabels& labels) {
   for (std::size_t i = 0; i < paragraphs.size(); ++i) {
     std::optional<ListLabel> label = labels.label(i);
     paragraphs[i].list_label =
         label ? std::optional<std::string>(std::move(label->text)) : std::nullopt;
+    paragraphs[i].list_suffix = label ? std::move(label->suffix) : std::string();
   }
 }
 

@@ -186,6 +186,8 @@ struct ParagraphRecord {
   // list_labels.hpp sets it from the package's numbering). Not part of
   // the record's JSON form.
   std::optional<std::string> list_label;
+  // What follows that label (ListLabel::suffix), set with it.
+  std::string list_suffix;
 
   friend bool operator==(const ParagraphRecord&, const ParagraphRecord&) = default;
 };

@@ -30,9 +30,24 @@ using docxutils::ParagraphScan;
 struct Line {
   const ParagraphScan* f;
   std::string_view t;  // the text, stripped
-  HeadingGuess guess;  // its number
+  // The line as the reader sees it, stripped: the label that Word's list
+  // numbering draws before the text (ParagraphScan::list_label), what
+  // follows the label, then the text; empty where no label shows (the
+  // text alone is seen then).
+  std::string labelled;
+  HeadingGuess guess;  // the number the reader sees (of seen())
   std::string_view style() const { return f->style ? std::string_view(*f->style) : ""; }
+  // A heading's number is the one the reader sees, whether typed or drawn
+  // by a list: 「1. 研究背景」 numbered by a list is the same line as typed.
+  std::string_view seen() const { return labelled.empty() ? t : std::string_view(labelled); }
 };
+
+// The text `t` of a paragraph with its list label before it (Line::labelled);
+// empty for a paragraph without a certain label or without text.
+std::string labelled_text(const ParagraphScan& f, std::string_view t) {
+  if (!f.list_label || t.empty()) return {};
+  return std::string(base::strip(*f.list_label + f.list_suffix + std::string(t)));
+}
 
 // A numbered level-1 heading as the fix's region scan takes it: 第N章/篇/编,
 // dotted numbers, a short number with a separator, or a Chinese ordinal
@@ -178,12 +193,13 @@ class Reader {
             " bytes of text (text boxes nested too deeply?)");
       }
       const std::string_view t = base::strip(f.text);
-      lines_.push_back({&f, t, detect_heading(t)});
+      Line& l = lines_.emplace_back(Line{&f, t, labelled_text(f, t), {}});
+      l.guess = detect_heading(l.seen());
     }
-    std::vector<std::string_view> texts;
-    texts.reserve(lines_.size());
-    for (const Line& l : lines_) texts.push_back(l.t);
-    clusters_ = chapter_clusters(texts);
+    std::vector<std::string_view> seen;
+    seen.reserve(lines_.size());
+    for (const Line& l : lines_) seen.push_back(l.seen());
+    clusters_ = chapter_clusters(seen);
     find_contents_titles();
     out_.paragraphs.resize(lines_.size());
     for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -220,7 +236,9 @@ class Reader {
 
  private:
   std::size_t size() const noexcept { return lines_.size(); }
-  bool body_like(std::size_t i) const { return looks_like_body_despite_heading_style(lines_[i].t); }
+  bool body_like(std::size_t i) const {
+    return looks_like_body_despite_heading_style(lines_[i].seen());
+  }
 
   // The template lines (template_lines.hpp) by what a line holds itself:
   // its colour (where the reading has the paragraph) and its text. A line
@@ -230,6 +248,9 @@ class Reader {
     texts.reserve(size());
     for (const Line& l : lines_) texts.push_back(l.t);
     template_ = template_lines(scan_.paras, texts);
+    std::vector<std::string_view> seen;
+    seen.reserve(size());
+    for (const Line& l : lines_) seen.push_back(l.seen());
     bool any = false;
     for (std::size_t i = 0; i < size(); ++i) {
       const ParagraphScan& f = *lines_[i].f;
@@ -238,14 +259,14 @@ class Reader {
       }
       if (f.picture || f.math != docxutils::MathKind::none) template_[i] = TemplateLine::none;
       if (template_[i] != TemplateLine::none) {
-        texts[i] = {};
+        seen[i] = {};
         any = true;
       }
     }
     // A sample contents line is no chapter line beside which a chapter
     // stands clustered.
     if (any) {
-      clusters_ = chapter_clusters(texts);
+      clusters_ = chapter_clusters(seen);
       for (std::size_t i = 0; i < size(); ++i) role(i).clustered = clusters_[i];
     }
   }
@@ -406,13 +427,13 @@ class Reader {
     const std::optional<StyleHeading> sh = style_heading(i);
     const int level = sh && (sh->named || !l.guess.level) ? sh->level : l.guess.level.value_or(0);
     if (level >= 2) {
-      const std::optional<std::int64_t> chapter = section_chapter(l.t);
+      const std::optional<std::int64_t> chapter = section_chapter(l.seen());
       return chapter ? OutlineLine{Kind::section, chapter} : OutlineLine{};
     }
     if (level != 1) return {};
     const bool marked = sh || is_heading_style(l.style(), styles_, heading_sids_);
-    const std::optional<LeadingNumber> number = leading_number(l.t);
-    return {marked || l.t.starts_with("第") ? Kind::boundary : Kind::candidate,
+    const std::optional<LeadingNumber> number = leading_number(l.seen());
+    return {marked || l.seen().starts_with("第") ? Kind::boundary : Kind::candidate,
             number ? std::optional(number->value) : std::nullopt, number ? number->form : 0};
   }
 
@@ -468,7 +489,7 @@ class Reader {
     const Line& l = lines_[i];
     if (l.t.empty() || titled(i) || body_like(i)) return false;
     return style_heading(i).has_value() || has_heading_style_pattern(l.style()) ||
-           is_heading_style(l.style(), styles_, heading_sids_) || chapter_line().match(l.t);
+           is_heading_style(l.style(), styles_, heading_sids_) || chapter_line().match(l.seen());
   }
 
   // Whether paragraph `i` opens a numbered reference entry: its text
@@ -522,7 +543,8 @@ class Reader {
       Line& l = lines_[i];
       if (!l.f->holds_text_box) continue;
       l.t = base::strip(l.f->own_text);
-      l.guess = detect_heading(l.t);
+      l.labelled = labelled_text(*l.f, l.t);
+      l.guess = detect_heading(l.seen());
       role(i).number_level = l.guess.level;
       role(i).confidence = l.guess.confidence;
     }
@@ -716,7 +738,7 @@ class Reader {
       for (std::size_t i = *out_.reference_heading + 1; i < n; ++i) {
         const std::string_view t = lines_[i].t;
         if (t.empty()) continue;
-        if (chapter_line().match(t)) {
+        if (chapter_line().match(lines_[i].seen())) {
           out_.reference_end = i;
           break;
         }
@@ -847,7 +869,7 @@ class Reader {
   // that begins like a chapter and is no prose, or a level-1 heading style.
   bool opens_body(std::size_t i) const {
     if (lines_[i].f->in_table || titled(i)) return false;
-    if (lines_[i].guess.level == 1 && chapter_start().match(lines_[i].t) && !body_like(i)) {
+    if (lines_[i].guess.level == 1 && chapter_start().match(lines_[i].seen()) && !body_like(i)) {
       return true;
     }
     const std::optional<std::pair<int, HeadingSource>> styled = heading_level_here(i);
@@ -952,13 +974,15 @@ class Reader {
   }
 
   // Whether paragraph `i` ends the structural page before it: a
-  // heading-like line, a title (titled: the contents title too, as an
-  // abstract without a keywords line runs up to 目录, which is no text of
-  // the abstract) or a keywords line.
+  // heading-like line (numbered and no prose: the items of a list in an
+  // abstract, 「1. In the training process …」, are its text), a title
+  // (titled: the contents title too, as an abstract without a keywords
+  // line runs up to 目录, which is no text of the abstract) or a keywords
+  // line.
   bool ends_page(std::size_t i) const {
-    const std::string_view t = lines_[i].t;
-    const std::optional<int> level = detect_heading(t).level;
-    return (level && *level >= 1 && *level <= 6) || titled(i) || is_keywords_line(t);
+    const std::optional<int> level = lines_[i].guess.level;
+    return (level && *level >= 1 && *level <= 6 && !body_like(i)) || titled(i) ||
+           is_keywords_line(lines_[i].t);
   }
 
   void fix_structural_pages() {
@@ -1158,6 +1182,7 @@ ThesisRoles paragraph_roles(const std::vector<docxutils::ParagraphRecord>& recor
     f.in_table = r.in_table;
     f.after_tab = r.after_tab;
     f.list_label = r.list_label;
+    f.list_suffix = r.list_suffix;
   }
   return Reader(scan, styles, {}, {}).run(variant);
 }

@@ -23,7 +23,8 @@
 //      keywords, acknowledgement, appendix, and the contents title: 目录,
 //      Contents, a list of figures or tables, or a short line ending in
 //      目录 right before a contents field, such as 全文目录);
-//   7. heading: a text number (not among a cluster of chapter lines, not a
+//   7. heading: a number the reader sees, typed or drawn by the
+//      paragraph's list (not among a cluster of chapter lines, not a
 //      sentence, not an item of a numbered list that the section numbers
 //      around it place inside a chapter), else a heading style or an
 //      outline level;
@@ -103,10 +104,10 @@ struct ParagraphRole {
   // "en_abstract", "ack", "appendix"), where the variant reads such
   // content: the fix leaves it to its structural pass alone.
   std::string_view page;
-  // What the text and the style say, whatever the role: the level of the
-  // text's number (detect_heading) and of a Word built-in heading style.
-  // The confidence of the text's number (detect_heading), whatever the
-  // role, and the level of the style.
+  // What the text and the style say, whatever the role: the level and the
+  // confidence of the number the reader sees (detect_heading of the text
+  // with its list label before it), and the level of a Word built-in
+  // heading style.
   std::optional<int> number_level;
   double confidence = 0.0;
   std::optional<int> style_level;
@@ -170,11 +171,16 @@ struct ThesisRoles {
 // number of the style's level (its Word name's where that is among them,
 // else the first), whatever Word names the style; a number of another
 // level leaves it to the reading without them.
-// A paragraph's list label (ParagraphScan::list_label, which the caller
-// sets from the package's numbering with docxutils::set_list_labels) tells
-// a reference entry numbered by Word (entry_label_number), which, like one
-// that begins with a typed "[n]", never ends the reference list: without
-// the labels only the typed ones are known.
+// A paragraph's list label (ParagraphScan::list_label and list_suffix,
+// which the caller sets from the package's numbering with
+// docxutils::set_list_labels) is read with its text wherever a number is
+// read: the label and the text are the line the reader sees, so a section
+// numbered 「1.」 by a list in a plain style is a heading as the same line
+// typed, and the sentence and list-item tests judge that line. It also
+// tells a reference entry numbered by Word (entry_label_number), which,
+// like one that begins with a typed "[n]", never ends the reference list:
+// without the labels only the typed ones are known; structural titles and
+// template lines are read from the text alone.
 // Read-only; throws docxutils::DocumentTooLarge when the paragraphs hold
 // more than docxutils::MAX_PARAGRAPH_TEXT bytes of text.
 ThesisRoles paragraph_roles(const docxutils::DocumentScan& scan, const docxutils::StyleMap& styles,
