@@ -180,6 +180,8 @@ class Look {
   Look& operator=(Look&&) noexcept;
 
   Twips default_tab() const noexcept { return default_tab_; }
+  // The styles the paragraphs are read in.
+  const StyleMap& styles() const noexcept { return styles_; }
 
   // The same styles, lists and tab stops over another part of the package
   // whose root is `root` (the footnotes, w:footnotes).

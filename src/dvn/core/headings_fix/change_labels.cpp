@@ -53,19 +53,35 @@ std::string_view confidence_word(double conf) noexcept {
   return conf >= SURE_CONFIDENCE ? "高" : "低（建议复核）";
 }
 
+std::string level_words(std::int64_t level) {
+  static constexpr std::array<std::string_view, 10> kWords = {
+      "正文", "一级", "二级", "三级", "四级", "五级", "六级", "七级", "八级", "九级"};
+  return level >= 0 && level < static_cast<std::int64_t>(kWords.size())
+             ? std::string(kWords[static_cast<std::size_t>(level)])
+             : std::to_string(level) + "级";
+}
+
+std::string level_change(const ChangeRecord& r) {
+  if (r.kind != kind::HEADING || !r.level_before) return {};
+  return "级别 " + level_words(*r.level_before) + " → " + level_words(r.level);
+}
+
 std::string new_cell(const ChangeRecord& r) {
   std::string out = r.new_name == r.new_text ? r.new_text : r.new_text + "（" + r.new_name + "）";
   if (r.kind == kind::HEADING && !r.deviations.empty()) {
     out += "；" + thesis::required_words(r.deviations);
   }
+  if (r.kind == kind::HEADING && r.level_before) out += "；级别 " + level_words(r.level);
   return out;
 }
 
 std::string old_cell(const ChangeRecord& r) {
+  std::string out = r.old_text;
   if (r.kind == kind::HEADING && !r.deviations.empty()) {
-    return r.old_text + "；" + thesis::shown_words(r.deviations);
+    out += "；" + thesis::shown_words(r.deviations);
   }
-  return r.old_text;
+  if (r.kind == kind::HEADING && r.level_before) out += "；级别 " + level_words(*r.level_before);
+  return out;
 }
 
 std::string summary_cell(const ChangeRecord& r) {

@@ -31,11 +31,19 @@ std::string_view type_label(const ChangeRecord& r) noexcept;
 inline constexpr double SURE_CONFIDENCE = 0.9;
 std::string_view confidence_word(double conf) noexcept;
 
+// A heading's outline level in words: 0 "正文", 1 to 9 "一级" to "九级".
+std::string level_words(std::int64_t level);
+// The level change of a heading record whose outline level the fix moved
+// (level_before): 「级别 二级 → 一级」; empty for any other record.
+std::string level_change(const ChangeRecord& r);
+
 // The 修改后 text: `new`, followed by `new_name` in full-width brackets when
-// the two differ.
+// the two differ; for a heading record the format it asks for and the
+// level it moved to (「级别 一级」) after it.
 std::string new_cell(const ChangeRecord& r);
 // The "before" cell: `old`, and for a heading record the format it
-// showed (its deviations' shown values) after it.
+// showed (its deviations' shown values) and the level it moved from after
+// it.
 std::string old_cell(const ChangeRecord& r);
 
 // The 内容摘要 text: `text`, for a punctuation record with a paragraph

@@ -17,6 +17,7 @@ base::Json to_json(const ChangeRecord& record) {
   if (record.count) out["count"] = *record.count;
   if (record.counts) out["counts"] = base::to_json(*record.counts);
   if (record.para_index) out["para_index"] = *record.para_index;
+  if (record.level_before) out["level_before"] = *record.level_before;
   return out;
 }
 

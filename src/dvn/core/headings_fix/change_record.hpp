@@ -69,6 +69,9 @@ struct ChangeRecord {
   // and as it was asked for (a heading record's old and new are its
   // styles; these are its format).
   std::vector<thesis::Deviation> deviations;
+  // A heading record whose outline level the fix moved: the level the
+  // heading showed before (1 to 9); its new level is `level`.
+  std::optional<std::int64_t> level_before;
 
   // Whether the kind is a hint ("…_note" or "suspected_caption").
   bool is_hint() const noexcept;
@@ -80,7 +83,7 @@ struct ChangeRecord {
 
 // The record as data, its keys in this order: kind, text, level, old, new,
 // new_name, conf, then as far as present note (null or text), count,
-// counts (an object in the counts' order) and para_index. The paragraph
+// counts (an object in the counts' order), para_index and level_before. The paragraph
 // element is no data and is left out.
 base::Json to_json(const ChangeRecord& record);
 

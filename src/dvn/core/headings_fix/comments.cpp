@@ -13,6 +13,7 @@
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/writer.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/core/headings_fix/change_labels.hpp"
 #include "dvn/core/thesis/heuristics.hpp"
 
 namespace dvn::headings_fix {
@@ -43,8 +44,9 @@ std::string comment_text_for_change(const ChangeRecord& c) {
   const std::string_view k = c.kind;
   if (k == kind::HEADING) {
     const std::string old_text = c.old_text.empty() ? "（无样式）" : c.old_text;
+    const std::string moved = level_change(c);
     return "标题样式：" + old_text + " → " + or_else(c.new_name, c.new_text) +
-           "，套样式后可生成目录";
+           (moved.empty() ? std::string() : "，" + moved) + "，套样式后可生成目录";
   }
   if (k == kind::BODY) return "正文格式：按模板统一字体/字号/缩进/行距";
   if (k == kind::TYPED_INDENT) {

@@ -9,6 +9,7 @@
 #include "dvn/core/headings_fix/change_texts.hpp"
 #include "dvn/core/headings_fix/look_writer.hpp"
 #include "dvn/core/headings_fix/paragraph.hpp"
+#include "dvn/core/thesis/kept_numbering.hpp"
 #include "dvn/core/thesis/severity.hpp"
 
 namespace dvn::headings_fix {
@@ -45,7 +46,14 @@ bool format_planned(FixState& s, std::size_t i) {
   const pugi::xml_node p = s.paras()[i];
   const std::optional<std::string> old_style = cur_style_id(p);
   const bool restyled = f->restyles(old_style);
-  if (restyled) set_style(p, *f->style);
+  if (restyled) {
+    set_style(p, *f->style);
+    // The number the reader saw stays: the old style's list goes with
+    // the paragraph, or the new style's is switched off.
+    if (const std::optional<thesis::KeptNumbering>& kept = s.plan->kept_numbering(i)) {
+      thesis::write_kept_numbering(p, *kept);
+    }
+  }
   Written written = write_look(p, *f->requirement, s.look());
   if (!restyled && !written.changed()) {
     if (f->treatment == Treatment::heading) ++s.already_ok;
@@ -59,6 +67,9 @@ bool format_planned(FixState& s, std::size_t i) {
     ChangeRecord record =
         heading_record(p, f->level, s.roles().paragraphs[i].confidence, old_style, target, name);
     record.deviations = written.before;
+    if (const std::optional<std::pair<int, int>>& moved = s.plan->moved_level(i)) {
+      record.level_before = moved->first;
+    }
     s.changes.push_back(std::move(record));
   } else {
     s.changes.push_back(format_record(record_kind(*f), p, written.before));

@@ -117,6 +117,23 @@ FixPlan::FixPlan(const docxutils::Package& package, pugi::xml_node root,
     }
   }
 
+  // A paragraph given another style keeps the number it showed, and a
+  // heading's outline level moves only where its role's level differs
+  // from the one it showed.
+  kept_numbering_.resize(scan_.facts.size());
+  moved_level_.resize(scan_.facts.size());
+  for (std::size_t i = 0; i < formats_.size(); ++i) {
+    const Formatting* f = formats_.at(i);
+    const std::optional<std::string>& current = scan_.facts[i].style;
+    if (f == nullptr || !f->restyles(current)) continue;
+    kept_numbering_[i] =
+        thesis::kept_numbering(scan_.paras[i], current, *f->style, thesis_styles_, look_.styles());
+    if (f->treatment != Treatment::heading) continue;
+    const int was = shown_outline_level(scan_.facts[i], current, thesis_styles_);
+    const int now = shown_outline_level(scan_.facts[i], *f->style, look_.styles());
+    if (was >= 1 && was != now) moved_level_[i] = std::pair{was, now};
+  }
+
   labels_as_text_ = labels_as_text(scan_.paras, scan_.facts, body_text_, labels_, thesis_styles_,
                                    headings_.heading_sids);
   // A heading is no prose of the body, whatever numbers it: its marks are
@@ -134,12 +151,17 @@ docxutils::ShownParagraph FixPlan::shown_after_passes(std::size_t i,
   const pugi::xml_node p = scan_.paras.at(i);
   const std::optional<docxutils::ListLabel>& label = label_as_text(i);
   const std::size_t marks = punctuation(i);
-  if (!label && marks == 0) return style ? look_.paragraph(p, *style) : look_.paragraph(p);
+  const std::optional<KeptNumbering>& kept =
+      style && i < kept_numbering_.size() ? kept_numbering_[i] : std::nullopt;
+  if (!label && marks == 0 && !kept) {
+    return style ? look_.paragraph(p, *style) : look_.paragraph(p);
+  }
   docxutils::XmlDocument scratch;
   const pugi::xml_node copy =
       docxutils::import_element(scratch.create_root(docxutils::WR + "body"), p);
   // In the fix's order: the label is written as text, then the marks of
   // the text, the label's among them, are converted.
+  if (kept) write_kept_numbering(copy, *kept);
   if (label) write_label_as_text(copy, *label);
   if (marks > 0) replace_punct_in_paragraph(copy);
   docxutils::ShownParagraph out =

@@ -18,6 +18,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -31,6 +32,7 @@
 #include "dvn/core/profile/requirement.hpp"
 #include "dvn/core/thesis/format_plan.hpp"
 #include "dvn/core/thesis/heading_plan.hpp"
+#include "dvn/core/thesis/kept_numbering.hpp"
 #include "dvn/core/thesis/roles.hpp"
 #include "dvn/core/thesis/style_defs.hpp"
 
@@ -80,6 +82,18 @@ class FixPlan {
   const std::optional<docxutils::ListLabel>& label_as_text(std::size_t i) const {
     return labels_as_text_.at(i);
   }
+  // What paragraph `i` must state for the number it shows to stay once
+  // the fix gives it its new style (kept_numbering): nullopt where it
+  // keeps no style, or shows the same list either way.
+  const std::optional<KeptNumbering>& kept_numbering(std::size_t i) const {
+    return kept_numbering_.at(i);
+  }
+  // A heading whose outline level the restyle moves: the level it showed
+  // (1 to 9) and the one its new style gives it (0: body text); nullopt
+  // for every other paragraph.
+  const std::optional<std::pair<int, int>>& moved_level(std::size_t i) const {
+    return moved_level_.at(i);
+  }
   // The marks the punctuation pass converts in paragraph `i`, its label
   // written as text (the label's own marks among them): none in a heading.
   std::size_t punctuation(std::size_t i) const noexcept {
@@ -89,7 +103,8 @@ class FixPlan {
   // the passes over the body's text have changed it (its list label
   // written as text, then its marks converted: worked on a copy), in its own
   // paragraph style (`style` nullopt) or in `style` (the empty text:
-  // none), as the fix formats it. The shown paragraph names paragraph `i`
+  // none, the numbering it keeps written: kept_numbering), as the fix
+  // formats it. The shown paragraph names paragraph `i`
   // and no run.
   docxutils::ShownParagraph shown_after_passes(std::size_t i,
                                                std::optional<std::string_view> style = {}) const;
@@ -111,6 +126,8 @@ class FixPlan {
   std::array<std::optional<profile::Requirement>, 3> declared_;
   FormatPlan formats_;
   std::vector<std::optional<docxutils::ListLabel>> labels_as_text_;
+  std::vector<std::optional<KeptNumbering>> kept_numbering_;
+  std::vector<std::optional<std::pair<int, int>>> moved_level_;
   std::vector<std::size_t> punctuation_;
 };
 
