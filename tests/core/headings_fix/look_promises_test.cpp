@@ -18,9 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -32,6 +34,7 @@
 #include "dvn/base/json.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/list_labels.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/shown.hpp"
@@ -254,20 +257,26 @@ struct Document {
   explicit Document(const fs::path& path) : package(path) {
     const dx::Look look(package, package.document().root());
     const dx::StyleMap styles = dx::style_map_or_empty(package);
-    for (pugi::xml_node p : dx::descendants(package.document().root(), WR + "p")) {
-      texts.emplace_back(base::strip(paragraph_text(p)));
-      const dx::ShownParagraph shown = look.paragraph(p);
+    const std::vector<pugi::xml_node> paras = dx::descendants(package.document().root(), WR + "p");
+    const dx::ListLabels list_labels(package, paras);
+    for (std::size_t i = 0; i < paras.size(); ++i) {
+      texts.emplace_back(base::strip(paragraph_text(paras[i])));
+      const dx::ShownParagraph shown = look.paragraph(paras[i]);
       looks.push_back(look_of(shown));
       // The same with the style known by its name.
       const dx::StyleEntry* style = styles.find(shown.style);
       const std::string name = style != nullptr && style->name ? *style->name : "?";
       named_looks.push_back(dx::style_name_key(name) + looks.back().substr(looks.back().find('|')));
+      const std::optional<dx::ListLabel> label = list_labels.label(i);
+      labels.push_back(label ? label->text : std::string());
     }
   }
   dx::Package package;
   std::vector<std::string> texts;
   std::vector<std::string> looks;
   std::vector<std::string> named_looks;
+  // The label that its list draws before each paragraph (empty: none).
+  std::vector<std::string> labels;
 };
 
 // The styles of a corrected copy as Word reads them: never two of one
@@ -290,6 +299,19 @@ void expect_sound_styles(const Document& doc) {
       }
     }
   }
+}
+
+// The letters and digits of a text: what a label keeps when the
+// punctuation pass converts its marks (「(一)」 written as 「（一）」).
+std::string letters(std::string_view text) {
+  std::string out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const char32_t c = base::decode_utf8(text, pos);
+    if ((c < 0x80 && std::isalnum(static_cast<int>(c)) != 0) || (c >= 0x4E00 && c <= 0x9FFF)) {
+      base::append_utf8(out, c);
+    }
+  }
+  return out;
 }
 
 // The paragraphs whose look differs, by index.
@@ -404,6 +426,17 @@ void expect_promises(const fs::path& src, const Json* profile, const TempDir& di
       if (!excerpt.empty() && after.texts[i].starts_with(excerpt)) named_by_records = props;
     }
     EXPECT_EQ(named_by_records, properties);
+  }
+
+  // Every paragraph shows the number it showed, drawn by its list or
+  // written as text before its text, and none gains one.
+  for (std::size_t i = 0; i < before.labels.size() && i < after.labels.size(); ++i) {
+    SCOPED_TRACE(before.texts[i]);
+    if (after.labels[i] != before.labels[i]) {
+      EXPECT_EQ(after.labels[i], "");
+      EXPECT_TRUE(letters(after.texts[i]).starts_with(letters(before.labels[i]))) << after.texts[i];
+    }
+    EXPECT_EQ(again.labels[i], after.labels[i]);
   }
 
   // A second fix changes the look of nothing, and records nothing.
