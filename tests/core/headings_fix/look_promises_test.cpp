@@ -446,16 +446,25 @@ void expect_promises(const fs::path& src, const Json* profile, const TempDir& di
   expect_sound_styles(again);
 
   // The sentence in a heading style (「本节的实验…」 in heading 2) is no
-  // change of the fix: its style and look stay, and the check names it as
-  // a manual item before the fix and in the corrected copy, whose manual
-  // items the change report lists.
+  // change of the fix: its style stays, and the check names it as a manual
+  // item before the fix and in the corrected copy, whose manual items the
+  // change report lists. Its look stays too, unless the school's heading 2
+  // takes its style's place: then the check names that (above: every
+  // paragraph whose look changes is named).
   std::size_t sentence = before.texts.size();
   for (std::size_t i = 0; i < before.texts.size(); ++i) {
     if (before.texts[i].starts_with("本节的实验")) sentence = i;
   }
   ASSERT_LT(sentence, before.texts.size());
-  EXPECT_FALSE(listed.contains(sentence));
-  EXPECT_EQ(after.looks[sentence], before.looks[sentence]);
+  bool carries_definitions = false;
+  if (profile != nullptr && profile->contains("headingStyles")) {
+    for (const auto& [level, entry] : (*profile)["headingStyles"].items()) {
+      carries_definitions = carries_definitions || entry.contains("xml");
+    }
+  }
+  EXPECT_EQ(listed.contains(sentence), carries_definitions);
+  EXPECT_EQ(after.looks[sentence] == before.looks[sentence], !carries_definitions);
+  EXPECT_EQ(again.looks[sentence], after.looks[sentence]);
   for (const Document* doc : {&before, &after}) {
     const format_checker::ThesisReading reading =
         format_checker::read_thesis(doc->package, profile != nullptr ? *profile : Json(nullptr));

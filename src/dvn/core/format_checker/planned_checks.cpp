@@ -81,6 +81,12 @@ class Finding {
   std::string_view severity_ = thesis::SEV_LOW;
 };
 
+// The part of a finding for a paragraph whose own style `sid` takes the
+// school's definition of the style named `name`.
+std::string redefinition(std::string_view sid, std::string_view name) {
+  return "样式 " + std::string(sid) + " 将换为学校指定样式（" + std::string(name) + "）的定义";
+}
+
 }  // namespace
 
 std::vector<Issue> planned_paragraph_changes(const ThesisReading& reading) {
@@ -104,8 +110,7 @@ std::vector<Issue> planned_paragraph_changes(const ThesisReading& reading) {
                                       ? disp->second.name
                                       : *f->style;
         if (f->redefined) {
-          finding.add("样式 " + *f->style + " 将换为学校指定样式（" + name + "）的定义",
-                      FixStep::heading_styles, thesis::SEV_MEDIUM);
+          finding.add(redefinition(*f->style, name), FixStep::heading_styles, thesis::SEV_MEDIUM);
         } else {
           finding.add(std::string(plan.headings().template_exact ? "未使用学校指定样式（应为 "
                                                                  : "未使用标题样式（应为 ") +
@@ -123,6 +128,12 @@ std::vector<Issue> planned_paragraph_changes(const ThesisReading& reading) {
                     format_step(*f),
                     d.property == thesis::Property::indent ? thesis::SEV_MEDIUM : thesis::SEV_LOW);
       }
+    }
+    if (f == nullptr && plan.shows_redefined_style(i)) {
+      const std::string& sid = *plan.scan().facts[i].style;
+      const dx::StyleEntry* entry = plan.look().styles().find(sid);
+      const std::string name = entry != nullptr && entry->name ? *entry->name : sid;
+      finding.add(redefinition(sid, name), FixStep::heading_styles, thesis::SEV_MEDIUM);
     }
     if (const std::optional<dx::ListLabel>& label = plan.label_as_text(i)) {
       finding.add("自动编号 " + label->text + " 将转为文本", FixStep::list_labels,

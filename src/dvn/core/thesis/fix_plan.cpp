@@ -101,18 +101,22 @@ FixPlan::FixPlan(const docxutils::Package& package, pugi::xml_node root,
   for (const StyleDef& d : school_defs_) {
     if (thesis_styles_.contains(d.style_id)) redefined.insert(d.style_id);
   }
+  redefined_unformatted_.assign(scan_.facts.size(), false);
   if (!redefined.empty()) {
     const docxutils::Look before(package, root);
-    for (std::size_t i = 0; i < formats_.size(); ++i) {
-      const Formatting* f = formats_.at(i);
+    for (std::size_t i = 0; i < scan_.facts.size(); ++i) {
+      const Formatting* f = i < formats_.size() ? formats_.at(i) : nullptr;
       const std::optional<std::string>& current = scan_.facts[i].style;
-      if (f == nullptr || !f->style || !current || *current != *f->style ||
-          !redefined.contains(*current)) {
+      if (!current || !redefined.contains(*current) || (f != nullptr && f->style != current)) {
         continue;
       }
-      if (!docxutils::same_look(before.paragraph(scan_.paras[i]),
-                                look_.paragraph(scan_.paras[i]))) {
+      if (docxutils::same_look(before.paragraph(scan_.paras[i]), look_.paragraph(scan_.paras[i]))) {
+        continue;
+      }
+      if (f != nullptr) {
         formats_.set_redefined(i);
+      } else {
+        redefined_unformatted_[i] = true;
       }
     }
   }
@@ -131,7 +135,7 @@ FixPlan::FixPlan(const docxutils::Package& package, pugi::xml_node root,
     if (f->treatment != Treatment::heading) continue;
     const int was = shown_outline_level(scan_.facts[i], current, thesis_styles_);
     const int now = shown_outline_level(scan_.facts[i], *f->style, look_.styles());
-    if (was >= 1 && was != now) moved_level_[i] = std::pair{was, now};
+    if (was >= 1 && now >= 1 && was != now) moved_level_[i] = std::pair{was, now};
   }
 
   labels_as_text_ = labels_as_text(scan_.paras, scan_.facts, body_text_, labels_, thesis_styles_,

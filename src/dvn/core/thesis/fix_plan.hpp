@@ -89,10 +89,17 @@ class FixPlan {
     return kept_numbering_.at(i);
   }
   // A heading whose outline level the restyle moves: the level it showed
-  // (1 to 9) and the one its new style gives it (0: body text); nullopt
-  // for every other paragraph.
+  // and the other one its new style gives it (each 1 to 9); nullopt for
+  // every other paragraph (a new style without an outline level is the
+  // outline check's to name).
   const std::optional<std::pair<int, int>>& moved_level(std::size_t i) const {
     return moved_level_.at(i);
+  }
+  // Whether paragraph `i`, which the fix does not format, shows otherwise
+  // because its own style takes the school's definition (a sentence left
+  // in the thesis's heading 2 when the school's heading 2 replaces it).
+  bool shows_redefined_style(std::size_t i) const noexcept {
+    return i < redefined_unformatted_.size() && redefined_unformatted_[i];
   }
   // The marks the punctuation pass converts in paragraph `i`, its label
   // written as text (the label's own marks among them): none in a heading.
@@ -128,6 +135,7 @@ class FixPlan {
   std::vector<std::optional<docxutils::ListLabel>> labels_as_text_;
   std::vector<std::optional<KeptNumbering>> kept_numbering_;
   std::vector<std::optional<std::pair<int, int>>> moved_level_;
+  std::vector<bool> redefined_unformatted_;
   std::vector<std::size_t> punctuation_;
 };
 

@@ -317,10 +317,16 @@ bool looks_like_body_despite_heading_style(std::string_view text) {
   const std::string_view t = base::strip(text);
   if (t.empty()) return false;
   // A sentence is no heading, whatever its number: it ends in 。, or it
-  // runs on past a title's length and reports what its part does.
+  // runs on past a title's length and reports what its part does. The line
+  // as the reader sees it may open with the number its list draws (「1.2
+  // 第二章介绍了……」, 「1.2 本章从……」): the sentence is read after it too.
   if (last_cp(t) == U'。') return true;
-  if (base::cp_length(t) > TITLE_MAX_CHARS && reports_after_number(t)) return true;
-  if (reports_after_part_word(t)) return true;
+  static const Regex list_number(R"(^\d{1,3}(?:\.\d{1,3})*[.、]?\s*(?=\S))");
+  const std::optional<base::Match> number = list_number.match(t);
+  for (const std::string_view line : {t, number ? t.substr(number->end()) : t}) {
+    if (base::cp_length(line) > TITLE_MAX_CHARS && reports_after_number(line)) return true;
+    if (reports_after_part_word(line)) return true;
+  }
   if (const std::optional<base::Match> m = chapter_prefix.match(t)) {
     // A 第N章/节 title stays a heading unless its tail argues, or a sentence
     // ends inside it and another follows: a title is one phrase, and
