@@ -41,14 +41,18 @@ std::vector<std::string> messages(const std::vector<TemplateCheckIssue>& issues)
 }
 
 // The styles of a thesis saved by English Word: Normal (the default
-// paragraph style) and heading 1 to heading 3 under Word's ids. A style is
-// known by its name, so the records' ids mean what this map names them.
+// paragraph style) and heading 1 to heading 3 under Word's ids, and three
+// styles of the thesis's own whose names hold 标题 N. A style is known by
+// its name, so the records' ids mean what this map names them.
 docxutils::StyleMap word_styles() {
   docxutils::StyleMap styles;
   const char* names[][2] = {{"Normal", "Normal"},
                             {"Heading1", "heading 1"},
                             {"Heading2", "heading 2"},
-                            {"Heading3", "heading 3"}};
+                            {"Heading3", "heading 3"},
+                            {"a5", "自定义标题 \u30001"},
+                            {"a6", "标题1"},
+                            {"a7", "标题4"}};
   for (const auto& [id, name] : names) {
     docxutils::StyleEntry entry;
     entry.name = name;
@@ -142,15 +146,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {"中|标题样式|一级标题「第1章 绪论」与模板不符：字号 28≠模板 "
                      "32；中文字体 宋体≠模板 黑体|按模板标题样式修正字体/字号"}},
         HeadingCase{"PatternStyled",
-                    para("第1章 绪论", "自定义标题 \u30001", "32", "楷体"),
+                    para("第1章 绪论", "a5", "32", "楷体"),
                     {"中|标题样式|一级标题「第1章 绪论」与模板不符：中文字体 楷体≠模板 "
                      "黑体|按模板标题样式修正字体/字号"}},
-        HeadingCase{"StyledMatches", para("第1章 绪论", "标题1", "32", "黑体"), {}},
+        HeadingCase{"StyledMatches", para("第1章 绪论", "a6", "32", "黑体"), {}},
+        // A style the thesis does not define is none, whatever its id.
+        HeadingCase{"UndefinedPatternId",
+                    para("第1章 绪论", "标题1"),
+                    {"高|标题层级|疑似一级标题未套标题样式：「第1章 绪论」|" + kFix1}},
         HeadingCase{"StyledWithoutRunProps", para("第1章 绪论", "Heading1"), {}},
         HeadingCase{"EmptyTemplateEntry", para("1.1 背景", "Heading2", "99", "x"), {}},
         HeadingCase{"NoTemplateEntry", para("1.1.1 方法", "Heading3", "99", "x"), {}},
         HeadingCase{"LevelFourEntry",
-                    para("1.1.1.1 细节", "标题4", "21", "宋体"),
+                    para("1.1.1.1 细节", "a7", "21", "宋体"),
                     {"中|标题样式|标题「1.1.1.1 细节」与模板不符：字号 21≠模板 "
                      "24|按模板标题样式修正字体/字号"}},
         HeadingCase{"HeadingStyleWithoutNumber", para("绪论", "Heading1", "99"), {}},

@@ -50,6 +50,9 @@ StyleMap toc_styles() {
   docxutils::StyleEntry toc;
   toc.name = "toc 1";
   styles.insert_or_assign("TOC1", toc);
+  docxutils::StyleEntry heading;
+  heading.name = "标题 2";
+  styles.insert_or_assign("a3", heading);
   return styles;
 }
 
@@ -93,8 +96,13 @@ TEST(ExtractRefs, Table) {
        {{"参考文献[3]提出了一种方法。"}, {"5 结论"}, {"参考文献："}, {"[1] A"}},
        {{"1", "A", 3, {}}}},
       {"ends at a heading style",
-       {{"参考文献"}, {"[1] A"}, {"作者简历", "标题 2"}, {"[3] C"}},
+       {{"参考文献"}, {"[1] A"}, {"作者简历", "a3"}, {"[3] C"}},
        {{"1", "A", 1, {}}}},
+      // A style is known by its name: an id the thesis does not define
+      // shows the default paragraph style, whatever it spells.
+      {"an undefined style id 标题 2 does not end it",
+       {{"参考文献"}, {"[1] A"}, {"[2] B", "标题 2"}},
+       {{"1", "A", 1, {}}, {"2", "B", 2, {}}}},
       {"Heading1 style does not end it",
        {{"参考文献", "Heading1"}, {"[1] A"}, {"[2] B", "Heading1"}},
        {{"1", "A", 1, {}}, {"2", "B", 2, {}}}},

@@ -52,13 +52,16 @@ std::string prefix(std::string_view text, std::size_t n) {
 
 // Word's heading style of level 1, 2 or 3 (by its name "heading 1" to
 // "heading 3", whatever its id: 「Heading1」, Chinese Word's 「1」, WPS's
-// 「2」), or a style whose id holds the heading style pattern
-// (thesis::HEADING_STYLE_PATTERN).
+// 「2」), or a style whose name holds the heading style pattern
+// (thesis::HEADING_STYLE_PATTERN: 「论文标题1」). A style the thesis does
+// not define is none, whatever its id: Word shows such a paragraph in the
+// default paragraph style.
 bool is_heading_style(const std::optional<std::string>& style, const docxutils::StyleMap& styles) {
   if (!style || style->empty()) return false;
   const std::optional<int> level = thesis::builtin_heading_level(*style, styles);
   if (level && *level >= 1 && *level <= MAX_HEADING_STYLE_LEVEL) return true;
-  return thesis::has_heading_style_pattern(*style);
+  const docxutils::StyleEntry* entry = styles.find(*style);
+  return entry != nullptr && entry->name && thesis::has_heading_style_pattern(*entry->name);
 }
 
 // A paragraph in the thesis's default paragraph style (Normal, whatever

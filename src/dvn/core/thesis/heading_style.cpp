@@ -14,9 +14,9 @@
 
 namespace dvn::thesis {
 
-bool has_heading_style_pattern(std::string_view style_id) {
+bool has_heading_style_pattern(std::string_view name) {
   static const base::Regex pattern{HEADING_STYLE_PATTERN};
-  return pattern.search(style_id).has_value();
+  return pattern.search(name).has_value();
 }
 
 namespace {

@@ -20,13 +20,13 @@
 
 namespace dvn::thesis {
 
-// A style id in which this pattern is found names a heading style, whatever
-// else it holds ("标题 1", "论文标题3").
+// A style name in which this pattern is found names a heading style,
+// whatever else it holds ("标题 1", "论文标题3").
 inline constexpr std::string_view HEADING_STYLE_PATTERN = "标题\\s*\\d";
 
-// Whether HEADING_STYLE_PATTERN is found anywhere in `style_id` (the empty
-// id holds it nowhere).
-bool has_heading_style_pattern(std::string_view style_id);
+// Whether HEADING_STYLE_PATTERN is found anywhere in the style name `name`
+// (the empty name holds it nowhere).
+bool has_heading_style_pattern(std::string_view name);
 
 // A set of style ids, searchable by string_view.
 using StyleIds = std::set<std::string, std::less<>>;

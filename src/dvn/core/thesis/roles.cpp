@@ -482,14 +482,14 @@ class Reader {
   }
 
   // Whether paragraph `i` reads as a heading where a reference list may
-  // end: a heading style (the school's, a built-in one, a style id 标题 N)
-  // or an outline level, or a chapter line, its text neither prose nor a
+  // end: a heading style (the school's, or one named as a heading) or an
+  // outline level, or a chapter line, its text neither prose nor a
   // structural title.
   bool reads_as_heading(std::size_t i) const {
     const Line& l = lines_[i];
     if (l.t.empty() || titled(i) || body_like(i)) return false;
-    return style_heading(i).has_value() || has_heading_style_pattern(l.style()) ||
-           is_heading_style(l.style(), styles_, heading_sids_) || chapter_line().match(l.seen());
+    return style_heading(i).has_value() || is_heading_style(l.style(), styles_, heading_sids_) ||
+           chapter_line().match(l.seen());
   }
 
   // Whether paragraph `i` opens a numbered reference entry: its text
