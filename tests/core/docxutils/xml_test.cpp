@@ -226,6 +226,22 @@ TEST(XmlParse, Refusals) {
   }
 }
 
+// Every declaration moves to the document element, also where no name
+// needs another prefix (Word's usual part, whose renaming walk is skipped).
+TEST(XmlParse, DeclarationsBelowTheDocumentElementMoveToIt) {
+  for (const std::string& xml :
+       {std::string("<r xmlns:u=\"urn:unused\"><x xmlns:v=\"urn:v\"/></r>"),
+        "<w:r xmlns:w=\"" + kW + "\"><w:p xmlns:v=\"urn:v\" v:a=\"1\"/></w:r>"}) {
+    SCOPED_TRACE(xml);
+    const XmlDocument doc = parse_xml(xml);
+    const pugi::xml_node inner = doc.root().first_child();
+    for (pugi::xml_attribute a = inner.first_attribute(); a; a = a.next_attribute()) {
+      EXPECT_FALSE(std::string_view(a.name()).starts_with("xmlns")) << a.name();
+    }
+    EXPECT_TRUE(doc.root().attribute("xmlns:v")) << serialize(doc.root());
+  }
+}
+
 // The byte scan passes eight plain ASCII bytes at a time: a fault is found,
 // named and placed at its byte wherever it falls among them.
 TEST(XmlParse, ACharacterFaultIsNamedAtItsByteAfterAnyRunOfText) {

@@ -119,10 +119,11 @@ class Canonicaliser {
       if (!decl_prefix(a.name(), prefix)) continue;
       const std::string_view uri = a.value();
       if (!first) {
-        if (decl_owners_.empty() || decl_owners_.back() != el) decl_owners_.push_back(el);
         if (prefix != "xml") bind(prefix, uri.empty() ? kNoNs : ns_ids_.at(uri));
         continue;
       }
+      // Noted in the first walk: the second may be skipped.
+      if (decl_owners_.empty() || decl_owners_.back() != el) decl_owners_.push_back(el);
       if (prefix.empty() && a.name()[5] == ':') {
         err(el, "malformed namespace declaration '" + shown(a.name()) + "'");
       }
