@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -254,6 +255,83 @@ TEST_F(Engines, AWordNumberedListIsReSetAfterTheFixWithoutASecondNumber) {
         docxutils::WR + "numId");
     EXPECT_EQ(docxutils::attr(num_id, docxutils::WR + "val"), std::to_string(wn::kList));
   }
+}
+
+// The window's steps (check, fix with its report, references of the copy,
+// check of the copy) take a thesis saved by WPS, whose styles have the ids
+// 1 to 4, as the same thesis saved by Word: a style is known by its name.
+TEST_F(Engines, AThesisSavedByWpsTakesTheStepsAsOneSavedByWord) {
+  const auto thesis = [&](const std::array<const char*, 4>& id, const std::string& name) {
+    const auto style = [&](const char* sid, const char* style_name, int outline) {
+      return std::string("<w:style w:type=\"paragraph\"") +
+             (outline < 0 ? " w:default=\"1\"" : "") + " w:styleId=\"" + sid +
+             "\"><w:name w:val=\"" + style_name + "\"/>" +
+             (outline < 0 ? std::string("<w:pPr><w:ind w:firstLineChars=\"200\"/></w:pPr>")
+                          : std::string("<w:basedOn w:val=\"") + id[0] +
+                                "\"/><w:pPr><w:outlineLvl w:val=\"" + std::to_string(outline) +
+                                "\"/></w:pPr><w:rPr><w:b/></w:rPr>") +
+             "</w:style>";
+    };
+    const auto para = [](const char* sid, const std::string& text, int bookmark) {
+      const std::string mark = std::to_string(bookmark);
+      return std::string("<w:p>") +
+             (sid != nullptr ? std::string("<w:pPr><w:pStyle w:val=\"") + sid + "\"/></w:pPr>"
+                             : std::string()) +
+             "<w:bookmarkStart w:id=\"" + mark + "\" w:name=\"_Toc" + mark + "\"/><w:r><w:t>" +
+             text + "</w:t></w:r><w:bookmarkEnd w:id=\"" + mark + "\"/></w:p>";
+    };
+    const std::string body =
+        para(id[1], "第1章 绪论", 1) + para(nullptr, "茶叶是重要的经济作物，病害会降低产量。", 2) +
+        para(id[2], "1.1 研究背景", 3) + para(nullptr, "已有研究使用卷积网络识别叶片病害。", 4) +
+        para(id[3], "1.1.1 数据来源", 5) + para(nullptr, "数据来自实验室的采集。", 6) +
+        para(id[1], "参考文献", 7) +
+        para(nullptr, "[1] 张三. 茶叶病害识别研究[J]. 农业学报, 2020.", 8);
+    return DocxBuilder()
+        .styles(style(id[0], "Normal", -1) + style(id[1], "heading 1", 0) +
+                style(id[2], "heading 2", 1) + style(id[3], "heading 3", 2))
+        .body(body)
+        .write(dir_ / (name + ".docx"));
+  };
+  // The findings the fix acts on, and the records of a change list.
+  const auto automatic = [](const std::string& report) {
+    const std::size_t from = report.find("（一）");
+    const std::size_t to = report.find("（二）");
+    std::size_t n = 0;
+    for (std::size_t at = report.find("**[", from); at < to; at = report.find("**[", at + 1)) ++n;
+    return n;
+  };
+  const auto records = [](const std::string& changes) {
+    const std::size_t at = changes.find("共 ");
+    return at == std::string::npos ? std::string()
+                                   : changes.substr(at, changes.find("）", at) - at);
+  };
+  struct Run {
+    std::size_t named = 0;
+    std::string changed;
+    std::string refs;
+    std::size_t left = 0;
+  };
+  const auto steps = [&](const fs::path& src) {
+    Run r;
+    r.named = automatic(run_check(src, {}, {}, diagnostics_));
+    const fs::path fixed = dir_ / (src.stem().string() + "_已修正.docx");
+    r.changed = records(run_fix_headings(src, fixed, {}, dir_ / "report.docx", diagnostics_));
+    const fs::path refs = dir_ / (src.stem().string() + "_重排.docx");
+    const std::string refs_report = run_reformat_refs(fixed, refs, diagnostics_);
+    r.refs = refs_report.substr(0, refs_report.find("已写出"));  // before the copy's path
+    r.left = automatic(run_check(refs, {}, {}, diagnostics_));
+    return r;
+  };
+  const Run word = steps(thesis({"Normal", "Heading1", "Heading2", "Heading3"}, "word"));
+  const Run wps = steps(thesis({"1", "2", "3", "4"}, "wps"));
+  EXPECT_GT(word.named, 0U);
+  EXPECT_EQ(wps.named, word.named);
+  EXPECT_FALSE(word.changed.empty());
+  EXPECT_EQ(wps.changed, word.changed);
+  EXPECT_NE(wps.refs.find("✅ [1] (置信度"), std::string::npos) << wps.refs;
+  EXPECT_EQ(wps.refs, word.refs);
+  EXPECT_EQ(word.left, 0U);
+  EXPECT_EQ(wps.left, 0U);
 }
 
 }  // namespace
