@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -170,8 +171,10 @@ TEST_F(FileCardTest, TheStripShowsWhileTheProfileFileExists) {
   EXPECT_EQ(cget(kClearButton, "-text"), "清除");
   card_shot("file_card_profile_loaded.png");
 
-  // To manual mode: the template's profile stays, right below the manual frame.
-  press(kManualRadio);
+  // Below the manual frame in manual mode.
+  app().state().input_mode = std::string(MODE_MANUAL);
+  app().file_card().set_input_mode();
+  app().file_card().update_profile_box();
   EXPECT_EQ(rows(), (std::vector<std::string>{"hdr", "thesis", "mode", "manual", "profile",
                                               "tpl_info", "thesis_row", "tpl_row", "mark"}));
   EXPECT_EQ(strip_text(), "已载入模板格式");
@@ -304,7 +307,7 @@ TEST_F(FileCardTest, TheChoosersShowTheChosenFilesAndACancelChangesNothing) {
   EXPECT_EQ(dialogs_->asked.back().types, types);
 }
 
-TEST_F(FileCardTest, ANewTemplateClearsTheProfileFlagsButKeepsTheProfile) {
+TEST_F(FileCardTest, ANewTemplateDropsTheProfileOfTheEarlierOneAndItsFlags) {
   dialogs_->answers = {"/data/模板一.docx"};
   press(kTemplateButton);
   EXPECT_EQ(cget(steps().next_btn, "-text"), "① 提取模板要求");
@@ -319,9 +322,8 @@ TEST_F(FileCardTest, ANewTemplateClearsTheProfileFlagsButKeepsTheProfile) {
   EXPECT_EQ(app().state().template_path, "/data/模板二 [新].docx");
   EXPECT_FALSE(app().state().profile_confirmed);
   EXPECT_FALSE(app().state().profile_abandoned);
-  EXPECT_NE(app().state().profile_path, "");
-  EXPECT_TRUE(strip_shown());
-  EXPECT_EQ(strip_text(), "已载入模板格式");
+  EXPECT_EQ(app().state().profile_path, "");
+  EXPECT_FALSE(strip_shown());
   EXPECT_EQ(cget(w().template_name, "-text"), "模板二 [新].docx");
   EXPECT_EQ(cget(w().template_name, "-foreground"), INK);
   EXPECT_EQ(cget(w().tpl_dot, "-text"), "✓");
@@ -330,6 +332,150 @@ TEST_F(FileCardTest, ANewTemplateClearsTheProfileFlagsButKeepsTheProfile) {
   dialogs_->answers = {"/home/学生/论文.docx"};
   press(kThesisButton);
   card_shot("file_card_chosen.png");
+}
+
+// Each input changed after each step: the wizard goes back to the first
+// step the change affects, the timeline's circles and the status bar
+// follow, and the profile of the earlier requirements goes.
+TEST_F(FileCardTest, EachInputChangedAfterEachStepTakesTheWizardBack) {
+  enum class Reached { profile, check, fixed, saved };
+  // The wizard after `reached`, with a template and its confirmed profile.
+  const auto reach = [&](Reached reached) {
+    app().state().input_mode = std::string(MODE_TEMPLATE);
+    app().reset_wizard();
+    app().state().thesis_path = "/data/论文一.docx";
+    app().state().template_path = "/data/模板一.docx";
+    app().state().profile_path = profile_file();
+    app().state().profile_confirmed = true;
+    app().file_card().update_profile_box();
+    ProcessingCard& card = app().processing();
+    card.on_step_done(0, StepMode::profile);
+    if (reached >= Reached::check) card.on_step_done(1, StepMode::check);
+    if (reached >= Reached::fixed) {
+      app().state().fix_out = FixOutput{"/tmp/dvn_fix_1/论文一_已修正.docx",
+                                        std::nullopt,
+                                        std::nullopt,
+                                        "/data/论文一.docx",
+                                        "",
+                                        nullptr};
+      card.on_step_done(2, StepMode::fix, "fixed");
+    }
+    if (reached == Reached::saved) {
+      app().state().fix_phase = FixPhase::saved;
+      app().frame().set_bar("done");
+      card.refresh_wizard();
+    }
+    settle();
+  };
+  const auto circles = [&] {
+    std::string marks;
+    for (const std::string& c : steps().step_circle) marks += cget(c, "-text");
+    return marks;
+  };
+  const auto bar = [&] {
+    return cget(app().frame().status_bar().left, "-text") + " | " +
+           cget(app().frame().status_bar().right, "-text");
+  };
+  struct Change {
+    std::string_view name;
+    std::function<void()> make;
+    bool requirements;  // else the thesis
+  };
+  const Change changes[] = {
+      {"thesis",
+       [&] {
+         dialogs_->answers = {"/data/论文二.docx"};
+         press(kThesisButton);
+       },
+       false},
+      {"template",
+       [&] {
+         dialogs_->answers = {"/data/模板二.docx"};
+         press(kTemplateButton);
+       },
+       true},
+      {"manual mode", [&] { press(kManualRadio); }, true},
+      {"template mode again", [&] { press(kTemplateRadio); }, true},
+      {"清除", [&] { press(kClearButton); }, true},
+  };
+  const std::string idle_bar = "就绪 · Dorvane v1.3.134 · 本机处理 | 请按步骤操作";
+  for (const Reached reached : {Reached::profile, Reached::check, Reached::fixed, Reached::saved}) {
+    for (const Change& change : changes) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(reached)) + " " + std::string(change.name));
+      reach(reached);
+      change.make();
+      settle();
+      const AppState& st = app().state();
+      EXPECT_EQ(st.fix_phase, FixPhase::idle);
+      EXPECT_FALSE(st.fix_out);
+      if (change.requirements) {
+        // Back to step 1; the earlier profile is gone with its flags.
+        EXPECT_EQ(st.step_index, 0);
+        EXPECT_EQ(circles(), "123");
+        EXPECT_EQ(st.profile_path, "");
+        EXPECT_FALSE(st.profile_confirmed);
+        EXPECT_FALSE(strip_shown());
+        EXPECT_EQ(bar(), idle_bar);
+        EXPECT_EQ(call({"set", app().processing().status_var()}),
+                  "格式要求已更改，请从第①步重新开始");
+        EXPECT_EQ(cget(steps().prev_btn, "-state"), "disabled");
+      } else {
+        // Back to step 2 at most; the profile stays, it is the template's.
+        const bool moved = reached != Reached::profile;
+        EXPECT_EQ(st.step_index, 1);
+        EXPECT_EQ(circles(), "✔23");
+        EXPECT_EQ(cget(steps().next_btn, "-text"), "② 开始检查");
+        EXPECT_NE(st.profile_path, "");
+        EXPECT_TRUE(st.profile_confirmed);
+        EXPECT_EQ(st.thesis_path, "/data/论文二.docx");
+        if (moved) {
+          EXPECT_EQ(bar(), idle_bar);
+          EXPECT_EQ(call({"set", app().processing().status_var()}), "论文已更换，请重新检查");
+        } else {
+          EXPECT_EQ(bar(), "已完成 | 请继续下一步");
+        }
+      }
+    }
+  }
+}
+
+// While a step runs no control of the card takes a click, and a call that
+// comes anyway changes nothing; afterwards they all take clicks again.
+TEST_F(FileCardTest, WhileAStepRunsTheInputsAreLocked) {
+  app().state().thesis_path = "/data/论文一.docx";
+  app().state().template_path = "/data/模板一.docx";
+  app().state().profile_path = profile_file();
+  app().file_card().update_profile_box();
+  app().state().running = true;
+  app().steps().show_running(true);
+  settle();
+  for (const std::string& control : w().inputs) {
+    SCOPED_TRACE(control);
+    EXPECT_EQ(cget(control, "-state"), "disabled");
+  }
+  EXPECT_EQ(cget(steps().prev_btn, "-state"), "disabled");
+  EXPECT_EQ(cget(steps().next_btn, "-state"), "disabled");
+  tk::save_window_png(tk(), ".main", shot("main_window_step_running.png"));
+
+  dialogs_->answers = {"/data/论文二.docx", "/data/模板二.docx"};
+  app().file_card().pick_input();
+  app().file_card().pick_template();
+  app().file_card().clear_profile();
+  call({"set", app().file_card().input_mode_var(), "manual"});
+  app().file_card().choose_input_mode();
+  EXPECT_TRUE(dialogs_->asked.empty()) << "no chooser opens";
+  EXPECT_EQ(app().state().thesis_path, "/data/论文一.docx");
+  EXPECT_EQ(app().state().template_path, "/data/模板一.docx");
+  EXPECT_NE(app().state().profile_path, "");
+  EXPECT_EQ(app().state().input_mode, "template");
+  EXPECT_EQ(call({"set", app().file_card().input_mode_var()}), "template");
+
+  app().state().running = false;
+  app().steps().show_running(false);
+  for (const std::string& control : w().inputs) {
+    SCOPED_TRACE(control);
+    EXPECT_EQ(cget(control, "-state"), "normal");
+  }
 }
 
 TEST_F(FileCardTest, TheResetRestoresTheStartTextsAndKeepsTheMode) {

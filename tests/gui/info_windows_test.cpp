@@ -44,8 +44,7 @@ const std::vector<std::string> ABOUT_TAIL = {
     "关于本软件",
     "论文安全 · 所有修正均在本机完成，论文不联网、不上传、不被收集。",
     "模板驱动 · 格式要求取自学校模板，批注说明为先，样式定义次之。",
-    "未签名程序 · 首次打开时 Windows 可能弹出 SmartScreen "
-    "拦截，点击「详细信息」→「仍要运行」即可。",
+    // No word of Windows's warning before an unsigned program on Linux.
     "© 2026 Quennick · Dorvane",
 };
 
@@ -57,21 +56,24 @@ std::vector<std::string> help_items() {
       "一、怎么用",
       "—",
       "1. 导入论文",
-      "在主界面「文件选择」中，先选择论文文件（.docx / "
-      ".doc）。导入后软件进入向导模式，引领你完成后续各步。",
+      "在主界面「文件选择」中，先选择论文文件（.docx / .doc / "
+      ".wps）。右侧「处理步骤」随后引领你完成三步：提取要求、检查、修正。",
       "2. 导入学校模板",
-      "仍在「文件选择」处，选择学校下发的格式要求文件（Word "
-      "模板或格式规范文档均可）。模板若带批注更佳：批注常写明具体要求，如「一级标题用黑体小二、居中"
-      "」"
-      "；软件以批注说明为先，故带批注者修正最贴近学校要求。",
+      "仍在「文件选择」处，选择学校下发的格式要求文件（Word 模板或格式规范文档均可，.docx / .doc / "
+      ".wps）。模板若带批注更佳：批注常写明具体要求，如「一级标题用黑体小二、居中"
+      "」；软件以批注说明为先，故带批注者修正最贴近学校要求。没有模板时，可在「格式来源」中选「手动"
+      "填写"
+      "格式」录入要求，或直接按通用规范处理。",
       "3. 生成模板画像",
-      "软件读取模板中的格式要求，生成「模板画像」——字体、字号、行距、页边距、标题层级等要素。",
-      "4. 逐步确认",
-      "软件分步呈现各项设定（标题层级、字体字号、页边距、缩进、行距、参考文献、三线表），逐一过目、"
-      "确"
-      "认即可。",
-      "5. 生成报告",
-      "确认完毕后，软件依模板修正论文，并生成报告，注明改动之处与未能确定之处。",
+      "第①步读取模板中的格式要求，生成「模板画像」——字体、字号、行距、页边距、标题层级等要素。",
+      "4. 核对一次",
+      "第一次检查或修正前，软件在一个窗口中列出从模板读到的要求，不准的项可直接改正后确认，也可放弃"
+      "画像、"
+      "按通用规范处理。",
+      "5. 检查与修正",
+      "第②步检查论文格式，检查报告保存到你选的位置；第③步按要求生成修正后的论文，连同修改报告与检查"
+      "报告"
+      "一起保存。原论文不会被改动；换了论文或模板，软件会回到需要重做的那一步。",
       "二、常见问题",
       "—",
       "Q1 · 什么是「模板驱动」？没有模板可用吗？",
@@ -86,10 +88,7 @@ std::vector<std::string> help_items() {
       "请放心。所有修正均在本机完成，论文不联网、不上传任何服务器，亦不收集论文内容。",
       "Q4 · 学校模板特殊，或修正结果不尽如人意？",
       "欢迎关注公众号【Quennick】留言，告知贵校情况，我们协助处理。",
-      "Q5 · 打开软件时 Windows 弹出“已保护你的电脑 / 已拦截”提示？",
-      "本软件为未签名程序（省去每年数百元代码签名证书费用，让价格更亲民），Windows SmartScreen "
-      "会拦截提示，属正常现象，不代表软件有害。\n处理方式：在拦截框点击【详细信息】→ "
-      "再点击【仍要运行】即可正常打开。",
+      // No question on Windows's warning before an unsigned program on Linux.
       "三、联系我们",
       "—",
   };
@@ -219,7 +218,7 @@ TEST_F(InfoWindowsTest, AboutTextsReflowAtTheMinimumSizeAndThePageScrollsToItsFo
   const std::string top = show_about(tk(), ".", options(WITH_MAIL_AND_SITE));
   serve(100);
   const auto labels = wrapping(top);
-  ASSERT_EQ(labels.size(), 5u) << "the description, the mail note and the three notes";
+  ASSERT_EQ(labels.size(), 4u) << "the description, the mail note and the two notes";
   const std::string inner = inner_of(top);
   const int wide = winfo("width", inner);
   for (const std::string& l : labels) EXPECT_EQ(cget(l, "-wraplength"), std::to_string(wide - 88));
@@ -262,7 +261,7 @@ TEST_F(InfoWindowsTest, HelpShowsItsSectionsInOrderAndWrapsWithinTheMinimumWidth
   const std::string inner = inner_of(plain);
   const int width = winfo("width", inner);
   const auto labels = wrapping(plain);
-  ASSERT_EQ(labels.size(), 21u) << "ten steps, ten questions and answers, the contact paragraph";
+  ASSERT_EQ(labels.size(), 19u) << "ten steps, eight questions and answers, the contact paragraph";
   for (const std::string& l : labels) {
     SCOPED_TRACE(cget(l, "-text"));
     EXPECT_EQ(cget(l, "-wraplength"), std::to_string(width - 80));

@@ -3,6 +3,7 @@
 // card, and the wizard's handlers as the widgets show them. Screenshots go
 // to build/test/screenshots/.
 #include "dvn/gui/app.hpp"
+#include "dvn/gui/text_wrap.hpp"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ class MainWindowTest : public dvn::testing::AppTest {
     MessageBoxSeen seen;
     tk().after(100, "", [&] {
       seen.title = call({"wm", "title", ".__tk__messagebox"});
-      seen.text = call({".__tk__messagebox.msg", "cget", "-text"});
+      seen.text = as_written(call({".__tk__messagebox.msg", "cget", "-text"}));
       call({".__tk__messagebox.ok", "invoke"});
     });
     show();

@@ -25,6 +25,7 @@
 #include "dvn/gui/manual_config.hpp"
 #include "dvn/gui/manual_profile.hpp"
 #include "dvn/gui/packaged.hpp"
+#include "dvn/gui/text_wrap.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
 #include "gui/support/app_test.hpp"
@@ -455,6 +456,61 @@ TEST_F(ManualDialogTest, ConfirmingWritesTheProfileAndRemembersOrForgets) {
   EXPECT_TRUE(app.state().msgs.empty());
 }
 
+// "① 填写格式要求" does what it says: it opens the form (no thesis needed),
+// and once the form is filled the button offers its profile.
+TEST_F(ManualDialogTest, FillInTheRequirementsOpensTheForm) {
+  App& app = open_app();
+  app.state().input_mode = std::string(MODE_MANUAL);
+  app.file_card().set_input_mode();
+  ASSERT_EQ(cget(app.processing().widgets().next_btn, "-text"), "① 填写格式要求");
+  bool opened = false;
+  when_open([&](const std::string& win) {
+    opened = true;
+    put(win, "body_size", "小四");
+    call({win + ".bar.confirm", "invoke"});
+  });
+  call({app.processing().widgets().next_btn, "invoke"});
+  settle();
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(app.state().manual_filled);
+  EXPECT_EQ(cget(app.processing().widgets().next_btn, "-text"), "① 使用手动格式");
+  EXPECT_FALSE(app.state().running);
+}
+
+// Other values make another profile: the results of the earlier one go and
+// the wizard returns to step 1; the same values again change nothing.
+TEST_F(ManualDialogTest, OtherValuesTakeTheWizardBackToStepOne) {
+  App& app = open_app();
+  app.state().input_mode = std::string(MODE_MANUAL);
+  app.file_card().set_input_mode();
+  const auto confirm_with = [&](const std::string& size) {
+    when_open([&, size](const std::string& win) {
+      put(win, "body_size", size);
+      call({win + ".bar.confirm", "invoke"});
+    });
+    app.manual_form().open();
+    settle();
+  };
+  confirm_with("小四");
+  ASSERT_TRUE(app.state().manual_filled);
+  // Steps 1 and 2 done with this form.
+  app.processing().on_step_done(0, StepMode::profile);
+  app.processing().on_step_done(1, StepMode::check);
+  settle();
+  ASSERT_EQ(app.state().step_index, 2);
+
+  confirm_with("小四");
+  EXPECT_EQ(app.state().step_index, 2) << "the same values";
+  confirm_with("五号");
+  EXPECT_EQ(app.state().step_index, 0);
+  EXPECT_EQ(cget(app.processing().widgets().step_circle[0], "-text"), "1");
+  EXPECT_EQ(cget(app.processing().widgets().next_btn, "-text"), "① 使用手动格式");
+  EXPECT_EQ(call({"set", app.processing().status_var()}), "格式要求已更改，请从第①步重新开始");
+  // The new form's profile is the one in force.
+  EXPECT_EQ(app.state().profile_path, app.state().manual_profile_path);
+  EXPECT_TRUE(app.state().profile_confirmed);
+}
+
 TEST_F(ManualDialogTest, EmptyFormStillGivesAProfileAndCancelChangesNothing) {
   App& app = open_app();
   when_open([&](const std::string& win) { call({win + ".bar.cancel", "invoke"}); });
@@ -486,7 +542,7 @@ TEST_F(ManualDialogTest, UnwritableTemporaryFolderShowsTheBuildErrorBox) {
   when_open([&](const std::string& win) {
     tk().after(300, "", [&] {
       box_title = call({"wm", "title", ".__tk__messagebox"});
-      box_text = call({".__tk__messagebox.msg", "cget", "-text"});
+      box_text = as_written(call({".__tk__messagebox.msg", "cget", "-text"}));
       call({".__tk__messagebox.ok", "invoke"});
     });
     put(win, "body_size", "小四");

@@ -11,6 +11,7 @@
 
 #include "dvn/gui/app.hpp"
 #include "dvn/gui/packaged.hpp"
+#include "dvn/gui/text_wrap.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
 #include "gui/support/app_test.hpp"
@@ -78,6 +79,26 @@ TEST_F(ModalTest, ButtonsFromTheLeftReturnTheirKeys) {
   }
 }
 
+// Return presses the confirming button; Escape leaves as the close button
+// does. Both from the keyboard, wherever the focus is in the dialog.
+TEST_F(ModalTest, ReturnConfirmsAndEscapeLeaves) {
+  struct Case {
+    const char* key;
+    std::optional<std::string> answer;
+  };
+  for (const Case& c : {Case{"<Return>", "ok"}, Case{"<Escape>", std::nullopt}}) {
+    SCOPED_TRACE(c.key);
+    const auto answer =
+        run("修正完成", "已为您保存以下文件：", kResultButtons, [&](const std::string& win) {
+          call({"focus", "-force", win + ".buttons.b1"});
+          call({"event", "generate", win + ".buttons.b1", c.key});
+          tk().update();
+        });
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_TRUE(dialogs().empty());
+  }
+}
+
 TEST_F(ModalTest, EveryKeyButOkIsPlain) {
   std::vector<std::string> styles;
   const auto answer =
@@ -108,9 +129,13 @@ TEST_F(ModalTest, ClosedFromTheTitleBarGivesNone) {
   }
 }
 
+// A long text breaks where Chinese text may (never before 「。」), left
+// aligned, its own line breaks kept; a file's name in its path stays whole,
+// widening the text when it must.
 TEST_F(ModalTest, LongTextWrapsLeftAlignedKeepingItsLineBreaks) {
-  const std::string text =
-      "① 修正后论文：" + std::string(120, 'x') + "\n\n全程在本机完成，原文件未改动。";
+  std::string sentence;
+  for (int i = 0; i < 40; ++i) sentence += "论文";
+  const std::string text = "① 修正后论文：" + sentence + "。\n\n全程在本机完成，原文件未改动。";
   std::string shown, justify, wrap;
   int width = 0, height = 0, one_line = 0;
   const auto answer = run("修正完成", text, kResultButtons, [&](const std::string& win) {
@@ -124,11 +149,24 @@ TEST_F(ModalTest, LongTextWrapsLeftAlignedKeepingItsLineBreaks) {
     close_from_title_bar(win);
   });
   EXPECT_EQ(answer, std::nullopt);
-  EXPECT_EQ(shown, text);
+  EXPECT_EQ(as_written(shown), text);
   EXPECT_EQ(justify, "left");
   EXPECT_EQ(wrap, "480");
   EXPECT_LE(width, 480 + 4);
   EXPECT_GE(height, 5 * one_line) << "wrapped onto further lines, plus the empty one";
+  EXPECT_NE(shown.find("\n\n全程在本机完成，原文件未改动。"), std::string::npos);
+  EXPECT_EQ(shown.find("\n。"), std::string::npos) << "no line begins with 「。」";
+
+  const std::string name = "本科毕业论文终稿第三版最终修订稿_已修正_检查报告.docx";
+  const std::string path = "/home/student/论文/" + name;
+  const auto measured = std::stoi(call({"font", "measure", "F_BODY", name}));
+  run("修正完成", "③ 检查报告：" + path, kResultButtons, [&](const std::string& win) {
+    shown = cget(win + ".body.text", "-text");
+    wrap = cget(win + ".body.text", "-wraplength");
+    close_from_title_bar(win);
+  });
+  EXPECT_NE(shown.find(name), std::string::npos) << "the name is split: " << shown;
+  EXPECT_GE(std::stoi(wrap), std::max(480, measured));
 }
 
 // A text taller than the screen: the dialog fits on the screen, its buttons

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -241,19 +242,30 @@ TEST_F(StepsTest, TheCheckReportOfALegacyThesisIsOfferedUnderItsNameAndNeverOver
             app().state().msgs.end());
   EXPECT_TRUE(temp_folders("dvn_conv_").empty());
 
-  // A second check: saved again only when the user says so.
+  // A second check over the same file: saved again only when the user says
+  // so.
   app().state().step_index = 1;
   const std::string saved = base::read_file(report);
-  const fs::path second = tmp_.path() / "再次.docx";
-  dialogs_->answers = {second.string()};
+  dialogs_->answers = {report.string()};
   boxes.answers = {"no"};
   ASSERT_NO_FATAL_FAILURE(run());
   ASSERT_EQ(boxes.seen.size(), 4u);
   EXPECT_EQ(boxes.seen[3].title, "已保存过");
   EXPECT_EQ(boxes.seen[3].text, "检查报告之前已保存过：\n报告.docx\n\n确定要再次保存（覆盖）吗？");
-  EXPECT_FALSE(fs::exists(second));
+  EXPECT_EQ(base::read_file(report), saved);
   EXPECT_EQ(app().state().check_report_saved, report.string());
   EXPECT_EQ(app().state().step_index, 2);
+
+  // Into another file: it replaces nothing of the earlier report, so no
+  // question about overwriting.
+  app().state().step_index = 1;
+  const fs::path second = tmp_.path() / "再次.docx";
+  dialogs_->answers = {second.string()};
+  ASSERT_NO_FATAL_FAILURE(run());
+  ASSERT_EQ(boxes.titles().size(), 5u);
+  EXPECT_EQ(boxes.titles().back(), "格式检查完成");
+  EXPECT_TRUE(fs::exists(second));
+  EXPECT_EQ(app().state().check_report_saved, second.string());
 }
 
 TEST_F(StepsTest, ACancelledSaveStillReachesTheThirdStep) {
@@ -271,11 +283,22 @@ TEST_F(StepsTest, ACancelledSaveStillReachesTheThirdStep) {
   EXPECT_EQ(cget(app().frame().status_bar().left, "-text"), "已检查");
   EXPECT_EQ(cget(app().frame().status_bar().right, "-text"), "报告未保存");
 
-  // A folder that is gone opens nothing.
+  // A folder that is gone opens nothing, and says where it was.
   bool spawned = false;
   app().set_spawner([&](const std::vector<std::string>&) { spawned = true; });
   app().steps().open_folder((tmp_.path() / "不在" / "报告.docx").string());
   EXPECT_FALSE(spawned);
+  ASSERT_EQ(boxes.seen.size(), 1u);
+  EXPECT_EQ(boxes.seen[0].title, "无法打开文件夹");
+  EXPECT_EQ(boxes.seen[0].text,
+            "未能打开文件管理器，请手动打开以下文件夹：\n" + (tmp_.path() / "不在").string());
+  // No file manager to start: said as well.
+  app().set_spawner(
+      [](const std::vector<std::string>&) { throw std::runtime_error("xdg-open: not found"); });
+  app().steps().open_folder((tmp_.path() / "报告.docx").string());
+  ASSERT_EQ(boxes.seen.size(), 2u);
+  EXPECT_EQ(boxes.seen[1].text,
+            "未能打开文件管理器，请手动打开以下文件夹：\n" + tmp_.path().string());
 }
 
 // The files in `folder`, by name.

@@ -206,6 +206,7 @@ TEST(WizardBar, FourStatesAndAnyOther) {
       {"running", "", "处理中…", "正在处理", RUN},
       {"running", std::nullopt, "处理中…", "正在处理", RUN},
       {"done", std::nullopt, "已完成", "可再处理一篇", OKC},
+      {"step_done", std::nullopt, "已完成", "请继续下一步", OKC},
       {"fixed", std::nullopt, "已修正", "待保存", OKC},
       {"unsaved", std::nullopt, "已检查", "报告未保存", MUTED},
       {"error", std::nullopt, "出错", "请重试或联系客服", ERRC},
@@ -279,6 +280,66 @@ TEST(WizardTransitions, ThroughTheThreeStepsAndStartOver) {
   EXPECT_TRUE(state.manual_remember);
   EXPECT_EQ(counter_text(state), "1 / 3");
   EXPECT_EQ(button_row(state).next.text, "① 填写格式要求");
+}
+
+// Every position against each kind of change: the wizard goes back to the
+// first step the change affects, the corrected copy goes, and the status
+// line says so only when something was dropped.
+TEST(WizardTransitions, AChangedInputTakesTheWizardBackToTheFirstStepItAffects) {
+  struct Case {
+    Position from;
+    InputChange change;
+    int step;
+    bool errored;
+    std::optional<std::string_view> status;
+  };
+  constexpr std::string_view THESIS = "论文已更换，请重新检查";
+  constexpr std::string_view REQUIREMENTS = "格式要求已更改，请从第①步重新开始";
+  const Case cases[] = {
+      {{0, FixPhase::idle, false}, InputChange::thesis, 0, false, std::nullopt},
+      // A failed extraction is no matter of the thesis.
+      {{0, FixPhase::idle, true}, InputChange::thesis, 0, true, std::nullopt},
+      {{1, FixPhase::idle, true}, InputChange::thesis, 1, false, std::nullopt},
+      {{2, FixPhase::idle, false}, InputChange::thesis, 1, false, THESIS},
+      {{2, FixPhase::fixed, false}, InputChange::thesis, 1, false, THESIS},
+      {{2, FixPhase::saved, false}, InputChange::thesis, 1, false, THESIS},
+      {{0, FixPhase::idle, true}, InputChange::requirements, 0, false, std::nullopt},
+      {{1, FixPhase::idle, false}, InputChange::requirements, 0, false, REQUIREMENTS},
+      {{2, FixPhase::idle, true}, InputChange::requirements, 0, false, REQUIREMENTS},
+      {{2, FixPhase::fixed, false}, InputChange::requirements, 0, false, REQUIREMENTS},
+      {{2, FixPhase::saved, false}, InputChange::requirements, 0, false, REQUIREMENTS},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from.step_index) + " " +
+                 std::to_string(static_cast<int>(c.from.phase)) + " " +
+                 std::to_string(static_cast<int>(c.change)));
+    AppState state;
+    put(state, c.from);
+    if (c.from.phase != FixPhase::idle) {
+      state.fix_out = FixOutput{
+          "/tmp/dvn_fix_1/终稿_已修正.docx", std::nullopt, std::nullopt, "终稿.docx", "", nullptr};
+      state.fix_saved = {"D:\\论文\\定稿.docx"};
+    }
+    state.profile_path = "/tmp/dvn_profile_x.json";
+    state.profile_confirmed = true;
+    const auto status = follow_input_change(state, c.change);
+    EXPECT_EQ(state.step_index, c.step);
+    EXPECT_EQ(state.errored, c.errored);
+    EXPECT_EQ(state.fix_phase, FixPhase::idle);
+    EXPECT_FALSE(state.fix_out);
+    EXPECT_TRUE(state.fix_saved.empty());
+    ASSERT_EQ(status.has_value(), c.status.has_value());
+    if (status) {
+      EXPECT_EQ(status->text, *c.status);
+      EXPECT_EQ(status->colour, MUTED);
+    }
+    // The profile and its flags are the caller's.
+    EXPECT_EQ(state.profile_path, "/tmp/dvn_profile_x.json");
+    EXPECT_TRUE(state.profile_confirmed);
+    // The steps' circles: nothing before the step the wizard is on is done
+    // of the dropped results, and the last step is no longer done.
+    EXPECT_NE(step_look(state, 2), StepLook::done);
+  }
 }
 
 TEST(WizardTransitions, FailedStepsKeepTheirStep) {

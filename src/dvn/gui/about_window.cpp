@@ -80,10 +80,14 @@ std::string show_about(tk::Interp& interp, std::string_view parent,
   wlbl("论文安全 · 所有修正均在本机完成，论文不联网、不上传、不被收集。", BODY, F_SMALL,
        pads(0, 4));
   wlbl("模板驱动 · 格式要求取自学校模板，批注说明为先，样式定义次之。", BODY, F_SMALL, pads(0, 12));
+#ifdef _WIN32
+  // Windows's own warning before an unsigned program: nothing of the kind
+  // elsewhere.
   wlbl(
       "未签名程序 · 首次打开时 Windows 可能弹出 SmartScreen "
       "拦截，点击「详细信息」→「仍要运行」即可。",
       MUTED, F_SMALL, pads(0, 12));
+#endif
   const std::string footer = child_path(inner, "footer");
   interp.call({"label", footer, "-text", ABOUT_FOOTER, "-background", PAPER, "-foreground", MUTED,
                "-font", F_FOOT});

@@ -1,6 +1,7 @@
 #include "dvn/gui/app.hpp"
 
 #include "dvn/gui/theme.hpp"
+#include "dvn/gui/widgets.hpp"
 #include "dvn/gui/window_geometry.hpp"
 
 #ifdef _WIN32
@@ -42,11 +43,14 @@ App::App(tk::Interp& interp, Fonts& fonts, std::string root)
          return std::string();
        })});
 
-  const MainWindowSize size = main_window_size(int_of(interp_, {"winfo", "screenwidth", root_}),
-                                               int_of(interp_, {"winfo", "screenheight", root_}));
+  // On a finer screen than 96 dpi the window grows with its text.
+  const MainWindowLimits limits = main_window_limits(
+      int_of(interp_, {"winfo", "screenwidth", root_}),
+      int_of(interp_, {"winfo", "screenheight", root_}), dpi_factor(interp_, root_));
+  const MainWindowSize& size = limits.size;
   interp_.call(
       {"wm", "geometry", root_, std::to_string(size.width) + "x" + std::to_string(size.height)});
-  interp_.call({"wm", "minsize", root_, MAIN_MIN_W, MAIN_MIN_H});
+  interp_.call({"wm", "minsize", root_, limits.min_width, limits.min_height});
   if (size.zoomed) {
     // Under X11 the window manager maximises through an attribute; the
     // state "zoomed" exists only on Windows ("win32") and macOS. A window
@@ -83,7 +87,9 @@ void App::build_controllers() {
                  TopBarActions{[this] { info_->show_help(); }, [this] { info_->show_about(); }});
   file_card_.emplace(
       interp_, root_, frame_->left_column(), state_, services_,
-      FileCardActions{[this] { processing_->refresh_wizard(); }, [this] { manual_form_->open(); }});
+      FileCardActions{[this] { processing_->refresh_wizard(); },
+                      [this](InputChange change) { processing_->follow_inputs(change); },
+                      [this] { manual_form_->open(); }});
   processing_.emplace(
       interp_, root_, frame_->right_column(), state_, *frame_, link(),
       ProcessingActions{[this] { steps_->run_step(); }, [this] { steps_->export_fix(); },

@@ -20,17 +20,17 @@ constexpr std::array<std::pair<char32_t, char32_t>, 8> kWideRanges = {{
     {0x20000, 0x3FFFD},
 }};
 
-bool is_wide(char32_t cp) {
+}  // namespace
+
+bool is_east_asian_wide(char32_t cp) noexcept {
   return std::any_of(kWideRanges.begin(), kWideRanges.end(),
                      [cp](const auto& range) { return cp >= range.first && cp <= range.second; });
 }
 
-}  // namespace
-
 int btn_display_width(std::string_view text, int pad) {
   int sum = 0;
   for (std::size_t pos = 0; pos < text.size();)
-    sum += is_wide(base::decode_utf8(text, pos)) ? 2 : 1;
+    sum += is_east_asian_wide(base::decode_utf8(text, pos)) ? 2 : 1;
   return std::max(6, sum + pad);
 }
 

@@ -14,4 +14,7 @@ namespace dvn::gui {
 // planes) and 1 otherwise; the width is that sum plus `pad`, at least 6.
 int btn_display_width(std::string_view text, int pad = 2);
 
+// Whether the code point `cp` is East-Asian wide, as counted above.
+bool is_east_asian_wide(char32_t cp) noexcept;
+
 }  // namespace dvn::gui

@@ -25,6 +25,8 @@ constexpr std::string_view WARM_TEXT = "#7a4e0e";
 // pixels inside its corner point, so the frame's square corners stay
 // within the rounded ones.
 constexpr int NOTE_INSET = 2;
+// The space at either side of the note's text.
+constexpr int NOTE_TEXT_PADX = 14;
 // The loaded-profile strip.
 constexpr std::string_view STRIP_BG = "#f0f3ec";
 constexpr std::string_view STRIP_LINE = "#b7c6ae";
@@ -141,7 +143,8 @@ std::string priority_note(tk::Interp& tk, const std::string& card) {
   tk.call({"label", child_path(body, "text"), "-text",
            "格式优先级：模板批注 ＞ 样式 ＞ 通用规范；无模板时手动填写", "-background", WARM_BG,
            "-foreground", WARM_TEXT, "-font", F_SMALL_B, "-justify", "left", "-anchor", "w"});
-  tk.call({"pack", child_path(body, "text"), "-fill", "x", "-padx", 14, "-pady", pads(9, 9)});
+  tk.call({"pack", child_path(body, "text"), "-fill", "x", "-padx", NOTE_TEXT_PADX, "-pady",
+           pads(9, 9)});
 
   // The polygon first: a canvas's window items lie above its other items,
   // so the text frame covers the box's inside. The outline runs along
@@ -158,6 +161,13 @@ std::string priority_note(tk::Interp& tk, const std::string& card) {
     const int w = std::stoi(tk.call({"winfo", "width", canvas}).text());
     if (w <= 2) return;  // not laid out yet
     tk.call({canvas, "itemconfigure", win, "-width", w - 4 - 2 * NOTE_INSET});
+    // A card too narrow for the note's one line (large text) wraps it
+    // rather than cut it.
+    if (const int wrap = w - 4 - 2 * NOTE_INSET - 2 * NOTE_TEXT_PADX; wrap > 80) {
+      const std::string text = child_path(body, "text");
+      if (tk.call({text, "cget", "-wraplength"}).text() != std::to_string(wrap))
+        tk.call({text, "configure", "-wraplength", wrap});
+    }
     const int h = std::stoi(tk.call({"winfo", "reqheight", body}).text());
     tk::Words coords{canvas, "coords", rect};
     for (const int v : round_pts(1, 1, w - 2, h + 2 + 2 * NOTE_INSET, 10)) coords.emplace_back(v);
@@ -207,6 +217,10 @@ FileCard::FileCard(tk::Interp& interp, std::string root, const std::string& pare
       summary_line(tk, card, "tpl_row", 1, 12, TPL_LBL_START);
   build_profile_strip(card);
   update_profile_box();
+  widgets_.inputs = {
+      child_path(card, "thesis.row.choose"),       child_path(widgets_.template_box, "row.choose"),
+      child_path(widgets_.mode_frame, "template"), child_path(widgets_.mode_frame, "manual"),
+      child_path(widgets_.profile_box, "clear"),   widgets_.manual_btn};
 
   card_mark(tk, card, "壹 · 选择");
 }
@@ -231,11 +245,9 @@ void FileCard::build_mode_row(const std::string& card) {
   tk.call({"label", child_path(row, "title"), "-text", "格式来源", "-background", PANEL,
            "-foreground", INK, "-font", F_SMALL});
   tk.call({"pack", child_path(row, "title"), "-side", "left"});
-  // Both radio buttons copy the chosen mode into the state, then apply it.
   const std::string mode_command = tk.add_command(
       [this](const std::vector<std::string>&) {
-        state_.input_mode = interp_.call({"set", input_mode_var_}).text();
-        set_input_mode();
+        choose_input_mode();
         return std::string();
       },
       card);

@@ -9,10 +9,12 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "dvn/gui/app_services.hpp"
 #include "dvn/gui/app_state.hpp"
 #include "dvn/gui/tk/interp.hpp"
+#include "dvn/gui/wizard.hpp"
 
 namespace dvn::gui {
 
@@ -34,12 +36,16 @@ struct FileCardWidgets {
   std::string mode_frame, template_box, tpl_info, profile_box, profile_info_var;
   // The manual-form frame, its button and its status label.
   std::string manual_frame, manual_btn, manual_status;
+  // Every control that changes an input: both choosers, both radio
+  // buttons, the strip's "清除" and the manual-form button.
+  std::vector<std::string> inputs;
 };
 
 // What the card asks of the rest of the window.
 struct FileCardActions {
-  std::function<void()> choices_changed;   // the wizard is to be redrawn
-  std::function<void()> open_manual_form;  // the manual-form button
+  std::function<void()> choices_changed;            // the wizard is to be redrawn
+  std::function<void(InputChange)> inputs_changed;  // the wizard is to follow an input
+  std::function<void()> open_manual_form;           // the manual-form button
 };
 
 class FileCard {
@@ -52,13 +58,20 @@ class FileCard {
   FileCard& operator=(const FileCard&) = delete;
 
   // The choosers of the thesis and of the template: a chosen file is shown
-  // in its row and summary line; a new template also clears both profile
-  // flags and redraws the wizard. Cancelling changes nothing.
+  // in its row and summary line, and the wizard follows it (a new thesis
+  // takes it back to step 2; a new template drops the profile and both of
+  // its flags and takes it back to step 1). Cancelling changes nothing;
+  // while a step runs they do nothing.
   void pick_input();
   void pick_template();
   // "清除": drops the profile in use (the template, the manual form and the
-  // flags stay) and hides the strip.
+  // flags stay), hides the strip and takes the wizard back to step 1.
   void clear_profile();
+  // The "格式来源" radio buttons: another mode drops the profile in use
+  // (and, to template mode, the manual form's) and takes the wizard back to
+  // step 1; template mode chosen again drops the profile too. While a step
+  // runs the buttons go back to the mode in force.
+  void choose_input_mode();
   // Applies `state.input_mode` to the card (and to its radio buttons):
   // manual mode shows the manual-form frame in place of the template row
   // and clears nothing; any other mode shows the template row and the
@@ -77,8 +90,11 @@ class FileCard {
   // "再处理一篇" after the state was reset: the input mode applied, the
   // labels' start texts back, the strip redrawn.
   void restart();
-  // The manual-form button takes clicks or not (while a step runs).
-  void enable_manual_form(bool enabled);
+  // Every control that changes an input takes clicks or not (while a step
+  // runs).
+  void enable_inputs(bool enabled);
+  // The manual-form button's action: the manual form.
+  void open_manual_form() { actions_.open_manual_form(); }
 
   const FileCardWidgets& widgets() const noexcept { return widgets_; }
   // The Tk variable of the "格式来源" radio buttons.
@@ -89,6 +105,9 @@ class FileCard {
   void build_mode_row(const std::string& card);
   void build_manual_frame(const std::string& card);
   void build_profile_strip(const std::string& card);
+  // Drops the profile in use and its flags, hides the strip, and has the
+  // wizard follow.
+  void drop_profile();
   // The Tk command of a button of the card that runs `method`.
   std::string command(const std::string& card, void (FileCard::*method)());
 

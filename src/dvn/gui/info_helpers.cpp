@@ -1,11 +1,13 @@
 #include "dvn/gui/info_helpers.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <utility>
 
 #include "dvn/gui/fonts.hpp"
 #include "dvn/gui/widgets.hpp"
+#include "dvn/gui/window_geometry.hpp"
 
 namespace dvn::gui {
 namespace {
@@ -91,9 +93,19 @@ PageWindow page_window(tk::Interp& interp, std::string_view parent, std::string_
   const std::string top = new_child_path(parent, stem);
   interp.call({"toplevel", top, "-background", PAPER});
   interp.call({"wm", "title", top, title});
-  interp.call({"wm", "geometry", top, std::to_string(width) + "x" + std::to_string(height)});
+  // The sizes are those of a 96 dpi screen: on a finer one they grow with
+  // the text, and on a small screen they shrink to it (the page scrolls).
+  const double f = dpi_factor(interp, top);
+  const int screen_w = std::stoi(interp.call({"winfo", "screenwidth", top}).text());
+  const int screen_h = std::stoi(interp.call({"winfo", "screenheight", top}).text()) -
+                       DIALOG_TITLE_BAR_H - TASK_BAR_H;
+  const auto fit = [f](int size, int screen) {
+    return std::min(static_cast<int>(size * f), screen);
+  };
+  interp.call({"wm", "geometry", top,
+               std::to_string(fit(width, screen_w)) + "x" + std::to_string(fit(height, screen_h))});
   interp.call({"wm", "resizable", top, 1, 1});
-  interp.call({"wm", "minsize", top, min_width, min_height});
+  interp.call({"wm", "minsize", top, fit(min_width, screen_w), fit(min_height, screen_h)});
   return {top, scroll_frame(interp, top)};
 }
 

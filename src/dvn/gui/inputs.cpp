@@ -58,29 +58,59 @@ std::optional<std::string> choose_file(tk::Interp& tk, FileDialogs& dialogs,
 
 }  // namespace
 
+// A step works on the inputs it started with: while it runs, the calls
+// that change one (a click that came before the controls were disabled, a
+// key) do nothing.
+
 void FileCard::pick_input() {
+  if (state_.running) return;
   const auto path =
       choose_file(interp_, *services_.dialogs, root_, "选择待处理论文",
                   {widgets_.thesis_name, widgets_.thesis_dot, widgets_.thesis_lbl, "论文已选择"});
-  if (path) state_.thesis_path = *path;
+  if (!path) return;
+  state_.thesis_path = *path;
+  // The check and the fix of the earlier thesis are not this one's.
+  actions_.inputs_changed(InputChange::thesis);
 }
 
 void FileCard::pick_template() {
+  if (state_.running) return;
   const auto path =
       choose_file(interp_, *services_.dialogs, root_, "选择学校模板",
                   {widgets_.template_name, widgets_.tpl_dot, widgets_.tpl_lbl, "模板已选择"});
   if (!path) return;
   state_.template_path = *path;
-  // The next profile that the confirmation meets is shown to the user again;
-  // a profile of the earlier template stays in force until step 1 runs.
-  state_.profile_abandoned = false;
-  state_.profile_confirmed = false;
-  actions_.choices_changed();
+  // The profile of the earlier template, and all that came from it, goes;
+  // the next profile is shown to the user again.
+  drop_profile();
 }
 
 void FileCard::clear_profile() {
+  if (state_.running) return;
+  drop_profile();
+}
+
+void FileCard::drop_profile() {
   state_.profile_path.clear();
+  state_.profile_abandoned = false;
+  state_.profile_confirmed = false;
   update_profile_box();
+  actions_.inputs_changed(InputChange::requirements);
+}
+
+void FileCard::choose_input_mode() {
+  const std::string chosen = interp_.call({"set", input_mode_var_}).text();
+  if (state_.running) {
+    interp_.call({"set", input_mode_var_, state_.input_mode});
+    return;
+  }
+  const bool changed = chosen != state_.input_mode;
+  state_.input_mode = chosen;
+  // Template mode drops the profile each time it is chosen; manual mode
+  // drops the template's when it replaces template mode.
+  if (!changed && chosen == MODE_MANUAL) return;
+  set_input_mode();
+  drop_profile();
 }
 
 void FileCard::set_input_mode() {
@@ -151,8 +181,9 @@ void FileCard::restart() {
   update_profile_box();
 }
 
-void FileCard::enable_manual_form(bool enabled) {
-  interp_.call({widgets_.manual_btn, "configure", "-state", enabled ? "normal" : "disabled"});
+void FileCard::enable_inputs(bool enabled) {
+  for (const std::string& control : widgets_.inputs)
+    interp_.call({control, "configure", "-state", enabled ? "normal" : "disabled"});
 }
 
 }  // namespace dvn::gui

@@ -18,6 +18,7 @@
 #include "dvn/gui/manual_profile.hpp"
 #include "dvn/gui/manual_window.hpp"
 #include "dvn/gui/profile_edits.hpp"
+#include "dvn/gui/text_wrap.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/widgets.hpp"
 
@@ -58,6 +59,8 @@ constexpr std::string_view SECTION_BG = "#eef1ea";
 constexpr std::string_view SECTION_FG = "#3f5a35";
 constexpr std::string_view HINT_FG = "#9a9486";
 constexpr int HINT_WRAP = 200;
+// The space at either side of the form's body.
+constexpr int BODY_PADX = 16;
 
 // The sections that open and close the rows the reference default box
 // hides, found by a part of their text.
@@ -137,11 +140,14 @@ std::pair<bool, ManualFormValues> ManualFormWindow::ask(const base::Json& init_i
   bind_ref_default(win, form, var_stem, rows);
   // Remembered values that the form no longer takes are shown marked.
   mark_refused(tk, rows.controls, manual_form_refusals(init));
-  tk.after(10, win, [&tk, canvas = canvas] { tk.call({canvas, "yview", "moveto", 0}); });
+  tk.after(10, win, [&tk, canvas = canvas] {
+    tk.call({canvas, "yview", "moveto", 0});
+    tk.call({canvas, "xview", "moveto", 0});
+  });
 
   const std::string remember_var = var_stem + std::string(REMEMBER_KEY);
   build_bar(win, bar, rows.controls, remember_var, result);
-  place(win);
+  place(win, form);
   tk.call({"wm", "deiconify", win});
 
   grabs_.hold(win);
@@ -158,13 +164,20 @@ std::pair<std::string, std::string> ManualFormWindow::build_body(const std::stri
   tk::Interp& tk = interp_;
   const std::string body = child_path(win, "body");
   tk.call({"frame", body, "-background", PAPER});
-  tk.call({"pack", body, "-fill", "both", "-expand", 1, "-padx", 16, "-pady", 2});
+  tk.call({"pack", body, "-fill", "both", "-expand", 1, "-padx", BODY_PADX, "-pady", 2});
   const std::string canvas = child_path(body, "view");
   const std::string scrollbar = child_path(body, "scroll");
   tk.call({"canvas", canvas, "-background", PAPER, "-highlightthickness", 0});
   tk.call({"ttk::scrollbar", scrollbar, "-orient", "vertical", "-command",
            tk::Obj::list({canvas, "yview"})});
   tk.call({canvas, "configure", "-yscrollcommand", tk::Obj::list({scrollbar, "set"})});
+  // A form wider than the screen allows (large text on a small screen)
+  // scrolls sideways too.
+  const std::string hbar = child_path(body, "hscroll");
+  tk.call({"ttk::scrollbar", hbar, "-orient", "horizontal", "-command",
+           tk::Obj::list({canvas, "xview"})});
+  tk.call({canvas, "configure", "-xscrollcommand", tk::Obj::list({hbar, "set"})});
+  tk.call({"pack", hbar, "-side", "bottom", "-fill", "x"});
   tk.call({"pack", scrollbar, "-side", "right", "-fill", "y"});
   tk.call({"pack", canvas, "-side", "left", "-fill", "both", "-expand", 1});
   const std::string form = child_path(canvas, "form");
@@ -269,8 +282,10 @@ std::vector<std::string> ManualFormWindow::build_input(const std::string& form, 
 
   if (!is_ref_default && row.hint && !row.hint->empty()) {
     const std::string grey = child_path(form, "h_" + key);
-    tk.call({"label", grey, "-text", *row.hint, "-font", F_FOOT, "-foreground", HINT_FG,
-             "-background", PAPER, "-wraplength", HINT_WRAP, "-justify", "left"});
+    // Broken where Chinese text may break, never before its punctuation.
+    const std::string hint = wrap_lines(*row.hint, font_measure(tk, F_FOOT), HINT_WRAP);
+    tk.call({"label", grey, "-text", hint, "-font", F_FOOT, "-foreground", HINT_FG, "-background",
+             PAPER, "-wraplength", HINT_WRAP, "-justify", "left"});
     tk.call(
         {"grid", grey, "-row", r, "-column", 2, "-sticky", "w", "-padx", pads(6, 0), "-pady", 3});
     made.push_back(grey);
@@ -359,13 +374,19 @@ void ManualFormWindow::build_bar(const std::string& win, const std::string& bar,
   tk.call({"pack", cancel, "-side", "right", "-padx", 6, "-pady", 6});
 }
 
-void ManualFormWindow::place(const std::string& win) {
+void ManualFormWindow::place(const std::string& win, const std::string& form) {
   const auto number = [this](std::string_view what, const std::string& of) {
     return std::stoi(interp_.call({"winfo", what, of}).text());
   };
-  const DialogPlacement place =
-      manual_form_placement(fonts_.scale(), number("rootx", root_), number("rooty", root_),
-                            number("screenwidth", win), number("screenheight", win));
+  // Wide enough for the whole form beside its scroll bar, with the body's
+  // padding, where the screen allows.
+  interp_.call({"update", "idletasks"});
+  const std::string body = child_path(win, "body");
+  const int form_w =
+      number("reqwidth", form) + number("reqwidth", child_path(body, "scroll")) + 2 * BODY_PADX + 4;
+  const DialogPlacement place = manual_form_placement(
+      fonts_.scale(), number("rootx", root_), number("rooty", root_), number("screenwidth", win),
+      number("screenheight", win), dpi_factor(interp_, win), form_w);
   interp_.call({"wm", "geometry", win,
                 std::to_string(place.width) + "x" + std::to_string(place.height) + "+" +
                     std::to_string(place.x) + "+" + std::to_string(place.y)});
@@ -379,6 +400,8 @@ void ManualFormWindow::open() {
   const base::Json* remember = base::json_get(values, REMEMBER_KEY);
   const bool keep = remember != nullptr && *remember == true;
   values.erase(std::string(REMEMBER_KEY));
+  // Other values make another profile: what came from the earlier one goes.
+  const bool changed = !state_.manual_filled || values != state_.manual_form_values;
   state_.manual_form_values = values;
   state_.manual_remember = keep;
   if (keep) {
@@ -395,7 +418,13 @@ void ManualFormWindow::open() {
     link_.post([path = base::path_utf8(path)](App& app) { app.state().profile_path = path; });
     state_.profile_confirmed = true;
     link_.post([](App& app) { app.file_card().update_profile_box(); });
-    link_.post([](App& app) { app.processing().refresh_wizard(); });
+    link_.post([changed](App& app) {
+      if (changed) {
+        app.processing().follow_inputs(InputChange::requirements);
+      } else {
+        app.processing().refresh_wizard();
+      }
+    });
     link_.post([](App& app) { app.file_card().refresh_manual_status(); });
   } catch (const std::exception& e) {
     link_.debug(std::string("[手动画像构建失败] ") + e.what());

@@ -93,7 +93,7 @@ class ManualFormWindow {
   void build_bar(const std::string& win, const std::string& bar,
                  const std::vector<Control>& controls, const std::string& remember_var,
                  const std::shared_ptr<Outcome>& result);
-  void place(const std::string& win);
+  void place(const std::string& win, const std::string& form);
 
   // The remembered form (remembered_form.cpp): its path in the home folder
   // (throws std::runtime_error when there is no home folder); remembering

@@ -1,11 +1,13 @@
 // The message dialog, one toplevel per question.
 #include "dvn/gui/message_dialog.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
 #include "dvn/gui/fonts.hpp"
 #include "dvn/gui/info_helpers.hpp"
+#include "dvn/gui/text_wrap.hpp"
 #include "dvn/gui/theme.hpp"
 #include "dvn/gui/widgets.hpp"
 #include "dvn/gui/window_geometry.hpp"
@@ -14,6 +16,8 @@ namespace dvn::gui {
 namespace {
 
 constexpr int TEXT_WRAP = 480;
+// What the text leaves of the screen's width: its padding, the scroll bar.
+constexpr int SCREEN_MARGIN = 120;
 // Where the dialog opens, from the main window's top-left corner.
 constexpr int OFFSET_X = 140;
 constexpr int OFFSET_Y = 120;
@@ -73,13 +77,31 @@ void MessageDialog::build_buttons(const std::string& win, const std::vector<Moda
     tk.call({"ttk::button", path, "-text", button.label, "-style",
              button.key == "ok" ? STYLE_PRIMARY : STYLE_PLAIN, "-command", command});
     tk.call({"pack", path, "-side", "left", "-padx", 6});
+    // Return presses the confirming button, as a click would.
+    if (button.key == "ok") {
+      tk.bind(win, "<Return>", {}, [&tk, path](const std::vector<std::string>&) {
+        tk.call({path, "invoke"});
+      });
+    }
   }
+  // Escape leaves the dialog as its close button does: no answer.
+  tk.bind(win, "<Escape>", {}, [&tk, win](const std::vector<std::string>&) {
+    tk.call({"destroy", win});
+  });
 }
 
 void MessageDialog::build_message(const std::string& parent, std::string_view text) {
   const std::string label = child_path(parent, "text");
-  interp_.call({"label", label, "-text", text, "-background", PAPER, "-foreground", BODY, "-font",
-                F_BODY, "-justify", "left", "-wraplength", TEXT_WRAP});
+  // The lines are broken here, where Chinese text may break; a piece that
+  // must stay whole (a file's name in its path) widens the text, as far as
+  // the screen allows.
+  const auto measure = font_measure(interp_, F_BODY);
+  const int screen_w = std::stoi(interp_.call({"winfo", "screenwidth", parent}).text());
+  const int wrap =
+      std::max(TEXT_WRAP, std::min(widest_piece(text, measure), screen_w - SCREEN_MARGIN));
+  interp_.call({"label", label, "-text", wrap_for_font(interp_, text, F_BODY, wrap), "-background",
+                PAPER, "-foreground", BODY, "-font", F_BODY, "-justify", "left", "-wraplength",
+                wrap});
   interp_.call({"pack", label, "-padx", 24, "-pady", pads(20, 14)});
 }
 

@@ -50,8 +50,8 @@ class ProcessingCard {
   // Step `i` of the timeline in `look`.
   void give_look(int i, StepLook look);
   // Step `idx` ended well; the status bar in `bar_state` (see bar_look):
-  // "done", or for a fix "fixed" until its copy is exported.
-  void on_step_done(int idx, StepMode mode, std::string_view bar_state = "done");
+  // "step_done", or for a fix "fixed" until its copy is exported.
+  void on_step_done(int idx, StepMode mode, std::string_view bar_state = "step_done");
   // Step `idx` failed with the error text `err`: the failed look, the status
   // texts and the error box (which this waits for). A failed fix names the
   // fix error log `fix_log` when its attempts were written there.
@@ -59,11 +59,15 @@ class ProcessingCard {
                      const std::optional<std::string>& fix_log = std::nullopt);
   // The back button.
   void go_prev();
+  // An input on the file card changed: the wizard follows (see
+  // follow_input_change), with the status line and the idle bar when it
+  // dropped something.
+  void follow_inputs(InputChange change);
   // "再处理一篇" after the state was reset: the start status, the idle bar,
   // the wizard redrawn.
   void restart();
-  // The running look (progress bar moving, the next button disabled) or
-  // the idle look.
+  // The running look (progress bar moving, both buttons disabled) or the
+  // idle look (the buttons as the wizard's position gives them).
   void show_running(bool running);
   // The status line's text and colour, now.
   void show_status(const std::string& text, std::string_view colour);

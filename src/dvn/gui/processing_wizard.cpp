@@ -60,6 +60,14 @@ void ProcessingCard::go_prev() {
   refresh_wizard();
 }
 
+void ProcessingCard::follow_inputs(InputChange change) {
+  if (const auto status = follow_input_change(state_, change)) {
+    set_status(std::string(status->text), status->colour);
+    frame_.set_bar("idle");
+  }
+  refresh_wizard();
+}
+
 void ProcessingCard::restart() {
   set_status(std::string(STATUS_START), MUTED);
   frame_.set_bar("idle");
@@ -74,7 +82,14 @@ void ProcessingCard::show_running(bool running) {
     interp_.call({widgets_.progress, "stop"});
     interp_.call({"pack", "forget", widgets_.progress});
   }
-  interp_.call({widgets_.next_btn, "configure", "-state", running ? "disabled" : "normal"});
+  // The buttons follow `running` of the state; while a step runs neither
+  // takes a click, nor looks as if it would.
+  if (running) {
+    for (const std::string& button : {widgets_.next_btn, widgets_.prev_btn})
+      interp_.call({button, "configure", "-state", "disabled"});
+  } else {
+    refresh_wizard();
+  }
 }
 
 void ProcessingCard::show_status(const std::string& text, std::string_view colour) {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "dvn/base/errors.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/engine/markdown_report.hpp"
 #include "dvn/gui/app.hpp"
@@ -68,14 +69,16 @@ void StepRunner::run_step() {
     show_message(interp_, root_, MessageIcon::info, "正在处理", "上一步还在处理中，请稍候…");
     return;
   }
+  const int idx = state_.step_index;
+  // "① 填写格式要求" does what it says: it opens the manual form, which
+  // needs no thesis.
+  if (idx == 0 && state_.input_mode == MODE_MANUAL && !state_.manual_filled) {
+    views_.file_card.open_manual_form();
+    return;
+  }
   const std::string thesis(base::strip(state_.thesis_path));
   if (!names_a_file(thesis)) {
     show_message(interp_, root_, MessageIcon::error, "缺少输入", "请先选择“待处理论文”。");
-    return;
-  }
-  const int idx = state_.step_index;
-  if (idx == 0 && state_.input_mode == MODE_MANUAL && !state_.manual_filled) {
-    show_message(interp_, root_, MessageIcon::info, MANUAL_UNFILLED_TITLE, MANUAL_UNFILLED_TEXT);
     return;
   }
   const StepDef& def = STEP_DEFS.at(static_cast<std::size_t>(idx));
@@ -85,7 +88,9 @@ void StepRunner::run_step() {
   StepContext ctx{idx, def.mode, thesis, profile_state(state_), services_.engines};
   state_.errored = false;
   state_.running = true;
-  set_running(true);
+  // Now, not posted: a worker that cannot start ends the step below, and
+  // its idle look must come after this one.
+  show_running(true);
   views_.card.set_status(std::string(running_status(def.mode)), RUN);
   views_.frame.set_bar("running", def.title);
   views_.card.give_look(idx, StepLook::current);
@@ -150,7 +155,9 @@ void StepRunner::save_check_report(const StepOutcome& outcome) {
       request, {outcome.thesis, outcome.template_path, state_.thesis_path, state_.template_path},
       [](const std::string&) { return std::vector<std::string>{}; });
   bool saved = false;
-  if (path && state_.check_report_saved &&
+  // Asked only when the chosen file is the report saved before: another
+  // file replaces nothing of it.
+  if (path && state_.check_report_saved && is_a_source(*path, {*state_.check_report_saved}) &&
       !ask_yes_no(interp_, root_, "已保存过",
                   "检查报告之前已保存过：\n" + file_name(*state_.check_report_saved) +
                       "\n\n确定要再次保存（覆盖）吗？")) {
@@ -166,7 +173,7 @@ void StepRunner::save_check_report(const StepOutcome& outcome) {
   } else {
     link_.debug("客户未选择保存位置，检查报告未落盘");
   }
-  views_.card.on_step_done(outcome.idx, StepMode::check, saved ? "done" : "unsaved");
+  views_.card.on_step_done(outcome.idx, StepMode::check, saved ? "step_done" : "unsaved");
   if (saved) show_check_done(*path);
 }
 
@@ -177,7 +184,13 @@ void StepRunner::show_check_done(const std::string& out_md) {
   if (answer == "open") open_folder(out_md);
 }
 
-void StepRunner::open_folder(const std::string& path) { open_folder_of(path, services_.spawner); }
+void StepRunner::open_folder(const std::string& path) {
+  if (open_folder_of(path, services_.spawner)) return;
+  std::error_code ec;
+  const std::string folder = base::path_utf8(fs::absolute(base::utf8_path(path), ec).parent_path());
+  show_message(interp_, root_, MessageIcon::error, "无法打开文件夹",
+               "未能打开文件管理器，请手动打开以下文件夹：\n" + folder);
+}
 
 void StepRunner::set_running(bool running) {
   link_.post([running](App& app) { app.steps().show_running(running); });
@@ -185,9 +198,11 @@ void StepRunner::set_running(bool running) {
 
 void StepRunner::show_running(bool running) {
   views_.card.show_running(running);
-  // Two modal windows cannot hold the grab at once: no manual form while a
-  // step may open its confirmation window.
-  views_.file_card.enable_manual_form(!running);
+  // The step works on what the inputs were when it started: none of them
+  // changes until it has ended. (Two modal windows cannot hold the grab at
+  // once either: no manual form while a step may open its confirmation
+  // window.)
+  views_.file_card.enable_inputs(!running);
 }
 
 }  // namespace dvn::gui

@@ -1,9 +1,12 @@
 #include "dvn/gui/widgets.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "dvn/gui/button_width.hpp"
 #include "dvn/gui/fonts.hpp"
+#include "dvn/gui/text_wrap.hpp"
 #include "dvn/gui/theme.hpp"
 
 namespace dvn::gui {
@@ -68,20 +71,25 @@ void bind_hover(tk::Interp& interp, const std::string& widget, std::string_view 
   }
 }
 
+double dpi_factor(tk::Interp& interp, std::string_view widget) {
+  const double per_inch = std::stod(interp.call({"winfo", "fpixels", widget, "1i"}).text());
+  return std::max(1.0, per_inch / 96.0);
+}
+
 void show_message(tk::Interp& interp, std::string_view parent, MessageIcon icon,
                   std::string_view title, std::string_view message) {
   const char* icon_name = icon == MessageIcon::info      ? "info"
                           : icon == MessageIcon::warning ? "warning"
                                                          : "error";
   interp.call({"tk_messageBox", "-parent", parent, "-icon", icon_name, "-type", "ok", "-title",
-               title, "-message", message});
+               title, "-message", message_box_text(interp, message)});
 }
 
 bool ask_yes_no(tk::Interp& interp, std::string_view parent, std::string_view title,
                 std::string_view message) {
   return interp
              .call({"tk_messageBox", "-parent", parent, "-icon", "question", "-type", "yesno",
-                    "-title", title, "-message", message})
+                    "-title", title, "-message", message_box_text(interp, message)})
              .text() == "yes";
 }
 

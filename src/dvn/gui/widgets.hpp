@@ -49,6 +49,11 @@ enum class MessageIcon { info, warning, error };
 
 // The toolkit's message box over `parent` with one button 确定; returns when
 // the user has closed it. Throws tk::TclError.
+// How many times the pixels of 96 dpi one length takes on the screen of
+// `widget` (1.5 at 144 dpi), at least 1: what a window's size in pixels
+// grows by so that the same text fits it.
+double dpi_factor(tk::Interp& interp, std::string_view widget);
+
 void show_message(tk::Interp& interp, std::string_view parent, MessageIcon icon,
                   std::string_view title, std::string_view message);
 

@@ -21,6 +21,18 @@ struct MainWindowSize {
 // 1174 x 675.
 MainWindowSize main_window_size(int screen_w, int screen_h) noexcept;
 
+struct MainWindowLimits {
+  MainWindowSize size;
+  int min_width, min_height;
+};
+
+// The start size and the minimum size on a screen of `dpi_factor` times
+// the pixels of 96 dpi for one length (1.5 at 144 dpi): both grow with the
+// text, the start size no further than main_window_size's share of the
+// screen, the minimum size no further than the start size, so that the
+// window always fits the screen.
+MainWindowLimits main_window_limits(int screen_w, int screen_h, double dpi_factor) noexcept;
+
 // The height the window manager's title bar and a task bar take from the
 // screen, kept free below and above a dialog.
 inline constexpr int DIALOG_TITLE_BAR_H = 32;

@@ -93,6 +93,8 @@ BarLook bar_look(std::string_view bar_state, std::optional<std::string_view> hin
     return {"处理中…", hint && !hint->empty() ? std::string(*hint) : "正在处理", RUN};
   }
   if (bar_state == "done") return {"已完成", "可再处理一篇", OKC};
+  // Step 1 or 2 done: the wizard goes on.
+  if (bar_state == "step_done") return {"已完成", "请继续下一步", OKC};
   // A step whose output is not yet where the student chose.
   if (bar_state == "fixed") return {"已修正", "待保存", OKC};
   if (bar_state == "unsaved") return {"已检查", "报告未保存", MUTED};
@@ -129,6 +131,21 @@ std::optional<StatusLine> step_back(AppState& state) {
     state.profile_abandoned = false;
   }
   return StatusLine{STATUS_START, MUTED};
+}
+
+std::optional<StatusLine> follow_input_change(AppState& state, InputChange change) {
+  const int first = change == InputChange::thesis ? 1 : 0;
+  const bool past =
+      state.step_index > first || state.fix_phase != FixPhase::idle || state.fix_out.has_value();
+  // A failed mark of the step that the change reaches belonged to the old input.
+  if (state.step_index >= first) state.errored = false;
+  state.fix_out.reset();
+  state.fix_saved.clear();
+  state.fix_phase = FixPhase::idle;
+  if (!past) return std::nullopt;
+  state.step_index = std::min(state.step_index, first);
+  if (change == InputChange::thesis) return StatusLine{"论文已更换，请重新检查", MUTED};
+  return StatusLine{"格式要求已更改，请从第①步重新开始", MUTED};
 }
 
 void reset_choices(AppState& state) {

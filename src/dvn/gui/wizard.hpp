@@ -96,7 +96,8 @@ struct BarLook {
 };
 
 // The bar of the state "idle", "running" (with `hint` on the right, or
-// "正在处理" without one), "done", "fixed" (a corrected copy not exported
+// "正在处理" without one), "done" (the corrected thesis saved), "step_done"
+// (step 1 or 2 done), "fixed" (a corrected copy not exported
 // yet), "unsaved" (a check whose report was not saved) or "error"; any
 // other name shows the idle texts in MUTED.
 BarLook bar_look(std::string_view bar_state, std::optional<std::string_view> hint = std::nullopt);
@@ -124,6 +125,20 @@ StatusLine fail_step(AppState& state, StepMode mode);
 // abandonment of the profile cleared. The corrected copy, the confirmation
 // and the chosen files stay.
 std::optional<StatusLine> step_back(AppState& state);
+
+// What the student changed on the file card.
+enum class InputChange {
+  thesis,        // another thesis: its check and fix are no longer its own
+  requirements,  // another template, input mode or form, or the profile dropped
+};
+
+// A changed input: the results that came from the old one go (the corrected
+// copy and its failed or done marks) and the wizard moves back to the first
+// step the change affects: step 2 for a thesis, step 1 for the requirements
+// (the caller drops or replaces the profile and its flags).
+// Returns the status line that says so; none when there was nothing to drop
+// (the wizard was not past that step).
+std::optional<StatusLine> follow_input_change(AppState& state, InputChange change);
 
 // "再处理一篇": back to step 1 with every choice and result cleared; the
 // input mode and the manual form's values and remember choice stay.

@@ -35,6 +35,7 @@ class LatchedEngines : public StepEngines {
   std::latch cleanup_reached{1}, cleanup_go{1};
   std::atomic<int> cleanups{0};
   std::string check_error;  // set before the step starts: the diagnosis fails
+  std::string checked;      // the document the diagnosis was given
 
   engine::NormalizedInput normalize_input(const fs::path& path) override {
     return {path, std::nullopt};
@@ -48,7 +49,8 @@ class LatchedEngines : public StepEngines {
   std::string build_profile(const fs::path&, const fs::path&) override {
     throw std::logic_error("no template in these tests");
   }
-  std::string run_check(const fs::path&, const fs::path&) override {
+  std::string run_check(const fs::path& docx, const fs::path&) override {
+    checked = docx.string();
     check_reached.count_down();
     check_go.wait();
     if (!check_error.empty()) throw std::runtime_error(check_error);
@@ -176,6 +178,59 @@ TEST_F(StepRunnerTest, OneStepAtATimeUntilItsFoldersAreGoneThenTheOutcomeWithRun
   EXPECT_EQ(cget(app().file_card().widgets().manual_btn, "-state"), "normal");
   EXPECT_EQ(cget(app().processing().widgets().prev_btn, "-state"), "normal");
   EXPECT_EQ(app().state().msgs.back(), "客户未选择保存位置，检查报告未落盘");
+}
+
+// The thesis changed while the check runs: no chooser, radio button or
+// strip button takes a click, a call that comes anyway changes nothing, the
+// report is of the thesis the check started with; once the check has
+// ended, another thesis takes the wizard back to the check.
+TEST_F(StepRunnerTest, TheInputsOfARunningStepCannotChangeAndItsReportIsOfItsOwnThesis) {
+  const std::string other = (tmp_.path() / "另一篇.docx").string();
+  base::write_file_atomic(other, "not read by these engines");
+  engines_->cleanup_go.count_down();
+  const FileCardWidgets& card = app().file_card().widgets();
+  const ProcessingWidgets& steps = app().processing().widgets();
+  app().steps().run_step();
+  serve_until_reached(engines_->check_reached);
+  settle();
+  for (const std::string& control : card.inputs) {
+    SCOPED_TRACE(control);
+    EXPECT_EQ(cget(control, "-state"), "disabled");
+  }
+  EXPECT_EQ(cget(steps.prev_btn, "-state"), "disabled") << "上一步 looks enabled";
+  dialogs_->answers = {other, other};
+  call({card.inputs.at(0), "invoke"});  // disabled: nothing
+  app().file_card().pick_input();       // a call that came anyway
+  app().file_card().pick_template();
+  call({"set", app().file_card().input_mode_var(), "manual"});
+  app().file_card().choose_input_mode();
+  EXPECT_TRUE(dialogs_->asked.empty());
+  EXPECT_EQ(app().state().thesis_path, thesis_.string());
+  EXPECT_EQ(app().state().input_mode, "template");
+
+  dialogs_->answers = {(tmp_.path() / "报告.docx").string()};
+  dvn::testing::BoxAnswerer boxes(tk());  // the result dialog
+  engines_->check_go.count_down();
+  serve_until_idle();
+  EXPECT_EQ(engines_->checked, thesis_.string());
+  ASSERT_EQ(dialogs_->asked.size(), 1u);
+  EXPECT_EQ(dialogs_->asked[0].initial_file, "论文_格式检查报告.docx");
+  EXPECT_EQ(app().state().step_index, 2);
+  for (const std::string& control : card.inputs) {
+    SCOPED_TRACE(control);
+    EXPECT_EQ(cget(control, "-state"), "normal");
+  }
+  // The bar tells the wizard goes on; "可再处理一篇" only after the export.
+  EXPECT_EQ(cget(app().frame().status_bar().right, "-text"), "请继续下一步");
+
+  dialogs_->answers = {other};
+  call({card.inputs.at(0), "invoke"});
+  settle();
+  EXPECT_EQ(app().state().thesis_path, other);
+  EXPECT_EQ(app().state().step_index, 1) << "the fix would correct a thesis never checked";
+  EXPECT_EQ(cget(steps.next_btn, "-text"), "② 开始检查");
+  EXPECT_EQ(cget(steps.step_circle[1], "-text"), "2");
+  EXPECT_EQ(call({"set", app().processing().status_var()}), "论文已更换，请重新检查");
 }
 
 TEST_F(StepRunnerTest, AFailedStepLogsOneErrorShowsItsTextAndLeavesTheWindowIdle) {

@@ -2,7 +2,8 @@
 // as they open, while it lives, with the answers queued in it in turn, and
 // keeps what each one said. A message box takes its button's name ("ok",
 // "yes", "no"), a message dialog its button's label ("完成"); once the queue
-// is empty, boxes take "ok" and dialogs "完成". Window thread only.
+// is empty, boxes take "ok" and dialogs "完成". What each said is its text as
+// the code wrote it, before its lines were broken. Window thread only.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dvn/gui/text_wrap.hpp"
 #include "dvn/gui/tk/interp.hpp"
 #include "dvn/gui/tk/obj.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
@@ -60,14 +62,16 @@ class BoxAnswerer {
   void tick() {
     const std::string box = ".__tk__messagebox";
     if (text({"winfo", "exists", box}) == "1") {
-      seen.push_back({text({"wm", "title", box}), text({box + ".msg", "cget", "-text"})});
+      seen.push_back(
+          {text({"wm", "title", box}), gui::as_written(text({box + ".msg", "cget", "-text"}))});
       tk_.call({box + "." + next("ok"), "invoke"});
     }
     for (const std::string& w : gui::tk::Obj(tk_.call({"winfo", "children", "."})).elements()) {
       if (text({"winfo", "exists", w + ".buttons"}) != "1" ||
           text({"winfo", "exists", w + ".body.text"}) != "1")
         continue;
-      seen.push_back({text({"wm", "title", w}), text({w + ".body.text", "cget", "-text"})});
+      seen.push_back(
+          {text({"wm", "title", w}), gui::as_written(text({w + ".body.text", "cget", "-text"}))});
       if (!shots.empty()) {
         tk_.call({"update"});
         gui::tk::save_window_png(tk_, w,

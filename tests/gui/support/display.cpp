@@ -35,8 +35,11 @@ class Xvfb {
   std::string start() {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return "cannot make a pipe for Xvfb";
-    // Made before the fork: the child only calls what is safe there.
-    const std::string depth = screen_ + "x24";
+    // Made before the fork: the child only calls what is safe there. A
+    // screen "WxH@D" is drawn at D dots per inch.
+    const std::size_t at = screen_.find('@');
+    const std::string depth = screen_.substr(0, at) + "x24";
+    const std::string dpi = at == std::string::npos ? "96" : screen_.substr(at + 1);
     pid_ = fork();
     if (pid_ < 0) return "cannot fork for Xvfb";
     if (pid_ == 0) {
@@ -48,7 +51,7 @@ class Xvfb {
       dup2(null, 2);
       dup2(fds[1], 3);  // without O_CLOEXEC: the one descriptor Xvfb keeps
       const char* argv[] = {"Xvfb", "-displayfd", "3",         "-screen", "0",        depth.c_str(),
-                            "-dpi", "96",         "-nolisten", "tcp",     "-noreset", nullptr};
+                            "-dpi", dpi.c_str(),  "-nolisten", "tcp",     "-noreset", nullptr};
       execvp(argv[0], const_cast<char**>(argv));
       _exit(127);
     }
