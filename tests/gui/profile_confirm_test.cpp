@@ -443,10 +443,14 @@ TEST_P(ProfileConfirmScreenTest, ShowsEveryRowOrScrollsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ProfileConfirmScreenTest,
-                         ::testing::Values(Screen{"1366x768", true}, Screen{"1024x600", false},
+                         ::testing::Values(Screen{"1366x768", true}, Screen{"1280x720", true},
+                                           Screen{"1920x1080@144", true}, Screen{"1024x600", false},
                                            Screen{"800x600", false}),
                          [](const ::testing::TestParamInfo<Screen>& screen) {
-                           return std::string("Screen") + screen.param.size;
+                           std::string name = std::string("Screen") + screen.param.size;
+                           for (char& c : name)
+                             if (c == '@') c = '_';
+                           return name;
                          });
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "dvn/base/files.hpp"
 #include "dvn/engine/input.hpp"
 #include "dvn/gui/app.hpp"
+#include "dvn/gui/profile_gate.hpp"
 #include "dvn/gui/step_engines.hpp"
 #include "gui/support/app_test.hpp"
 #include "gui/support/box_answerer.hpp"
@@ -174,6 +175,38 @@ TEST_F(StepsTest, ARenamedTextFileGetsTheChineseSentenceInItsErrorBox) {
       << text;
   EXPECT_NE(text.find("ZIP"), std::string::npos) << text;  // the detail stays
   EXPECT_EQ(text.find("format_checker: "), std::string::npos) << text;
+}
+
+// After step 1 with one school's template, another template: its profile,
+// not the first school's, is the one the check follows.
+TEST_F(StepsTest, AnotherTemplateAfterStepOneIsTheOneTheCheckFollows) {
+  thesis("论文.docx");
+  const fs::path first = docs_ / "学校甲模板.docx";
+  const fs::path second = docs_ / "学校乙模板.docx";
+  fs::copy_file(EXAMPLES / "template.docx", first);
+  fs::copy_file(EXAMPLES / "template.docx", second);
+  dvn::testing::BoxAnswerer boxes(tk());
+  dialogs_->answers = {first.string()};
+  app().file_card().pick_template();
+  ASSERT_NO_FATAL_FAILURE(run());
+  ASSERT_EQ(app().state().step_index, 1);
+  EXPECT_EQ(app().state().profile_path, profile_file_path(first.string()).string());
+
+  dialogs_->answers = {second.string()};
+  app().file_card().pick_template();
+  settle();
+  EXPECT_EQ(app().state().step_index, 0);
+  EXPECT_EQ(app().state().profile_path, "");
+  ASSERT_NO_FATAL_FAILURE(run());
+  ASSERT_EQ(app().state().step_index, 1);
+  const std::string profile = profile_file_path(second.string()).string();
+  EXPECT_EQ(app().state().profile_path, profile);
+
+  app().state().profile_confirmed = true;  // as the confirmation window leaves it
+  dialogs_->answers = {std::nullopt};
+  ASSERT_NO_FATAL_FAILURE(run());
+  EXPECT_EQ(engines_->check_profiles(), std::vector<std::string>{profile});
+  EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(StepsTest, AfterClearingTheManualProfileTheCheckStillUsesIt) {
