@@ -192,10 +192,6 @@ void StepRunner::open_folder(const std::string& path) {
                "未能打开文件管理器，请手动打开以下文件夹：\n" + folder);
 }
 
-void StepRunner::set_running(bool running) {
-  link_.post([running](App& app) { app.steps().show_running(running); });
-}
-
 void StepRunner::show_running(bool running) {
   views_.card.show_running(running);
   // The step works on what the inputs were when it started: none of them

@@ -72,11 +72,8 @@ class StepRunner {
   // Opens the folder that holds `path` in the file manager through the
   // opener; nothing when it is not a folder or cannot be opened.
   void open_folder(const std::string& path);
-  // Any thread: the running look (progress bar moving, the next and the
-  // manual-form buttons disabled) or the idle look, after the current
-  // handler.
-  void set_running(bool running);
-  // The running or the idle look, now.
+  // The running look (progress bar moving, both wizard buttons and every
+  // control that changes an input disabled) or the idle look, now.
   void show_running(bool running);
 
  private:
