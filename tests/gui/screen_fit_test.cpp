@@ -11,7 +11,9 @@
 
 #include "dvn/gui/app.hpp"
 #include "dvn/gui/info_windows.hpp"
+#include "dvn/gui/text_wrap.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
+#include "dvn/gui/widgets.hpp"
 #include "dvn/gui/window_geometry.hpp"
 #include "gui/support/app_test.hpp"
 
@@ -105,6 +107,30 @@ TEST_P(ScreenFitTest, TheResultDialogKeepsAFileNameWhole) {
                            name_only + "\n\n全程在本机完成，原文件未改动。",
                        {{"open", "打开所在文件夹"}, {"ok", "完成"}});
   EXPECT_NE(shown.find(name_only), std::string::npos) << shown;
+}
+
+// The toolkit's own message box breaks the lines given to it where Chinese
+// text may break: no line begins with closing punctuation, and a Latin
+// word stays with the Chinese text beside it.
+TEST_P(ScreenFitTest, AMessageBoxBreaksItsLinesWhereChineseTextMay) {
+  open();
+  const std::string text =
+      "该文件设置了打开密码，程序无法读取其中的内容。请在 Word 中取消密码后另存为 .docx "
+      "文件，再重新选择该文件。\n\n详情：encrypted package (EncryptedPackage stream)";
+  std::string shown;
+  tk().after(250, "", [&] {
+    tk().update();
+    const std::string box = ".__tk__messagebox";
+    shown = cget(box + ".msg", "-text");
+    tk::save_window_png(tk(), box, shot(name("message_box")));
+    call({box + ".ok", "invoke"});
+  });
+  show_message(tk(), ".", MessageIcon::error, "处理出错", text);
+  EXPECT_EQ(as_written(shown), text);
+  EXPECT_NE(shown, text) << "the text was not broken";
+  for (const std::string_view bad : {"\n。", "\n，", "\n）", "\n.docx", "\nWord"}) {
+    EXPECT_EQ(shown.find(bad), std::string::npos) << bad << " in " << shown;
+  }
 }
 
 TEST_P(ScreenFitTest, AboutAndHelpCutNoLine) {
