@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dvn/gui/qr_image.hpp"
+#include "dvn/gui/text_wrap.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
 #include "gui/support/app_test.hpp"
 #include "support/temp_dir.hpp"
@@ -136,7 +137,7 @@ class InfoWindowsTest : public dvn::testing::AppTest {
       } else if (!cget(w, "-image").empty()) {
         out.push_back("[image]");
       } else {
-        out.push_back(cget(w, "-text"));
+        out.push_back(as_written(cget(w, "-text")));
       }
     }
     return out;

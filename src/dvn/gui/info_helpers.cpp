@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "dvn/gui/fonts.hpp"
+#include "dvn/gui/text_wrap.hpp"
 #include "dvn/gui/widgets.hpp"
 #include "dvn/gui/window_geometry.hpp"
 
@@ -124,12 +125,19 @@ std::optional<int> wrap_length_for(int width, int padx, int extra) noexcept {
 std::string auto_wrap(tk::Interp& interp, std::string_view lbl, std::string_view container,
                       int padx, int extra) {
   const std::string label(lbl);
+  // The text as written and its font: each new width breaks the lines
+  // again, where Chinese text may break (the toolkit breaks only at blanks).
+  const std::string text = interp.call({label, "cget", "-text"}).text();
+  const std::string font = interp.call({label, "cget", "-font"}).text();
   interp.add_bind(container, "<Configure>", {"%w"},
-                  [&interp, label, padx, extra](const std::vector<std::string>& f) {
-                    if (const auto w = wrap_length_for(field_number(f.at(0)), padx, extra)) {
-                      interp.try_call({label, "configure", "-wraplength",
-                                       *w});  // the label may have gone first
-                    }
+                  [&interp, label, text, font, padx, extra](const std::vector<std::string>& f) {
+                    const auto w = wrap_length_for(field_number(f.at(0)), padx, extra);
+                    // The label may have gone first.
+                    if (!w || interp.call({"winfo", "exists", label}).text() != "1") return;
+                    const std::string lines = wrap_for_font(interp, text, font, *w);
+                    if (interp.call({label, "cget", "-text"}).text() != lines)
+                      interp.call({label, "configure", "-text", lines});
+                    interp.call({label, "configure", "-wraplength", *w});
                   });
   return label;
 }

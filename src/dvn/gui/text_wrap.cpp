@@ -123,11 +123,14 @@ std::deque<std::pair<std::string, std::string>>& shown_texts() {
   static std::deque<std::pair<std::string, std::string>> texts;
   return texts;
 }
-constexpr std::size_t SHOWN_KEPT = 16;
+constexpr std::size_t SHOWN_KEPT = 64;
 
 std::string remember_shown(std::string shown, std::string_view written) {
   auto& texts = shown_texts();
-  if (shown != written) {
+  const auto same = [&](const std::pair<std::string, std::string>& t) {
+    return t.first == shown && t.second == written;
+  };
+  if (shown != written && std::none_of(texts.begin(), texts.end(), same)) {
     texts.emplace_back(shown, std::string(written));
     if (texts.size() > SHOWN_KEPT) texts.pop_front();
   }
