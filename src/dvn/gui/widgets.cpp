@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "dvn/base/pynum.hpp"
 #include "dvn/gui/button_width.hpp"
 #include "dvn/gui/fonts.hpp"
 #include "dvn/gui/text_wrap.hpp"
@@ -72,8 +74,9 @@ void bind_hover(tk::Interp& interp, const std::string& widget, std::string_view 
 }
 
 double dpi_factor(tk::Interp& interp, std::string_view widget) {
-  const double per_inch = std::stod(interp.call({"winfo", "fpixels", widget, "1i"}).text());
-  return std::max(1.0, per_inch / 96.0);
+  const std::optional<double> per_inch =
+      base::py_float(interp.call({"winfo", "fpixels", widget, "1i"}).text());
+  return std::max(1.0, per_inch.value_or(96.0) / 96.0);
 }
 
 void show_message(tk::Interp& interp, std::string_view parent, MessageIcon icon,
