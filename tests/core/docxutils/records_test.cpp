@@ -397,5 +397,27 @@ TEST(RecordsTest, StyleMapReplacesInPlace) {
   EXPECT_EQ(map.find("y")->name, std::optional<std::string>("A"));
 }
 
+// A based-on chain holds each style once, nearest first, and ends where it
+// would meet a style again: in a short loop and in a long one (a hostile
+// chain, looked up beyond its first styles by another means).
+TEST(RecordsTest, ABasedOnChainEndsBeforeItMeetsAStyleAgain) {
+  for (const int length : {3, 40}) {
+    SCOPED_TRACE(length);
+    StyleMap styles;
+    for (int i = 0; i < length; ++i) {
+      StyleEntry e;
+      e.name = "s" + std::to_string(i);
+      // The last style is based on the third: a loop of the chain's tail.
+      e.basedOn = "s" + std::to_string(i + 1 < length ? i + 1 : 2);
+      styles.insert_or_assign("s" + std::to_string(i), e);
+    }
+    const std::vector<const StyleEntry*> chain = based_on_chain(styles, "s0");
+    ASSERT_EQ(chain.size(), static_cast<std::size_t>(length));
+    for (int i = 0; i < length; ++i)
+      EXPECT_EQ(chain[static_cast<std::size_t>(i)]->name, "s" + std::to_string(i));
+    EXPECT_EQ(based_on_chain(styles, "s2").size(), static_cast<std::size_t>(length - 2));
+  }
+}
+
 }  // namespace
 }  // namespace dvn::docxutils

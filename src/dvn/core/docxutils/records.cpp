@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "dvn/core/docxutils/field_code.hpp"
 #include "dvn/core/docxutils/style_facts.hpp"
@@ -194,9 +195,19 @@ std::vector<const StyleEntry*> paragraph_style_chain(const StyleMap& styles, std
 }
 
 std::vector<const StyleEntry*> based_on_chain(const StyleMap& styles, std::string_view sid) {
+  // A loop is found by the styles met so far: looked up in the chain itself
+  // while it is short, as real chains are, and in a set beyond that, so that
+  // a hostile chain of thousands of styles costs its length, not its square.
+  constexpr std::size_t kShortChain = 16;
   std::vector<const StyleEntry*> out;
+  std::unordered_set<const StyleEntry*> met;
   for (const StyleEntry* entry = styles.find(sid); entry != nullptr;) {
-    if (std::find(out.begin(), out.end(), entry) != out.end()) break;
+    if (out.size() < kShortChain) {
+      if (std::find(out.begin(), out.end(), entry) != out.end()) break;
+    } else {
+      if (met.empty()) met.insert(out.begin(), out.end());
+      if (!met.insert(entry).second) break;
+    }
     out.push_back(entry);
     if (!entry->basedOn || entry->basedOn->empty()) break;
     entry = styles.find(*entry->basedOn);
