@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -61,6 +62,13 @@ TEST(StyleFacts, KindsAndOutlineLevelsThroughTheBaseStyles) {
     SCOPED_TRACE(c.id);
     EXPECT_EQ(styles.is_paragraph_style(c.id), c.paragraph);
     EXPECT_EQ(style_outline_level(styles, c.id), c.level);
+  }
+  // A level is worked out once per style: asked in the other order, of a
+  // map that has answered none yet, the answers are the same.
+  const StyleMap fresh = style_map_from(doc.root());
+  for (auto c = std::rbegin(cases); c != std::rend(cases); ++c) {
+    SCOPED_TRACE(c->id);
+    EXPECT_EQ(style_outline_level(fresh, c->id), c->level);
   }
   ASSERT_NE(styles.find("10"), nullptr);
   EXPECT_EQ(styles.find("10")->link, "1");

@@ -216,12 +216,7 @@ std::vector<const StyleEntry*> based_on_chain(const StyleMap& styles, std::strin
 }
 
 std::optional<int> style_outline_level(const StyleMap& styles, std::string_view sid) {
-  for (const StyleEntry* entry : based_on_chain(styles, sid)) {
-    if (!entry->outline_level) continue;
-    if (*entry->outline_level > 8) return std::nullopt;
-    return entry->outline_level;
-  }
-  return std::nullopt;
+  return styles.outline_level(sid);
 }
 
 StyleMap style_map_from(pugi::xml_node styles_root) {

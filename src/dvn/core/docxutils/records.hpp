@@ -152,6 +152,11 @@ class StyleMap {
   // laid over its base; the empty level for a style the map lacks.
   const Props& character_props(std::string_view id) const;
 
+  // The outline level that a paragraph in the style `id` gets
+  // (style_outline_level); worked out once per style, so that asking it of
+  // every style costs the styles' number, however long their chains.
+  std::optional<int> outline_level(std::string_view id) const;
+
   std::size_t size() const noexcept { return map_.size(); }
   bool empty() const noexcept { return map_.empty(); }
   const_iterator begin() const noexcept { return map_.begin(); }
@@ -168,6 +173,7 @@ class StyleMap {
   ThemeFonts theme_;
   mutable std::unordered_map<std::string, Props> paragraph_cache_;
   mutable std::unordered_map<std::string, Props> character_cache_;
+  mutable std::unordered_map<const StyleEntry*, std::optional<int>> outline_cache_;
 };
 
 // One record per `w:p`. All five keys are always present.

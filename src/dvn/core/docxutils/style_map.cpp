@@ -23,6 +23,31 @@ const StyleEntry* StyleMap::find(std::string_view id) const { return map_.find(i
 
 const StyleEntry* StyleMap::find_null() const { return map_.find(std::nullopt); }
 
+std::optional<int> StyleMap::outline_level(std::string_view id) const {
+  // A style that states no level has its base style's, so every style met
+  // on the way up to the first that states one (or to the chain's end, or
+  // back to a style of the way: a loop) gets that one answer.
+  std::vector<const StyleEntry*> way;
+  std::optional<int> level;
+  for (const StyleEntry* entry = find(id); entry != nullptr;) {
+    if (const auto known = outline_cache_.find(entry); known != outline_cache_.end()) {
+      level = known->second;
+      break;
+    }
+    if (entry->outline_level) {
+      if (*entry->outline_level <= 8) level = entry->outline_level;
+      outline_cache_.emplace(entry, level);
+      break;
+    }
+    outline_cache_.emplace(entry, std::nullopt);  // met: a loop ends here
+    way.push_back(entry);
+    if (!entry->basedOn || entry->basedOn->empty()) break;
+    entry = find(*entry->basedOn);
+  }
+  for (const StyleEntry* entry : way) outline_cache_[entry] = level;
+  return level;
+}
+
 bool StyleMap::is_paragraph_style(std::string_view id) const {
   const StyleEntry* e = find(id);
   return e == nullptr || e->kind == StyleKind::paragraph;
@@ -36,6 +61,7 @@ std::string_view StyleMap::paragraph_style_of(std::optional<std::string_view> id
 void StyleMap::changed() {
   paragraph_cache_.clear();
   character_cache_.clear();
+  outline_cache_.clear();
   // The default paragraph style: the first marked w:default, else the
   // paragraph style that Word names Normal (by its name: Chinese Word
   // gives it the id "a").
