@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/headings_fix/fix_thesis_fixture.hpp"
+#include "dvn/base/errors.hpp"
 #include "dvn/base/paths.hpp"
 #include "dvn/core/format_checker/cli.hpp"
 #include "dvn/core/format_profile/cli.hpp"
@@ -50,6 +51,8 @@ Outcome of_engine(const base::EngineRun& r) { return {r.status == 0, r.err}; }
 struct Writer {
   const char* name;
   std::function<Outcome(const fs::path& thesis, const fs::path& out, const fs::path& aside)> write;
+  // Whether it makes a missing folder of its output (the change report).
+  bool makes_its_folder = false;
 };
 
 const std::vector<Writer>& writers() {
@@ -65,7 +68,8 @@ const std::vector<Writer>& writers() {
              run_engine(headings_fix::main, "headings-fix",
                         {base::path_utf8(thesis), base::path_utf8(aside / "fixed.docx"), "--report",
                          base::path_utf8(out)}));
-       }},
+       },
+       true},
       {"ref-reformat -o",
        [](const fs::path& thesis, const fs::path& out, const fs::path&) {
          return of_engine(run_engine(ref_reformat::main, "ref-reformat",
@@ -87,7 +91,8 @@ const std::vector<Writer>& writers() {
            md_to_docx("# 格式检查报告\n- 页边距不符\n", out);
            return Outcome{true, ""};
          } catch (const std::exception& e) {
-           return Outcome{false, e.what()};
+           // As the window tells it.
+           return Outcome{false, base::user_error_text(e, {}, base::DETAIL_LINE_MARK)};
          }
        }},
   };
@@ -124,6 +129,9 @@ struct PathKind {
   // Where the written bytes go; empty: refused.
   const char* written_at;
   const char* refusal;  // a part of the refusal's message
+  // The refusal's sentence, which names the output (by its last name) and
+  // never blames the input.
+  base::ErrorKind sentence = base::ErrorKind::other;
 };
 
 void write_text(const fs::path& p, const std::string& text) { dvn::testing::write_bytes(p, text); }
@@ -136,14 +144,14 @@ const std::vector<PathKind>& path_kinds() {
          if (::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return std::nullopt;
          return p;
        },
-       "", "it is a device, not a file"},
+       "", "it is a device, not a file", base::ErrorKind::output_not_file},
       {"fifo",
        [](const fs::path& dir) -> std::optional<fs::path> {
          const fs::path p = dir / "fifo";
          if (::mkfifo(p.c_str(), 0644) != 0) return std::nullopt;
          return p;
        },
-       "", "it is a FIFO"},
+       "", "it is a FIFO", base::ErrorKind::output_not_file},
       {"socket",
        [](const fs::path& dir) -> std::optional<fs::path> {
          const fs::path p = dir / "sock";
@@ -158,13 +166,13 @@ const std::vector<PathKind>& path_kinds() {
          if (bound != 0) return std::nullopt;
          return p;
        },
-       "", "it is a socket"},
+       "", "it is a socket", base::ErrorKind::output_not_file},
       {"folder",
        [](const fs::path& dir) -> std::optional<fs::path> {
          fs::create_directory(dir / "folder");
          return dir / "folder";
        },
-       "", "it is a folder"},
+       "", "it is a folder", base::ErrorKind::output_is_folder},
       {"link to a file",
        [](const fs::path& dir) -> std::optional<fs::path> {
          write_text(dir / "target.out", "old");
@@ -185,21 +193,39 @@ const std::vector<PathKind>& path_kinds() {
          fs::create_symlink("folder", dir / "link");
          return dir / "link";
        },
-       "", "it is a folder"},
+       "", "it is a folder", base::ErrorKind::output_is_folder},
+      {"name ending in a separator",
+       [](const fs::path& dir) -> std::optional<fs::path> { return dir / "new" / ""; }, "",
+       "ends in a separator", base::ErrorKind::output_is_folder},
+      {"missing folder",
+       [](const fs::path& dir) -> std::optional<fs::path> { return dir / "gone" / "new.out"; }, "",
+       "does not exist", base::ErrorKind::output_no_folder},
+      {"link loop",
+       [](const fs::path& dir) -> std::optional<fs::path> {
+         fs::create_symlink("b", dir / "a");
+         fs::create_symlink("a", dir / "b");
+         return dir / "a";
+       },
+       "", "too many symbolic links", base::ErrorKind::output_link_loop},
+      {"name too long",
+       [](const fs::path& dir) -> std::optional<fs::path> {
+         return dir / (std::string(300, 'n') + ".out");
+       },
+       "", "too long", base::ErrorKind::output_name_too_long},
       {"read-only file",
        [](const fs::path& dir) -> std::optional<fs::path> {
          write_text(dir / "mine.out", "old");
          fs::permissions(dir / "mine.out", fs::perms(0444));
          return dir / "mine.out";
        },
-       "", "没有写入「"},
+       "", "没有写入「", base::ErrorKind::output_no_permission},
       {"file in a read-only folder",
        [](const fs::path& dir) -> std::optional<fs::path> {
          fs::create_directory(dir / "locked");
          fs::permissions(dir / "locked", fs::perms(0555));
          return dir / "locked" / "new.out";
        },
-       "", "没有写入「"},
+       "", "没有写入「", base::ErrorKind::output_no_permission},
   };
   return all;
 }
@@ -212,6 +238,7 @@ TEST_P(OutputPaths, AreRefusedOrWrittenThrough) {
   const fs::path thesis = headings_fix::fixture::write_thesis(inputs / "thesis.docx");
   for (const Writer& writer : writers()) {
     SCOPED_TRACE(writer.name);
+    if (writer.makes_its_folder && kind.sentence == base::ErrorKind::output_no_folder) continue;
     TempDir dir;
     const std::optional<fs::path> out = kind.make(dir.path());
     if (!out) GTEST_SKIP() << "cannot make a " << kind.name << " here: " << std::strerror(errno);
@@ -223,6 +250,16 @@ TEST_P(OutputPaths, AreRefusedOrWrittenThrough) {
     if (*kind.written_at == '\0') {
       EXPECT_FALSE(outcome.written);
       EXPECT_NE(outcome.error.find(kind.refusal), std::string::npos) << outcome.error;
+      std::string named = base::path_utf8(*out);
+      while (named.back() == '/') named.pop_back();
+      named = named.substr(named.find_last_of('/') + 1);
+      const std::string sentence = base::error_sentence(kind.sentence, named);
+      EXPECT_NE(outcome.error.find(sentence + base::DETAIL_LINE_MARK.data()), std::string::npos)
+          << outcome.error;
+      // An engine's error line is the first thing on its error stream.
+      if (outcome.error.find(": " + sentence) != std::string::npos) {
+        EXPECT_EQ(outcome.error.find('\n'), outcome.error.size() - 1) << outcome.error;
+      }
       EXPECT_EQ(after, before);
     } else {
       ASSERT_TRUE(outcome.written) << outcome.error;

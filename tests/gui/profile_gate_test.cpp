@@ -17,6 +17,7 @@
 
 #include "dvn/base/files.hpp"
 #include "dvn/base/json.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/base/sha1.hpp"
 #include "dvn/engine/engines.hpp"
 #include "dvn/engine/errors.hpp"
@@ -300,8 +301,25 @@ TEST_F(ProfileGateTest, AFilledManualFormNeedsNoWindow) {
 TEST_F(ProfileGateTest, NoTemplateNoProfile) {
   state_.template_path = "";
   EXPECT_EQ(gate(), std::nullopt);
-  state_.template_path = dir_.path().string();  // a folder
-  EXPECT_EQ(gate(), std::nullopt);
+  EXPECT_EQ(host_.extractions, 0);
+}
+
+// A template chosen and gone since (or a folder in its place) is said, never
+// silently replaced by the general rules.
+TEST_F(ProfileGateTest, AChosenTemplateThatIsGoneIsSaid) {
+  for (const fs::path& gone : {dir_ / "不在.docx", dir_.path()}) {
+    SCOPED_TRACE(gone.string());
+    state_.template_path = gone.string();
+    try {
+      gate();
+      ADD_FAILURE() << "no error";
+    } catch (const base::InputError& e) {
+      EXPECT_EQ(e.kind(), base::ErrorKind::missing_file);
+      EXPECT_TRUE(std::string(e.what()).starts_with(
+          base::error_sentence(base::ErrorKind::missing_file, base::path_utf8(gone.filename()))))
+          << e.what();
+    }
+  }
   EXPECT_EQ(host_.extractions, 0);
 }
 

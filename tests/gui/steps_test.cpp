@@ -15,9 +15,11 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
 #include "dvn/engine/input.hpp"
 #include "dvn/gui/app.hpp"
@@ -207,6 +209,110 @@ TEST_F(StepsTest, AnotherTemplateAfterStepOneIsTheOneTheCheckFollows) {
   ASSERT_NO_FATAL_FAILURE(run());
   EXPECT_EQ(engines_->check_profiles(), std::vector<std::string>{profile});
   EXPECT_TRUE(errors().empty());
+}
+
+// A template chosen on the card and deleted afterwards: the step stops with
+// the sentence that names it, and the general rules never stand in for it.
+TEST_F(StepsTest, ATemplateGoneAfterItWasChosenStopsTheStepWithItsSentence) {
+  thesis("论文.docx");
+  const fs::path tpl = docs_ / "学校模板.docx";
+  fs::copy_file(EXAMPLES / "template.docx", tpl);
+  dialogs_->answers = {tpl.string()};
+  app().file_card().pick_template();
+  settle();
+  fs::remove(tpl);
+  const std::string sentence = base::error_sentence(base::ErrorKind::missing_file, "学校模板.docx");
+  // In step 1, and in the gate's extraction before a check.
+  for (const int step : {0, 1}) {
+    SCOPED_TRACE(step);
+    app().state().step_index = step;
+    dvn::testing::BoxAnswerer boxes(tk());
+    ASSERT_NO_FATAL_FAILURE(run());
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].title, "处理出错");
+    EXPECT_EQ(boxes.seen[0].text.rfind(sentence + "\n\n详情：", 0), 0u) << boxes.seen[0].text;
+    EXPECT_EQ(app().state().step_index, step);
+    EXPECT_EQ(
+        cget(app().processing().widgets().step_circle[static_cast<std::size_t>(step)], "-text"),
+        "✕");
+    EXPECT_EQ(app().state().profile_path, "");
+    EXPECT_EQ(app().state().template_path, tpl.string());
+  }
+  EXPECT_TRUE(engines_->check_profiles().empty());
+}
+
+// A thesis moved after it was chosen is named as that, not as never chosen.
+TEST_F(StepsTest, AThesisGoneAfterItWasChosenStopsTheStepWithItsSentence) {
+  const fs::path path = thesis("论文.docx");
+  fs::remove(path);
+  const std::string sentence = base::error_sentence(base::ErrorKind::missing_file, "论文.docx");
+  for (const int step : {0, 1, 2}) {
+    SCOPED_TRACE(step);
+    app().state().step_index = step;
+    dvn::testing::BoxAnswerer boxes(tk());
+    ASSERT_NO_FATAL_FAILURE(run());
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    // The fix step's box puts its own first line before the sentence.
+    const std::string& text = boxes.seen[0].text;
+    EXPECT_NE(text.find(sentence + "\n\n详情："), std::string::npos) << text;
+    if (step < 2) {
+      EXPECT_EQ(text.rfind(sentence, 0), 0u) << text;
+    }
+    EXPECT_EQ(app().state().step_index, step);
+    EXPECT_TRUE(app().state().errored);
+  }
+  // None chosen at all: still asked for.
+  app().state().thesis_path = "";
+  dvn::testing::BoxAnswerer boxes(tk());
+  app().steps().run_step();
+  settle();
+  ASSERT_EQ(boxes.seen.size(), 1u);
+  EXPECT_EQ(boxes.seen[0].text, "请先选择“待处理论文”。");
+}
+
+// A password-protected thesis is named as such in the window, and a check
+// report saved into a folder that may not be written names the report and
+// that cause, never the thesis as damaged.
+TEST_F(StepsTest, AnEncryptedThesisAndAnUnwritableReportFolderAreToldAsSuch) {
+  const fs::path locked_thesis = docs_ / "加密.docx";
+  std::string bytes = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+  bytes.resize(512, '\0');
+  for (const char c : std::string_view("EncryptedPackage")) {
+    bytes += c;
+    bytes += '\0';
+  }
+  bytes.resize(4096, '\0');
+  base::write_file_atomic(locked_thesis, bytes);
+  app().state().thesis_path = locked_thesis.string();
+  app().state().step_index = 1;
+  {
+    dvn::testing::BoxAnswerer boxes(tk());
+    ASSERT_NO_FATAL_FAILURE(run());
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text.rfind(
+                  base::error_sentence(base::ErrorKind::encrypted, "加密.docx") + "\n\n详情：", 0),
+              0u)
+        << boxes.seen[0].text;
+  }
+
+  thesis("论文.docx");
+  app().state().step_index = 1;
+  const fs::path locked = tmp_.path() / "只读";
+  fs::create_directory(locked);
+  fs::permissions(locked, fs::perms(0555));
+  dialogs_->answers = {(locked / "check.docx").string()};
+  dvn::testing::BoxAnswerer boxes(tk());
+  ASSERT_NO_FATAL_FAILURE(run());
+  fs::permissions(locked, fs::perms(0755));
+  ASSERT_EQ(boxes.seen.size(), 1u);
+  EXPECT_EQ(boxes.seen[0].title, "保存失败");
+  EXPECT_EQ(
+      boxes.seen[0].text.rfind(
+          base::error_sentence(base::ErrorKind::output_no_permission, "check.docx") + "\n\n详情：",
+          0),
+      0u)
+      << boxes.seen[0].text;
+  EXPECT_FALSE(fs::exists(locked / "check.docx"));
 }
 
 TEST_F(StepsTest, AfterClearingTheManualProfileTheCheckStillUsesIt) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace dvn::base {
 
@@ -30,14 +31,28 @@ namespace dvn::base {
 // own (error_sentence); `other` has a general one.
 enum class ErrorKind {
   other,
-  not_docx,           // no Word document, or a damaged one
-  missing_file,       // the file is not there
-  no_permission,      // the file or folder may not be read or written
-  disk_full,          // no room left to write
-  output_is_input,    // an output that would replace an input
-  not_a_profile,      // a profile file that is no profile
-  converter_failed,   // a legacy document could not be converted
-  converter_timeout,  // the conversion did not end in time
+  not_docx,            // no Word document, or a damaged one
+  encrypted,           // a document that opens only with its password
+  utf16_part,          // a document part in UTF-16, which is not read
+  missing_file,        // the file is not there
+  no_permission,       // the file or folder may not be read or written
+  disk_full,           // no room left to write
+  out_of_memory,       // the machine ran out of memory
+  output_is_input,     // an output that would replace an input
+  not_a_profile,       // a profile file that is no profile
+  profile_wrong_type,  // a profile whose value has the wrong type
+  converter_failed,    // a legacy document could not be converted
+  converter_timeout,   // the conversion did not end in time
+  // The output that the user named cannot be written; the sentence names
+  // the output, never the input.
+  output_no_folder,      // its folder does not exist
+  output_is_folder,      // it is a folder (or a name ending in a separator)
+  output_not_file,       // a device, a FIFO or a socket
+  output_link_loop,      // links that lead round in a circle
+  output_no_permission,  // the folder or file may not be written
+  output_read_only,      // a read-only file system
+  output_name_too_long,  // the name or the path is too long
+  output_failed,         // any other failure of the writer
 };
 
 class InputError : public std::runtime_error {
@@ -80,9 +95,29 @@ class FileError : public std::runtime_error {
   std::error_code code_;
 };
 
-// The kind of `e`: an InputError's own; a FileError's, std::system_error's
-// or std::filesystem::filesystem_error's from its error code; `other` for
-// anything else.
+// An output that cannot be written: the file `path` (as the user named it)
+// and an output_* kind (or disk_full), so that the sentence speaks of the
+// output and never blames the input.
+class OutputError : public FileError {
+ public:
+  OutputError(const std::string& message, std::string path, ErrorKind kind,
+              std::error_code code = {})
+      : FileError(message, code), path_(std::move(path)), kind_(kind) {}
+  const std::string& path() const noexcept { return path_; }
+  ErrorKind kind() const noexcept { return kind_; }
+
+ private:
+  std::string path_;
+  ErrorKind kind_;
+};
+
+// The output_* kind (or disk_full) of a system error code met while writing
+// an output; output_failed for a code of no kind of its own.
+ErrorKind output_kind_of_code(const std::error_code& code) noexcept;
+
+// The kind of `e`: an InputError's or OutputError's own; a FileError's,
+// std::system_error's or std::filesystem::filesystem_error's from its error
+// code; out_of_memory for std::bad_alloc; `other` for anything else.
 ErrorKind error_kind(const std::exception& e) noexcept;
 
 // The Chinese sentence of `kind`, naming the file `file_name` (a bare name,
@@ -96,7 +131,8 @@ inline constexpr std::string_view DETAIL_LINE_MARK = " 详情：";
 inline constexpr std::string_view DETAIL_BOX_MARK = "\n\n详情：";
 
 // What the student reads of `e`: error_sentence of its kind naming the last
-// component of `subject` (a path, or empty), then `mark` and e.what(). A
+// component of `subject` (a path, or empty; an OutputError names its own
+// path instead), then `mark` and e.what(). A
 // message that leads with a sentence already (an engine's error line read
 // back, see split_error_line) is not given a second one.
 std::string user_error_text(const std::exception& e, std::string_view subject,

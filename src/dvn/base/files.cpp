@@ -25,6 +25,12 @@ void fail(std::string_view what, const fs::path& path, std::string_view reason,
   throw FileError(std::string(what) + " " + quote_path(path) + ": " + std::string(reason), code);
 }
 
+void fail_output(std::string_view what, const fs::path& path, std::string_view reason,
+                 std::error_code code, const fs::path& named) {
+  throw OutputError(std::string(what) + " " + quote_path(path) + ": " + std::string(reason),
+                    path_utf8(named), output_kind_of_code(code), code);
+}
+
 fs::path folder_of(const fs::path& path) {
   fs::path dir = path.parent_path();
   return dir.empty() ? fs::path(".") : dir;
@@ -34,17 +40,18 @@ void require_folder(const fs::path& path) {
   const fs::path dir = folder_of(path);
   std::error_code ec;
   const fs::file_status st = fs::status(dir, ec);
+  const std::string cannot = "cannot write " + quote_path(path) + ": ";
   if (st.type() == fs::file_type::not_found) {
-    throw std::runtime_error("cannot write " + quote_path(path) + ": folder " + quote_path(dir) +
-                             " does not exist");
+    throw OutputError(cannot + "folder " + quote_path(dir) + " does not exist", path_utf8(path),
+                      ErrorKind::output_no_folder);
   }
   if (ec) {
-    throw std::runtime_error("cannot write " + quote_path(path) + ": folder " + quote_path(dir) +
-                             ": " + ec.message());
+    throw OutputError(cannot + "folder " + quote_path(dir) + ": " + ec.message(), path_utf8(path),
+                      output_kind_of_code(ec), ec);
   }
   if (st.type() != fs::file_type::directory) {
-    throw std::runtime_error("cannot write " + quote_path(path) + ": " + quote_path(dir) +
-                             " is not a folder");
+    throw OutputError(cannot + quote_path(dir) + " is not a folder", path_utf8(path),
+                      ErrorKind::output_no_folder);
   }
 }
 
@@ -83,12 +90,14 @@ bool in_private_temp_dir(const fs::path& path) {
 }
 
 void refuse_unwritable(const fs::path& path) {
-  throw ArgumentError("没有写入「" + path_utf8(path) + "」的权限");
+  throw OutputError("没有写入「" + path_utf8(path) + "」的权限", path_utf8(path),
+                    ErrorKind::output_no_permission);
 }
 
-void refuse_not_a_file(const fs::path& path, std::string_view what) {
-  throw ArgumentError("cannot write " + quote_path(path) + ": it is " + std::string(what) +
-                      ", not a file");
+void refuse_not_a_file(const fs::path& path, std::string_view what, ErrorKind kind) {
+  throw OutputError(
+      "cannot write " + quote_path(path) + ": it is " + std::string(what) + ", not a file",
+      path_utf8(path), kind);
 }
 
 }  // namespace detail

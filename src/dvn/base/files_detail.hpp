@@ -7,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "dvn/base/errors.hpp"
+
 namespace dvn::base::detail {
 
 // The path's UTF-8 text in single quotes, for errors.
@@ -17,12 +19,19 @@ std::string quote_path(const std::filesystem::path& path);
 [[noreturn]] void fail(std::string_view what, const std::filesystem::path& path,
                        std::string_view reason, std::error_code code = {});
 
+// Throws OutputError "<what> '<path>': <reason>" for the output `named`
+// (the file the user named, which `path` may be a temporary file beside),
+// of the kind that output_kind_of_code gives `code`.
+[[noreturn]] void fail_output(std::string_view what, const std::filesystem::path& path,
+                              std::string_view reason, std::error_code code,
+                              const std::filesystem::path& named);
+
 // The folder that holds `path`: its parent, or "." for a bare name.
 std::filesystem::path folder_of(const std::filesystem::path& path);
 
-// Throws std::runtime_error unless the folder that is to hold `path`
-// exists: "cannot write '<path>': folder '<folder>' does not exist", or
-// names what else is wrong with it.
+// Throws OutputError unless the folder that is to hold `path` exists:
+// "cannot write '<path>': folder '<folder>' does not exist"
+// (output_no_folder), or names what else is wrong with it.
 void require_folder(const std::filesystem::path& path);
 
 // `n` random letters and digits (lower case, for folders that ignore case),
@@ -48,7 +57,8 @@ bool in_private_temp_dir(const std::filesystem::path& path);
 [[noreturn]] void refuse_unwritable(const std::filesystem::path& path);
 
 // The refusal of an output that is no file: "cannot write <path>: it is
-// <what>, not a file".
-[[noreturn]] void refuse_not_a_file(const std::filesystem::path& path, std::string_view what);
+// <what>, not a file", an OutputError of `kind`.
+[[noreturn]] void refuse_not_a_file(const std::filesystem::path& path, std::string_view what,
+                                    ErrorKind kind = ErrorKind::output_not_file);
 
 }  // namespace dvn::base::detail

@@ -31,6 +31,13 @@ namespace {
   fail(what, p, std::strerror(err), std::error_code(err, std::generic_category()));
 }
 
+// As fail_output(), with the reason taken from errno.
+[[noreturn]] void fail_output_errno(const char* what, const fs::path& p, const fs::path& named) {
+  const int err = errno;
+  detail::fail_output(what, p, std::strerror(err), std::error_code(err, std::generic_category()),
+                      named);
+}
+
 // Closes a file descriptor when it goes out of scope, unless released.
 class Fd {
  public:
@@ -68,9 +75,13 @@ int create_temp(const fs::path& path, fs::path& temp) {
     if (fd >= 0) return fd;
     const int err = errno;
     unregister_temporary(temp);
-    if (err != EEXIST) fail("cannot create a temporary file beside", path, std::strerror(err));
+    if (err != EEXIST) {
+      detail::fail_output("cannot create a temporary file beside", path, std::strerror(err),
+                          std::error_code(err, std::generic_category()), path);
+    }
   }
-  fail("cannot create a temporary file beside", path, "every name tried was taken");
+  detail::fail_output("cannot create a temporary file beside", path, "every name tried was taken",
+                      {}, path);
 }
 
 // Removes the temporary file and forgets it.
@@ -106,14 +117,14 @@ mode_t replacement_mode(const fs::path& path, std::optional<unsigned> wanted) {
   return new_file_mode();
 }
 
-void write_all(int fd, std::string_view data, const fs::path& temp) {
+void write_all(int fd, std::string_view data, const fs::path& temp, const fs::path& path) {
   const char* p = data.data();
   std::size_t left = data.size();
   while (left > 0) {
     const ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      fail_errno("cannot write", temp);
+      fail_output_errno("cannot write", temp, path);
     }
     p += n;
     left -= static_cast<std::size_t>(n);
@@ -133,13 +144,15 @@ void finish_temp(Fd& fd, const fs::path& temp, const fs::path& path,
                  std::optional<unsigned> wanted_mode, std::string_view data) {
   try {
     if (::fchmod(fd.get(), replacement_mode(path, wanted_mode)) != 0) {
-      fail_errno("cannot set the mode of", temp);
+      fail_output_errno("cannot set the mode of", temp, path);
     }
-    write_all(fd.get(), data, temp);
-    if (::fsync(fd.get()) != 0) fail_errno("cannot flush", temp);
-    if (const int err = fd.close(); err != 0)
-      fail("cannot close", temp, std::strerror(err), std::error_code(err, std::generic_category()));
-    if (::rename(temp.c_str(), path.c_str()) != 0) fail_errno("cannot replace", path);
+    write_all(fd.get(), data, temp, path);
+    if (::fsync(fd.get()) != 0) fail_output_errno("cannot flush", temp, path);
+    if (const int err = fd.close(); err != 0) {
+      detail::fail_output("cannot close", temp, std::strerror(err),
+                          std::error_code(err, std::generic_category()), path);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) fail_output_errno("cannot replace", path, path);
     unregister_temporary(temp);
   } catch (...) {
     drop_temp(temp);
@@ -198,7 +211,8 @@ fs::path make_temp_beside(const fs::path& path) {
   Fd fd(create_temp(path, temp));
   if (const int err = fd.close(); err != 0) {
     drop_temp(temp);
-    fail("cannot close", temp, std::strerror(err), std::error_code(err, std::generic_category()));
+    detail::fail_output("cannot close", temp, std::strerror(err),
+                        std::error_code(err, std::generic_category()), path);
   }
   return temp;
 }
@@ -208,7 +222,8 @@ void commit_temp_file(const fs::path& temp, const fs::path& path) {
   if (raw < 0) {
     const int err = errno;
     drop_temp(temp);
-    fail("cannot open", temp, std::strerror(err), std::error_code(err, std::generic_category()));
+    detail::fail_output("cannot open", temp, std::strerror(err),
+                        std::error_code(err, std::generic_category()), path);
   }
   Fd fd(raw);
   finish_temp(fd, temp, path, std::nullopt, {});
@@ -250,12 +265,16 @@ constexpr int MAX_LINKS = 40;
 
 fs::path output_target(const fs::path& path) {
   using detail::refuse_not_a_file;
+  // "out/" names a folder, whether or not one is there.
+  if (path.has_parent_path() && !path.has_filename()) {
+    refuse_not_a_file(path, "a folder name (it ends in a separator)", ErrorKind::output_is_folder);
+  }
   fs::path target = path;
   for (int links = 0;; ++links) {
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0) {
       // Nothing there, or no folder to hold it: the writer names the folder.
-      if (errno != ENOENT && errno != ENOTDIR) fail_errno("cannot write", path);
+      if (errno != ENOENT && errno != ENOTDIR) fail_output_errno("cannot write", path, path);
       require_writable_folder(target, path);
       return target;
     }
@@ -263,14 +282,16 @@ fs::path output_target(const fs::path& path) {
       if (detail::in_private_temp_dir(path)) {
         refuse_not_a_file(path, "a symbolic link in the program's temporary folder");
       }
-      if (links >= MAX_LINKS) refuse_not_a_file(path, "a chain of too many symbolic links");
+      if (links >= MAX_LINKS) {
+        refuse_not_a_file(path, "a chain of too many symbolic links", ErrorKind::output_link_loop);
+      }
       std::error_code ec;
       const fs::path to = fs::read_symlink(target, ec);
-      if (ec) fail("cannot write", path, ec.message());
+      if (ec) detail::fail_output("cannot write", path, ec.message(), ec, path);
       target = to.is_absolute() ? to : folder_of(target) / to;
       continue;
     }
-    if (S_ISDIR(st.st_mode)) refuse_not_a_file(path, "a folder");
+    if (S_ISDIR(st.st_mode)) refuse_not_a_file(path, "a folder", ErrorKind::output_is_folder);
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) refuse_not_a_file(path, "a device");
     if (S_ISFIFO(st.st_mode)) refuse_not_a_file(path, "a FIFO (named pipe)");
     if (S_ISSOCK(st.st_mode)) refuse_not_a_file(path, "a socket");

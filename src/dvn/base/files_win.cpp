@@ -30,6 +30,13 @@ namespace {
        std::error_code(static_cast<int>(err), std::system_category()));
 }
 
+// As fail_last(), for the output `named` (see detail::fail_output).
+[[noreturn]] void fail_output_last(const char* what, const fs::path& p, const fs::path& named) {
+  const DWORD err = ::GetLastError();
+  detail::fail_output(what, p, system_message(err),
+                      std::error_code(static_cast<int>(err), std::system_category()), named);
+}
+
 // `n` random lower-case letters and digits, from the system's random
 // source, so that the names of temporary files cannot be guessed.
 
@@ -48,16 +55,22 @@ Handle create_temp(const fs::path& path, fs::path& temp) {
     if (h.valid()) return h;
     const DWORD err = ::GetLastError();
     unregister_temporary(temp);
-    if (!name_taken(err)) fail("cannot create a temporary file beside", path, system_message(err));
+    if (!name_taken(err)) {
+      detail::fail_output("cannot create a temporary file beside", path, system_message(err),
+                          std::error_code(static_cast<int>(err), std::system_category()), path);
+    }
   }
-  fail("cannot create a temporary file beside", path, "every name tried was taken");
+  detail::fail_output("cannot create a temporary file beside", path, "every name tried was taken",
+                      {}, path);
 }
 
-void write_all(HANDLE h, std::string_view data, const fs::path& temp) {
+void write_all(HANDLE h, std::string_view data, const fs::path& temp, const fs::path& path) {
   while (!data.empty()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
     DWORD written = 0;
-    if (::WriteFile(h, data.data(), chunk, &written, nullptr) == 0) fail_last("cannot write", temp);
+    if (::WriteFile(h, data.data(), chunk, &written, nullptr) == 0) {
+      fail_output_last("cannot write", temp, path);
+    }
     data.remove_prefix(written);
   }
 }
@@ -66,18 +79,19 @@ void write_all(HANDLE h, std::string_view data, const fs::path& temp) {
 // one step; on failure removes it and throws.
 void finish_temp(Handle& h, const fs::path& temp, const fs::path& path, std::string_view data) {
   try {
-    write_all(h.get(), data, temp);
-    if (::FlushFileBuffers(h.get()) == 0) fail_last("cannot flush", temp);
-    if (!h.close()) fail_last("cannot close", temp);
+    write_all(h.get(), data, temp, path);
+    if (::FlushFileBuffers(h.get()) == 0) fail_output_last("cannot flush", temp, path);
+    if (!h.close()) fail_output_last("cannot close", temp, path);
     // Windows itself refuses to replace a read-only file; checked here as
     // well, so that no layer in between lets it through.
     const DWORD old = ::GetFileAttributesW(path.c_str());
     if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY) != 0) {
-      fail("cannot replace", path, "the file is read-only");
+      detail::fail_output("cannot replace", path, "the file is read-only",
+                          std::make_error_code(std::errc::permission_denied), path);
     }
     if (::MoveFileExW(temp.c_str(), path.c_str(),
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-      fail_last("cannot replace", path);
+      fail_output_last("cannot replace", path, path);
     }
     unregister_temporary(temp);
   } catch (...) {
@@ -160,7 +174,8 @@ fs::path make_temp_beside(const fs::path& path) {
     const DWORD err = ::GetLastError();
     ::DeleteFileW(temp.c_str());
     unregister_temporary(temp);
-    fail("cannot close", temp, system_message(err));
+    detail::fail_output("cannot close", temp, system_message(err),
+                        std::error_code(static_cast<int>(err), std::system_category()), path);
   }
   return temp;
 }
@@ -172,7 +187,8 @@ void commit_temp_file(const fs::path& temp, const fs::path& path) {
     const DWORD err = ::GetLastError();
     ::DeleteFileW(temp.c_str());
     unregister_temporary(temp);
-    fail("cannot open", temp, system_message(err));
+    detail::fail_output("cannot open", temp, system_message(err),
+                        std::error_code(static_cast<int>(err), std::system_category()), path);
   }
   finish_temp(h, temp, path, {});
 }
@@ -194,6 +210,10 @@ bool missing(DWORD err) { return err == ERROR_FILE_NOT_FOUND || err == ERROR_PAT
 
 fs::path output_target(const fs::path& path) {
   using detail::refuse_not_a_file;
+  // "out\" names a folder, whether or not one is there.
+  if (path.has_parent_path() && !path.has_filename()) {
+    refuse_not_a_file(path, "a folder name (it ends in a separator)", ErrorKind::output_is_folder);
+  }
   fs::path target = path;
   for (int links = 0;; ++links) {
     if (is_reserved_device_name(path_utf8(target.filename()))) {
@@ -202,21 +222,28 @@ fs::path output_target(const fs::path& path) {
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
       const DWORD err = ::GetLastError();
-      if (!missing(err)) fail("cannot write", path, system_message(err));
+      if (!missing(err)) {
+        detail::fail_output("cannot write", path, system_message(err),
+                            std::error_code(static_cast<int>(err), std::system_category()), path);
+      }
       return target;
     }
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
       if (detail::in_private_temp_dir(path)) {
         refuse_not_a_file(path, "a link in the program's temporary folder");
       }
-      if (links >= MAX_LINKS) refuse_not_a_file(path, "a chain of too many links");
+      if (links >= MAX_LINKS) {
+        refuse_not_a_file(path, "a chain of too many links", ErrorKind::output_link_loop);
+      }
       std::error_code ec;
       const fs::path to = fs::read_symlink(target, ec);
       if (ec) refuse_not_a_file(path, "a junction or reparse point");
       target = to.is_absolute() ? to : detail::folder_of(target) / to;
       continue;
     }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) refuse_not_a_file(path, "a folder");
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      refuse_not_a_file(path, "a folder", ErrorKind::output_is_folder);
+    }
     if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) refuse_not_a_file(path, "a device");
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) detail::refuse_unwritable(path);
     return target;

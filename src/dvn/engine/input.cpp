@@ -5,6 +5,7 @@
 #include "dvn/base/paths.hpp"
 #include "dvn/base/process.hpp"
 #include "dvn/base/text.hpp"
+#include "dvn/core/docxutils/zip.hpp"
 #include "dvn/engine/docx_probe.hpp"
 #include "dvn/engine/errors.hpp"
 
@@ -31,6 +32,11 @@ NormalizedInput InputNormalizer::normalize_input(const fs::path& path) {
   if (!fs::is_regular_file(path, ec)) throw InputNotFound("文件不存在：" + base::path_utf8(path));
   // A name whose only dot is its first character has no extension.
   const std::string ext = base::lower(base::path_utf8(path.filename().extension()));
+  // A password-protected .docx is a compound file as a legacy document is;
+  // no converter opens it without the password.
+  if (docxutils::is_encrypted_package(path)) {
+    throw base::InputError("加密文档：" + base::path_utf8(path), base::ErrorKind::encrypted);
+  }
   if (ext == ".docx") return {path, std::nullopt};
   if (ext != ".doc" && ext != ".wps" && !looks_like_ole2(path)) return {path, std::nullopt};
 

@@ -47,12 +47,25 @@ std::string extract_profile(ProfileState& state, ProfileHost& host, std::string_
   return state.profile_path;
 }
 
+std::string vanished_input_text(std::string_view path) {
+  return base::user_error_text(base::ErrorKind::missing_file, "文件不存在：" + std::string(path),
+                               path);
+}
+
+std::optional<std::string> chosen_template(const ProfileState& state) {
+  std::string t(base::strip(state.template_path));
+  if (t.empty()) return std::nullopt;
+  if (!names_a_file(t)) {
+    throw base::InputError(vanished_input_text(t), base::ErrorKind::missing_file);
+  }
+  return t;
+}
+
 std::optional<std::string> ensure_profile_ready(ProfileState& state, ProfileHost& host) {
   if (state.profile_abandoned) return std::nullopt;
   const std::string p(base::strip(state.profile_path));
   if (names_a_file(p)) return p;
-  const std::string t(base::strip(state.template_path));
-  if (names_a_file(t)) return extract_profile(state, host, t);
+  if (const auto t = chosen_template(state)) return extract_profile(state, host, *t);
   return std::nullopt;
 }
 
@@ -83,8 +96,14 @@ std::optional<std::string> confirm_profile_if_needed(ProfileState& state, Profil
     try {
       write_profile_file(*p, profile);
     } catch (const std::exception& e) {
+      // The profile is the program's own file, in its own folder: the user
+      // can choose no other place for it, so only a full disk is said as
+      // the output's cause.
+      const base::ErrorKind kind = base::error_kind(e) == base::ErrorKind::disk_full
+                                       ? base::ErrorKind::disk_full
+                                       : base::ErrorKind::other;
       throw std::runtime_error(base::user_error_text(
-          e, {}, std::string(base::DETAIL_BOX_MARK) + "未能保存修正后的格式要求："));
+          kind, e.what(), {}, std::string(base::DETAIL_BOX_MARK) + "未能保存修正后的格式要求："));
     }
   }
   state.profile_abandoned = false;

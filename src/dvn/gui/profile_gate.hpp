@@ -95,10 +95,21 @@ class ProfileExtractionError : public std::runtime_error {
 // profile_path becomes "" and the host is told).
 std::string extract_profile(ProfileState& state, ProfileHost& host, std::string_view src);
 
+// The template chosen on the card (white space removed), or none when none
+// is chosen. A template that was chosen and is gone since (moved, renamed,
+// deleted) throws base::InputError (missing_file) whose message carries the
+// sentence that names it, so that the general rules never stand in for it
+// unnoticed while the card still shows it.
+std::optional<std::string> chosen_template(const ProfileState& state);
+
+// The text of the error box for a chosen input `path` (the thesis or the
+// template) that is no longer there.
+std::string vanished_input_text(std::string_view path);
+
 // The profile file that a step should use: none once the profile was
 // abandoned; else profile_path when it names a regular file; else the
-// extraction of the template when template_path (white space removed)
-// names a regular file; else none. Throws as extract_profile does.
+// extraction of the chosen template (chosen_template, which throws when it
+// has gone); else none. Throws as extract_profile does.
 std::optional<std::string> ensure_profile_ready(ProfileState& state, ProfileHost& host);
 
 // The confirmation gate, at the start of every check and every fix:

@@ -77,11 +77,16 @@ void StepRunner::run_step() {
     return;
   }
   const std::string thesis(base::strip(state_.thesis_path));
-  if (!names_a_file(thesis)) {
+  const StepDef& def = STEP_DEFS.at(static_cast<std::size_t>(idx));
+  if (thesis.empty()) {
     show_message(interp_, root_, MessageIcon::error, "缺少输入", "请先选择“待处理论文”。");
     return;
   }
-  const StepDef& def = STEP_DEFS.at(static_cast<std::size_t>(idx));
+  // Chosen, and gone since: the step fails with the sentence that says so.
+  if (!names_a_file(thesis)) {
+    views_.card.on_step_error(idx, def.mode, vanished_input_text(thesis), std::nullopt);
+    return;
+  }
   // A corrected copy that was not exported goes with a new fix.
   if (def.mode == StepMode::fix) state_.fix_out.reset();
 

@@ -73,9 +73,8 @@ std::optional<MessageText> do_profile(StepContext& ctx, ProfileHost& host) {
     host.profile_changed(p);
     return std::nullopt;
   }
-  const std::string t(base::strip(p.template_path));
-  if (names_a_file(t)) {
-    host.debug("学校模板画像已保存：" + extract_profile(p, host, t));
+  if (const auto t = chosen_template(p)) {
+    host.debug("学校模板画像已保存：" + extract_profile(p, host, *t));
     return std::nullopt;
   }
   p.profile_path.clear();

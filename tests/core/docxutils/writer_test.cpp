@@ -9,10 +9,13 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "dvn/base/errors.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/xml.hpp"
@@ -204,8 +207,13 @@ TEST(WriteDocxFiles, FailuresAreClearAndLeaveNoFileAtTheDestination) {
     try {
       write_docx_files(src, dst, {});
       ADD_FAILURE() << "no error";
-    } catch (const ZipError& e) {
+    } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << e.what();
+      // A source that cannot be read is the input's fault; a destination
+      // that cannot be written is the output's, never a damaged document.
+      const bool output_side = std::string_view(c.name) == "destination folder missing";
+      EXPECT_EQ(dynamic_cast<const base::OutputError*>(&e) != nullptr, output_side) << e.what();
+      EXPECT_EQ(dynamic_cast<const ZipError*>(&e) != nullptr, !output_side) << e.what();
     }
     EXPECT_EQ(fs::exists(fs::symlink_status(dst)), dst_existed);
     EXPECT_EQ(file_count(dir.path()), files_before);

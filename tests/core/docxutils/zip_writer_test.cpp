@@ -208,15 +208,21 @@ TEST(ZipWriter, UncommittedWriterLeavesNoFile) {
 TEST(ZipWriter, RefusesUnusableEntryNames) {
   TempDir dir;
   ZipWriter w(dir / "out.zip");
-  EXPECT_THROW(w.add_entry("", "x"), ZipError);
-  EXPECT_THROW(w.add_entry(std::string_view("a\0b", 3), "x"), ZipError);
+  EXPECT_THROW(w.add_entry("", "x"), base::OutputError);
+  EXPECT_THROW(w.add_entry(std::string_view("a\0b", 3), "x"), base::OutputError);
   w.add_entry("a", "x");
-  EXPECT_THROW(w.add_entry("a", "again"), ZipError);
+  EXPECT_THROW(w.add_entry("a", "again"), base::OutputError);
 }
 
 TEST(ZipWriter, MissingFolderFails) {
   TempDir dir;
-  EXPECT_THROW(ZipWriter(dir / "no" / "out.zip"), ZipError);
+  try {
+    ZipWriter(dir / "no" / "out.zip");
+    ADD_FAILURE() << "no error for a missing folder";
+  } catch (const base::OutputError& e) {
+    // The output's folder, never a damaged input.
+    EXPECT_EQ(e.kind(), base::ErrorKind::output_no_folder);
+  }
   EXPECT_TRUE(files_in(dir.path()).empty());
 }
 
@@ -225,7 +231,7 @@ TEST(ZipWriter, ArchiveWithoutEntriesIsWritten) {
   ZipWriter w(dir / "out.zip");
   w.commit();
   EXPECT_TRUE(ZipReader(dir / "out.zip").entries().empty());
-  EXPECT_THROW(w.commit(), ZipError);
+  EXPECT_THROW(w.commit(), base::OutputError);
 }
 
 TEST(ZipWriter, ReplacedFileKeepsItsPermissions) {

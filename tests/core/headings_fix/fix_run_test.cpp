@@ -234,7 +234,7 @@ TEST(Fix, AFailingWriteLeavesNoOutput) {
   const fs::path src = fixture::write_thesis(dir / "thesis.docx");
   const fs::path dst = dir / "missing" / "out.docx";
   std::ostringstream err;
-  EXPECT_THROW(fix(src, dst, nullptr, true, std::nullopt, err, kNow), dx::ZipError);
+  EXPECT_THROW(fix(src, dst, nullptr, true, std::nullopt, err, kNow), base::OutputError);
   EXPECT_FALSE(fs::exists(dst));
   // Nothing half-written beside the source either.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);

@@ -209,11 +209,11 @@ TEST(ChangeReportDocx, AFailedWriteLeavesTheFileBeforeUntouched) {
   { std::ofstream(path) << "before"; }
   // A folder in the way of the folder to be made.
   EXPECT_THROW(write_change_report(path / "sub" / "x.docx", "t", {}, kColumns, {}),
-               fs::filesystem_error);
+               base::OutputError);
   // A destination that is a folder is refused before anything is written,
   // and no temporary file stays behind.
   fs::create_directory(dir / "d.docx");
-  EXPECT_THROW(write_change_report(dir / "d.docx", "t", {}, kColumns, {}), base::ArgumentError);
+  EXPECT_THROW(write_change_report(dir / "d.docx", "t", {}, kColumns, {}), base::OutputError);
   std::ifstream in(path);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "before");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);

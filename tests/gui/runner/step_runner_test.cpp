@@ -15,6 +15,7 @@
 
 #include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/gui/app.hpp"
 #include "dvn/gui/tk/screenshot.hpp"
 #include "gui/support/app_test.hpp"
@@ -117,14 +118,24 @@ class StepRunnerTest : public dvn::testing::AppTest {
 };
 
 TEST_F(StepRunnerTest, NoThesisOrAMissingOneStartsNothing) {
-  for (const std::string& path : {std::string(), std::string("  "), thesis_.string() + ".gone"}) {
+  const std::string gone = thesis_.string() + ".gone";
+  for (const std::string& path : {std::string(), std::string("  "), gone}) {
     SCOPED_TRACE(path);
     app().state().thesis_path = path;
     dvn::testing::BoxAnswerer boxes(tk());
     app().steps().run_step();
     ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_EQ(boxes.seen[0].title, "缺少输入");
-    EXPECT_EQ(boxes.seen[0].text, "请先选择“待处理论文”。");
+    if (path == gone) {
+      // Chosen, then moved: said as that, not as never chosen.
+      EXPECT_EQ(boxes.seen[0].title, "处理出错");
+      EXPECT_EQ(boxes.seen[0].text,
+                base::error_sentence(base::ErrorKind::missing_file,
+                                     base::path_utf8(fs::path(gone).filename())) +
+                    "\n\n详情：文件不存在：" + gone);
+    } else {
+      EXPECT_EQ(boxes.seen[0].title, "缺少输入");
+      EXPECT_EQ(boxes.seen[0].text, "请先选择“待处理论文”。");
+    }
     EXPECT_FALSE(app().state().running);
   }
   settle();

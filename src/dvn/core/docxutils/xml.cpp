@@ -60,7 +60,25 @@ pugi::xml_node XmlDocument::create_root(QName name) {
   return el;
 }
 
+namespace {
+
+// Whether `text` is UTF-16: its byte-order mark, or the NUL byte beside
+// the "<" that opens every XML part in UTF-16 without one.
+bool is_utf16(std::string_view text) {
+  if (text.size() < 2) return false;
+  const auto b0 = static_cast<unsigned char>(text[0]);
+  const auto b1 = static_cast<unsigned char>(text[1]);
+  return (b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF) || (b0 == '<' && b1 == 0) ||
+         (b0 == 0 && b1 == '<');
+}
+
+}  // namespace
+
 XmlDocument parse_xml(std::string_view text, std::string_view what) {
+  if (is_utf16(text)) {
+    throw XmlError(std::string(what) + ": the part is in UTF-16, which is not read (only UTF-8)",
+                   base::ErrorKind::utf16_part);
+  }
   std::size_t base = 0;
   if (text.substr(0, BOM.size()) == BOM) {
     text.remove_prefix(BOM.size());

@@ -3,7 +3,9 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -130,6 +132,37 @@ std::string size_limit_message(const std::filesystem::path& path, std::string_vi
 
 }  // namespace
 
+bool is_encrypted_package(const std::filesystem::path& path) noexcept {
+  try {
+    static constexpr std::array<unsigned char, 8> OLE2_MAGIC = {0xD0, 0xCF, 0x11, 0xE0,
+                                                                0xA1, 0xB1, 0x1A, 0xE1};
+    std::ifstream in(path, std::ios::binary);
+    std::array<char, 8> head{};
+    if (!in.read(head.data(), head.size())) return false;
+    for (std::size_t i = 0; i < head.size(); ++i) {
+      if (static_cast<unsigned char>(head[i]) != OLE2_MAGIC[i]) return false;
+    }
+    // The stream's name as the compound file's directory stores it, in
+    // UTF-16LE; read in pieces that overlap by the name's length, so that a
+    // name across two pieces is found too.
+    std::string name;
+    for (const char c : std::string_view("EncryptedPackage")) {
+      name += c;
+      name += '\0';
+    }
+    std::string window;
+    std::array<char, 64 * 1024> chunk{};
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+      window.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+      if (window.find(name) != std::string::npos) return true;
+      window.erase(0, window.size() - std::min(window.size(), name.size()));
+    }
+  } catch (...) {
+    // Unreadable: not known to be encrypted.
+  }
+  return false;
+}
+
 ZipReader::ZipReader(const std::filesystem::path& path) : path_(path) {
   // Checked here rather than left to libzip: a missing file and a folder
   // get plain messages, an empty file is not taken for an empty archive,
@@ -153,6 +186,12 @@ ZipReader::ZipReader(const std::filesystem::path& path) : path_(path) {
   const auto file_size = std::filesystem::file_size(path, ec);
   if (!ec && file_size == 0) {
     throw ZipError(archive_context(path) + ": empty file, not a ZIP archive");
+  }
+
+  if (is_encrypted_package(path)) {
+    throw ZipError(archive_context(path) +
+                       ": is encrypted (a compound file holding an EncryptedPackage stream)",
+                   base::ErrorKind::encrypted);
   }
 
   int code = 0;

@@ -42,6 +42,12 @@ struct ZipEntryInfo {
   std::uint32_t external_attributes = 0;
 };
 
+// True when the file is a compound file (the container of legacy Word
+// documents) that holds an "EncryptedPackage" stream: a .docx saved with a
+// password to open it, which is no ZIP archive until Word decrypts it.
+// False for anything else, and for a file that cannot be read.
+bool is_encrypted_package(const std::filesystem::path& path) noexcept;
+
 // An open archive, read-only. Entries are found by their exact name.
 // Not for use by two threads at once.
 class ZipReader {

@@ -150,8 +150,9 @@ ZipWriter::ZipWriter(const fs::path& dst) : dst_(dst), target_(base::output_targ
   if (folder.empty()) folder = ".";
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
-    throw ZipError("cannot write " + quoted(dst_) + ": the folder " + quoted(folder) +
-                   " does not exist");
+    throw base::OutputError(
+        "cannot write " + quoted(dst_) + ": the folder " + quoted(folder) + " does not exist",
+        base::path_utf8(dst_), base::ErrorKind::output_no_folder);
   }
   zip_error_t err;
   zip_error_init(&err);
@@ -174,8 +175,9 @@ ZipWriter::~ZipWriter() {
   if (buffer_ != nullptr) zip_source_free(static_cast<zip_source_t*>(buffer_));
 }
 
-void ZipWriter::fail(std::string_view what) {
-  throw ZipError("cannot write " + quoted(dst_) + ": " + std::string(what));
+void ZipWriter::fail(std::string_view what, base::ErrorKind kind) {
+  throw base::OutputError("cannot write " + quoted(dst_) + ": " + std::string(what),
+                          base::path_utf8(dst_), kind);
 }
 
 void ZipWriter::copy_entry(const ZipReader& src, const ZipEntryInfo& entry) {
@@ -330,25 +332,40 @@ void ZipWriter::write_to_target(std::string_view empty) {
   fs::path temp;
   try {
     temp = base::make_temp_beside(target_);
+  } catch (const base::OutputError& e) {
+    // Named as the user named the output, not by the end of its links.
+    throw base::OutputError(e.what(), base::path_utf8(dst_), e.kind(), e.code());
   } catch (const std::exception& e) {
     fail(e.what());
   }
   try {
+    // A stream that fails leaves the system's reason in errno.
+    const auto stream_failed = [&](std::string_view what) {
+      const std::error_code code(errno, std::generic_category());
+      return base::OutputError(std::string(what) + " " + quoted(temp) + ": " + code.message(),
+                               base::path_utf8(dst_), base::output_kind_of_code(code), code);
+    };
+    errno = 0;
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw ZipError("cannot open " + quoted(temp));
+    if (!out) throw stream_failed("cannot open");
     if (!empty.empty()) {
       out.write(empty.data(), static_cast<std::streamsize>(empty.size()));
     } else {
       stream_buffer(out);
     }
     out.close();
-    if (!out) throw ZipError("cannot write " + quoted(temp));
+    if (!out) throw stream_failed("cannot write");
+  } catch (const base::OutputError&) {
+    base::discard_temp_file(temp);
+    throw;
   } catch (const std::exception& e) {
     base::discard_temp_file(temp);
     fail(e.what());
   }
   try {
     base::commit_temp_file(temp, target_);
+  } catch (const base::OutputError&) {
+    throw;
   } catch (const std::exception& e) {
     fail(e.what());
   }

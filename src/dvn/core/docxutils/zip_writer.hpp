@@ -108,7 +108,8 @@ class ZipWriter {
   // flags (0: the method's default).
   void set_method(std::uint64_t index, std::string_view name, std::int32_t method,
                   std::uint32_t level);
-  [[noreturn]] void fail(std::string_view what);
+  [[noreturn]] void fail(std::string_view what,
+                         base::ErrorKind kind = base::ErrorKind::output_failed);
   // Writes the archive (or, when given, the bytes `empty` of an archive
   // without entries) to a temporary file beside the target and renames it
   // into place.

@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <system_error>
 
 #include "dvn/base/cli.hpp"
@@ -120,11 +121,16 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 }
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return base::run_command(args, err, "headings-fix", [&] {
-    return run(args, out, err, [](const fs::path& path, const base::Json& profile) {
+  // The notes of skipped steps come after the error line of a run that
+  // fails, so that what went wrong is the first thing said.
+  std::ostringstream notes;
+  const int status = base::run_command(args, err, "headings-fix", [&] {
+    return run(args, out, notes, [](const fs::path& path, const base::Json& profile) {
       return format_checker::collect_manual_items(path, profile);
     });
   });
+  err << notes.str();
+  return status;
 }
 
 }  // namespace dvn::headings_fix

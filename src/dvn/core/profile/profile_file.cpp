@@ -17,7 +17,9 @@ Json read_profile_file(const std::filesystem::path& path) {
   // are read, and only up to a bound.
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (!std::filesystem::exists(status)) throw ProfileError(context + ": no such file");
+  if (!std::filesystem::exists(status)) {
+    throw ProfileError(context + ": no such file", base::ErrorKind::missing_file);
+  }
   if (!std::filesystem::is_regular_file(status)) {
     throw ProfileError(context + ": not a regular file");
   }
@@ -34,8 +36,9 @@ Json read_profile_file(const std::filesystem::path& path) {
     throw ProfileError(context + ": " + e.what());
   }
   if (!json.is_object()) {
-    throw ProfileError(context + ": the top level is " + std::string(json.type_name()) +
-                       ", not a JSON object");
+    throw ProfileError(
+        context + ": the top level is " + std::string(json.type_name()) + ", not a JSON object",
+        base::ErrorKind::profile_wrong_type);
   }
   return json;
 }

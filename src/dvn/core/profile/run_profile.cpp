@@ -17,7 +17,8 @@ using base::Json;
 void require_map(const Json* value, std::string_view path) {
   if (value == nullptr || value->is_null() || value->is_object()) return;
   throw ProfileError("the profile value \"" + std::string(path) + "\" is " +
-                     std::string(value->type_name()) + ", where a map belongs");
+                         std::string(value->type_name()) + ", where a map belongs",
+                     base::ErrorKind::profile_wrong_type);
 }
 
 }  // namespace
@@ -25,8 +26,9 @@ void require_map(const Json* value, std::string_view path) {
 FormatProfile run_profile(const Json* profile) {
   if (profile == nullptr) return FormatProfile(Json::object());
   if (!profile->is_object()) {
-    throw ProfileError("the profile is " + std::string(profile->type_name()) +
-                       ", where a map belongs");
+    throw ProfileError(
+        "the profile is " + std::string(profile->type_name()) + ", where a map belongs",
+        base::ErrorKind::profile_wrong_type);
   }
   Json copy = *profile;
   require_map(base::json_get(copy, key::HEADING_STYLES), key::HEADING_STYLES);

@@ -1,5 +1,9 @@
 #include "dvn/core/report_docx/report_docx.hpp"
 
+#include <filesystem>
+
+#include "dvn/base/errors.hpp"
+#include "dvn/base/paths.hpp"
 #include "dvn/core/docxutils/xml_text.hpp"
 #include "dvn/core/thesis/report_package.hpp"
 
@@ -101,7 +105,12 @@ std::filesystem::path write_change_report(const std::filesystem::path& path, std
   // Everything is built before the first file-system change.
   std::vector<std::pair<std::string, std::string>> parts =
       change_report_parts(title, summary, columns, rows);
-  std::filesystem::create_directories(std::filesystem::absolute(path).parent_path());
+  try {
+    std::filesystem::create_directories(std::filesystem::absolute(path).parent_path());
+  } catch (const std::filesystem::filesystem_error& e) {
+    throw base::OutputError(e.what(), base::path_utf8(path), base::output_kind_of_code(e.code()),
+                            e.code());
+  }
   thesis::write_report_package(path, std::move(parts));
   return path;
 }
