@@ -51,8 +51,12 @@ TEST(MarkdownParagraphs, LinesBecomeHeadingsBulletsAndPlainParagraphs) {
       {"   * `Heading1` 未使用", "", "• Heading1 未使用"},
       {"**加粗开头**", "", "加粗开头"},  // no bullet
       {"-no blank", "", "-no blank"},
-      {"> 引用", "", "> 引用"},
-      {"---", "", "---"},
+      {"> 引用", "Quote", "引用"},
+      {">引用", "Quote", "引用"},
+      {"  >  **批注** `x`", "Quote", "批注 x"},
+      {"> - 非列表", "Quote", "- 非列表"},
+      {"--", "", "--"},
+      {"--- 说明", "", "--- 说明"},
       {"| a | b |", "", "| a | b |"},
       {"1. 编号", "", "1. 编号"},
       {"a <b> & \"c\" 'd'", "", "a <b> & \"c\" 'd'"},
@@ -102,17 +106,17 @@ TEST(ReportPackage, PartsInOrderWithTheirFixedText) {
                 "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" "
                 "w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\" w:header=\"720\" "
                 "w:footer=\"720\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>");
-  // Four styles: Normal (default) and the three headings.
+  // Five styles: Normal (default), the three headings and the notes.
   const docxutils::XmlDocument styles = docxutils::parse_xml(parts[3].second);
   std::vector<std::string> ids;
   for (pugi::xml_node s : docxutils::children(styles.root(), docxutils::WR + "style")) {
     ids.emplace_back(*docxutils::attr(s, docxutils::WR + "styleId"));
   }
-  EXPECT_EQ(ids, (std::vector<std::string>{"Normal", "Heading1", "Heading2", "Heading3"}));
+  EXPECT_EQ(ids, (std::vector<std::string>{"Normal", "Heading1", "Heading2", "Heading3", "Quote"}));
 }
 
 // The parts beside the document byte for byte: the package skeleton and
-// the four styles.
+// the five styles.
 TEST(ReportPackage, EveryOtherPartKeepsItsBytes) {
   const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
   const std::string rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
@@ -147,7 +151,11 @@ TEST(ReportPackage, EveryOtherPartKeepsItsBytes) {
            heading +
            "1\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"26\"/></w:rPr></w:style>"
            "<w:style w:type=\"paragraph\" w:styleId=\"Heading3\"><w:name w:val=\"heading 3\"/>" +
-           heading + "2\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"22\"/></w:rPr></w:style></w:styles>"},
+           heading +
+           "2\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"22\"/></w:rPr></w:style>"
+           "<w:style w:type=\"paragraph\" w:styleId=\"Quote\"><w:name w:val=\"Quote\"/>"
+           "<w:basedOn w:val=\"Normal\"/><w:pPr><w:ind w:left=\"420\"/></w:pPr>"
+           "<w:rPr><w:color w:val=\"595959\"/></w:rPr></w:style></w:styles>"},
       {"word/_rels/document.xml.rels",
        decl +
            "<Relationships "
@@ -164,6 +172,15 @@ TEST(ReportPackage, EveryOtherPartKeepsItsBytes) {
     EXPECT_EQ(parts[i].first, expected[i].first);
     EXPECT_EQ(parts[i].second, expected[i].second);
   }
+}
+
+// Rule lines between the parts of a report show nothing.
+TEST(MarkdownParagraphs, RuleLinesGiveNoParagraph) {
+  for (const char* line : {"---", "-----", "***", "___", " - - - ", "---   "}) {
+    SCOPED_TRACE(line);
+    EXPECT_TRUE(markdown_paragraphs(line).empty());
+  }
+  EXPECT_EQ(markdown_paragraphs("a\n---\n> b"), paras({{"", "a"}, {"Quote", "b"}}));
 }
 
 TEST(MdToDocx, AnEmptyTextGivesABodyWithTheSectionOnly) {

@@ -31,6 +31,11 @@ constexpr std::string_view STYLES_BODY =
     "<w:name w:val=\"heading 3\"/><w:basedOn w:val=\"Normal\"/>"
     "<w:pPr><w:outlineLvl w:val=\"2\"/></w:pPr>"
     "<w:rPr><w:b/><w:sz w:val=\"22\"/></w:rPr>"
+    "</w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Quote\">"
+    "<w:name w:val=\"Quote\"/><w:basedOn w:val=\"Normal\"/>"
+    "<w:pPr><w:ind w:left=\"420\"/></w:pPr>"
+    "<w:rPr><w:color w:val=\"595959\"/></w:rPr>"
     "</w:style>";
 
 // A4 portrait, one-inch margins.
@@ -48,6 +53,21 @@ constexpr HeadingMarker HEADING_MARKERS[] = {
 
 std::string without_marks(std::string_view text) {
   return base::replace_all(base::replace_all(text, "**", ""), "`", "");
+}
+
+// A Markdown thematic break: three or more of one of "-", "*", "_" and
+// nothing else but blanks.
+bool is_rule_line(std::string_view line) {
+  if (line.empty() || (line[0] != '-' && line[0] != '*' && line[0] != '_')) return false;
+  std::size_t marks = 0;
+  for (const char c : line) {
+    if (c == line[0]) {
+      ++marks;
+    } else if (c != ' ') {
+      return false;
+    }
+  }
+  return marks >= 3;
 }
 
 std::string document_xml(const std::vector<ReportParagraph>& paragraphs) {
@@ -74,8 +94,18 @@ std::vector<ReportParagraph> markdown_paragraphs(std::string_view md_text) {
     if (base::strip(raw).empty()) continue;
     const std::string safe = docxutils::xml_chars_only(base::strip(raw));
     const std::string_view line = safe;
+    // A rule line between parts of the report shows nothing in Word.
+    if (is_rule_line(line)) continue;
     ReportParagraph p;
     std::string_view text = line;
+    if (line.starts_with(">")) {
+      // A quoted line is a note of the report: its marks go, its indent
+      // and grey show it apart.
+      p.style = "Quote";
+      p.text = without_marks(base::strip(line.substr(1)));
+      out.push_back(std::move(p));
+      continue;
+    }
     for (const HeadingMarker& h : HEADING_MARKERS) {
       if (line.starts_with(h.marker)) {
         p.style = h.style;

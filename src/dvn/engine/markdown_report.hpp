@@ -1,8 +1,9 @@
 // The check report as a Word document: the Markdown text of a diagnosis
 // report becomes a small package that Word and WPS open directly, one
-// paragraph per non-blank line, with three heading levels and bullet lines
-// shown with a bullet sign. Every other Markdown construct stays as its
-// characters in a plain paragraph.
+// paragraph per non-blank line, with three heading levels, quoted lines as
+// indented notes and bullet lines shown with a bullet sign; no Markdown
+// mark of these, of bold or code text or of a rule line reaches the
+// document.
 #pragma once
 
 #include <filesystem>
@@ -12,8 +13,8 @@
 
 namespace dvn::engine {
 
-// One paragraph of the report: its style ("Heading1" to "Heading3", or
-// empty) and its text, not yet escaped.
+// One paragraph of the report: its style ("Heading1" to "Heading3",
+// "Quote", or empty) and its text, not yet escaped.
 struct ReportParagraph {
   std::string style;
   std::string text;
@@ -23,13 +24,14 @@ struct ReportParagraph {
 // The paragraphs of `md_text`. Each line (split as Python's splitlines) is
 // stripped of white space; a blank line gives none. "### ", "## " and
 // "# " at its start (tested in this order) make a heading of level 3, 2, 1
-// whose text is what follows the marker, a blank after it kept. "**" and
-// then "`" are removed from the text. A line that begins with "- " or "* "
-// is a plain paragraph "• " + the rest of the line, with those marks
-// removed too. Ill-formed UTF-8 reads as U+FFFD; characters that XML cannot hold (C0
-// controls other than the tab, U+FFFE, U+FFFF, surrogates) are dropped, as
-// by every writer of XML text in the program, so that any text gives a
-// document that opens.
+// whose text is what follows the marker, a blank after it kept. A line
+// that begins with ">" is a paragraph of style "Quote" whose text is the
+// rest of the line, stripped. A rule line ("---", "***", "___", three or
+// more marks) gives none. "**" and then "`" are removed from the text. A line that begins with "- "
+// or "* " is a plain paragraph "• " + the rest of the line, with those marks removed too.
+// Ill-formed UTF-8 reads as U+FFFD; characters that XML cannot hold (C0 controls other than the
+// tab, U+FFFE, U+FFFF, surrogates) are dropped, as by every writer of XML text in the program, so
+// that any text gives a document that opens.
 std::vector<ReportParagraph> markdown_paragraphs(std::string_view md_text);
 
 // The parts of the package, in the order they are written: name and text.
@@ -38,7 +40,8 @@ std::vector<std::pair<std::string, std::string>> report_package_parts(
 
 // The styles part holds "Normal" (Calibri, 宋体, 10.5 pt) and "Heading1" to
 // "Heading3" (bold, 16, 13 and 11 pt, outline levels 1 to 3, so that every
-// reader, LibreOffice included, takes them for headings).
+// reader, LibreOffice included, takes them for headings) and "Quote"
+// (indented, grey).
 
 // Writes the report document of `md_text` at `out_docx`: the package is
 // built in a temporary file beside it and renamed into place, so that a
