@@ -17,6 +17,7 @@
 #include "dvn/core/format_profile/extract.hpp"
 #include "dvn/core/ref_reformat/cli.hpp"
 #include "dvn/engine/errors.hpp"
+#include "dvn/engine/markdown_report.hpp"
 #include "support/docx_builder.hpp"
 #include "support/engine_run.hpp"
 #include "support/read_back.hpp"
@@ -93,6 +94,89 @@ TEST_F(Engines, CheckReturnsTheReportOfTheEngine) {
     EXPECT_EQ(run_check(thesis_, c.profile, out_md, diagnostics_), direct.out);
     EXPECT_EQ(read_bytes(out_md), base::text_mode(direct.out));
   }
+}
+
+// The check report as the student saves it: a Word document in words, with
+// no Markdown mark, attribute name, unset value or command name left in
+// it, whether the rules come from a template with comments, one without
+// or the general rules.
+TEST_F(Engines, TheCheckReportDocumentSpeaksTheStudentsWords) {
+  const fs::path thesis =
+      DocxBuilder()
+          .body(std::string(BODY) +
+                "<w:p><w:pPr><w:ind w:firstLineChars=\"200\"/></w:pPr><w:r><w:rPr>"
+                "<w:rFonts w:eastAsia=\"宋体\"/><w:sz w:val=\"24\"/></w:rPr>"
+                "<w:t>病害防治需要及早发现。</w:t></w:r></w:p>"
+                "<w:p><w:r><w:rPr><w:sz w:val=\"21\"/></w:rPr><w:t>第二段没有缩进。</w:t>"
+                "</w:r></w:p>"
+                "<w:sectPr><w:pgMar w:top=\"1440\" w:bottom=\"1440\" w:left=\"1800\" "
+                "w:right=\"1800\" w:header=\"851\" w:footer=\"992\" w:gutter=\"0\"/>"
+                "</w:sectPr>")
+          .write(dir_ / "缩进.docx");
+  const fs::path plain_template =
+      DocxBuilder()
+          .body(
+              "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/><w:jc w:val=\"center\"/></w:pPr>"
+              "<w:r><w:t>第1章 绪论</w:t></w:r></w:p>"
+              "<w:p><w:pPr><w:spacing w:line=\"312\" w:lineRule=\"auto\"/>"
+              "<w:ind w:firstLineChars=\"200\"/><w:jc w:val=\"both\"/></w:pPr>"
+              "<w:r><w:t>正文段落的示例文字。</w:t></w:r></w:p>")
+          .write(dir_ / "无批注模板.docx");
+  const fs::path with_comments = dir_ / "with_comments.json";
+  const fs::path without_comments = dir_ / "without_comments.json";
+  run_build_profile(template_, with_comments, diagnostics_);
+  run_build_profile(plain_template, without_comments, diagnostics_);
+  const std::vector<fs::path> profiles = {{}, with_comments, without_comments};
+  for (const fs::path& profile : profiles) {
+    SCOPED_TRACE(profile);
+    const fs::path out = dir_ / "report.docx";
+    const std::string md = run_check(thesis, profile, {}, diagnostics_);
+    md_to_docx(md, out);
+    std::string all;
+    for (const auto& p : docxutils::paragraphs(docxutils::load(out).root())) {
+      SCOPED_TRACE(p.text);
+      for (std::string_view mark : {">", "#", "---", "* ", "|"}) {
+        EXPECT_FALSE(p.text.starts_with(mark));
+      }
+      all += p.text + "\n";
+    }
+    for (std::string_view raw : {"**", "`", "None", "firstLineChars", "sz=", "top=", "headings-fix",
+                                 "ref-reformat", "center", "both", "per-level"}) {
+      EXPECT_EQ(all.find(raw), std::string::npos) << raw << " in\n" << all;
+    }
+    EXPECT_NE(all.find("小四（12pt）×"), std::string::npos) << all;
+    EXPECT_NE(all.find("首行缩进 2 字符×1"), std::string::npos) << all;
+    EXPECT_NE(all.find("页边距：上 2.54cm ｜ 下 2.54cm ｜ 左 3.17cm"), std::string::npos) << all;
+  }
+}
+
+// A template without comments states its rules by its styles and
+// paragraphs; the report never says that comments were read.
+TEST_F(Engines, ATemplateWithoutCommentsIsNotSaidToHaveCommentRules) {
+  const fs::path plain_template = DocxBuilder()
+                                      .body(
+                                          "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr>"
+                                          "<w:r><w:t>第1章 绪论</w:t></w:r></w:p>")
+                                      .write(dir_ / "无批注模板.docx");
+  const fs::path profile = dir_ / "profile.json";
+  run_build_profile(plain_template, profile, diagnostics_);
+  const std::string md = run_check(thesis_, profile, {}, diagnostics_);
+  for (std::string_view claim :
+       {"共提取批注", "批注**中的权威规范", "以批注写明为准", "与批注不符"}) {
+    EXPECT_EQ(md.find(claim), std::string::npos) << claim << " in\n" << md;
+  }
+  EXPECT_NE(
+      md.find("> \u2705 本报告为【模板驱动诊断】——依据您上传的学校模板中的样式与段落格式逐项核对\n"
+              "> （模板 `无批注模板.docx` 未含批注，已读取其样式定义与段落格式作为要求）。\n"
+              "> 以下\"与模板不符\"项即为需整改点；未列出的维度表示已符合模板要求。"),
+      std::string::npos)
+      << md;
+
+  // With one comment the report still speaks of the comments it read.
+  const fs::path commented = dir_ / "commented.json";
+  run_build_profile(template_, commented, diagnostics_);
+  EXPECT_NE(run_check(thesis_, commented, {}, diagnostics_).find("共提取批注 1 条"),
+            std::string::npos);
 }
 
 TEST_F(Engines, AnOutputThatIsAnInputIsRefused) {

@@ -107,7 +107,7 @@ TEST_P(FormatCheckHeadings, Findings) {
   EXPECT_EQ(run({GetParam().para}, kHeadings), GetParam().expected);
 }
 
-const std::string kFix1 = "headings-fix 自动套 Heading1 样式，使 Word 可一键生成目录";
+const std::string kFix1 = "用“一键格式修正”套用「标题 1」样式，使 Word 可一键生成目录";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormatCheckHeadings,
@@ -119,14 +119,16 @@ INSTANTIATE_TEST_SUITE_P(
         HeadingCase{"LowConfidence",
                     para("一、引言", "Normal"),
                     {"高|标题层级|疑似一级标题未套标题样式：「一、引言」（置信度 85%）|" + kFix1}},
-        HeadingCase{"ConfidenceNinety",
-                    para("第二节 方法"),
-                    {"高|标题层级|疑似二级标题未套标题样式：「第二节 方法」|headings-fix 自动套 "
-                     "Heading2 样式，使 Word 可一键生成目录"}},
-        HeadingCase{"LevelFour",
-                    para("1.1.1.1 细节", "Heading4"),
-                    {"高|标题层级|疑似标题未套标题样式：「1.1.1.1 细节」|headings-fix 自动套 "
-                     "Heading4 样式，使 Word 可一键生成目录"}},
+        HeadingCase{
+            "ConfidenceNinety",
+            para("第二节 方法"),
+            {"高|标题层级|疑似二级标题未套标题样式：「第二节 方法」|用“一键格式修正”套用「标题 "
+             "2」样式，使 Word 可一键生成目录"}},
+        HeadingCase{
+            "LevelFour",
+            para("1.1.1.1 细节", "Heading4"),
+            {"高|标题层级|疑似标题未套标题样式：「1.1.1.1 细节」|用“一键格式修正”套用「标题 "
+             "4」样式，使 Word 可一键生成目录"}},
         // Ids are compared with their case; a bare digit is no heading style
         // unless the style map names it "heading N" (below).
         HeadingCase{"LowerCaseId",
@@ -143,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         // whatever level the style itself names.
         HeadingCase{"StyledDiffers",
                     para("第1章 绪论", "Heading3", "28", "宋体"),
-                    {"中|标题样式|一级标题「第1章 绪论」与模板不符：字号 28≠模板 "
-                     "32；中文字体 宋体≠模板 黑体|按模板标题样式修正字体/字号"}},
+                    {"中|标题样式|一级标题「第1章 绪论」与模板不符：字号 四号（14pt）≠模板 "
+                     "三号（16pt）；中文字体 宋体≠模板 黑体|按模板标题样式修正字体/字号"}},
         HeadingCase{"PatternStyled",
                     para("第1章 绪论", "a5", "32", "楷体"),
                     {"中|标题样式|一级标题「第1章 绪论」与模板不符：中文字体 楷体≠模板 "
@@ -159,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeadingCase{"NoTemplateEntry", para("1.1.1 方法", "Heading3", "99", "x"), {}},
         HeadingCase{"LevelFourEntry",
                     para("1.1.1.1 细节", "a7", "21", "宋体"),
-                    {"中|标题样式|标题「1.1.1.1 细节」与模板不符：字号 21≠模板 "
-                     "24|按模板标题样式修正字体/字号"}},
+                    {"中|标题样式|标题「1.1.1.1 细节」与模板不符：字号 五号（10.5pt）≠模板 "
+                     "小四（12pt）|按模板标题样式修正字体/字号"}},
         HeadingCase{"HeadingStyleWithoutNumber", para("绪论", "Heading1", "99"), {}},
         // A sentence is no heading, whatever its number or style: the fix
         // never makes it one, so it lacks no heading style.
@@ -182,8 +184,9 @@ TEST(FormatCheckHeadingStyles, ChineseWordStylesNamedHeadingAreHeadingStyles) {
                 kHeadings, {}, {}, styles),
             std::vector<std::string>{});
   EXPECT_EQ(run({para("第1章 绪论", "1", "28")}, kHeadings, {}, {}, styles),
-            std::vector<std::string>{"中|标题样式|一级标题「第1章 绪论」与模板不符：字号 28≠模板 "
-                                     "32|按模板标题样式修正字体/字号"});
+            std::vector<std::string>{
+                "中|标题样式|一级标题「第1章 绪论」与模板不符：字号 四号（14pt）≠模板 "
+                "三号（16pt）|按模板标题样式修正字体/字号"});
   // Level 4 is no heading style here, nor is a style merely named
   // "heading"; without the style map the id 1 names no heading style.
   EXPECT_EQ(run({para("1.1.1.1 细节", "4"), para("第2章 方法", "a5"), para("第3章 结果", "1")},
@@ -253,9 +256,10 @@ TEST(FormatCheckBody, AtMostThreeFindingsForBodyParagraphsInOrder) {
   for (int i = 0; i < 10; ++i)
     paras.push_back(para("段落", i % 2 ? "" : "Normal", "2" + std::to_string(i)));
   EXPECT_EQ(run(paras, profile),
-            (std::vector<std::string>{"中|正文|正文段落字号 20≠模板 24|按模板正文样式批量修正",
-                                      "中|正文|正文段落字号 21≠模板 24|按模板正文样式批量修正",
-                                      "中|正文|正文段落字号 22≠模板 24|按模板正文样式批量修正"}));
+            (std::vector<std::string>{
+                "中|正文|正文段落字号 10pt≠模板 小四（12pt）|按模板正文样式批量修正",
+                "中|正文|正文段落字号 五号（10.5pt）≠模板 小四（12pt）|按模板正文样式批量修正",
+                "中|正文|正文段落字号 11pt≠模板 小四（12pt）|按模板正文样式批量修正"}));
 }
 
 TEST(FormatCheckBody, RunsOnlyWithATemplateSize) {
@@ -267,7 +271,8 @@ TEST(FormatCheckBody, RunsOnlyWithATemplateSize) {
   }
   // A number is compared in its text form.
   EXPECT_EQ(run(paras, Json::parse(R"({"body": {"size": 24}})")),
-            std::vector<std::string>{"中|正文|正文段落字号 21≠模板 24|按模板正文样式批量修正"});
+            std::vector<std::string>{
+                "中|正文|正文段落字号 五号（10.5pt）≠模板 小四（12pt）|按模板正文样式批量修正"});
 }
 
 // --- margins -------------------------------------------------------------------
@@ -282,10 +287,10 @@ TEST(FormatCheckMargins, ComparesTheFourEdgesAsText) {
   m.left = std::nullopt;  // missing in the thesis
   m.right = "1700";       // the template's value is a number
   m.header = "900";       // not compared
-  EXPECT_EQ(
-      run({}, profile, m),
-      (std::vector<std::string>{"中|页边距|页边距 top: 实际 1441 ≠ 模板 1440|按模板页边距调整",
-                                "中|页边距|页边距 right: 实际 1700 ≠ 模板 1800|按模板页边距调整"}));
+  EXPECT_EQ(run({}, profile, m),
+            (std::vector<std::string>{
+                "中|页边距|页边距上边：实际 2.542cm ≠ 模板 2.540cm|按模板页边距调整",
+                "中|页边距|页边距右边：实际 3.0cm ≠ 模板 3.17cm|按模板页边距调整"}));
 }
 
 // --- tables --------------------------------------------------------------------
@@ -344,8 +349,9 @@ TEST(FormatCheckRecords, NumbersCompareInTheirTextForm) {
   const Json profile = Json::parse(R"({"headings": {"1": {"size": 32}}})");
   EXPECT_EQ(
       run({para("第1章 绪论", "Heading1", "30"), para("第2章 方法", "Heading1", "32")}, profile),
-      (std::vector<std::string>{"中|标题样式|一级标题「第1章 绪论」与模板不符：字号 30≠模板 "
-                                "32|按模板标题样式修正字体/字号"}));
+      (std::vector<std::string>{
+          "中|标题样式|一级标题「第1章 绪论」与模板不符：字号 小三（15pt）≠模板 "
+          "三号（16pt）|按模板标题样式修正字体/字号"}));
 }
 
 TEST(FormatCheckRecords, ValuesOfTheWrongKindAreRefused) {
@@ -392,7 +398,7 @@ std::vector<std::string> ref_messages(const std::vector<std::string>& texts) {
   return out;
 }
 
-const std::string kYearFix = "ref-reformat 补全并规范";
+const std::string kYearFix = "用“一键格式修正”按 GB/T 7714 补全并规范";
 const std::string kGood = "张三. 论文格式研究[J]. 学报, 2020, 1(2): 3-4.";
 
 TEST(FormatCheckRefs, NothingWithoutTheWord) {
@@ -403,12 +409,13 @@ TEST(FormatCheckRefs, NumberingGapsAndEntries) {
   const auto issues =
       check_refs(paras_of({"参考文献", "[1] " + kGood, "[2] " + kGood,
                            "[4] 李四. 网页[EB/OL]. 2021.", "[4] 王五. 专著[M]. 北京: 出版社.  "}));
-  EXPECT_EQ(messages(issues),
-            (std::vector<std::string>{
-                "中|参考文献|参考文献编号不连续，缺 [3]|ref-reformat 重排并补连续编号",
-                "低|参考文献|条目缺文献类型标记 [J]/[M] 等：「[4] 李四. 网页[EB/OL]. "
-                "2021.」|ref-reformat 按 GB/T 7714 标注类型",
-                "低|参考文献|条目缺出版年：「[4] 王五. 专著[M]. 北京: 出版社.」|" + kYearFix}));
+  EXPECT_EQ(
+      messages(issues),
+      (std::vector<std::string>{
+          "中|参考文献|参考文献编号不连续，缺 [3]|用“一键格式修正”按 GB/T 7714 重排并补连续编号",
+          "低|参考文献|条目缺文献类型标记 [J]/[M] 等：「[4] 李四. 网页[EB/OL]. "
+          "2021.」|用“一键格式修正”按 GB/T 7714 标注类型",
+          "低|参考文献|条目缺出版年：「[4] 王五. 专著[M]. 北京: 出版社.」|" + kYearFix}));
 }
 
 TEST(FormatCheckRefs, EntryEndsAtTheNextNumberOrLineFeed) {
@@ -506,8 +513,8 @@ TEST(FormatCheckRecords, ReadsTheThesisPackageAndKeepsTheOrderOfTheChecks) {
   for (const auto& i : check(path, profile)) cats.push_back(i.cat + "|" + i.msg);
   EXPECT_EQ(cats, (std::vector<std::string>{
                       "标题层级|疑似一级标题未套标题样式：「第2章 表中标题」",
-                      "正文|正文段落字号 21≠模板 24",
-                      "页边距|页边距 top: 实际 1000 ≠ 模板 1440",
+                      "正文|正文段落字号 五号（10.5pt）≠模板 小四（12pt）",
+                      "页边距|页边距上边：实际 1.76cm ≠ 模板 2.54cm",
                       "表格|表 1 含竖线/左右边线，非标准三线表",
                       "参考文献|条目缺出版年：「[1] 无年份」",
                       "参考文献|条目缺文献类型标记 [J]/[M] 等：「[1] 无年份」",

@@ -127,10 +127,10 @@ TEST(ReportLines, StatisticsListTheMostFrequentFirst) {
       detail::stats_lines(st),
       (std::vector<std::string>{
           "- 中文字体分布：`宋体`×3、`黑体`×2、`楷体`×1、`仿宋`×1、`F0`×1、`F1`×1、`F2`×1、`F3`×1",
-          "- 字号分布：12pt(sz=24)×2、10pt(sz=21)×1、?pt(sz=12pt)×1、12pt(sz=25)×1",
-          "- 首行缩进：firstLineChars=None×3、firstLineChars=0×1、firstLineChars=100×1、"
-          "firstLineChars=200×1、firstLineChars=300×1、firstLineChars=400×1",
-          "- 页边距：top=2.54cm ｜ left=3.17cm ｜ gutter=0.0cm",
+          "- 字号分布：小四（12pt）×2、五号（10.5pt）×1、12pt×1、12.5pt×1",
+          "- 首行缩进分布：未单独设置（随样式）×3、顶格×1、首行缩进 1 字符×1、首行缩进 2 字符×1、"
+          "首行缩进 3 字符×1、首行缩进 4 字符×1",
+          "- 页边距：上 2.54cm ｜ 左 3.17cm ｜ 装订线 0.0cm",
           "- 标题样式：内置 Heading **4** 处 / 自定义样式 **2** 处（影响一键出目录）"}));
 }
 
@@ -227,14 +227,15 @@ TEST(RenderReport, AFailingOrMissingSummaryBlockIsLeftOut) {
   for (const SummaryBlockFn* fn : {&throwing, &NO_SUMMARY}) {
     const std::vector<std::string> lines = lines_of(render(r, profile, *fn));
     EXPECT_EQ(lines[1], "");
-    EXPECT_EQ(lines[2], TEMPLATE_BANNER);
-    // Missing source and comment count: empty text and 0.
-    EXPECT_EQ(lines[3], "> （模板 `` 共提取批注 0 条；用户要求以批注写明为准）。");
+    // Missing source and comment count: no file named, no comment read.
+    EXPECT_EQ(lines[2],
+              "> \u2705 本报告为【模板驱动诊断】——依据您上传的学校模板中的样式与段落格式逐项核对");
+    EXPECT_EQ(lines[3], "> （模板 `` 未含批注，已读取其样式定义与段落格式作为要求）。");
   }
-  // Values of another type are shown as the profile holds them.
+  // A count written as text counts; a source that is no text names no file.
   const Json odd = base::parse_json(R"({"source": null, "comment_count": "7"})");
-  EXPECT_EQ(lines_of(render(r, odd))[3],
-            "> （模板 `None` 共提取批注 7 条；用户要求以批注写明为准）。");
+  EXPECT_EQ(lines_of(render(r, odd))[2], TEMPLATE_BANNER);
+  EXPECT_EQ(lines_of(render(r, odd))[3], "> （模板 `` 共提取批注 7 条；用户要求以批注写明为准）。");
 }
 
 TEST(RenderReport, AnEmptyProfileGivesTheGenericBanner) {

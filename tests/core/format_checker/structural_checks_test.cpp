@@ -39,8 +39,8 @@ const Issue kDeclaration = info("检测到声明页（原创性声明/版权授�
 const Issue kNoDeclaration =
     low("未检测到「原创性声明/学位论文版权使用授权书」，多数学校要求论文包含学术诚信声明页。");
 const Issue kNoHeadingStyles =
-    low("未检测到使用 Word 标题样式（Heading1/2/3）的段落，Word 可能无法自动生成目录。建议使用 "
-        "headings-fix 套标题样式。");
+    low("未检测到使用 Word 标题样式（Heading1/2/3）的段落，Word 可能无法自动生成目录。可用“一键"
+        "格式修正”套用标题样式。");
 Issue headings(int n) {
   return info("检测到 " + std::to_string(n) + " 处使用标题样式的段落，Word 可据此生成目录。");
 }

@@ -39,19 +39,19 @@ TEST(ProfileSummaryBlock, ProfileWithComments) {
                "reference": {"size": "五号"}},
     "page": {"top": "1701", "bottom": "1417", "left": "1701", "right": "1134"},
     "refExample": ["[1] a", "[2] b"]})");
-  EXPECT_EQ(
-      profile_summary_block(profile),
-      "### 学校模板画像摘要（来源：`模板.docx`）\n"
-      "> 批注 12 条 ｜ 标题样式 2 级 ｜ per-level 要素 5 组\n"
-      "- 一级标题 L1：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 — ｜ "
-      "字号 三号 ｜ 对齐 center\n"
-      "- 二级标题 L2：样式 `Heading2` ｜ 中文字体 — ｜ 英文字体 — ｜ "
-      "字号 14\n"
-      "- 三级标题 L3：样式（未提取） ｜ 中文字体 — ｜ 英文字体 — ｜ "
-      "字号 —\n"
-      "- 正文：中文字体 宋体 ｜ 英文字体 Times New Roman ｜ 字号 12 ｜ 首行缩进 2 ｜ 行距 20\n"
-      "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.00cm\n"
-      "- 参考文献格式：已提取（2 条例）\n");
+  EXPECT_EQ(profile_summary_block(profile),
+            "### 学校模板画像摘要（来源：`模板.docx`）\n"
+            "> 批注 12 条 ｜ 标题样式 2 级 ｜ 分级要求 5 组\n"
+            "- 一级标题 L1：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 — ｜ "
+            "字号 三号 ｜ 对齐 居中\n"
+            "- 二级标题 L2：样式 `Heading2` ｜ 中文字体 — ｜ 英文字体 — ｜ "
+            "字号 14pt\n"
+            "- 三级标题 L3：样式（未提取） ｜ 中文字体 — ｜ 英文字体 — ｜ "
+            "字号 —\n"
+            "- 正文：中文字体 宋体 ｜ 英文字体 Times New Roman ｜ 字号 12pt ｜ 首行缩进 2 字符 ｜ "
+            "行距 固定值 20 磅\n"
+            "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.00cm\n"
+            "- 参考文献格式：已提取（2 条例）\n");
 }
 
 TEST(ProfileSummaryBlock, NoProfileGivesTheNotice) {
@@ -107,7 +107,7 @@ TEST(ProfileSummaryBlock, ManualProfile) {
   const std::string block = profile_summary_block(manual);
   // The source is the form the student filled in: no template, no comments.
   EXPECT_EQ(block.rfind("### 手动填写格式摘要（本报告依据您手动填写的格式要求）\n"
-                        "> 标题样式 3 级 ｜ per-level 要素 3 组\n",
+                        "> 标题样式 3 级 ｜ 分级要求 3 组\n",
                         0),
             0u)
       << block;
@@ -115,8 +115,9 @@ TEST(ProfileSummaryBlock, ManualProfile) {
                        "Roman（默认，未填写） ｜ 字号 三号\n"),
             std::string::npos);
   EXPECT_NE(block.find("- 正文：中文字体 宋体 ｜ 英文字体 Times New Roman（默认，未填写） ｜ "
-                       "字号 12 ｜ 首行缩进 2.0 ｜ 行距 20\n"),
-            std::string::npos);
+                       "字号 12pt ｜ 首行缩进 2 字符 ｜ 行距 固定值 20 磅\n"),
+            std::string::npos)
+      << block;
   EXPECT_TRUE(ends_with(block, "- 参考文献格式：未提取\n")) << block;
   for (const char* about_a_template : {"模板", "批注"}) {
     EXPECT_EQ(block.find(about_a_template), std::string::npos) << about_a_template << "\n" << block;
@@ -131,7 +132,8 @@ TEST(ProfileSummaryBlock, ValuesOfTheWrongKindDoNotFail) {
   EXPECT_NE(block.find("（来源：`7`）\n> 批注 5 条 ｜ 标题样式 2 级"), std::string::npos);
   EXPECT_NE(block.find("- 一级标题 L1：样式 `标题1` ｜ 中文字体 — ｜ 英文字体 — ｜ "
                        "字号 12pt ｜ 对齐 ['x']\n"),
-            std::string::npos);
+            std::string::npos)
+      << block;
   EXPECT_NE(block.find("- 二级标题 L2：样式（未提取）"), std::string::npos);
   EXPECT_EQ(block.find("页边距"), std::string::npos);
   EXPECT_NE(block.find("- 参考文献格式：未提取\n"), std::string::npos);

@@ -7,17 +7,21 @@
 #include <utility>
 
 #include "dvn/base/decimal.hpp"
+#include "dvn/base/pynum.hpp"
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/format_check/profile_values.hpp"
 #include "dvn/core/profile/keys.hpp"
+#include "dvn/core/profile/units.hpp"
 #include "dvn/core/thesis/builtin_heading.hpp"
 #include "dvn/core/thesis/contents_line.hpp"
+#include "dvn/core/thesis/deviations.hpp"
 #include "dvn/core/thesis/fonts.hpp"
 #include "dvn/core/thesis/heading_style.hpp"
 #include "dvn/core/thesis/heuristics.hpp"
+#include "dvn/core/thesis/margins.hpp"
 #include "dvn/core/thesis/roles.hpp"
 
 namespace dvn::format_check {
@@ -106,8 +110,8 @@ void check_headings(const std::vector<ParagraphRecord>& paras, const docxutils::
         msg += "（置信度 " + std::to_string(percent) + "%）";
       }
       out.push_back({std::string(thesis::SEV_HIGH), std::string(CAT_HEADING_LEVEL), std::move(msg),
-                     "headings-fix 自动套 Heading" + std::to_string(level) +
-                         " 样式，使 Word 可一键生成目录"});
+                     "用“一键格式修正”套用「标题 " + std::to_string(level) +
+                         "」样式，使 Word 可一键生成目录"});
       continue;
     }
 
@@ -117,7 +121,8 @@ void check_headings(const std::vector<ParagraphRecord>& paras, const docxutils::
     const std::optional<std::string> font = required_font(style_def);
     std::vector<std::string> diffs;
     if (size && non_empty(para.rpr.sz) && *para.rpr.sz != *size) {
-      diffs.push_back("字号 " + *para.rpr.sz + "≠模板 " + *size);
+      diffs.push_back("字号 " + thesis::size_text_words(*para.rpr.sz) + "≠模板 " +
+                      thesis::size_text_words(*size));
     }
     if (font && non_empty(para.rpr.eastAsia) && *para.rpr.eastAsia != *font) {
       diffs.push_back("中文字体 " + *para.rpr.eastAsia + "≠模板 " + *font);
@@ -144,27 +149,48 @@ void check_body(const std::vector<ParagraphRecord>& paras, const docxutils::Styl
     }
     if (*para.rpr.sz == *size) continue;
     out.push_back({std::string(thesis::SEV_MEDIUM), std::string(CAT_BODY),
-                   "正文段落字号 " + *para.rpr.sz + "≠模板 " + *size, "按模板正文样式批量修正"});
+                   "正文段落字号 " + thesis::size_text_words(*para.rpr.sz) + "≠模板 " +
+                       thesis::size_text_words(*size),
+                   "按模板正文样式批量修正"});
     if (++found == MAX_BODY_FINDINGS) break;
   }
 }
 
 // --- 3. margins --------------------------------------------------------------
 
+// A margin as a document writes it (twips as text) in centimetres, to two
+// places (「2.54cm」) or to `places` (「2.542cm」); a text that is no whole
+// number is shown as it is.
+std::string margin_words(std::string_view twips, int places = 2) {
+  const std::optional<std::int64_t> value = base::py_int(twips);
+  if (!value) return std::string(twips);
+  const double cm = static_cast<double>(*value) * profile::CM_PER_INCH / profile::TWIPS_PER_INCH;
+  if (places != 2) return base::format_fixed(cm, places) + "cm";
+  return base::float_repr(profile::twips_to_cm_2(static_cast<double>(*value))) + "cm";
+}
+
 void check_margins(const PageMargins& margins, const Json& profile,
                    std::vector<TemplateCheckIssue>& out) {
   const Json& page = member(profile, profile::key::PAGE);
-  const std::array<std::pair<std::string_view, const std::optional<std::string>*>, 4> edges = {{
-      {"top", &margins.top},
-      {"bottom", &margins.bottom},
-      {"left", &margins.left},
-      {"right", &margins.right},
-  }};
-  for (const auto& [edge, actual] : edges) {
-    const std::optional<std::string> wanted = compared_text(page, edge);
+  // The sides in the order of thesis::MARGIN_SIDES, whose names the
+  // findings use.
+  const std::array<const std::optional<std::string>*, 4> edges = {&margins.top, &margins.bottom,
+                                                                  &margins.left, &margins.right};
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    const thesis::MarginSide& side = thesis::MARGIN_SIDES[i];
+    const std::optional<std::string>* actual = edges[i];
+    const std::optional<std::string> wanted = compared_text(page, side.attr);
     if (!wanted || !non_empty(*actual) || **actual == *wanted) continue;
+    std::string shown = margin_words(**actual);
+    std::string required = margin_words(*wanted);
+    if (shown == required) {
+      // Margins a few twips apart look alike to two places; a third shows
+      // the student where they differ.
+      shown = margin_words(**actual, 3);
+      required = margin_words(*wanted, 3);
+    }
     out.push_back({std::string(thesis::SEV_MEDIUM), std::string(CAT_MARGINS),
-                   "页边距 " + std::string(edge) + ": 实际 " + **actual + " ≠ 模板 " + *wanted,
+                   std::string(side.name) + "：实际 " + shown + " ≠ 模板 " + required,
                    "按模板页边距调整"});
   }
 }
@@ -229,7 +255,8 @@ std::vector<TemplateCheckIssue> check_refs(const std::vector<ParagraphRecord>& p
     list += "]";
     if (!all_listed) list += "（共 " + missing.total + " 个）";
     out.push_back({std::string(thesis::SEV_MEDIUM), std::string(CAT_REFERENCES),
-                   "参考文献编号不连续，缺 " + list, "ref-reformat 重排并补连续编号"});
+                   "参考文献编号不连续，缺 " + list,
+                   "用“一键格式修正”按 GB/T 7714 重排并补连续编号"});
   }
 
   for (std::size_t i = 0; i < marks.size(); ++i) {
@@ -240,12 +267,12 @@ std::vector<TemplateCheckIssue> check_refs(const std::vector<ParagraphRecord>& p
     const std::string shown = prefix(base::strip(entry), 30);
     if (!year_re.search(entry)) {
       out.push_back({std::string(thesis::SEV_LOW), std::string(CAT_REFERENCES),
-                     "条目缺出版年：「" + shown + "」", "ref-reformat 补全并规范"});
+                     "条目缺出版年：「" + shown + "」", "用“一键格式修正”按 GB/T 7714 补全并规范"});
     }
     if (!type_re.search(entry)) {
       out.push_back({std::string(thesis::SEV_LOW), std::string(CAT_REFERENCES),
                      "条目缺文献类型标记 [J]/[M] 等：「" + shown + "」",
-                     "ref-reformat 按 GB/T 7714 标注类型"});
+                     "用“一键格式修正”按 GB/T 7714 标注类型"});
     }
   }
   return out;

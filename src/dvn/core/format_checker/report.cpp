@@ -13,8 +13,10 @@
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/format_checker/manual_split.hpp"
 #include "dvn/core/profile/keys.hpp"
+#include "dvn/core/profile/phrases.hpp"
 #include "dvn/core/profile/profile.hpp"
 #include "dvn/core/profile/units.hpp"
+#include "dvn/core/thesis/deviations.hpp"
 
 namespace dvn::format_checker {
 
@@ -45,8 +47,8 @@ std::vector<std::pair<std::string_view, const std::string*>> margin_items(
     const docxutils::PageMargins& m) {
   std::vector<std::pair<std::string_view, const std::string*>> items;
   const std::pair<std::string_view, const std::optional<std::string>*> all[] = {
-      {"top", &m.top},       {"bottom", &m.bottom}, {"left", &m.left},     {"right", &m.right},
-      {"header", &m.header}, {"footer", &m.footer}, {"gutter", &m.gutter},
+      {"上", &m.top},      {"下", &m.bottom},   {"左", &m.left},       {"右", &m.right},
+      {"页眉", &m.header}, {"页脚", &m.footer}, {"装订线", &m.gutter},
   };
   for (const auto& [key, value] : all) {
     if (value->has_value()) items.emplace_back(key, &**value);
@@ -54,12 +56,21 @@ std::vector<std::pair<std::string_view, const std::string*>> margin_items(
   return items;
 }
 
-// The points of a size text: half-points read as a whole number, halved
-// with the remainder dropped; "?" for text that is no whole number.
-std::string size_points(std::string_view sz) {
-  const std::optional<std::int64_t> half_points = base::py_int(sz);
-  if (!half_points) return "?";
-  return std::to_string(profile::half_points_to_whole_pt(*half_points));
+// A first-line indent as the statistics count it (w:firstLineChars as
+// text, "None" where a paragraph sets none itself) in the words of the
+// reports: 「首行缩进 2 字符」, 「顶格」, 「未单独设置（随样式）」.
+std::string first_line_words(std::string_view chars) {
+  const std::optional<std::int64_t> value = base::py_int(chars);
+  if (!value) return "未单独设置（随样式）";
+  if (*value == 0) return profile::indent_words(profile::Indent::no_indent());
+  return profile::indent_words(profile::Indent::first_line(profile::Chars{*value}));
+}
+
+// Whether the template's comments stated anything: a count above 0.
+bool has_comments(const Json& profile) {
+  const std::optional<double> count =
+      profile::profile_number(base::json_get(profile, profile::key::COMMENT_COUNT));
+  return count && *count > 0;
 }
 
 void add_banner(std::vector<std::string>& lines, const Json& profile,
@@ -90,9 +101,23 @@ void add_banner(std::vector<std::string>& lines, const Json& profile,
     lines.emplace_back("> 以下各项即为需整改点；未列出的维度表示已符合您填写的要求。");
     return;
   }
+  // A source that is no text (null in an older profile) names no file.
+  const Json* source_value = base::json_get(profile, profile::key::SOURCE);
+  const std::string source = source_value != nullptr && source_value->is_string()
+                                 ? source_value->get<std::string>()
+                                 : std::string();
+  if (!has_comments(profile)) {
+    // A template without comments states its rules by its styles and its
+    // paragraphs alone; the report says so and claims no comment rules.
+    lines.emplace_back(
+        "> \u2705 本报告为【模板驱动诊断】——依据您上传的学校模板中的样式与段落格式逐项核对");
+    lines.push_back("> （模板 `" + source + "` 未含批注，已读取其样式定义与段落格式作为要求）。");
+    lines.emplace_back("> 以下\"与模板不符\"项即为需整改点；未列出的维度表示已符合模板要求。");
+    return;
+  }
   lines.emplace_back(
       "> \u2705 本报告为【模板驱动诊断】——依据您上传的学校模板**批注**中的权威规范逐项核对");
-  lines.push_back("> （模板 `" + profile_text(profile, profile::key::SOURCE, "") + "` 共提取批注 " +
+  lines.push_back("> （模板 `" + source + "` 共提取批注 " +
                   profile_text(profile, profile::key::COMMENT_COUNT, "0") +
                   " 条；用户要求以批注写明为准）。");
   lines.emplace_back("> 以下\"与批注不符\"项即为需整改点；未列出的维度表示已符合模板要求。");
@@ -158,7 +183,7 @@ std::vector<std::string> stats_lines(const DiagnosisStats& st) {
   if (!st.sz_c.empty()) {
     std::vector<std::string> parts;
     for (const auto& [sz, n] : st.sz_c.most_common(8)) {
-      parts.push_back(size_points(sz) + "pt(sz=" + sz + ")×" + std::to_string(n));
+      parts.push_back(thesis::size_text_words(sz) + "×" + std::to_string(n));
     }
     lines.push_back("- 字号分布：" + base::join(parts, "、"));
   }
@@ -166,16 +191,16 @@ std::vector<std::string> stats_lines(const DiagnosisStats& st) {
   if (!st.firstline_c.empty()) {
     std::vector<std::string> parts;
     for (const auto& [indent, n] : st.firstline_c.most_common(6)) {
-      parts.push_back("firstLineChars=" + indent + "×" + std::to_string(n));
+      parts.push_back(first_line_words(indent) + "×" + std::to_string(n));
     }
-    lines.push_back("- 首行缩进：" + base::join(parts, "、"));
+    lines.push_back("- 首行缩进分布：" + base::join(parts, "、"));
   }
 
   const auto margins = margin_items(st.margins);
   if (!margins.empty()) {
     std::vector<std::string> parts;
     for (const auto& [key, twips] : margins) {
-      parts.push_back(std::string(key) + "=" + margin_cm_text(*twips));
+      parts.push_back(std::string(key) + " " + margin_cm_text(*twips));
     }
     lines.push_back("- 页边距：" + base::join(parts, BAR));
   } else {

@@ -123,7 +123,7 @@ Issue contents_finding(const DiagnosisStats& stats) {
   if (heading_styled == 0) {
     return low(
         "未检测到使用 Word 标题样式（Heading1/2/3）的段落，Word 可能无法自动生成目录。"
-        "建议使用 headings-fix 套标题样式。");
+        "可用“一键格式修正”套用标题样式。");
   }
   return info("检测到 " + std::to_string(heading_styled) +
               " 处使用标题样式的段落，Word 可据此生成目录。");

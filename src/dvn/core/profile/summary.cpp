@@ -54,6 +54,32 @@ std::string default_en_font(bool manual) {
   return manual ? std::string(DEFAULT_EN_FONT) + "（默认，未填写）" : std::string("—");
 }
 
+// A size as the block shows it: a number in points with its unit
+// (「16pt」, 「10.5pt」), a name as written (「小四」).
+std::string size_shown(const Json& size) {
+  const std::string text = detail::summary_pt(size);
+  return profile_number(size) ? text + "pt" : text;
+}
+
+// The first-line indent of a body that states no kind of indent: its
+// characters (indent_chars, or firstLineChars in hundredths) named as
+// such, any other value as stored.
+std::string indent_shown(const Json& body, const Json* indent) {
+  if (indent == nullptr) return "首行缩进 —";
+  std::optional<double> chars = profile_number(*indent);
+  if (chars && indent != member(body, key::INDENT_CHARS)) *chars /= 100.0;
+  if (!chars) return "首行缩进 " + shown(*indent);
+  return "首行缩进 " + base::format_g(*chars) + " 字符";
+}
+
+// An alignment in the words of the vocabulary (居中, 两端对齐 …); a value
+// that names no alignment Word knows shows as stored.
+std::string align_shown(const Json& spec, const Json& align) {
+  if (!align.is_string()) return shown(align);
+  const Requirement r = read_requirement(LevelSpec(spec));
+  return r.align ? std::string(align_words(*r.align)) : shown(align);
+}
+
 // The heading style of one level. An older profile may hold the bare style
 // id as text; it reads as an entry with only that id.
 struct HeadingShown {
@@ -260,12 +286,12 @@ std::string block(const Json& profile) {
 
   if (manual) {
     lines.push_back("### 手动填写格式摘要（" + std::string(MANUAL_SOURCE_SENTENCE) + "）");
-    lines.push_back("> 标题样式 " + std::to_string(hs.size()) + " 级 ｜ per-level 要素 " +
+    lines.push_back("> 标题样式 " + std::to_string(hs.size()) + " 级 ｜ 分级要求 " +
                     std::to_string(levels.size()) + " 组");
   } else {
     lines.push_back("### 学校模板画像摘要（来源：`" + src + "`）");
     lines.push_back("> 批注 " + n + " 条 ｜ 标题样式 " + std::to_string(hs.size()) +
-                    " 级 ｜ per-level 要素 " + std::to_string(levels.size()) + " 组");
+                    " 级 ｜ 分级要求 " + std::to_string(levels.size()) + " 组");
   }
 
   constexpr std::array<std::string_view, 3> keys = {"1", "2", "3"};
@@ -283,8 +309,8 @@ std::string block(const Json& profile) {
     parts.push_back(sid != nullptr ? "样式 `" + shown(*sid) + "`" : "样式（未提取）");
     parts.push_back("中文字体 " + (font != nullptr ? shown(*font) : "—"));
     parts.push_back("英文字体 " + (en_font != nullptr ? shown(*en_font) : default_en_font(manual)));
-    parts.push_back("字号 " + (size != nullptr ? detail::summary_pt(*size) : "—"));
-    if (align != nullptr) parts.push_back("对齐 " + shown(*align));
+    parts.push_back("字号 " + (size != nullptr ? size_shown(*size) : "—"));
+    if (align != nullptr) parts.push_back("对齐 " + align_shown(ls, *align));
     lines.push_back("- " + std::string(names[i]) + " L" + std::string(keys[i]) + "：" +
                     join(parts));
   }
@@ -300,9 +326,16 @@ std::string block(const Json& profile) {
     std::vector<std::string> parts;
     parts.push_back("中文字体 " + (font != nullptr ? shown(*font) : "—"));
     parts.push_back("英文字体 " + (en_font != nullptr ? shown(*en_font) : default_en_font(manual)));
-    parts.push_back("字号 " + (size != nullptr ? detail::summary_pt(*size) : "—"));
-    parts.push_back("首行缩进 " + (indent != nullptr ? shown(*indent) : "—"));
-    parts.push_back("行距 " + (line != nullptr ? shown(*line) : "—"));
+    parts.push_back("字号 " + (size != nullptr ? size_shown(*size) : "—"));
+    const Requirement r = read_requirement(LevelSpec(b));
+    parts.push_back(r.indent ? indent_words(*r.indent) : indent_shown(b, indent));
+    if (r.line) {
+      // 单倍行距 names itself; 固定值 20 磅 needs its name.
+      const std::string words = line_words(*r.line);
+      parts.push_back(words.find("行距") == std::string::npos ? "行距 " + words : words);
+    } else {
+      parts.push_back("行距 " + (line != nullptr ? shown(*line) : "—"));
+    }
     lines.push_back("- 正文：" + join(parts));
   }
 

@@ -254,6 +254,21 @@ std::string size_words(profile::HalfPoints size) {
   return base::format_g(static_cast<double>(size.value()) / profile::HALF_POINTS_PER_POINT) + "pt";
 }
 
+std::string size_points_words(profile::HalfPoints size) {
+  const std::string points =
+      base::format_g(static_cast<double>(size.value()) / profile::HALF_POINTS_PER_POINT) + "pt";
+  for (const SizeEntry& entry : SIZE_MAP) {
+    if (entry.half_points == size.value()) return std::string(entry.name) + "（" + points + "）";
+  }
+  return points;
+}
+
+std::string size_text_words(std::string_view half_points) {
+  const std::optional<std::int64_t> value = base::py_int(half_points);
+  if (!value || *value <= 0) return std::string(half_points);
+  return size_points_words(profile::HalfPoints{*value});
+}
+
 std::string shown_indent_words(const ShownParagraph& shown) {
   return shown_indent_words(shown, shown.size);
 }

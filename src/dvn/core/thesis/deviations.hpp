@@ -113,6 +113,13 @@ std::string required_words(const std::vector<Deviation>& found);
 
 // A size by its Chinese name (「小四」), else in points (「10.5pt」).
 std::string size_words(profile::HalfPoints size);
+// A size by its Chinese name with its points (「小四（12pt）」, 「五号
+// （10.5pt）」), else in points alone (「13pt」): the statistics of a
+// report, where a student compares sizes of different names.
+std::string size_points_words(profile::HalfPoints size);
+// The same for a size as a document writes it (w:sz, half-points as
+// text); a text that is no whole number is shown as it is.
+std::string size_text_words(std::string_view half_points);
 // The words of an alignment are profile::align_words (phrases.hpp).
 // The first-line indent of `shown` as the reader sees it: 「首行缩进 2 字符」,
 // 「悬挂缩进 2 字符」, 「顶格」; with typed blanks, how many
