@@ -40,6 +40,7 @@ FixResult sample_result() {
   r.applied = {record("body", 0, "正文一", 0.85), heading, record("body", 0, "正文二", 0.9),
                record("body", 0, "正文三", 0.9), punct};
   r.style_info = {{"Alpha", "Zeta"}, true, true, "模板.docx", 4, 6, false};
+  r.style_info.template_comments = true;
   r.skipped_residue = 1;
   return r;
 }
@@ -60,14 +61,15 @@ TEST(ChangeReport, SummaryParagraphs) {
           "另有 2 项本工具暂不自动修正（表格三线化、结构页等），已列于表格末尾「待手动处理」行，"
           "需对照学校模板手动调整。"}));
 
+  // A template without comments: its styles and paragraphs, no comments.
   FixResult empty;
   empty.style_info = {{"Alpha"}, true, true, "模板.docx", 0, 0, true};
   EXPECT_EQ(
       change_report_summary(empty, 0),
       (std::vector<std::string>{
           "修改模式：按学校模板真实样式（模板.docx）",
-          "共修改 0 处（0 条记录：标题 0 处 / 正文 0 处 / 页边距 0 处）：按「模板.docx」批注与样"
-          "式统一字体、字号、首行缩进、行距与页边距",
+          "共修改 0 处（0 条记录：标题 0 处 / 正文 0 处 / 页边距 0 处）：按「模板.docx」样式与段"
+          "落格式统一字体、字号、首行缩进、行距与页边距",
           "另有 0 处标题经核对已符合学校样式，无需改动。",
           "已跳过目录域/书签残留 0 处（脏数据，未改动，不影响正文）",
           "⚠ 提示：所套用的学校标题样式未含 Word 大纲级别，Word 可能无法据此自动生成目录；如需"

@@ -24,11 +24,13 @@ std::vector<std::string> change_report_summary(const FixResult& result, std::siz
   if (claims_used_styles(info)) {
     summary.push_back("套用样式：" + base::join(info.used_styles, ", "));
   }
-  std::string totals = "共修改 " + std::to_string(c.places) + " 处（" + std::to_string(c.records) +
-                       " 条记录：" + breakdown(c, " 处") + "）：按" +
-                       (manual ? std::string(profile::MANUAL_REQUIREMENTS)
-                               : "「" + info.tmpl_name + "」批注与样式") +
-                       "统一字体、字号、首行缩进、行距与页边距";
+  std::string totals =
+      "共修改 " + std::to_string(c.places) + " 处（" + std::to_string(c.records) + " 条记录：" +
+      breakdown(c, " 处") + "）：按" +
+      (manual ? std::string(profile::MANUAL_REQUIREMENTS)
+              : "「" + info.tmpl_name +
+                    (info.template_comments ? "」批注与样式" : "」样式与段落格式")) +
+      "统一字体、字号、首行缩进、行距与页边距";
   if (c.image != 0) totals += "，并归一化图片布局（浮动→内嵌/超宽缩放/居中/去固定行距）";
   if (c.numbering != 0) totals += "，并将正文自动编号转为普通文本";
   if (c.punctuation != 0) {

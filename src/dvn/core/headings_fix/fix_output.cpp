@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "dvn/base/cli.hpp"
@@ -12,6 +13,8 @@
 #include "dvn/core/headings_fix/comments.hpp"
 #include "dvn/core/headings_fix/font_table.hpp"
 #include "dvn/core/headings_fix/outline_levels.hpp"
+#include "dvn/core/profile/keys.hpp"
+#include "dvn/core/profile/profile.hpp"
 #include "dvn/core/thesis/builtin_heading_defs.hpp"
 #include "dvn/core/thesis/style_defs.hpp"
 
@@ -39,6 +42,9 @@ StyleInfo style_info(const FixState& s, std::int64_t comment_count, bool injecti
   std::sort(info.used_styles.begin(), info.used_styles.end());
   info.template_exact = s.headings().template_exact;
   info.manual_form = s.manual_form();
+  const std::optional<double> comments =
+      profile::profile_number(base::json_get(s.profile.json(), profile::key::COMMENT_COUNT));
+  info.template_comments = comments && *comments > 0;
   // Judged from the written output: the styles that the headings carry
   // there, whichever mode supplied them.
   info.has_outline = applied_styles_have_outline(s, err);

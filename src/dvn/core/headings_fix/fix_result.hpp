@@ -41,6 +41,9 @@ struct StyleInfo {
   // The profile is the manual form's (profile::is_manual_profile): the
   // change list and the change report name that form, never a template.
   bool manual_form = false;
+  // The template's comments stated requirements (the profile counts more
+  // than none): only then does the change report speak of them.
+  bool template_comments = false;
 };
 
 struct FixResult {
