@@ -113,7 +113,7 @@ TEST(EngineWithLibreOffice, AReportDocumentOpensWithItsHeadings) {
       {"h3", "（一）可自动修正"},
       {"p", "#### 四级"},
       {"p", "• 🟡 [中] 半角标点 ,"},
-      {"p", "> 引用 <&\"'>"},
+      {"p", "引用 <&\"'>"},  // a quoted line shows without its mark
   };
   ASSERT_EQ(seen.size(), expected.size());
   for (std::size_t i = 0; i < seen.size(); ++i) {

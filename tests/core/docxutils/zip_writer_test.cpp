@@ -208,10 +208,12 @@ TEST(ZipWriter, UncommittedWriterLeavesNoFile) {
 TEST(ZipWriter, RefusesUnusableEntryNames) {
   TempDir dir;
   ZipWriter w(dir / "out.zip");
-  EXPECT_THROW(w.add_entry("", "x"), base::OutputError);
-  EXPECT_THROW(w.add_entry(std::string_view("a\0b", 3), "x"), base::OutputError);
+  // Refused while the archive is built, before anything is written: not
+  // the output's fault.
+  EXPECT_THROW(w.add_entry("", "x"), ZipError);
+  EXPECT_THROW(w.add_entry(std::string_view("a\0b", 3), "x"), ZipError);
   w.add_entry("a", "x");
-  EXPECT_THROW(w.add_entry("a", "again"), base::OutputError);
+  EXPECT_THROW(w.add_entry("a", "again"), ZipError);
 }
 
 TEST(ZipWriter, MissingFolderFails) {
@@ -231,7 +233,7 @@ TEST(ZipWriter, ArchiveWithoutEntriesIsWritten) {
   ZipWriter w(dir / "out.zip");
   w.commit();
   EXPECT_TRUE(ZipReader(dir / "out.zip").entries().empty());
-  EXPECT_THROW(w.commit(), base::OutputError);
+  EXPECT_THROW(w.commit(), ZipError);
 }
 
 TEST(ZipWriter, ReplacedFileKeepsItsPermissions) {

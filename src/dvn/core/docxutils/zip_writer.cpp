@@ -175,7 +175,11 @@ ZipWriter::~ZipWriter() {
   if (buffer_ != nullptr) zip_source_free(static_cast<zip_source_t*>(buffer_));
 }
 
-void ZipWriter::fail(std::string_view what, base::ErrorKind kind) {
+void ZipWriter::fail(std::string_view what) {
+  throw ZipError("cannot write " + quoted(dst_) + ": " + std::string(what));
+}
+
+void ZipWriter::fail_output(std::string_view what, base::ErrorKind kind) {
   throw base::OutputError("cannot write " + quoted(dst_) + ": " + std::string(what),
                           base::path_utf8(dst_), kind);
 }
@@ -336,7 +340,7 @@ void ZipWriter::write_to_target(std::string_view empty) {
     // Named as the user named the output, not by the end of its links.
     throw base::OutputError(e.what(), base::path_utf8(dst_), e.kind(), e.code());
   } catch (const std::exception& e) {
-    fail(e.what());
+    fail_output(e.what());
   }
   try {
     // A stream that fails leaves the system's reason in errno.
@@ -360,14 +364,14 @@ void ZipWriter::write_to_target(std::string_view empty) {
     throw;
   } catch (const std::exception& e) {
     base::discard_temp_file(temp);
-    fail(e.what());
+    fail_output(e.what());
   }
   try {
     base::commit_temp_file(temp, target_);
   } catch (const base::OutputError&) {
     throw;
   } catch (const std::exception& e) {
-    fail(e.what());
+    fail_output(e.what());
   }
 }
 

@@ -108,8 +108,12 @@ class ZipWriter {
   // flags (0: the method's default).
   void set_method(std::uint64_t index, std::string_view name, std::int32_t method,
                   std::uint32_t level);
-  [[noreturn]] void fail(std::string_view what,
-                         base::ErrorKind kind = base::ErrorKind::output_failed);
+  // A failure while the archive is built in memory (a damaged source entry,
+  // libzip refusing a record): ZipError, the input's or the program's.
+  [[noreturn]] void fail(std::string_view what);
+  // A failure to put the archive at the destination: the output's.
+  [[noreturn]] void fail_output(std::string_view what,
+                                base::ErrorKind kind = base::ErrorKind::output_failed);
   // Writes the archive (or, when given, the bytes `empty` of an archive
   // without entries) to a temporary file beside the target and renames it
   // into place.
