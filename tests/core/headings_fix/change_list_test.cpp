@@ -36,8 +36,8 @@ const std::string kGenericHead =
     "\n"
     "模式：【通用 Heading 样式】（通用 Heading 样式）\n"
     "已写出新文档：out.docx\n"
-    "⚠ 提示：所套用的学校标题样式未含 Word 大纲级别（outlineLvl），Word "
-    "可能无法据此自动生成目录。如需一键出目录，请改用内置 Heading 样式或手动建目录。\n"
+    "⚠ 提示：所套用的学校标题样式未含 Word 大纲级别，Word 可能无法据此自动生成目录。"
+    "如需一键出目录，请在 Word 中为这些标题样式设置大纲级别，或手动插入目录。\n"
     "\n";
 
 TEST(ChangeList, NoRecordsExplainsTheEmptyList) {
@@ -112,8 +112,10 @@ TEST(ChangeList, ModeLinesFollowWhatTheOutputHolds) {
   const std::string tmpl = "模式：【按学校模板真实样式】（模板.docx）\n";
   const std::string claim = "已写出新文档：out.docx（Word 现可一键插入目录）\n";
   const std::string warn =
-      "已写出新文档：out.docx\n⚠ 提示：所套用的学校标题样式未含 Word 大纲级别（outlineLvl），Word "
-      "可能无法据此自动生成目录。如需一键出目录，请改用内置 Heading 样式或手动建目录。\n";
+      "已写出新文档：out.docx\n⚠ 提示：所套用的学校标题样式未含 Word 大纲级别，Word "
+      "可能无法据此自动生成目录。如需一键出目录，请在 Word "
+      "中为这些标题样式设置大纲级别，或手动插入目"
+      "录。\n";
   const std::string ids = "套用的模板样式 ID：Alpha, Zeta\n";
   const std::vector<Case> cases = {
       {"template with outline", true, true, false, tmpl + claim + ids},

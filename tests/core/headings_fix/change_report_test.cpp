@@ -72,8 +72,8 @@ TEST(ChangeReport, SummaryParagraphs) {
           "落格式统一字体、字号、首行缩进、行距与页边距",
           "另有 0 处标题经核对已符合学校样式，无需改动。",
           "已跳过目录域/书签残留 0 处（脏数据，未改动，不影响正文）",
-          "⚠ 提示：所套用的学校标题样式未含 Word 大纲级别，Word 可能无法据此自动生成目录；如需"
-          "一键出目录请告知，我可改用「套样式+补大纲级别」方案。"}))
+          "⚠ 提示：所套用的学校标题样式未含 Word 大纲级别，Word 可能无法据此自动生成目录。如需"
+          "一键出目录，请在 Word 中为这些标题样式设置大纲级别，或手动插入目录。"}))
       << "a failed injection claims neither the style ids nor the outline levels";
 }
 

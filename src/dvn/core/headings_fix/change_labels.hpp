@@ -29,6 +29,12 @@ std::string_view type_label(const ChangeRecord& r) noexcept;
 // Records of this confidence or more are shown as sure ("高"), the others
 // as "低（建议复核）"; independent of APPLIED_CONFIDENCE.
 inline constexpr double SURE_CONFIDENCE = 0.9;
+
+// What the change list and the change report say when the heading styles
+// applied carry no outline level, from which Word builds its contents.
+inline constexpr std::string_view NO_OUTLINE_NOTE =
+    "⚠ 提示：所套用的学校标题样式未含 Word 大纲级别，Word 可能无法据此自动生成目录。"
+    "如需一键出目录，请在 Word 中为这些标题样式设置大纲级别，或手动插入目录。";
 std::string_view confidence_word(double conf) noexcept;
 
 // A heading's outline level in words: 0 "正文", 1 to 9 "一级" to "九级".

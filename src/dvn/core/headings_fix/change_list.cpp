@@ -32,9 +32,7 @@ std::string render_change_list(const FixResult& result, const std::filesystem::p
     lines.push_back("已写出新文档：" + file_name + "（Word 现可一键插入目录）");
   } else {
     lines.push_back("已写出新文档：" + file_name);
-    lines.push_back(
-        "⚠ 提示：所套用的学校标题样式未含 Word 大纲级别（outlineLvl），Word "
-        "可能无法据此自动生成目录。如需一键出目录，请改用内置 Heading 样式或手动建目录。");
+    lines.emplace_back(NO_OUTLINE_NOTE);
   }
   if (claims_used_styles(info)) {
     lines.push_back(std::string(manual ? "套用的样式 ID：" : "套用的模板样式 ID：") +

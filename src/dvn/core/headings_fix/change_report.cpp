@@ -48,9 +48,7 @@ std::vector<std::string> change_report_summary(const FixResult& result, std::siz
   }
   summary.emplace_back(claims_outline(info)
                            ? "✅ 所套样式含 Word 大纲级别，Word 可据此一键生成目录。"
-                           : "⚠ 提示：所套用的学校标题样式未含 Word 大纲级别，Word "
-                             "可能无法据此自动生成目录；如需一键出目录请告知，我可改用「套样式+"
-                             "补大纲级别」方案。");
+                           : NO_OUTLINE_NOTE);
   if (manual_count != 0) {
     summary.push_back("另有 " + std::to_string(manual_count) +
                       " 项本工具暂不自动修正（表格三线化、结构页等），已列于表格末尾「待手动处理」"
