@@ -32,12 +32,10 @@ using dx::WR;
 
 constexpr std::time_t kNow = 1717171717;
 
+// A paragraph of one run, its properties in the order these tests give
+// them.
 std::string para(std::string_view text, std::string_view ppr = {}, std::string_view rpr = {}) {
-  std::string out = "<w:p>";
-  if (!ppr.empty()) out += "<w:pPr>" + std::string(ppr) + "</w:pPr>";
-  out += "<w:r>";
-  if (!rpr.empty()) out += "<w:rPr>" + std::string(rpr) + "</w:rPr>";
-  return out + "<w:t>" + std::string(text) + "</w:t></w:r></w:p>";
+  return testing::para(text, "", rpr, ppr);
 }
 
 std::string styled(std::string_view style, std::string_view text, std::string_view ppr = {}) {
