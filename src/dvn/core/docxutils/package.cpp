@@ -1,6 +1,7 @@
 #include "dvn/core/docxutils/package.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -16,6 +17,9 @@
 
 namespace dvn::docxutils {
 namespace {
+
+// The parses of a main part, for main_part_parses().
+std::atomic<std::uint64_t> g_main_part_parses{0};
 
 // The name of a part in XML error messages: the file and the entry.
 std::string part_label(const ZipReader& package, std::string_view name) {
@@ -83,6 +87,7 @@ const XmlDocument* Package::part(std::string_view name) const {
   if (s != nullptr && s->tree) return &*s->tree;
   XmlDocument tree;
   if (s != nullptr && s->data) {
+    if (name == DOCUMENT_PART) ++g_main_part_parses;
     tree = parse_xml(*s->data, part_label(archive_, name));
   } else {
     std::optional<XmlDocument> read = read_part_xml(archive_, name);
@@ -235,9 +240,12 @@ OpenPackage open_package(const std::filesystem::path& path) {
   return package;
 }
 
+std::uint64_t main_part_parses() noexcept { return g_main_part_parses.load(); }
+
 std::optional<XmlDocument> read_part_xml(const ZipReader& package, std::string_view name) {
   std::optional<std::string> text = package.read(name);
   if (!text) return std::nullopt;
+  if (name == DOCUMENT_PART) ++g_main_part_parses;
   return parse_xml(*text, part_label(package, name));
 }
 

@@ -169,6 +169,12 @@ LoadedDocx load(const std::filesystem::path& path);
 // well-formed), naming the file and the entry.
 std::optional<XmlDocument> read_part_xml(const ZipReader& package, std::string_view name);
 
+// How many times this process has parsed a package's main part
+// "word/document.xml" from its bytes (read_part_xml, Package::part, load),
+// for the tests and benchmarks that hold a step to one parse. Safe from any
+// thread.
+std::uint64_t main_part_parses() noexcept;
+
 // The StyleMap of "word/styles.xml"; the empty map when the package has no
 // such entry. The package is closed before returning.
 StyleMap load_styles(const std::filesystem::path& path);
