@@ -128,10 +128,10 @@ inline void run_fix(const std::filesystem::path& thesis,
   int status = 0;
   bool input_error = false;
   try {
-    status = headings_fix::run(args, out, err,
-                               [](const std::filesystem::path& p, const base::Json& prof) {
-                                 return format_checker::collect_manual_items(p, prof);
-                               });
+    status =
+        headings_fix::run(args, out, err, [](const docxutils::Package& p, const base::Json& prof) {
+          return format_checker::collect_manual_items(p, prof);
+        });
   } catch (const base::InputError& e) {
     if (std::string_view(e.what()).empty()) fault("headings-fix: an input error without a message");
     input_error = true;

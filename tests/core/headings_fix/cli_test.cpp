@@ -136,7 +136,7 @@ TEST_F(FixCli, ManualItemsEndTheListAndAFailingCollectionDropsThem) {
                                          base::path_utf8(dst)};
   std::ostringstream out, err;
   ASSERT_EQ(run(args, out, err,
-                [](const fs::path&, const base::Json&) {
+                [](const docxutils::Package&, const base::Json&) {
                   return std::vector<Issue>{{"中", "表格需三线化"}};
                 }),
             0);
@@ -144,7 +144,7 @@ TEST_F(FixCli, ManualItemsEndTheListAndAFailingCollectionDropsThem) {
 
   std::ostringstream out2, err2;
   ASSERT_EQ(run(args, out2, err2,
-                [](const fs::path&, const base::Json&) -> std::vector<Issue> {
+                [](const docxutils::Package&, const base::Json&) -> std::vector<Issue> {
                   throw std::runtime_error("diagnosis failed");
                 }),
             0);
@@ -154,7 +154,7 @@ TEST_F(FixCli, ManualItemsEndTheListAndAFailingCollectionDropsThem) {
 
   std::ostringstream out3, err3;
   ASSERT_EQ(run(args, out3, err3,
-                [](const fs::path&, const base::Json&) -> std::vector<Issue> {
+                [](const docxutils::Package&, const base::Json&) -> std::vector<Issue> {
                   throw base::InputError("the copy does not read");
                 }),
             0);

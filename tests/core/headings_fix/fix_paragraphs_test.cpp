@@ -70,7 +70,7 @@ std::string style_def(std::string_view id, std::string_view rpr = {}) {
 // The set-up and this stage on the thesis at `src`.
 FixState run_stage(const fs::path& src, const Json* profile) {
   std::ostringstream err;
-  FixState s = set_up_fix(src, src.parent_path() / "out.docx", profile, true, std::nullopt, err);
+  FixState s = set_up_fix(dx::Package(src), profile, true, std::nullopt, err);
   fix_paragraphs(s);
   EXPECT_EQ(err.str(), "");
   return s;
@@ -400,7 +400,7 @@ TEST(FixParagraphs, WithoutAFirstChapterOnlyResidueIsCounted) {
                            para("2.1 研究方法 5");
   const fs::path src = DocxBuilder().body(body).styles(fixture::kStyles).write(dir / "t.docx");
   std::ostringstream err;
-  FixState s = set_up_fix(src, dir / "out.docx", nullptr, true, std::nullopt, err);
+  FixState s = set_up_fix(dx::Package(src), nullptr, true, std::nullopt, err);
   ASSERT_FALSE(s.roles().first_chapter);
   const std::string before = dx::serialize(s.root);
   fix_paragraphs(s);

@@ -34,7 +34,7 @@ using fixture::para;
 
 // The set-up and this stage, on the thesis at `src`.
 FixState run_stage(const fs::path& src, const Json* profile, std::ostream& err) {
-  FixState s = set_up_fix(src, src.parent_path() / "out.docx", profile, true, std::nullopt, err);
+  FixState s = set_up_fix(dx::Package(src), profile, true, std::nullopt, err);
   fix_references_and_margins(s, err);
   return s;
 }

@@ -330,7 +330,7 @@ TEST(FinishFix, SplitsAtTheBoundAndDefinesTheBuiltInHeadingStylesApplied) {
                              .styles(c.styles)
                              .write(dir / "t.docx");
     std::ostringstream err;
-    FixState s = set_up_fix(src, dir / "out.docx", nullptr, true, std::nullopt, err);
+    FixState s = set_up_fix(dx::Package(src), nullptr, true, std::nullopt, err);
     const auto record = [&](std::string_view k, std::size_t i, std::string_view style,
                             double conf) {
       ChangeRecord r;
@@ -344,6 +344,7 @@ TEST(FinishFix, SplitsAtTheBoundAndDefinesTheBuiltInHeadingStylesApplied) {
     s.changes.push_back(record(kind::HEADING, 1, "Heading2", 0.95));
     s.changes.push_back(record(kind::SUSPECTED_CAPTION, 2, "", 0.79));
     const FixResult r = finish_fix(s, err, kNow);
+    save_fixed(s.package, r, dir / "out.docx", kNow, err);
     EXPECT_EQ(r.applied.size(), 2u);
     ASSERT_EQ(r.low_conf.size(), 1u);
     EXPECT_EQ(r.low_conf[0].kind, kind::SUSPECTED_CAPTION);

@@ -39,7 +39,7 @@ using dvn::testing::TempDir;
 using fixture::para;
 
 FixState set_up(const fs::path& src, const Json* profile, std::ostream& err) {
-  return set_up_fix(src, src.parent_path() / "out.docx", profile, true, std::nullopt, err);
+  return set_up_fix(docxutils::Package(src), profile, true, std::nullopt, err);
 }
 
 // The passes over the body text (punctuation, numbering) look at exactly

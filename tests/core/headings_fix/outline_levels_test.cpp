@@ -78,7 +78,7 @@ TEST(GenericOutline, FollowsTheOutputsHeadingStyles) {
                              .styles(c.styles)
                              .write(dir / "t.docx");
     std::ostringstream err;
-    FixState s = set_up_fix(src, dir / "out.docx", nullptr, false, std::nullopt, err);
+    FixState s = set_up_fix(docxutils::Package(src), nullptr, false, std::nullopt, err);
     for (std::size_t i = 0; i < c.applied.size(); ++i) {
       ChangeRecord r;
       r.kind = std::string(kind::HEADING);

@@ -71,7 +71,7 @@ TEST(FormatPlanned, EachTreatmentItsRecord) {
       "reference": {"sz": 21, "hanging_chars": 2}}})");
   const auto src = DocxBuilder().body(body).styles(kStyles).write(dir / "t.docx");
   std::ostringstream err;
-  FixState s = set_up_fix(src, dir / "out.docx", &profile, true, std::nullopt, err);
+  FixState s = set_up_fix(dx::Package(src), &profile, true, std::nullopt, err);
   s.changes.clear();
 
   struct Expected {

@@ -42,6 +42,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -322,6 +323,31 @@ void put_in_declared_order(pugi::xml_node parent);
 // parent element; handles to it and its descendants become invalid. Throws
 // XmlError for a null node and for the document element.
 void remove(pugi::xml_node node);
+
+// What an edit of one tree did, to be undone when the edit fails part
+// way: the elements it is about to change, copied as they stood before
+// (keep), and the elements whose children it only appends to (keep_tail).
+// restore() puts every kept element back as it was, in place of what it
+// became (handles to it and inside it become invalid), and removes what
+// was appended after a kept tail. The elements must stay in their tree
+// until restore() or the journal's end; keeping one twice keeps its first
+// state.
+class EditJournal {
+ public:
+  EditJournal();
+  ~EditJournal();
+  EditJournal(const EditJournal&) = delete;
+  EditJournal& operator=(const EditJournal&) = delete;
+
+  void keep(pugi::xml_node element);
+  void keep_tail(pugi::xml_node parent);
+  void restore();
+
+ private:
+  pugi::xml_document copies_;
+  std::vector<std::pair<pugi::xml_node, pugi::xml_node>> kept_;   // (live, copy)
+  std::vector<std::pair<pugi::xml_node, pugi::xml_node>> tails_;  // (parent, last child then)
+};
 
 // Removes every direct child element of `parent` named `name` (named one of
 // `names`: one pass over the children); returns how many there were.

@@ -160,6 +160,36 @@ void remove(pugi::xml_node node) {
   parent.remove_child(node);
 }
 
+EditJournal::EditJournal() = default;
+EditJournal::~EditJournal() = default;
+
+void EditJournal::keep(pugi::xml_node element) {
+  for (const auto& [live, copy] : kept_) {
+    if (live == element) return;
+  }
+  kept_.emplace_back(element, copies_.append_copy(element));
+}
+
+void EditJournal::keep_tail(pugi::xml_node parent) {
+  for (const auto& [kept, last] : tails_) {
+    if (kept == parent) return;
+  }
+  tails_.emplace_back(parent, parent.last_child());
+}
+
+void EditJournal::restore() {
+  for (auto& [parent, last] : tails_) {
+    while (parent.last_child() != last) parent.remove_child(parent.last_child());
+  }
+  for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
+    pugi::xml_node parent = it->first.parent();
+    parent.insert_copy_before(it->second, it->first);
+    parent.remove_child(it->first);
+  }
+  kept_.clear();
+  tails_.clear();
+}
+
 std::size_t remove_children(pugi::xml_node parent, QName name) {
   return remove_children(parent, std::span<const QName>(&name, 1));
 }

@@ -66,4 +66,13 @@ std::vector<Issue> collect_manual_items(const std::filesystem::path& path,
   }
 }
 
+std::vector<Issue> collect_manual_items(const docxutils::Package& package,
+                                        const base::Json& profile) noexcept {
+  try {
+    return split_issues(diagnose(package, profile).all_issues).manual;
+  } catch (...) {
+    return {};
+  }
+}
+
 }  // namespace dvn::format_checker

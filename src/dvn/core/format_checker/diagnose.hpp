@@ -54,4 +54,9 @@ DiagnosisResult diagnose(const docxutils::Package& package, const base::Json& pr
 std::vector<Issue> collect_manual_items(const std::filesystem::path& path,
                                         const base::Json& profile = nullptr) noexcept;
 
+// The same over an open package, its trees as they stand (a corrected
+// thesis in memory).
+std::vector<Issue> collect_manual_items(const docxutils::Package& package,
+                                        const base::Json& profile = nullptr) noexcept;
+
 }  // namespace dvn::format_checker

@@ -1,6 +1,7 @@
 #include "dvn/core/headings_fix/cli.hpp"
 
 #include <algorithm>
+#include <ctime>
 #include <exception>
 #include <optional>
 #include <ostream>
@@ -17,6 +18,7 @@
 #include "dvn/core/headings_fix/change_list.hpp"
 #include "dvn/core/headings_fix/change_report.hpp"
 #include "dvn/core/headings_fix/fix.hpp"
+#include "dvn/core/headings_fix/fix_output.hpp"
 #include "dvn/core/profile/profile_file.hpp"
 #include "dvn/core/profile/summary.hpp"
 
@@ -58,11 +60,11 @@ void refuse_report_at(const fs::path& report, const fs::path& other, std::string
 // The manual items of the written copy; none when they cannot be read (an
 // internal error is said on `err`).
 std::vector<format_checker::Issue> manual_items_or_none(const ManualItemsFn& collect,
-                                                        const fs::path& dst,
+                                                        const docxutils::Package& fixed,
                                                         const base::Json& profile,
                                                         std::ostream& err) {
   try {
-    return collect(dst, profile);
+    return collect(fixed, profile);
   } catch (const std::exception& e) {
     (void)base::input_failure(e, err);
     return {};
@@ -70,6 +72,44 @@ std::vector<format_checker::Issue> manual_items_or_none(const ManualItemsFn& col
 }
 
 }  // namespace
+
+base::Json read_fix_profile(const FixPaths& paths) {
+  base::Json profile = nullptr;
+  if (paths.profile) {
+    base::refuse_input_as_output(paths.dst, "the output", *paths.profile, "profile");
+    profile = profile::read_profile_file(*paths.profile);
+  }
+  if (paths.report) {
+    refuse_report_at(*paths.report, paths.src, "thesis");
+    refuse_report_at(*paths.report, paths.dst, "corrected copy");
+    if (paths.profile) refuse_report_at(*paths.report, *paths.profile, "profile");
+  }
+  // Both outputs are looked at before anything is written, so that a
+  // refused report leaves no corrected copy either.
+  (void)base::output_target(paths.dst);
+  if (paths.report) (void)base::output_target(*paths.report);
+  base::refuse_input_as_output(paths.dst, "the output", paths.src, "thesis");
+  return profile;
+}
+
+std::vector<format_checker::Issue> left_to_user(const FixedThesis& fixed, const base::Json& profile,
+                                                const ManualItemsFn& manual_items,
+                                                std::ostream& err) {
+  std::vector<format_checker::Issue> items =
+      manual_items_or_none(manual_items, fixed.package, profile, err);
+  items.insert(items.end(), fixed.result.unresolved.begin(), fixed.result.unresolved.end());
+  return items;
+}
+
+std::string change_list_text(const FixResult& result, const fs::path& dst,
+                             const std::vector<format_checker::Issue>& items,
+                             const base::Json& profile) {
+  std::string text = render_change_list(result, dst, items);
+  if (profile.is_object() && !profile.empty()) {
+    text = profile::profile_summary_block(profile) + text;
+  }
+  return text;
+}
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         const ManualItemsFn& manual_items) {
@@ -87,34 +127,17 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   const std::optional<fs::path> report_path =
       report_arg ? std::optional(base::utf8_path(*report_arg)) : std::nullopt;
 
-  base::Json profile = nullptr;
-  if (profile_path) {
-    base::refuse_input_as_output(dst, "the output", *profile_path, "profile");
-    profile = profile::read_profile_file(*profile_path);
-  }
-  if (report_path) {
-    refuse_report_at(*report_path, src, "thesis");
-    refuse_report_at(*report_path, dst, "corrected copy");
-    if (profile_path) refuse_report_at(*report_path, *profile_path, "profile");
-  }
-  // Both outputs are looked at before anything is written, so that a
-  // refused report leaves no corrected copy either.
-  (void)base::output_target(dst);
-  if (report_path) (void)base::output_target(*report_path);
-
-  const FixResult result =
-      fix(src, dst, profile_path ? &profile : nullptr, add_comments, std::nullopt, err);
-  std::vector<format_checker::Issue> items = manual_items_or_none(manual_items, dst, profile, err);
-  items.insert(items.end(), result.unresolved.begin(), result.unresolved.end());
-
-  std::string report = render_change_list(result, dst, items);
-  if (profile.is_object() && !profile.empty()) {
-    report = profile::profile_summary_block(profile) + report;
-  }
-  out << report << "\n";
+  const FixPaths paths{src, dst, profile_path, report_path};
+  const base::Json profile = read_fix_profile(paths);
+  const std::time_t now = std::time(nullptr);
+  FixedThesis fixed = fix_package(docxutils::Package(src), profile_path ? &profile : nullptr,
+                                  add_comments, std::nullopt, err, now);
+  const std::vector<format_checker::Issue> items = left_to_user(fixed, profile, manual_items, err);
+  save_fixed(fixed.package, fixed.result, dst, now, err);
+  out << change_list_text(fixed.result, dst, items, profile) << "\n";
 
   if (report_path) {
-    build_change_docx(result, *report_path, items);
+    build_change_docx(fixed.result, *report_path, items);
     out << "\n" << REPORT_WRITTEN_PREFIX << *report_arg << "\n";
   }
   return 0;
@@ -125,8 +148,8 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   // fails, so that what went wrong is the first thing said.
   std::ostringstream notes;
   const int status = base::run_command(args, err, "headings-fix", [&] {
-    return run(args, out, notes, [](const fs::path& path, const base::Json& profile) {
-      return format_checker::collect_manual_items(path, profile);
+    return run(args, out, notes, [](const docxutils::Package& fixed, const base::Json& profile) {
+      return format_checker::collect_manual_items(fixed, profile);
     });
   });
   err << notes.str();

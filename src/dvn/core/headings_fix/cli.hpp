@@ -11,12 +11,15 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/format_checker/issue.hpp"
+#include "dvn/core/headings_fix/fix.hpp"
 
 namespace dvn::headings_fix {
 
@@ -25,10 +28,41 @@ inline constexpr std::string_view USAGE =
     "[--no-comments]";
 inline constexpr std::string_view REPORT_WRITTEN_PREFIX = "[已生成修改明细报告] ";
 
-// What the user must still handle by hand in the corrected copy at a path,
-// under a profile (null for none).
-using ManualItemsFn = std::function<std::vector<format_checker::Issue>(const std::filesystem::path&,
-                                                                       const base::Json&)>;
+// What the user must still handle by hand in a corrected thesis, under a
+// profile (null for none).
+using ManualItemsFn =
+    std::function<std::vector<format_checker::Issue>(const docxutils::Package&, const base::Json&)>;
+
+// The paths of one fix: the thesis, the corrected copy, and the profile
+// file and the change report when given.
+struct FixPaths {
+  std::filesystem::path src;
+  std::filesystem::path dst;
+  std::optional<std::filesystem::path> profile;
+  std::optional<std::filesystem::path> report;
+};
+
+// Looks at the paths before anything is read or written and returns the
+// profile file's JSON (null without one): throws base::ArgumentError when
+// the corrected copy is the profile or the thesis, or the report is the
+// thesis, the corrected copy or the profile; what the profile file's
+// reading throws; what base::output_target throws for either output.
+base::Json read_fix_profile(const FixPaths& paths);
+
+// What the user must still see to in a corrected thesis: the manual items
+// of its trees in memory under `profile` (`manual_items`; none when that
+// throws, an internal error said on `err`, base::input_failure), then the
+// paragraphs the fix could not bring to their requirement.
+std::vector<format_checker::Issue> left_to_user(const FixedThesis& fixed, const base::Json& profile,
+                                                const ManualItemsFn& manual_items,
+                                                std::ostream& err);
+
+// The change list that the command line prints for a run whose copy is
+// `dst`: the profile's summary block when the profile states anything,
+// then render_change_list.
+std::string change_list_text(const FixResult& result, const std::filesystem::path& dst,
+                             const std::vector<format_checker::Issue>& items,
+                             const base::Json& profile);
 
 // The entry. `args[1]` is the thesis and `args[2]` the corrected copy,
 // whatever they hold; "--profile FILE", "--report FILE" and "--no-comments"
@@ -36,8 +70,9 @@ using ManualItemsFn = std::function<std::vector<format_checker::Issue>(const std
 // the argument after the first occurrence of its option.
 //
 // Runs the fix (comments on unless "--no-comments"), collects the manual
-// items of the corrected copy under the same profile
-// (format_checker::collect_manual_items; none when that fails) followed by
+// items of the corrected thesis under the same profile, from its trees in
+// memory (format_checker::collect_manual_items; none when that fails),
+// writes the corrected copy, and takes those items followed by
 // the paragraphs the fix could not bring to the requirement
 // (FixResult::unresolved), prints the
 // change list and a line end, and with "--report" then writes the change

@@ -1,6 +1,7 @@
 #include "dvn/core/headings_fix/fix.hpp"
 
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "dvn/base/cli.hpp"
@@ -14,11 +15,10 @@
 
 namespace dvn::headings_fix {
 
-FixResult fix(const std::filesystem::path& src, const std::filesystem::path& dst,
-              const base::Json* profile, bool add_comments,
-              const std::optional<std::string>& author, std::ostream& err, std::time_t now) {
-  base::refuse_input_as_output(dst, "the output", src, "thesis");
-  FixState s = set_up_fix(src, dst, profile, add_comments, author, err);
+FixedThesis fix_package(docxutils::Package package, const base::Json* profile, bool add_comments,
+                        const std::optional<std::string>& author, std::ostream& err,
+                        std::time_t now) {
+  FixState s = set_up_fix(std::move(package), profile, add_comments, author, err);
   // The passes over the body's text go first, so that the formatting
   // judges and writes the text as it will stand (a list label written as
   // text takes the fonts of its paragraph, and its marks are converted
@@ -35,7 +35,17 @@ FixResult fix(const std::filesystem::path& src, const std::filesystem::path& dst
   fix_references_and_margins(s, err);
   s.changes.insert(s.changes.end(), std::make_move_iterator(text_records.begin()),
                    std::make_move_iterator(text_records.end()));
-  return finish_fix(s, err, now);
+  FixResult result = finish_fix(s, err, now);
+  return FixedThesis{std::move(s.package), std::move(result)};
+}
+
+FixResult fix(const std::filesystem::path& src, const std::filesystem::path& dst,
+              const base::Json* profile, bool add_comments,
+              const std::optional<std::string>& author, std::ostream& err, std::time_t now) {
+  base::refuse_input_as_output(dst, "the output", src, "thesis");
+  FixedThesis fixed = fix_package(docxutils::Package(src), profile, add_comments, author, err, now);
+  save_fixed(fixed.package, fixed.result, dst, now, err);
+  return std::move(fixed.result);
 }
 
 }  // namespace dvn::headings_fix

@@ -10,10 +10,9 @@
 //  3. the headings and the body text;
 //  4. captions, footnotes and structural pages;
 //  5. the reference list and the page margins;
-//  6. comments, heading style definitions, the new package and the result
-//     (fix_output.hpp).
-// Nothing is written before the last stage, and the source file is never
-// written.
+//  6. comments, heading style definitions and the result (fix_output.hpp).
+// The corrected thesis stays in memory (fix_package) until it is saved;
+// the source file is never written.
 #pragma once
 
 #include <ctime>
@@ -23,11 +22,29 @@
 #include <string>
 
 #include "dvn/base/json.hpp"
+#include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/headings_fix/fix_result.hpp"
 
 namespace dvn::headings_fix {
 
-// Fixes the thesis at `src` and writes the corrected package at `dst`.
+// A corrected thesis in memory: the thesis's package with the parts the
+// fix changed, not written yet, and what the run did. The check of the
+// corrected thesis, the manual items and the references' re-setting read
+// and edit this package, so that the thesis is parsed once and written
+// once.
+struct FixedThesis {
+  docxutils::Package package;
+  FixResult result;
+};
+
+// Fixes the thesis held by `package` (see fix for the arguments), in
+// memory. Throws what the stages throw; nothing is written.
+FixedThesis fix_package(docxutils::Package package, const base::Json* profile, bool add_comments,
+                        const std::optional<std::string>& author, std::ostream& err,
+                        std::time_t now = std::time(nullptr));
+
+// Fixes the thesis at `src` and writes the corrected package at `dst`
+// (fix_package, then save_fixed).
 //
 // `profile` is the school's format profile, or null for none (an empty map
 // reads like none): in template mode (it names heading styles) the

@@ -45,7 +45,7 @@ StyleInfo style_info(const FixState& s, std::int64_t comment_count, bool injecti
   const std::optional<double> comments =
       profile::profile_number(base::json_get(s.profile.json(), profile::key::COMMENT_COUNT));
   info.template_comments = comments && *comments > 0;
-  // Judged from the written output: the styles that the headings carry
+  // Judged from the corrected package: the styles that the headings carry
   // there, whichever mode supplied them.
   info.has_outline = applied_styles_have_outline(s, err);
   info.tmpl_name = s.headings().tmpl_name;
@@ -82,11 +82,6 @@ FixResult finish_fix(FixState& s, std::ostream& err, std::time_t now) {
 
   first_family_style_fonts(s.package);
   add_first_family_fonts(s.package);
-  s.package.save(s.dst, now);
-
-  if (comment_count > 0 && !output_has_comments(s.dst, err)) {
-    err << COMMENTS_LOST_PREFIX << comment_count << COMMENTS_LOST_SUFFIX << '\n';
-  }
 
   FixResult result;
   result.skipped_residue = s.skipped_residue;
@@ -107,6 +102,15 @@ FixResult finish_fix(FixState& s, std::ostream& err, std::time_t now) {
   }
   result.applied.erase(kept, result.applied.end());
   return result;
+}
+
+void save_fixed(const dx::Package& package, const FixResult& result,
+                const std::filesystem::path& dst, std::time_t now, std::ostream& err) {
+  package.save(dst, now);
+  const std::int64_t comment_count = result.style_info.comment_count;
+  if (comment_count > 0 && !output_has_comments(dst, err)) {
+    err << COMMENTS_LOST_PREFIX << comment_count << COMMENTS_LOST_SUFFIX << '\n';
+  }
 }
 
 }  // namespace dvn::headings_fix

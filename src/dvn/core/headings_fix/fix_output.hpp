@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ctime>
+#include <filesystem>
 #include <ostream>
 #include <string_view>
 
@@ -27,15 +28,20 @@ inline constexpr std::string_view COMMENTS_LOST_SUFFIX = "条)未写入输出文
 //     a bad definition), STYLE_DEFS_SKIPPED, the error's message and a line
 //     end go to `err`, the output keeps the thesis's styles part and
 //     style_injection_failed is set;
-//  3. the package, with the edited main part, is written at s.dst
-//     (Package::save, stamped `now`: atomically, nothing at s.dst on
-//     failure);
-//  4. when comments were added and the written package lacks
-//     "word/comments.xml", the warning line goes to `err` (errors while
-//     reading the output are ignored).
-// The result's records are s.changes split at APPLIED_CONFIDENCE, their
-// `para` nulled (the tree does not outlive the run). Throws what the
-// comment functions and the writing throw.
+//  3. every font of the styles part and the font table named by its first
+//     family.
+// s.package then holds the corrected thesis, nothing written yet. The
+// result's records are s.changes split at APPLIED_CONFIDENCE, their `para`
+// nulled (the records outlive the tree). Throws what the comment functions
+// throw.
 FixResult finish_fix(FixState& s, std::ostream& err, std::time_t now);
+
+// Writes the corrected package `package` of a run whose result is
+// `result` at `dst` (Package::save, stamped `now`: atomically, nothing at
+// `dst` on failure); when the run added comments and the written package
+// lacks "word/comments.xml", the warning line goes to `err` (errors while
+// reading the output are ignored). Throws what Package::save throws.
+void save_fixed(const docxutils::Package& package, const FixResult& result,
+                const std::filesystem::path& dst, std::time_t now, std::ostream& err);
 
 }  // namespace dvn::headings_fix

@@ -69,16 +69,12 @@ void normalise_images(FixState& s, std::ostream& err) {
 
 }  // namespace
 
-FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::path& dst,
-                    const base::Json* profile, bool add_comments,
+FixState set_up_fix(dx::Package package, const base::Json* profile, bool add_comments,
                     const std::optional<std::string>& author, std::ostream& err) {
   profile::FormatProfile prof = profile::run_profile(profile);
-  dx::Package package(src);
   dx::XmlDocument* document = package.edit(dx::DOCUMENT_PART);
   if (document == nullptr) package.document();  // throws: no main part
-  FixState s{.src = src,
-             .dst = dst,
-             .profile = std::move(prof),
+  FixState s{.profile = std::move(prof),
              .add_comments = add_comments,
              .author = author,
              .package = std::move(package),

@@ -2,7 +2,6 @@
 // plan of the run made (thesis::FixPlan) and the pictures repaired.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -15,10 +14,11 @@ namespace dvn::headings_fix {
 // The line that opens the message of an image pass that failed.
 inline constexpr std::string_view IMAGES_SKIPPED = "[图片归一化跳过] ";
 
-// Sets up the fix of the thesis at `src` (see fix for the arguments):
+// Sets up the fix of the thesis in `package` (see fix for the arguments):
 //  1. the profile: fix_profile of `profile`;
-//  2. the package, its main part parsed, and every font of its runs named
-//     by its first family (thesis::fonts_to_first_families);
+//  2. the package's main part parsed (when it was not yet), and every font
+//     of its runs named by its first family
+//     (thesis::fonts_to_first_families);
 //  3. the plan (thesis::FixPlan: the roles, the requirements, the heading
 //     styles and the definitions the output's styles part gets, what every
 //     paragraph is formatted as, read with the styles of the corrected
@@ -32,8 +32,7 @@ inline constexpr std::string_view IMAGES_SKIPPED = "[图片归一化跳过] ";
 //     changed.
 // Throws what fix_profile, the package (ZipError, XmlError) and the plan
 // throw; nothing is written.
-FixState set_up_fix(const std::filesystem::path& src, const std::filesystem::path& dst,
-                    const base::Json* profile, bool add_comments,
+FixState set_up_fix(docxutils::Package package, const base::Json* profile, bool add_comments,
                     const std::optional<std::string>& author, std::ostream& err);
 
 }  // namespace dvn::headings_fix

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,8 +30,6 @@
 namespace dvn::headings_fix {
 
 struct FixState {
-  std::filesystem::path src;
-  std::filesystem::path dst;
   // The normalised profile (fix_profile); the empty map without one.
   profile::FormatProfile profile;
   bool add_comments = true;
@@ -40,9 +37,9 @@ struct FixState {
   // own; the default author when unset.
   std::optional<std::string> author;
 
-  // The source package, only read; its main-part tree `root` (the
-  // w:document) is the one tree that every stage edits, and the package
-  // writes it out at the end.
+  // The thesis's package, its source file only read; its main-part tree
+  // `root` (the w:document) is the one tree that every stage edits, and
+  // the package holds the corrected thesis at the end.
   docxutils::Package package;
   pugi::xml_node root{};
 

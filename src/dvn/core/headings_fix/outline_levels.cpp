@@ -9,7 +9,6 @@
 #include "dvn/base/soft_fail.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/docxutils/xml.hpp"
-#include "dvn/core/docxutils/zip.hpp"
 #include "dvn/core/thesis/heading_style.hpp"
 
 namespace dvn::headings_fix {
@@ -42,15 +41,14 @@ bool style_has_outline(pugi::xml_node styles_root, std::string_view sid) {
 }
 
 bool applied_styles_have_outline(const FixState& s, std::ostream& err) {
-  std::optional<dx::XmlDocument> written;
+  const dx::XmlDocument* written = nullptr;
   try {
-    const std::optional<std::string> xml = dx::ZipReader(s.dst).read(dx::STYLES_PART);
-    if (!xml) return false;
-    written.emplace(dx::parse_xml(*xml, dx::STYLES_PART));
+    written = s.package.styles();
   } catch (const std::exception& e) {
     (void)base::input_failure(e, err);
     return false;
   }
+  if (written == nullptr) return false;
   const pugi::xml_node styles_root = written->root();
   thesis::StyleIds applied = s.applied_heading_styles();
   if (applied.empty()) {

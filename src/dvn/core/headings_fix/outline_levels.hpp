@@ -19,15 +19,15 @@ namespace dvn::headings_fix {
 // style the part lacks; a cycle of w:basedOn ends the walk.
 bool style_has_outline(pugi::xml_node styles_root, std::string_view sid);
 
-// For a run whose output is saved at `s.dst`: whether every heading style
-// it applied carries an outline level in the styles part written there, in
+// For a run whose corrected package is `s.package`: whether every heading
+// style it applied carries an outline level in the package's styles part, in
 // template and generic mode alike (a template's definition may take its
 // level from the style it is based on; a manual profile brings no
 // definitions and applies the output's own). The styles applied are those
 // of the run's heading records; without any (every heading was in order
 // already), the styles of levels 1 to 3 as the thesis resolves them, as far
 // as the output defines them. False when there are none, or when the
-// written styles part cannot be read (a fault of the program is said on
+// styles part cannot be read (a fault of the program is said on
 // `err`, base::input_failure).
 bool applied_styles_have_outline(const FixState& s, std::ostream& err);
 

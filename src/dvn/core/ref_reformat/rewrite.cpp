@@ -38,10 +38,8 @@ std::vector<pugi::xml_node> entry_paragraphs(const RefEntry& entry,
 
 }  // namespace
 
-std::vector<EntryPlan> replace_in_docx(docxutils::Package& package,
-                                       const std::filesystem::path& dst,
-                                       const std::vector<RefEntry>& refs,
-                                       const std::vector<RefResult>& results, std::time_t now) {
+std::vector<EntryPlan> apply_refs(docxutils::Package& package, const std::vector<RefEntry>& refs,
+                                  const std::vector<RefResult>& results, std::time_t now) {
   if (refs.size() != results.size()) {
     throw std::invalid_argument("replace_in_docx: " + std::to_string(results.size()) +
                                 " results for " + std::to_string(refs.size()) + " entries");
@@ -74,31 +72,61 @@ std::vector<EntryPlan> replace_in_docx(docxutils::Package& package,
       pending.emplace_back(paragraph, std::move(text));
     }
   };
-  pugi::xml_node split_asked;  // the last paragraph that was asked to be split
-  for (std::size_t i = 0; i < refs.size(); ++i) {
-    const pugi::xml_node numbered = entries[i].front();
-    if (plans[i].action == EntryAction::rewrite) set_para_text(numbered, results[i].new_text);
-    if (plans[i].reason == CommentReason::several_entries && numbered != split_asked) {
-      add(numbered, std::string(SPLIT_NOTE));
-      split_asked = numbered;
+  // Every paragraph that the edits change is kept first, so that a failure
+  // part way puts the entries and the comments back as they were.
+  docxutils::EditJournal journal;
+  try {
+    pugi::xml_node split_asked;  // the last paragraph that was asked to be split
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+      const pugi::xml_node numbered = entries[i].front();
+      if (plans[i].action == EntryAction::rewrite) {
+        journal.keep(numbered);
+        set_para_text(numbered, results[i].new_text);
+      }
+      if (plans[i].reason == CommentReason::several_entries && numbered != split_asked) {
+        add(numbered, std::string(SPLIT_NOTE));
+        split_asked = numbered;
+      }
+      if (std::optional<std::string> text = comment_text(plans[i], results[i])) {
+        add(numbered, std::move(*text));
+      }
     }
-    if (std::optional<std::string> text = comment_text(plans[i], results[i])) {
-      add(numbered, std::move(*text));
-    }
-  }
 
-  if (!pending.empty()) {
-    docxutils::NewCommentIds ids(package.comments());
-    const pugi::xml_node comments = package.add_part(docxutils::COMMENTS_KIND).root();
-    const docxutils::CommentDate date(now);
-    const std::string style = docxutils::comment_reference_style(package).value_or(std::string());
-    for (const auto& [paragraph, text] : pending) {
-      docxutils::add_comment_marker(paragraph, ids.next(), text, comments, COMMENT_AUTHOR,
-                                    COMMENT_INITIALS, date, style);
+    if (!pending.empty()) {
+      docxutils::NewCommentIds ids(package.comments());
+      const pugi::xml_node comments = package.add_part(docxutils::COMMENTS_KIND).root();
+      journal.keep_tail(comments);
+      const docxutils::CommentDate date(now);
+      const std::string style = docxutils::comment_reference_style(package).value_or(std::string());
+      for (const auto& [paragraph, text] : pending) {
+        journal.keep(paragraph);
+        docxutils::add_comment_marker(paragraph, ids.next(), text, comments, COMMENT_AUTHOR,
+                                      COMMENT_INITIALS, date, style);
+      }
     }
+  } catch (...) {
+    journal.restore();
+    throw;
   }
+  return plans;
+}
+
+std::vector<EntryPlan> replace_in_docx(docxutils::Package& package,
+                                       const std::filesystem::path& dst,
+                                       const std::vector<RefEntry>& refs,
+                                       const std::vector<RefResult>& results, std::time_t now) {
+  std::vector<EntryPlan> plans = apply_refs(package, refs, results, now);
   package.save(dst, now);
   return plans;
+}
+
+ReferenceReset reset_references(docxutils::Package& package, std::time_t now) {
+  ReferenceReset reset;
+  reset.list = read_refs(package);
+  if (reset.list.entries.empty()) return reset;
+  reset.results = reformat(reset.list.entries);
+  reset.plans = apply_refs(package, reset.list.entries, reset.results, now);
+  return reset;
 }
 
 }  // namespace dvn::ref_reformat

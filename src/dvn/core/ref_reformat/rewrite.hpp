@@ -20,7 +20,16 @@ namespace dvn::ref_reformat {
 inline constexpr std::string_view COMMENT_AUTHOR = docxutils::HINT_COMMENT_AUTHOR;
 inline constexpr std::string_view COMMENT_INITIALS = docxutils::HINT_COMMENT_INITIALS;
 
-// Re-sets the reference list of `package` and writes the result to `dst`.
+// Re-sets the reference list of `package` in its trees and writes the
+// result to `dst` (apply_refs, then Package::save stamped `now`:
+// atomically, never over the source). Returns the plans; throws what
+// apply_refs and save() throw.
+std::vector<EntryPlan> replace_in_docx(docxutils::Package& package,
+                                       const std::filesystem::path& dst,
+                                       const std::vector<RefEntry>& refs,
+                                       const std::vector<RefResult>& results, std::time_t now);
+
+// Re-sets the reference list of `package` in its trees, as one unit.
 //
 // `refs` are the entries that extract_refs() found in the records of the
 // package's main part as it stands (their paragraph indices count the w:p
@@ -36,19 +45,32 @@ inline constexpr std::string_view COMMENT_INITIALS = docxutils::HINT_COMMENT_INI
 // an earlier run on this file),
 // author COMMENT_AUTHOR, initials COMMENT_INITIALS, dated `now`, with ids
 // that follow the largest numeric id of the comments already there (0 when
-// there are none), in document order. The main part is always written anew;
+// there are none), in document order. The main part counts as changed;
 // the comments part and its registration only when a comment is added;
-// every other part is copied as it is. Package::save writes `dst` stamped
-// `now` (atomically, never over the source). The edits stay in the
-// package's trees.
+// every other part stays as it is.
 //
-// Returns the plans, one per entry. Throws std::invalid_argument (nothing
-// written) when `results` and `refs` differ in number or an entry names a
-// paragraph that the main part lacks; what Package throws for a damaged
-// part (ZipError, XmlError) and what save() throws.
-std::vector<EntryPlan> replace_in_docx(docxutils::Package& package,
-                                       const std::filesystem::path& dst,
-                                       const std::vector<RefEntry>& refs,
-                                       const std::vector<RefResult>& results, std::time_t now);
+// Returns the plans, one per entry. Throws std::invalid_argument when
+// `results` and `refs` differ in number or an entry names a paragraph that
+// the main part lacks, and what Package throws for a damaged part
+// (ZipError, XmlError) and what the edits throw; a failure leaves the main
+// part's tree and the comments as they were (a comments part that had to
+// be created for the comments stays, empty).
+std::vector<EntryPlan> apply_refs(docxutils::Package& package, const std::vector<RefEntry>& refs,
+                                  const std::vector<RefResult>& results, std::time_t now);
+
+// The reference list of a package re-set in memory (reset_references): the
+// list read, and for its entries their results and plans (all empty when
+// the list has no entries).
+struct ReferenceReset {
+  RefList list;
+  std::vector<RefResult> results;
+  std::vector<EntryPlan> plans;
+};
+
+// Reads the reference list of `package` as it stands (read_refs) and,
+// when it has entries, re-sets them in the package's trees (reformat,
+// apply_refs). Throws what those throw; a failure leaves the trees as
+// apply_refs says.
+ReferenceReset reset_references(docxutils::Package& package, std::time_t now);
 
 }  // namespace dvn::ref_reformat
