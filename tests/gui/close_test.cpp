@@ -66,13 +66,14 @@ class StallingEngines : public StepEngines {
     return json;
   }
   std::string run_check(const fs::path&, const fs::path&) override { return "# 报告\n"; }
-  std::string run_fix_headings(const fs::path& src, const fs::path& dst, const fs::path&,
-                               const fs::path&) override {
-    fs::copy_file(src, dst);
+  engine::FixStepResult run_fix_step(const fs::path& src, const fs::path&,
+                                     const engine::FixStepFiles& files) override {
+    fs::copy_file(src, files.copy);
     if (stall_ == Stall::fix) wait_for_ever();
-    return "修改清单";
+    engine::FixStepResult done;
+    done.change_list = "修改清单";
+    return done;
   }
-  std::string run_reformat_refs(const fs::path&, const fs::path&) override { return ""; }
 
  private:
   Stall stall_;

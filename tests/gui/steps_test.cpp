@@ -60,12 +60,13 @@ class RecordingEngines : public StepEngines {
     }
     return real->run_check(docx, profile);
   }
-  std::string run_fix_headings(const fs::path& src, const fs::path& dst, const fs::path& profile,
-                               const fs::path& report_docx) override {
-    return real->run_fix_headings(src, dst, profile, report_docx);
-  }
-  std::string run_reformat_refs(const fs::path& src, const fs::path& dst) override {
-    return real->run_reformat_refs(src, dst);
+  engine::FixStepResult run_fix_step(const fs::path& src, const fs::path& profile,
+                                     const engine::FixStepFiles& files) override {
+    {
+      const std::lock_guard lock(mutex_);
+      check_profiles_.push_back(profile.string());
+    }
+    return real->run_fix_step(src, profile, files);
   }
 
  private:

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dvn/engine/fix_step.hpp"
 #include "dvn/engine/runner.hpp"
 
 namespace dvn::engine {
@@ -32,10 +33,6 @@ std::string run_build_profile(const std::filesystem::path& template_path,
 // the profile, or cannot be written.
 std::string run_check(const std::filesystem::path& path, const std::filesystem::path& profile_path,
                       const std::filesystem::path& out_md, std::ostream& diagnostics);
-
-// The labels of the fix's two attempts, in the fix error log.
-inline constexpr std::string_view ATTEMPT_WITH_REPORT = "模板+修改报告";
-inline constexpr std::string_view ATTEMPT_WITHOUT_REPORT = "模板（无修改报告）";
 
 // The attempts of the fix of `src` into `dst`: the argument list
 // "headings-fix" <src> <dst>, then "--profile" <profile_path> when that is

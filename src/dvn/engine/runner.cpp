@@ -1,5 +1,6 @@
 #include "dvn/engine/runner.hpp"
 
+#include "dvn/base/errors.hpp"
 #include "dvn/base/paths.hpp"
 #include "dvn/engine/errors.hpp"
 #include "dvn/engine/fix_error_log.hpp"
@@ -48,24 +49,42 @@ std::string log_failure(const FixErrorLog& log, std::string_view input, std::str
 
 }  // namespace
 
-std::string run_attempts(const base::EngineMain& entry, const std::vector<Attempt>& attempts,
-                         std::string_view input, const FixErrorLog& log,
-                         std::ostream& diagnostics) {
-  if (attempts.empty()) throw std::invalid_argument("run_attempts: no attempt");
+void run_tries(const std::vector<Try>& tries, std::string_view input, const FixErrorLog& log,
+               std::ostream& diagnostics) {
+  if (tries.empty()) throw std::invalid_argument("run_tries: no attempt");
   std::string last_message;
   fs::path log_path;
   std::string log_problem;
-  for (const Attempt& attempt : attempts) {
+  for (const Try& attempt : tries) {
     try {
-      return run_engine(entry, attempt.args, diagnostics);
+      attempt.run();
+      return;
     } catch (const std::exception& e) {
-      last_message = e.what();
+      last_message =
+          attempt.program.empty() || dynamic_cast<const EngineError*>(&e) != nullptr
+              ? std::string(e.what())
+              : attempt.program + ": " +
+                    base::one_line(base::user_error_text(e, input, base::DETAIL_LINE_MARK));
       std::string problem = log_failure(log, input, attempt.label, e, log_path, diagnostics);
       if (log_problem.empty()) log_problem = std::move(problem);
     }
   }
   if (!log_problem.empty()) log_path.clear();
   throw AttemptsFailed(last_message, std::move(log_path), std::move(log_problem));
+}
+
+std::string run_attempts(const base::EngineMain& entry, const std::vector<Attempt>& attempts,
+                         std::string_view input, const FixErrorLog& log,
+                         std::ostream& diagnostics) {
+  if (attempts.empty()) throw std::invalid_argument("run_attempts: no attempt");
+  std::string out;
+  std::vector<Try> tries;
+  tries.reserve(attempts.size());
+  for (const Attempt& attempt : attempts) {
+    tries.push_back({attempt.label, [&] { out = run_engine(entry, attempt.args, diagnostics); }});
+  }
+  run_tries(tries, input, log, diagnostics);
+  return out;
 }
 
 }  // namespace dvn::engine

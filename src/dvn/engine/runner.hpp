@@ -64,6 +64,29 @@ class AttemptsFailed : public std::runtime_error {
   std::string log_problem_;
 };
 
+// One attempt done in this process: what it does, and the label that the
+// log shows for it. `program`, when set, names it in the error line of a
+// failure that is no EngineError.
+struct Try {
+  std::string label;
+  std::function<void()> run;
+  std::string program{};
+};
+
+// Runs the tries in order until one returns. A failed try (any
+// std::exception it throws) appends one block to the log, with `input`
+// and the try's label, and writes "[一键修正异常·已记录到 <log>]", a line
+// end and the error's trace to `diagnostics`; a block that cannot be
+// written leaves no notice and does not change the outcome. When every try
+// failed, throws AttemptsFailed with the last one's message: as it is for
+// an EngineError or a try without `program`, else as the error line that
+// the command line `program` prints for it (base::run_command), so that
+// its sentence reads back alike. What is not a
+// std::exception passes through at once, unlogged. Throws
+// std::invalid_argument for no tries.
+void run_tries(const std::vector<Try>& tries, std::string_view input, const FixErrorLog& log,
+               std::ostream& diagnostics);
+
 // Runs `entry` with each attempt's arguments in order (through run_engine)
 // and returns the output of the first that succeeds. A failed attempt
 // (an EngineError, or any std::exception the entry throws) appends one

@@ -25,14 +25,11 @@ class EngineLayerSteps : public StepEngines {
     return engine::run_build_profile(docx, out_json, std::cerr);
   }
   std::string run_check(const fs::path& docx, const fs::path& profile) override {
-    return engine::run_check(docx, profile, {}, std::cerr);
+    return engine::check_thesis(docx, profile);
   }
-  std::string run_fix_headings(const fs::path& src, const fs::path& dst, const fs::path& profile,
-                               const fs::path& report_docx) override {
-    return engine::run_fix_headings(src, dst, profile, report_docx, std::cerr);
-  }
-  std::string run_reformat_refs(const fs::path& src, const fs::path& dst) override {
-    return engine::run_reformat_refs(src, dst, std::cerr);
+  engine::FixStepResult run_fix_step(const fs::path& src, const fs::path& profile,
+                                     const engine::FixStepFiles& files) override {
+    return engine::run_fix_step(src, profile, files, std::cerr);
   }
 
  private:

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "dvn/engine/fix_step.hpp"
 #include "dvn/engine/input.hpp"
 
 namespace dvn::gui {
@@ -30,23 +31,17 @@ class StepEngines {
   virtual std::string build_profile(const std::filesystem::path& docx,
                                     const std::filesystem::path& out_json) = 0;
   // The diagnosis of `docx` after the profile `profile` (empty: the general
-  // rules); returns the Markdown report. Throws as engine::run_check does.
+  // rules); returns the Markdown report. Throws as engine::check_thesis
+  // does.
   virtual std::string run_check(const std::filesystem::path& docx,
                                 const std::filesystem::path& profile) = 0;
-  // The fix of `src` into `dst` with Word comments, after `profile` (empty:
-  // the general rules), with its change report at `report_docx` when the
-  // first attempt succeeds; returns the change list. Throws as
-  // engine::run_fix_headings does (engine::AttemptsFailed when every
-  // attempt failed).
-  virtual std::string run_fix_headings(const std::filesystem::path& src,
-                                       const std::filesystem::path& dst,
-                                       const std::filesystem::path& profile,
-                                       const std::filesystem::path& report_docx) = 0;
-  // The reference re-formatting of `src` into `dst` (written only when the
-  // thesis has reference entries); returns its report. Throws as
-  // engine::run_reformat_refs does.
-  virtual std::string run_reformat_refs(const std::filesystem::path& src,
-                                        const std::filesystem::path& dst) = 0;
+  // The fix step of `src` after `profile` (empty: the general rules) into
+  // `files`: the corrected copy with Word comments, its references re-set,
+  // its change report and its check report. Throws as
+  // engine::run_fix_step does (engine::AttemptsFailed when the fix failed).
+  virtual engine::FixStepResult run_fix_step(const std::filesystem::path& src,
+                                             const std::filesystem::path& profile,
+                                             const engine::FixStepFiles& files) = 0;
 };
 
 // The engine layer of the program: legacy files converted as the

@@ -7,7 +7,6 @@
 #include "dvn/base/files.hpp"
 #include "dvn/base/paths.hpp"
 #include "dvn/base/text.hpp"
-#include "dvn/engine/markdown_report.hpp"
 #include "dvn/engine/runner.hpp"
 #include "dvn/gui/paths.hpp"
 
@@ -30,23 +29,6 @@ std::optional<std::string> pass_gate(StepContext& ctx, ProfileHost& host) {
     host.profile_changed(ctx.profile);
   }
   return profile;
-}
-
-// Re-sets the references of the corrected copy `dst` in place; the change
-// list `report` notes it.
-void reformat_references(StepContext& ctx, ProfileHost& host, const fs::path& dst,
-                         std::string& report) {
-  try {
-    const fs::path ref = base::utf8_path(base_no_ext(base::path_utf8(dst)) + "_ref.docx");
-    ctx.engines->run_reformat_refs(dst, ref);
-    if (!names_a_file(ref)) return;
-    std::error_code ec;
-    fs::rename(ref, dst, ec);
-    if (ec) fs::remove(ref, ec);
-    report += "\n\n> 参考文献已按 GB/T 7714 自动重排。";
-  } catch (const std::exception& e) {
-    host.debug(std::string("[参考文献重排跳过] ") + e.what());
-  }
 }
 
 }  // namespace
@@ -99,24 +81,20 @@ FixOutput do_fix(StepContext& ctx, ProfileHost& host, const fs::path& docx,
   out.folder = folder;
   const std::string stem =
       base::path_utf8(folder->path() / base::utf8_path(file_name(base_no_ext(ctx.thesis))));
-  const fs::path dst = base::utf8_path(stem + "_已修正.docx");
-  const fs::path rep = base::utf8_path(stem + "_修改报告.docx");
-  const fs::path chk = base::utf8_path(stem + "_检查报告.docx");
-  const fs::path prof = base::utf8_path(profile.value_or(""));
-
-  std::string report = ctx.engines->run_fix_headings(docx, dst, prof, rep);
-  reformat_references(ctx, host, dst, report);
-  host.debug(report);
-  out.thesis = base::path_utf8(dst);
-  if (names_a_file(rep)) out.change = base::path_utf8(rep);
-  try {
-    const std::string check = ctx.engines->run_check(dst, prof);
-    engine::md_to_docx(check, chk);
-    host.debug(check);
-    out.check = base::path_utf8(chk);
-  } catch (const std::exception& e) {
-    host.debug(std::string("[检查报告生成失败，已跳过] ") + e.what());
+  const engine::FixStepFiles files{base::utf8_path(stem + "_已修正.docx"),
+                                   base::utf8_path(stem + "_修改报告.docx"),
+                                   base::utf8_path(stem + "_检查报告.docx")};
+  const engine::FixStepResult done =
+      ctx.engines->run_fix_step(docx, base::utf8_path(profile.value_or("")), files);
+  if (done.references_note) host.debug(*done.references_note);
+  host.debug(done.change_list);
+  out.thesis = base::path_utf8(files.copy);
+  if (done.change_report_written) out.change = base::path_utf8(files.change_report);
+  if (done.check_report_written) {
+    host.debug(done.check_report);
+    out.check = base::path_utf8(files.check_report);
   }
+  if (done.check_note) host.debug(*done.check_note);
   return out;
 }
 

@@ -69,11 +69,11 @@ inline constexpr std::string_view FIX_DIR_PREFIX = "dvn_fix_";
 
 // Step 3: a new temporary folder (FIX_DIR_PREFIX, in the private temporary
 // folder) that holds, named after the thesis as chosen (终稿.doc gives
-// 终稿_...): the corrected copy "_已修正.docx" (its references re-set when
-// that gives a file; a failure there costs only that, with the debug line
-// "[参考文献重排跳过] "), the change report "_修改报告.docx" when the fix made
-// it, and the check report of the corrected copy "_检查报告.docx" (a failure
-// there costs only that report, with "[检查报告生成失败，已跳过] "). Returns
+// 终稿_...) what the engines' fix step (StepEngines::run_fix_step) writes:
+// the corrected copy "_已修正.docx", the change report "_修改报告.docx" when
+// the fix made it, and the check report of the corrected copy
+// "_检查报告.docx" when that could be made; the step's notes, change list
+// and check report go to the debug list. Returns
 // them with the folder, which goes when the last copy of the output is
 // dropped. Throws when the folder cannot be made or the fix fails (the
 // folder is then gone).

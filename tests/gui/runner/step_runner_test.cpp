@@ -57,11 +57,8 @@ class LatchedEngines : public StepEngines {
     if (!check_error.empty()) throw std::runtime_error(check_error);
     return "# 格式检查报告\n";
   }
-  std::string run_fix_headings(const fs::path&, const fs::path&, const fs::path&,
-                               const fs::path&) override {
-    throw std::logic_error("no fix in these tests");
-  }
-  std::string run_reformat_refs(const fs::path&, const fs::path&) override {
+  engine::FixStepResult run_fix_step(const fs::path&, const fs::path&,
+                                     const engine::FixStepFiles&) override {
     throw std::logic_error("no fix in these tests");
   }
 };

@@ -85,9 +85,7 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
     out << base::dump_json(json_summary(parsed.thesis, result, profile), 2) << "\n";
     return 0;
   }
-  const std::string report = render_report(parsed.thesis, result, profile, [](const base::Json& p) {
-    return profile::profile_summary_block(p);
-  });
+  const std::string report = markdown_report(parsed.thesis, result, profile);
   if (parsed.output) {
     const std::filesystem::path output = base::utf8_path(*parsed.output);
     base::refuse_input_as_output(output, "output file", thesis, "thesis");
@@ -105,6 +103,18 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
 
 base::Json read_profile(const std::filesystem::path& path) {
   return profile::read_profile_file(path);
+}
+
+base::Json read_check_profile(const std::filesystem::path& path) {
+  base::Json profile = read_profile(path);
+  profile::normalize_heading_styles(profile);
+  return profile;
+}
+
+std::string markdown_report(std::string_view shown, const DiagnosisResult& result,
+                            const base::Json& profile) {
+  return render_report(shown, result, profile,
+                       [](const base::Json& p) { return profile::profile_summary_block(p); });
 }
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

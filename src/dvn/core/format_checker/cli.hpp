@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
+#include "dvn/core/format_checker/diagnose.hpp"
 #include "dvn/core/profile/profile_file.hpp"
 
 namespace dvn::format_checker {
@@ -33,6 +34,18 @@ inline constexpr std::uintmax_t MAX_PROFILE_BYTES = profile::MAX_PROFILE_BYTES;
 // naming the file when it is missing, no regular file, too large, not valid
 // JSON or not an object, and std::runtime_error when it cannot be read.
 base::Json read_profile(const std::filesystem::path& path);
+
+// The profile as the diagnosis takes it from the file at `path`:
+// read_profile, its heading styles normalised
+// (profile::normalize_heading_styles). Throws what read_profile throws.
+base::Json read_check_profile(const std::filesystem::path& path);
+
+// The Markdown check report that the command line prints for the thesis
+// it names `shown` (the argument as given), diagnosed as `result` under
+// `profile` (read_check_profile's, or null): headed by the profile's
+// summary block when it states anything.
+std::string markdown_report(std::string_view shown, const DiagnosisResult& result,
+                            const base::Json& profile);
 
 // The entry. `args[0]` is the program's name and `args[1]` the thesis,
 // whatever it holds; "--json", "--profile FILE" and "-o FILE" are

@@ -1,0 +1,127 @@
+#include "dvn/engine/fix_step.hpp"
+
+#include <exception>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "dvn/base/cli.hpp"
+#include "dvn/base/errors.hpp"
+#include "dvn/base/paths.hpp"
+#include "dvn/core/docxutils/package.hpp"
+#include "dvn/core/format_checker/cli.hpp"
+#include "dvn/core/format_checker/diagnose.hpp"
+#include "dvn/core/headings_fix/change_report.hpp"
+#include "dvn/core/headings_fix/cli.hpp"
+#include "dvn/core/headings_fix/fix.hpp"
+#include "dvn/core/headings_fix/fix_output.hpp"
+#include "dvn/core/profile/profile_repair.hpp"
+#include "dvn/core/ref_reformat/rewrite.hpp"
+#include "dvn/engine/markdown_report.hpp"
+
+namespace dvn::engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A path as the engines name it in what they print: absolute, normalised.
+fs::path absolute_path(const fs::path& path) { return fs::absolute(path).lexically_normal(); }
+
+std::string shown(const fs::path& path) { return base::path_utf8(absolute_path(path)); }
+
+// The text of a soft failure in its note.
+std::string note_text(std::string_view opening, const std::exception& e, const fs::path& subject) {
+  return std::string(opening) +
+         base::one_line(base::user_error_text(e, base::path_utf8(subject), base::DETAIL_LINE_MARK));
+}
+
+// The check as the diagnosis takes the profile: its heading styles
+// normalised, as format-checker reads a profile file.
+base::Json check_profile(base::Json profile) {
+  profile::normalize_heading_styles(profile);
+  return profile;
+}
+
+std::vector<format_checker::Issue> manual_items(const docxutils::Package& fixed,
+                                                const base::Json& profile) {
+  return format_checker::collect_manual_items(fixed, profile);
+}
+
+}  // namespace
+
+FixStepResult run_fix_step(const fs::path& src, const fs::path& profile_path,
+                           const FixStepFiles& files, std::ostream& diagnostics, std::time_t now,
+                           const FixErrorLog& log) {
+  base::refuse_input_as_output(files.copy, "corrected copy", src, "thesis");
+  base::refuse_input_as_output(files.change_report, "change report", src, "thesis");
+  base::refuse_input_as_output(files.check_report, "check report", src, "thesis");
+  const fs::path thesis = absolute_path(src);
+  const fs::path copy = absolute_path(files.copy);
+  const fs::path report = absolute_path(files.change_report);
+  const std::optional<fs::path> profile_file =
+      profile_path.empty() ? std::nullopt : std::optional(absolute_path(profile_path));
+
+  FixStepResult out;
+  base::Json profile = nullptr;
+  std::optional<headings_fix::FixedThesis> fixed;
+  // The fix and what it tells of itself; with the report first, then, when
+  // that failed, without it.
+  const auto attempt = [&](bool with_report) {
+    const headings_fix::FixPaths paths{thesis, copy, profile_file,
+                                       with_report ? std::optional(report) : std::nullopt};
+    profile = headings_fix::read_fix_profile(paths);
+    if (!fixed) {
+      fixed = headings_fix::fix_package(docxutils::Package(thesis),
+                                        profile_file ? &profile : nullptr, true, std::nullopt,
+                                        diagnostics, now);
+    }
+    const std::vector<format_checker::Issue> items =
+        headings_fix::left_to_user(*fixed, profile, manual_items, diagnostics);
+    std::string list = headings_fix::change_list_text(fixed->result, copy, items, profile) + "\n";
+    if (with_report) {
+      headings_fix::build_change_docx(fixed->result, report, items);
+      list += "\n" + std::string(headings_fix::REPORT_WRITTEN_PREFIX) + base::path_utf8(report) +
+              "\n";
+    }
+    out.change_list = std::move(list);
+    out.change_report_written = with_report;
+  };
+  run_tries({{std::string(ATTEMPT_WITH_REPORT), [&] { attempt(true); }, "headings-fix"},
+             {std::string(ATTEMPT_WITHOUT_REPORT), [&] { attempt(false); }, "headings-fix"}},
+            base::path_utf8(src), log, diagnostics);
+
+  try {
+    const ref_reformat::ReferenceReset reset = ref_reformat::reset_references(fixed->package, now);
+    if (!reset.list.entries.empty()) out.change_list += REFERENCES_RESET_NOTE;
+  } catch (const std::exception& e) {
+    out.references_note = note_text(REFERENCES_SKIPPED, e, copy);
+  }
+
+  headings_fix::save_fixed(fixed->package, fixed->result, copy, now, diagnostics);
+
+  try {
+    const base::Json checked = check_profile(profile);
+    const format_checker::DiagnosisResult diagnosis =
+        format_checker::diagnose(fixed->package, checked);
+    std::string text = format_checker::markdown_report(shown(copy), diagnosis, checked) + "\n";
+    md_to_docx(text, files.check_report);
+    out.check_report = std::move(text);
+    out.check_report_written = true;
+  } catch (const std::exception& e) {
+    out.check_note = note_text(CHECK_REPORT_SKIPPED, e, copy);
+  }
+  return out;
+}
+
+std::string check_thesis(const fs::path& docx, const fs::path& profile_path) {
+  const base::Json profile =
+      profile_path.empty() ? base::Json(nullptr)
+                           : format_checker::read_check_profile(absolute_path(profile_path));
+  const docxutils::Package package(absolute_path(docx));
+  return format_checker::markdown_report(shown(docx), format_checker::diagnose(package, profile),
+                                         profile) +
+         "\n";
+}
+
+}  // namespace dvn::engine

@@ -1,0 +1,84 @@
+// The fix step of the window as one call over the engines' typed entries:
+// the thesis is read once, corrected in memory, its references re-set in
+// memory, written once, and checked from the tree in memory. The command
+// lines print and write what this step writes, from the same functions.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "dvn/engine/runner.hpp"
+
+namespace dvn::engine {
+
+// The labels of the fix's two attempts, in the fix error log.
+inline constexpr std::string_view ATTEMPT_WITH_REPORT = "模板+修改报告";
+inline constexpr std::string_view ATTEMPT_WITHOUT_REPORT = "模板（无修改报告）";
+
+// The line that the change list gains when the references were re-set.
+inline constexpr std::string_view REFERENCES_RESET_NOTE = "\n\n> 参考文献已按 GB/T 7714 自动重排。";
+// The opening of the note of a reference re-setting that failed, and of a
+// check report that could not be made.
+inline constexpr std::string_view REFERENCES_SKIPPED = "[参考文献重排跳过] ";
+inline constexpr std::string_view CHECK_REPORT_SKIPPED = "[检查报告生成失败，已跳过] ";
+
+// Where the step writes: the corrected copy, the change report and the
+// check report of the copy.
+struct FixStepFiles {
+  std::filesystem::path copy;
+  std::filesystem::path change_report;
+  std::filesystem::path check_report;
+};
+
+// What the step did.
+struct FixStepResult {
+  // The change list, as headings-fix prints it for `copy`, with
+  // REFERENCES_RESET_NOTE when the references were re-set.
+  std::string change_list;
+  // Whether the change report and the check report were written.
+  bool change_report_written = false;
+  bool check_report_written = false;
+  // The check report of the copy, as format-checker prints it for `copy`;
+  // empty when it could not be made.
+  std::string check_report;
+  // The soft failures, each one line for the debug list: of the
+  // references (REFERENCES_SKIPPED, then the error's text) and of the
+  // check report (CHECK_REPORT_SKIPPED, then the error's text).
+  std::optional<std::string> references_note;
+  std::optional<std::string> check_note;
+};
+
+// The fix of the thesis `src` after the profile file `profile_path`
+// (empty: the general rules), with Word comments dated `now`:
+//  1. the fix in memory and the change list, the manual items read from
+//     the corrected tree, and the change report at `files.change_report`
+//     (ATTEMPT_WITH_REPORT). When that fails, the failure is logged
+//     (run_tries) and the copy is made without a report
+//     (ATTEMPT_WITHOUT_REPORT): from the corrected tree when the fix
+//     itself had succeeded, else by a fix run again. When both fail,
+//     AttemptsFailed is thrown and nothing is left at `files.copy`.
+//  2. the reference list re-set in the corrected tree (one unit: a failure
+//     leaves the tree as the fix made it, and is a note);
+//  3. the corrected copy written at `files.copy`, once;
+//  4. the check of the corrected tree in memory (the same report as the
+//     check of the written copy), written as a Word document at
+//     `files.check_report` (a failure there is a note).
+// `src` is only read. Throws base::ArgumentError, before anything is read,
+// when an output is `src`; what writing the copy throws.
+FixStepResult run_fix_step(const std::filesystem::path& src,
+                           const std::filesystem::path& profile_path, const FixStepFiles& files,
+                           std::ostream& diagnostics, std::time_t now = std::time(nullptr),
+                           const FixErrorLog& log = program_fix_error_log());
+
+// The check step: the check report of the thesis `docx` after the profile
+// file `profile_path` (empty: the general rules), as format-checker
+// prints it for the absolute path of `docx`. Throws what the diagnosis
+// throws.
+std::string check_thesis(const std::filesystem::path& docx,
+                         const std::filesystem::path& profile_path);
+
+}  // namespace dvn::engine
