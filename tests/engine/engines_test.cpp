@@ -341,8 +341,8 @@ TEST_F(Engines, AWordNumberedListIsReSetAfterTheFixWithoutASecondNumber) {
   }
 }
 
-// The window's steps (check, fix with its report, references of the copy,
-// check of the copy) take a thesis saved by WPS, whose styles have the ids
+// The window's steps (check; fix with its report, references of the copy
+// and check of the copy) take a thesis saved by WPS, whose styles have the ids
 // 1 to 4, as the same thesis saved by Word: a style is known by its name.
 TEST_F(Engines, AThesisSavedByWpsTakesTheStepsAsOneSavedByWord) {
   const auto thesis = [&](const std::array<const char*, 4>& id, const std::string& name) {
@@ -397,13 +397,18 @@ TEST_F(Engines, AThesisSavedByWpsTakesTheStepsAsOneSavedByWord) {
   };
   const auto steps = [&](const fs::path& src) {
     Run r;
-    r.named = automatic(run_check(src, {}, {}, diagnostics_));
-    const fs::path fixed = dir_ / (src.stem().string() + "_已修正.docx");
-    r.changed = records(run_fix_headings(src, fixed, {}, dir_ / "report.docx", diagnostics_));
-    const fs::path refs = dir_ / (src.stem().string() + "_重排.docx");
-    const std::string refs_report = run_reformat_refs(fixed, refs, diagnostics_);
-    r.refs = refs_report.substr(0, refs_report.find("已写出"));  // before the copy's path
-    r.left = automatic(run_check(refs, {}, {}, diagnostics_));
+    r.named = automatic(check_thesis(src, {}));
+    const std::string stem = src.stem().string();
+    const FixStepResult fixed =
+        run_fix_step(src, {},
+                     {dir_ / (stem + "_已修正.docx"), dir_ / (stem + "_修改报告.docx"),
+                      dir_ / (stem + "_检查报告.docx")},
+                     diagnostics_);
+    r.changed = records(fixed.change_list);
+    EXPECT_TRUE(fixed.change_list.ends_with(REFERENCES_RESET_NOTE)) << fixed.change_list;
+    r.refs = testing::all_text(
+        testing::read_part(dir_ / (stem + "_已修正.docx"), "word/document.xml").root());
+    r.left = automatic(fixed.check_report);
     return r;
   };
   const Run word = steps(thesis({"Normal", "Heading1", "Heading2", "Heading3"}, "word"));
@@ -412,7 +417,7 @@ TEST_F(Engines, AThesisSavedByWpsTakesTheStepsAsOneSavedByWord) {
   EXPECT_EQ(wps.named, word.named);
   EXPECT_FALSE(word.changed.empty());
   EXPECT_EQ(wps.changed, word.changed);
-  EXPECT_NE(wps.refs.find("✅ [1] (置信度"), std::string::npos) << wps.refs;
+  EXPECT_NE(wps.refs.find("[J]. 农业学报"), std::string::npos) << wps.refs;
   EXPECT_EQ(wps.refs, word.refs);
   EXPECT_EQ(word.left, 0U);
   EXPECT_EQ(wps.left, 0U);

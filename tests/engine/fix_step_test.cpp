@@ -113,7 +113,8 @@ TEST_F(FixStep, ReadsTheThesisOnceAndSaysWhatTheCommandLinesSay) {
 
     // The check of the tree in memory is the check of the saved copy.
     std::vector<std::string> check_args = {base::path_utf8(out.copy)};
-    if (!profile.empty()) check_args.insert(check_args.end(), {"--profile", base::path_utf8(profile)});
+    if (!profile.empty())
+      check_args.insert(check_args.end(), {"--profile", base::path_utf8(profile)});
     const testing::EngineRun checked =
         testing::run_engine(format_checker::main, "format-checker", check_args);
     ASSERT_EQ(checked.status, 0) << checked.err;

@@ -72,17 +72,17 @@ FixStepResult run_fix_step(const fs::path& src, const fs::path& profile_path,
                                        with_report ? std::optional(report) : std::nullopt};
     profile = headings_fix::read_fix_profile(paths);
     if (!fixed) {
-      fixed = headings_fix::fix_package(docxutils::Package(thesis),
-                                        profile_file ? &profile : nullptr, true, std::nullopt,
-                                        diagnostics, now);
+      fixed =
+          headings_fix::fix_package(docxutils::Package(thesis), profile_file ? &profile : nullptr,
+                                    true, std::nullopt, diagnostics, now);
     }
     const std::vector<format_checker::Issue> items =
         headings_fix::left_to_user(*fixed, profile, manual_items, diagnostics);
     std::string list = headings_fix::change_list_text(fixed->result, copy, items, profile) + "\n";
     if (with_report) {
       headings_fix::build_change_docx(fixed->result, report, items);
-      list += "\n" + std::string(headings_fix::REPORT_WRITTEN_PREFIX) + base::path_utf8(report) +
-              "\n";
+      list +=
+          "\n" + std::string(headings_fix::REPORT_WRITTEN_PREFIX) + base::path_utf8(report) + "\n";
     }
     out.change_list = std::move(list);
     out.change_report_written = with_report;
@@ -115,9 +115,9 @@ FixStepResult run_fix_step(const fs::path& src, const fs::path& profile_path,
 }
 
 std::string check_thesis(const fs::path& docx, const fs::path& profile_path) {
-  const base::Json profile =
-      profile_path.empty() ? base::Json(nullptr)
-                           : format_checker::read_check_profile(absolute_path(profile_path));
+  const base::Json profile = profile_path.empty()
+                                 ? base::Json(nullptr)
+                                 : format_checker::read_check_profile(absolute_path(profile_path));
   const docxutils::Package package(absolute_path(docx));
   return format_checker::markdown_report(shown(docx), format_checker::diagnose(package, profile),
                                          profile) +

@@ -28,6 +28,40 @@ TEST(XmlEdit, RemoveAndRemoveChildren) {
   EXPECT_THROW(remove(pugi::xml_node()), XmlError);
 }
 
+// An edit that fails part way is undone: the kept elements come back as
+// they stood (edited again and again, kept twice), and what was appended
+// after a kept tail goes; elements the journal did not keep stay edited.
+TEST(XmlEdit, AJournalPutsTheKeptElementsBack) {
+  const std::string text =
+      "<w:body><w:p><w:r><w:t>1</w:t></w:r></w:p><w:p><w:r><w:t>2</w:t></w:r></w:p>"
+      "<w:p/></w:body>";
+  XmlDocument doc = parse_fragment(text);
+  const std::vector<pugi::xml_node> paras = children(doc.root(), WR + "p");
+  EditJournal journal;
+  journal.keep(paras[0]);
+  set_text(first_descendant(paras[0], WR + "t"), "一");
+  journal.keep(paras[0]);
+  remove(child(paras[0], WR + "r"));
+  journal.keep_tail(doc.root());
+  append_element(doc.root(), WR + "p");
+  journal.keep(paras[1]);
+  append_element(paras[1], WR + "r");
+  append_element(paras[2], WR + "r");  // not kept
+  journal.restore();
+  EXPECT_XML_EQ(
+      "<w:body><w:p><w:r><w:t>1</w:t></w:r></w:p><w:p><w:r><w:t>2</w:t></w:r></w:p>"
+      "<w:p><w:r/></w:p></w:body>",
+      doc.root());
+
+  // An empty parent's tail: everything appended goes.
+  XmlDocument empty = parse_fragment("<w:body/>");
+  EditJournal again;
+  again.keep_tail(empty.root());
+  append_element(empty.root(), WR + "p");
+  again.restore();
+  EXPECT_XML_EQ("<w:body/>", empty.root());
+}
+
 TEST(XmlEdit, Moves) {
   const std::string text =
       "<w:body><w:p><w:pPr><w:jc/></w:pPr><w:r><w:t>1</w:t></w:r></w:p>"
