@@ -1,8 +1,7 @@
 // The window's fix step as one call, for the benchmark that measures it in
-// one process (window_fix_step_main.cpp): the fix with its change report,
-// the re-setting of the corrected copy's references, the check of the copy
-// and its check report, in the order and with the engine calls that the
-// window's fix step makes, so that the figure is the window's.
+// one process (window_fix_step_main.cpp): the engine layer's fix step
+// (engine::run_fix_step), as the window calls it, so that the figure is the
+// window's.
 #pragma once
 
 #include <filesystem>
