@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "dvn/base/paths.hpp"
-#include "dvn/engine/fix_step.hpp"
+#include "dvn/engine/steps.hpp"
 
 namespace dvn::bench {
 

@@ -10,18 +10,35 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
 
-#include "dvn/engine/engines.hpp"
+#include "dvn/engine/steps.hpp"
 #include "support/temp_dir.hpp"
 
 namespace dvn::gui {
 namespace {
 
 namespace fs = std::filesystem;
+
+// One fix step of `thesis` into the folder `out`, its files numbered `i`,
+// its failures ignored.
+void fix_step_once(const fs::path& thesis, const fs::path& out, int i) {
+  const fs::path log = out / "fix_errors.log";
+  const engine::FixErrorLog errors{[log] { return log; },
+                                   [] { return std::chrono::system_clock::now(); }};
+  const std::string n = std::to_string(i);
+  const engine::FixStepFiles files{out / (n + "_copy.docx"), out / (n + "_changes.docx"),
+                                   out / (n + "_check.docx")};
+  std::ostringstream diagnostics;
+  try {
+    (void)engine::run_fix_step(thesis, {}, files, diagnostics, std::time(nullptr), errors);
+  } catch (const std::exception&) {
+  }
+}
 
 TEST(LeaveProcess, AnEngineOnAWorkerEndsCleanlyWithTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -32,16 +49,11 @@ TEST(LeaveProcess, AnEngineOnAWorkerEndsCleanlyWithTheProgram) {
         {
           const testing::TempDir out;
           std::atomic<int> calls{0};
-          // The reference engine over and over, as a step's worker that
-          // nobody waits for.
+          // The fix step, with its reference engine, over and over, as a
+          // step's worker that nobody waits for.
           std::thread([&] {
             for (int i = 0;; ++i) {
-              std::ostringstream diagnostics;
-              try {
-                engine::run_reformat_refs(thesis, out / ("ref_" + std::to_string(i) + ".docx"),
-                                          diagnostics);
-              } catch (const std::exception&) {
-              }
+              fix_step_once(thesis, out.path(), i);
               ++calls;
             }
           }).detach();

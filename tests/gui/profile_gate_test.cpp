@@ -19,8 +19,8 @@
 #include "dvn/base/json.hpp"
 #include "dvn/base/paths.hpp"
 #include "dvn/base/sha1.hpp"
-#include "dvn/engine/engines.hpp"
 #include "dvn/engine/errors.hpp"
+#include "dvn/engine/steps.hpp"
 #include "dvn/gui/app_state.hpp"
 #include "gui/support/app_test.hpp"
 #include "gui/support/edit_print.hpp"
@@ -327,9 +327,8 @@ TEST_F(ProfileGateTest, AChosenTemplateThatIsGoneIsSaid) {
 // uses the engine layer as a step does.
 TEST_F(ProfileGateTest, TheSampleTemplateGivesAProfileWithItsComments) {
   struct EngineHost : FakeHost {
-    std::ostringstream diagnostics;
     std::string build_profile(const fs::path& docx, const fs::path& out) override {
-      return engine::run_build_profile(docx, out, diagnostics);
+      return engine::extract_profile(docx, out);
     }
   } host;
   const fs::path sample = fs::path(DVN_SOURCE_DIR) / "examples" / "template.docx";

@@ -15,7 +15,7 @@
 
 #include "dvn/base/files.hpp"
 #include "dvn/base/json.hpp"
-#include "dvn/engine/engines.hpp"
+#include "dvn/engine/steps.hpp"
 #include "dvn/gui/app.hpp"
 #include "dvn/gui/app_profile_host.hpp"
 #include "dvn/gui/step_engines.hpp"
@@ -76,7 +76,6 @@ TEST_F(ProfileGateWindowTest, TheCheckReadsTheCorrectionMadeInTheWindow) {
   std::exception_ptr error;
   std::atomic<bool> done{false};
   const std::shared_ptr<StepEngines> engines = engine_layer_steps();
-  std::ostringstream diagnostics;
   AppProfileHost host(app_->link(), *engines);
   std::thread worker([&] {
     try {
@@ -105,7 +104,7 @@ TEST_F(ProfileGateWindowTest, TheCheckReadsTheCorrectionMadeInTheWindow) {
   EXPECT_EQ(profile.at("comment_count"), 21);
 
   // The check applies the corrected size, and names it as corrected.
-  const std::string report = engine::run_check(thesis, *used, {}, diagnostics);
+  const std::string report = engine::check_thesis(thesis, *used);
   EXPECT_NE(
       report.find("一级标题 L1：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Times New Roman ｜ "
                   "字号 二号 ｜"),

@@ -26,22 +26,4 @@ class ConversionError : public base::InputError {
       : base::InputError(message, kind) {}
 };
 
-// An engine entry ended with a status other than 0. The message is what
-// the entry wrote to its error stream, stripped, or, when it wrote nothing
-// there, "<program> 以状态 <status> 结束".
-class EngineError : public std::runtime_error {
- public:
-  EngineError(std::string program, int status, std::string err_text);
-
-  const std::string& program() const noexcept { return program_; }
-  int status() const noexcept { return status_; }
-  // Everything the entry wrote to its error stream, unchanged.
-  const std::string& err_text() const noexcept { return err_text_; }
-
- private:
-  std::string program_;
-  int status_;
-  std::string err_text_;
-};
-
 }  // namespace dvn::engine

@@ -88,23 +88,11 @@ std::string local_time_text(std::chrono::system_clock::time_point t) {
 }
 
 std::string error_repr(const std::exception& error) {
-  if (const auto* engine = dynamic_cast<const EngineError*>(&error)) {
-    return type_name(error) + "(" + std::to_string(engine->status()) + ", " +
-           quote(engine->err_text()) + ")";
-  }
   return type_name(error) + "(" + quote(error.what()) + ")";
 }
 
 std::string error_trace(const std::exception& error) {
-  std::string out;
-  if (const auto* engine = dynamic_cast<const EngineError*>(&error)) {
-    for (const std::string_view line : base::splitlines(engine->err_text())) {
-      out.append(line);
-      out += '\n';
-    }
-  }
-  out += type_name(error) + ": " + base::one_line(error.what()) + "\n";
-  return out;
+  return type_name(error) + ": " + base::one_line(error.what()) + "\n";
 }
 
 std::string fix_error_block(std::string_view time, std::string_view input, std::string_view label,

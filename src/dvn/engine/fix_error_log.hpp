@@ -33,12 +33,10 @@ std::string local_time_text(std::chrono::system_clock::time_point t);
 
 // The error's representation: its type's name, then its arguments in
 // parentheses, texts in single quotes with \\, ', line ends and tabs
-// escaped: "dvn::engine::EngineError(1, 'headings-fix: ...')",
-// "std::runtime_error('...')".
+// escaped: "std::runtime_error('...')".
 std::string error_repr(const std::exception& error);
 
-// The error's trace lines, each ending in a line feed: for an EngineError
-// the lines the entry wrote to its error stream; then "<type>: <message>".
+// The error's trace line, ending in a line feed: "<type>: <message>".
 std::string error_trace(const std::exception& error);
 
 // One block (above) for a failed attempt, with line feeds.

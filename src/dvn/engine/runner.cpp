@@ -2,21 +2,11 @@
 
 #include "dvn/base/errors.hpp"
 #include "dvn/base/paths.hpp"
-#include "dvn/engine/errors.hpp"
 #include "dvn/engine/fix_error_log.hpp"
 
 namespace dvn::engine {
 
 namespace fs = std::filesystem;
-
-std::string run_engine(const base::EngineMain& entry, const std::vector<std::string>& args,
-                       std::ostream& diagnostics) {
-  if (args.empty()) throw std::invalid_argument("run_engine: no program name");
-  base::EngineRun run = base::call_entry(entry, args);
-  diagnostics << run.err << std::flush;
-  if (run.status != 0) throw EngineError(args[0], run.status, std::move(run.err));
-  return std::move(run.out);
-}
 
 FixErrorLog program_fix_error_log() {
   return FixErrorLog{fix_error_log_path, [] { return std::chrono::system_clock::now(); }};
@@ -61,7 +51,7 @@ void run_tries(const std::vector<Try>& tries, std::string_view input, const FixE
       return;
     } catch (const std::exception& e) {
       last_message =
-          attempt.program.empty() || dynamic_cast<const EngineError*>(&e) != nullptr
+          attempt.program.empty()
               ? std::string(e.what())
               : attempt.program + ": " +
                     base::one_line(base::user_error_text(e, input, base::DETAIL_LINE_MARK));
@@ -71,20 +61,6 @@ void run_tries(const std::vector<Try>& tries, std::string_view input, const FixE
   }
   if (!log_problem.empty()) log_path.clear();
   throw AttemptsFailed(last_message, std::move(log_path), std::move(log_problem));
-}
-
-std::string run_attempts(const base::EngineMain& entry, const std::vector<Attempt>& attempts,
-                         std::string_view input, const FixErrorLog& log,
-                         std::ostream& diagnostics) {
-  if (attempts.empty()) throw std::invalid_argument("run_attempts: no attempt");
-  std::string out;
-  std::vector<Try> tries;
-  tries.reserve(attempts.size());
-  for (const Attempt& attempt : attempts) {
-    tries.push_back({attempt.label, [&] { out = run_engine(entry, attempt.args, diagnostics); }});
-  }
-  run_tries(tries, input, log, diagnostics);
-  return out;
 }
 
 }  // namespace dvn::engine

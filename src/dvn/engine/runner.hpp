@@ -1,11 +1,6 @@
-// Running the engines in this process: an engine's command-line entry is
-// called with a prepared argument list and string streams, and what it
-// prints is the result. No process-wide argument list or standard stream
-// is touched, so nothing leaks from one run into another.
-//
 // The fix runs as a series of attempts (with a change report, then without
-// one): run_attempts() tries them in order and logs every failure in the
-// fix error log.
+// one): run_tries() tries them in order and logs every failure in the fix
+// error log.
 #pragma once
 
 #include <chrono>
@@ -20,21 +15,6 @@
 #include "dvn/base/cli.hpp"
 
 namespace dvn::engine {
-
-// Calls `entry` with `args` (args[0] the program's name) and returns
-// everything it printed on its output stream, unchanged. What it wrote on
-// its error stream (notices of skipped optional steps, warnings, its error
-// line) is copied to `diagnostics`. Throws EngineError carrying that error
-// text when the entry returns a status other than 0; whatever the entry
-// throws passes through unchanged.
-std::string run_engine(const base::EngineMain& entry, const std::vector<std::string>& args,
-                       std::ostream& diagnostics);
-
-// One attempt: an argument list and the label that the log shows for it.
-struct Attempt {
-  std::vector<std::string> args;
-  std::string label;
-};
 
 // Where and when failed attempts are logged.
 struct FixErrorLog {
@@ -65,8 +45,8 @@ class AttemptsFailed : public std::runtime_error {
 };
 
 // One attempt done in this process: what it does, and the label that the
-// log shows for it. `program`, when set, names it in the error line of a
-// failure that is no EngineError.
+// log shows for it. `program`, when set, names it in the error line of its
+// failure.
 struct Try {
   std::string label;
   std::function<void()> run;
@@ -79,24 +59,12 @@ struct Try {
 // end and the error's trace to `diagnostics`; a block that cannot be
 // written leaves no notice and does not change the outcome. When every try
 // failed, throws AttemptsFailed with the last one's message: as it is for
-// an EngineError or a try without `program`, else as the error line that
-// the command line `program` prints for it (base::run_command), so that
-// its sentence reads back alike. What is not a
+// a try without `program`, else as the error line that the command line
+// `program` prints for it (base::run_command), so that its sentence reads
+// back alike. What is not a
 // std::exception passes through at once, unlogged. Throws
 // std::invalid_argument for no tries.
 void run_tries(const std::vector<Try>& tries, std::string_view input, const FixErrorLog& log,
                std::ostream& diagnostics);
-
-// Runs `entry` with each attempt's arguments in order (through run_engine)
-// and returns the output of the first that succeeds. A failed attempt
-// (an EngineError, or any std::exception the entry throws) appends one
-// block to the log, with `input` and the attempt's label, and writes
-// "[一键修正异常·已记录到 <log>]", a line end and the error's trace to
-// `diagnostics`; a block that cannot be written leaves no notice and does
-// not change the outcome. When every attempt failed, throws AttemptsFailed
-// with the last attempt's message. What is not a std::exception passes
-// through at once, unlogged. Throws std::invalid_argument for no attempts.
-std::string run_attempts(const base::EngineMain& entry, const std::vector<Attempt>& attempts,
-                         std::string_view input, const FixErrorLog& log, std::ostream& diagnostics);
 
 }  // namespace dvn::engine

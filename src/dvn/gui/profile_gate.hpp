@@ -51,7 +51,7 @@ class ProfileHost {
   // engine::InputNormalizer::normalize_input does.
   virtual engine::NormalizedInput normalize_input(const std::filesystem::path& path) = 0;
   // Runs the profile extraction of `docx`, writes what it printed to
-  // `out_json` and returns it; throws as engine::run_build_profile does.
+  // `out_json` and returns it; throws as engine::extract_profile does.
   virtual std::string build_profile(const std::filesystem::path& docx,
                                     const std::filesystem::path& out_json) = 0;
   // Adds a line to the window's in-memory debug list.

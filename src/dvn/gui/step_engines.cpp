@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "dvn/engine/engines.hpp"
 #include "dvn/engine/office.hpp"
+#include "dvn/engine/steps.hpp"
 
 namespace dvn::gui {
 namespace {
@@ -22,7 +22,7 @@ class EngineLayerSteps : public StepEngines {
   void cleanup_conv_dirs() noexcept override { inputs_.cleanup_conv_dirs(); }
   void close_conv_dirs() noexcept override { inputs_.close_conv_dirs(); }
   std::string build_profile(const fs::path& docx, const fs::path& out_json) override {
-    return engine::run_build_profile(docx, out_json, std::cerr);
+    return engine::extract_profile(docx, out_json);
   }
   std::string run_check(const fs::path& docx, const fs::path& profile) override {
     return engine::check_thesis(docx, profile);

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "dvn/engine/fix_step.hpp"
 #include "dvn/engine/input.hpp"
+#include "dvn/engine/steps.hpp"
 
 namespace dvn::gui {
 
@@ -27,7 +27,7 @@ class StepEngines {
   // folders, and no step makes one afterwards. Never throws.
   virtual void close_conv_dirs() noexcept { cleanup_conv_dirs(); }
   // The profile extraction of the template `docx` into `out_json`; returns
-  // what it printed. Throws as engine::run_build_profile does.
+  // what it printed. Throws as engine::extract_profile does.
   virtual std::string build_profile(const std::filesystem::path& docx,
                                     const std::filesystem::path& out_json) = 0;
   // The diagnosis of `docx` after the profile `profile` (empty: the general

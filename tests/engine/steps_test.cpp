@@ -1,28 +1,33 @@
-// The profile extraction and the diagnosis run in-process on file paths,
-// with the real engines.
-#include "dvn/engine/engines.hpp"
-#include "dvn/base/cli.hpp"
-#include "dvn/base/paths.hpp"
+// The window's steps through the engines' typed entries: the profile
+// extraction and the check as the command lines print them, and the fix
+// step, which reads the thesis once and writes it once, and writes and
+// says what the command lines write and say for the same files.
+#include "dvn/engine/steps.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/ref_reformat/word_numbered_list.hpp"
+#include "dvn/base/cli.hpp"
+#include "dvn/base/errors.hpp"
+#include "dvn/base/paths.hpp"
+#include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/format_checker/cli.hpp"
 #include "dvn/core/format_profile/extract.hpp"
-#include "dvn/core/ref_reformat/cli.hpp"
-#include "dvn/engine/errors.hpp"
+#include "dvn/core/headings_fix/cli.hpp"
 #include "dvn/engine/markdown_report.hpp"
+#include "dvn/engine/runner.hpp"
 #include "support/docx_builder.hpp"
 #include "support/engine_run.hpp"
 #include "support/read_back.hpp"
 #include "support/temp_dir.hpp"
-#include "support/xml_compare.hpp"
 #include "support/xml_text.hpp"
 
 namespace dvn::engine {
@@ -33,11 +38,29 @@ using dvn::testing::DocxBuilder;
 using dvn::testing::read_bytes;
 using dvn::testing::TempDir;
 
+constexpr std::time_t kNow = 1717171717;
+
+std::string para(const char* style, const std::string& text) {
+  return std::string("<w:p>") +
+         (style != nullptr ? std::string("<w:pPr><w:pStyle w:val=\"") + style + "\"/></w:pPr>"
+                           : std::string()) +
+         "<w:r><w:t>" + text + "</w:t></w:r></w:p>";
+}
+
+// A thesis whose headings, body and reference list each give the fix work.
+std::string thesis_body() {
+  return para("Heading1", "第1章 绪论") + para(nullptr, "茶叶是重要的经济作物,病害会降低产量。") +
+         para(nullptr, "1.1 研究背景") + para(nullptr, "已有研究使用卷积网络识别叶片病害。") +
+         para("Heading1", "参考文献") +
+         para(nullptr, "[1] 张三.茶叶病害识别研究[J].农业学报,2020,12(3):1-9.") +
+         para(nullptr, "[2] Smith J, Doe K. Deep learning[M].Cambridge: MIT Press, 2016.");
+}
+
 constexpr std::string_view BODY =
     "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr><w:r><w:t>第1章 绪论</w:t></w:r></w:p>"
     "<w:p><w:r><w:t>茶叶是重要的经济作物,病害会降低产量。</w:t></w:r></w:p>";
 
-class Engines : public ::testing::Test {
+class FixStep : public ::testing::Test {
  protected:
   TempDir dir_;
   fs::path template_ = DocxBuilder()
@@ -46,34 +69,160 @@ class Engines : public ::testing::Test {
                                "<w:comment w:id=\"0\" w:author=\"a\"><w:p><w:r><w:t>正文：宋体小四"
                                "</w:t></w:r></w:p></w:comment>")
                            .write(dir_ / "模板.docx");
-  fs::path thesis_ = DocxBuilder().body(BODY).write(dir_ / "论文.docx");
+  fs::path thesis_ = DocxBuilder().body(thesis_body()).write(dir_ / "论文.docx");
+  fs::path log_path_ = dir_ / "fix_errors.log";
+  FixErrorLog log_{[this] { return log_path_; }, [] { return std::chrono::system_clock::now(); }};
   std::ostringstream diagnostics_;
+
+  FixStepFiles files(const fs::path& folder) const {
+    return {folder / "论文_已修正.docx", folder / "论文_修改报告.docx",
+            folder / "论文_检查报告.docx"};
+  }
 };
 
-TEST_F(Engines, BuildProfileWritesAndReturnsThePrintedJson) {
+// The profiles the step is run with: none (the general rules) and a
+// school's.
+const std::vector<std::pair<const char*, const char*>> kProfiles = {
+    {"general rules", nullptr},
+    {"a school's profile",
+     R"({"source": "学校模板.docx", "comment_count": 0,
+         "levels": {"body": {"zh_font": "宋体", "sz": 24, "firstLineChars": 200},
+                    "reference": {"zh_font": "宋体", "sz": 21}}})"},
+};
+
+TEST_F(FixStep, ReadsTheThesisOnceAndSaysWhatTheCommandLinesSay) {
+  for (const auto& [name, json] : kProfiles) {
+    SCOPED_TRACE(name);
+    const fs::path profile =
+        json == nullptr ? fs::path() : testing::write_bytes(dir_ / "profile.json", json);
+    const fs::path folder = dir_ / name;
+    fs::create_directories(folder);
+    const FixStepFiles out = files(folder);
+    const std::string before = read_bytes(thesis_);
+
+    // The command lines first, on the same paths: the fix with its report,
+    // then the references of its copy, put in its place.
+    std::vector<std::string> fix_args = {base::path_utf8(thesis_), base::path_utf8(out.copy),
+                                         "--report", base::path_utf8(out.change_report)};
+    if (!profile.empty()) fix_args.insert(fix_args.end(), {"--profile", base::path_utf8(profile)});
+    const testing::EngineRun fixed =
+        testing::run_engine(headings_fix::main, "headings-fix", fix_args);
+    ASSERT_EQ(fixed.status, 0) << fixed.err;
+
+    const std::uint64_t parses = docxutils::main_part_parses();
+    const FixStepResult step = run_fix_step(thesis_, profile, out, diagnostics_, kNow, log_);
+    EXPECT_EQ(docxutils::main_part_parses() - parses, 1U);
+
+    EXPECT_EQ(step.change_list, fixed.out + std::string(REFERENCES_RESET_NOTE));
+    EXPECT_TRUE(step.change_report_written);
+    EXPECT_TRUE(step.check_report_written);
+    EXPECT_FALSE(step.references_note) << *step.references_note;
+    EXPECT_FALSE(step.check_note) << *step.check_note;
+    EXPECT_TRUE(read_bytes(out.change_report).starts_with("PK"));
+    EXPECT_TRUE(read_bytes(out.check_report).starts_with("PK"));
+    EXPECT_EQ(read_bytes(thesis_), before);
+
+    // The references of the copy are re-set: ref-reformat finds nothing
+    // more to change there.
+    const std::string copy_text =
+        testing::all_text(testing::read_part(out.copy, "word/document.xml").root());
+    EXPECT_NE(copy_text.find("[J]. 农业学报"), std::string::npos) << copy_text;
+
+    // The check of the tree in memory is the check of the saved copy.
+    std::vector<std::string> check_args = {base::path_utf8(out.copy)};
+    if (!profile.empty())
+      check_args.insert(check_args.end(), {"--profile", base::path_utf8(profile)});
+    const testing::EngineRun checked =
+        testing::run_engine(format_checker::main, "format-checker", check_args);
+    ASSERT_EQ(checked.status, 0) << checked.err;
+    EXPECT_EQ(step.check_report, checked.out);
+  }
+}
+
+// A change report that cannot be written costs only that report: the
+// attempt is logged, and the copy comes from the tree already corrected.
+TEST_F(FixStep, AFailedChangeReportCostsOnlyTheReport) {
+  FixStepFiles out = files(dir_.path());
+  out.change_report = dir_ / "论文_修改报告.docx";
+  fs::create_directory(out.change_report);  // a folder where the report goes
+  const std::uint64_t parses = docxutils::main_part_parses();
+  const FixStepResult step = run_fix_step(thesis_, {}, out, diagnostics_, kNow, log_);
+  EXPECT_EQ(docxutils::main_part_parses() - parses, 1U);
+  EXPECT_FALSE(step.change_report_written);
+  EXPECT_TRUE(fs::is_empty(out.change_report));
+  EXPECT_EQ(step.change_list.find(headings_fix::REPORT_WRITTEN_PREFIX), std::string::npos);
+  EXPECT_TRUE(read_bytes(out.copy).starts_with("PK"));
+  EXPECT_TRUE(step.check_report_written);
+  const std::string log = read_bytes(log_path_);
+  EXPECT_NE(log.find(ATTEMPT_WITH_REPORT), std::string::npos) << log;
+  EXPECT_EQ(log.find(ATTEMPT_WITHOUT_REPORT), std::string::npos) << log;
+  EXPECT_NE(diagnostics_.str().find("[一键修正异常·已记录到 "), std::string::npos);
+}
+
+// A thesis that cannot be fixed fails the step with the sentence of its
+// cause, after both attempts were logged; nothing is written.
+TEST_F(FixStep, AThesisThatCannotBeFixedFailsTheStepAndWritesNothing) {
+  const fs::path broken = testing::write_bytes(dir_ / "坏.docx", "not a zip archive");
+  const FixStepFiles out = files(dir_.path());
+  try {
+    (void)run_fix_step(broken, {}, out, diagnostics_, kNow, log_);
+    FAIL() << "the step went on";
+  } catch (const AttemptsFailed& e) {
+    EXPECT_TRUE(e.logged());
+    EXPECT_NE(base::user_error_text(e, base::path_utf8(broken)).find("不是有效的 Word 文档"),
+              std::string::npos)
+        << e.what();
+  }
+  const std::string log = read_bytes(log_path_);
+  EXPECT_NE(log.find(ATTEMPT_WITH_REPORT), std::string::npos) << log;
+  EXPECT_NE(log.find(ATTEMPT_WITHOUT_REPORT), std::string::npos) << log;
+  for (const fs::path& p : {out.copy, out.change_report, out.check_report}) {
+    EXPECT_FALSE(fs::exists(p)) << p;
+  }
+}
+
+TEST_F(FixStep, AnOutputThatIsTheThesisIsRefusedBeforeAnythingIsRead) {
+  FixStepFiles out = files(dir_.path());
+  out.copy = thesis_;
+  const std::string before = read_bytes(thesis_);
+  EXPECT_THROW((void)run_fix_step(thesis_, {}, out, diagnostics_, kNow, log_), std::runtime_error);
+  EXPECT_EQ(read_bytes(thesis_), before);
+  EXPECT_FALSE(fs::exists(log_path_));
+}
+
+// The check step reads as format-checker does.
+TEST_F(FixStep, TheCheckStepReportsAsTheCommandLine) {
+  const testing::EngineRun checked =
+      testing::run_engine(format_checker::main, "format-checker",
+                          {base::path_utf8(fs::absolute(thesis_).lexically_normal())});
+  ASSERT_EQ(checked.status, 0) << checked.err;
+  const std::uint64_t parses = docxutils::main_part_parses();
+  EXPECT_EQ(check_thesis(thesis_, {}), checked.out);
+  EXPECT_EQ(docxutils::main_part_parses() - parses, 1U);
+}
+
+TEST_F(FixStep, BuildProfileWritesAndReturnsThePrintedJson) {
   const fs::path out = dir_ / "profile.json";
-  const std::string text = run_build_profile(template_, out, diagnostics_);
+  const std::string text = extract_profile(template_, out);
   EXPECT_EQ(text, format_profile::extract(template_).dump() + "\n");
   EXPECT_EQ(read_bytes(out), base::text_mode(text));
-  EXPECT_EQ(run_build_profile(template_, out, diagnostics_), text);  // replaced
+  EXPECT_EQ(extract_profile(template_, out), text);  // replaced
 }
 
-TEST_F(Engines, AFailedExtractionIsAnErrorAndWritesNothing) {
+TEST_F(FixStep, AFailedExtractionIsAnErrorAndWritesNothing) {
   const fs::path out = dir_ / "profile.json";
   try {
-    run_build_profile(dir_ / "missing.docx", out, diagnostics_);
+    (void)extract_profile(dir_ / "missing.docx", out);
     FAIL() << "no error";
-  } catch (const EngineError& e) {
-    EXPECT_EQ(e.status(), 1);
-    EXPECT_TRUE(std::string(e.what()).starts_with("format-profile: ")) << e.what();
+  } catch (const base::InputError& e) {
+    EXPECT_EQ(base::error_kind(e), base::ErrorKind::missing_file) << e.what();
   }
   EXPECT_FALSE(fs::exists(out));
-  EXPECT_TRUE(diagnostics_.str().starts_with("format-profile: ")) << diagnostics_.str();
 }
 
-TEST_F(Engines, CheckReturnsTheReportOfTheEngine) {
+TEST_F(FixStep, CheckReturnsTheReportOfTheEngine) {
   const fs::path profile = dir_ / "profile.json";
-  run_build_profile(template_, profile, diagnostics_);
+  (void)extract_profile(template_, profile);
   struct Case {
     fs::path profile;
     std::vector<std::string> args;
@@ -87,12 +236,9 @@ TEST_F(Engines, CheckReturnsTheReportOfTheEngine) {
     const base::EngineRun direct =
         testing::run_engine(format_checker::main, "format_checker", c.args);
     ASSERT_EQ(direct.status, 0) << direct.err;
-    const fs::path out_md = dir_ / "report.md";
-    fs::remove(out_md);
-    EXPECT_EQ(run_check(thesis_, c.profile, {}, diagnostics_), direct.out);
-    EXPECT_FALSE(fs::exists(out_md));
-    EXPECT_EQ(run_check(thesis_, c.profile, out_md, diagnostics_), direct.out);
-    EXPECT_EQ(read_bytes(out_md), base::text_mode(direct.out));
+    const std::uint64_t parses = docxutils::main_part_parses();
+    EXPECT_EQ(check_thesis(thesis_, c.profile), direct.out);
+    EXPECT_EQ(docxutils::main_part_parses() - parses, 1U);
   }
 }
 
@@ -100,7 +246,7 @@ TEST_F(Engines, CheckReturnsTheReportOfTheEngine) {
 // no Markdown mark, attribute name, unset value or command name left in
 // it, whether the rules come from a template with comments, one without
 // or the general rules.
-TEST_F(Engines, TheCheckReportDocumentSpeaksTheStudentsWords) {
+TEST_F(FixStep, TheCheckReportDocumentSpeaksTheStudentsWords) {
   const fs::path thesis =
       DocxBuilder()
           .body(std::string(BODY) +
@@ -124,13 +270,13 @@ TEST_F(Engines, TheCheckReportDocumentSpeaksTheStudentsWords) {
           .write(dir_ / "无批注模板.docx");
   const fs::path with_comments = dir_ / "with_comments.json";
   const fs::path without_comments = dir_ / "without_comments.json";
-  run_build_profile(template_, with_comments, diagnostics_);
-  run_build_profile(plain_template, without_comments, diagnostics_);
+  (void)extract_profile(template_, with_comments);
+  (void)extract_profile(plain_template, without_comments);
   const std::vector<fs::path> profiles = {{}, with_comments, without_comments};
   for (const fs::path& profile : profiles) {
     SCOPED_TRACE(profile);
     const fs::path out = dir_ / "report.docx";
-    const std::string md = run_check(thesis, profile, {}, diagnostics_);
+    const std::string md = check_thesis(thesis, profile);
     md_to_docx(md, out);
     std::string all;
     for (const auto& p : docxutils::paragraphs(docxutils::load(out).root())) {
@@ -152,15 +298,15 @@ TEST_F(Engines, TheCheckReportDocumentSpeaksTheStudentsWords) {
 
 // A template without comments states its rules by its styles and
 // paragraphs; the report never says that comments were read.
-TEST_F(Engines, ATemplateWithoutCommentsIsNotSaidToHaveCommentRules) {
+TEST_F(FixStep, ATemplateWithoutCommentsIsNotSaidToHaveCommentRules) {
   const fs::path plain_template = DocxBuilder()
                                       .body(
                                           "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr>"
                                           "<w:r><w:t>第1章 绪论</w:t></w:r></w:p>")
                                       .write(dir_ / "无批注模板.docx");
   const fs::path profile = dir_ / "profile.json";
-  run_build_profile(plain_template, profile, diagnostics_);
-  const std::string md = run_check(thesis_, profile, {}, diagnostics_);
+  (void)extract_profile(plain_template, profile);
+  const std::string md = check_thesis(thesis_, profile);
   for (std::string_view claim :
        {"共提取批注", "批注**中的权威规范", "以批注写明为准", "与批注不符"}) {
     EXPECT_EQ(md.find(claim), std::string::npos) << claim << " in\n" << md;
@@ -174,59 +320,26 @@ TEST_F(Engines, ATemplateWithoutCommentsIsNotSaidToHaveCommentRules) {
 
   // With one comment the report still speaks of the comments it read.
   const fs::path commented = dir_ / "commented.json";
-  run_build_profile(template_, commented, diagnostics_);
-  EXPECT_NE(run_check(thesis_, commented, {}, diagnostics_).find("共提取批注 1 条"),
-            std::string::npos);
+  (void)extract_profile(template_, commented);
+  EXPECT_NE(check_thesis(thesis_, commented).find("共提取批注 1 条"), std::string::npos);
 }
 
-TEST_F(Engines, AnOutputThatIsAnInputIsRefused) {
+TEST_F(FixStep, AnOutputThatIsAnInputIsRefused) {
   const fs::path profile = dir_ / "profile.json";
-  run_build_profile(template_, profile, diagnostics_);
+  (void)extract_profile(template_, profile);
   const std::string thesis = read_bytes(thesis_);
   const std::string profile_text = read_bytes(profile);
   const std::string templ = read_bytes(template_);
-  EXPECT_THROW(run_check(thesis_, profile, thesis_, diagnostics_), std::runtime_error);
-  EXPECT_THROW(run_check(thesis_, profile, profile, diagnostics_), std::runtime_error);
-  EXPECT_THROW(run_build_profile(template_, template_, diagnostics_), std::runtime_error);
+  EXPECT_THROW((void)extract_profile(template_, template_), std::runtime_error);
+  for (const fs::path& output : {thesis_, profile}) {
+    FixStepFiles out{dir_ / "copy.docx", dir_ / "changes.docx", dir_ / "check.docx"};
+    out.check_report = output;
+    EXPECT_THROW((void)run_fix_step(thesis_, profile, out, diagnostics_, kNow, log_),
+                 std::runtime_error);
+  }
   EXPECT_EQ(read_bytes(thesis_), thesis);
   EXPECT_EQ(read_bytes(profile), profile_text);
   EXPECT_EQ(read_bytes(template_), templ);
-}
-
-TEST_F(Engines, ReformatRefsReturnsTheReportAndWritesTheCopy) {
-  const fs::path src =
-      DocxBuilder()
-          .body(std::string(BODY) +
-                "<w:p><w:r><w:t>参考文献</w:t></w:r></w:p><w:p><w:r><w:t>[1] 王五 , 李四. "
-                "题名[J].学报,2019.</w:t></w:r></w:p>")
-          .write(dir_ / "有文献.docx");
-  const fs::path dst = fs::absolute(dir_ / "重排.docx");
-  const base::EngineRun direct = testing::run_engine(
-      ref_reformat::main, "ref-reformat", {base::path_utf8(src), "-o", base::path_utf8(dst)});
-  ASSERT_EQ(direct.status, 0) << direct.err;
-  fs::rename(dst, dir_ / "direct.docx");
-
-  EXPECT_EQ(run_reformat_refs(src, dst, diagnostics_), direct.out);
-  EXPECT_TRUE(direct.out.ends_with("已写出重排后文档 -> " + base::path_utf8(dst) + "\n"))
-      << direct.out;
-  EXPECT_TRUE(
-      testing::xml_equal(testing::read_part(dir_ / "direct.docx", "word/document.xml").root(),
-                         testing::read_part(dst, "word/document.xml").root()));
-
-  // Without reference entries the engine only says so.
-  fs::remove(dst);
-  EXPECT_EQ(run_reformat_refs(thesis_, dst, diagnostics_), "未检测到参考文献区。\n");
-  EXPECT_FALSE(fs::exists(dst));
-
-  // The copy never replaces the source.
-  const std::string source = read_bytes(src);
-  try {
-    run_reformat_refs(src, src, diagnostics_);
-    FAIL() << "no error";
-  } catch (const EngineError& e) {
-    EXPECT_TRUE(std::string(e.what()).starts_with("ref-reformat: ")) << e.what();
-  }
-  EXPECT_EQ(read_bytes(src), source);
 }
 
 // Sets the working folder for the scope of one test.
@@ -240,77 +353,21 @@ class WorkingFolder {
 };
 
 // Relative names that read like the engine's own options stay file names.
-TEST_F(Engines, FileNamesThatLookLikeOptionsAreFileNames) {
+TEST_F(FixStep, FileNamesThatLookLikeOptionsAreFileNames) {
   const fs::path named = DocxBuilder().body(BODY).write(dir_ / "--json");
   const base::EngineRun direct =
       testing::run_engine(format_checker::main, "format_checker", {base::path_utf8(named)});
   WorkingFolder cwd(dir_.path());
-  const std::string report = run_check("--json", {}, {}, diagnostics_);
+  const std::string report = check_thesis("--json", {});
   EXPECT_TRUE(report == direct.out);  // the Markdown report, not the JSON summary
   EXPECT_TRUE(report.starts_with("# ")) << report.substr(0, 80);
 }
 
-TEST(FixAttempts, WithAndWithoutTheChangeReport) {
-  // The engine is given each path absolute (on Windows with the drive).
-  const auto given = [](std::string_view p) {
-    return base::path_utf8(fs::absolute(base::utf8_path(p)).lexically_normal());
-  };
-  const std::string src = given("/d/论文.docx"), dst = given("/t/论文_已修正.docx"),
-                    rep = given("/t/论文_修改报告.docx"), profile = given("/t/p.json");
-  struct Case {
-    std::string profile, report;
-    bool comments;
-    std::vector<std::vector<std::string>> args;
-    std::vector<std::string> labels;
-  };
-  const Case cases[] = {
-      {profile,
-       rep,
-       true,
-       {{"headings-fix", src, dst, "--profile", profile, "--report", rep},
-        {"headings-fix", src, dst, "--profile", profile}},
-       {"模板+修改报告", "模板（无修改报告）"}},
-      {{}, {}, false, {{"headings-fix", src, dst, "--no-comments"}}, {"模板（无修改报告）"}},
-      {{},
-       rep,
-       true,
-       {{"headings-fix", src, dst, "--report", rep}, {"headings-fix", src, dst}},
-       {"模板+修改报告", "模板（无修改报告）"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.labels.size());
-    const std::vector<Attempt> attempts =
-        fix_attempts(base::utf8_path(src), base::utf8_path(dst), base::utf8_path(c.profile),
-                     base::utf8_path(c.report), c.comments);
-    std::vector<std::vector<std::string>> args;
-    std::vector<std::string> labels;
-    for (const Attempt& a : attempts) {
-      args.push_back(a.args);
-      labels.push_back(a.label);
-    }
-    EXPECT_EQ(args, c.args);
-    EXPECT_EQ(labels, c.labels);
-  }
-}
-
-TEST_F(Engines, FixWritesTheCopyAndTheReportAndLeavesTheThesis) {
-  const std::string before = read_bytes(thesis_);
-  const fs::path dst = dir_ / "论文_已修正.docx";
-  const fs::path rep = dir_ / "论文_修改报告.docx";
-  const std::string changes = run_fix_headings(thesis_, dst, {}, rep, diagnostics_);
-  EXPECT_FALSE(changes.empty());
-  EXPECT_TRUE(read_bytes(dst).starts_with("PK"));
-  EXPECT_TRUE(read_bytes(rep).starts_with("PK"));
-  EXPECT_EQ(read_bytes(thesis_), before);
-  EXPECT_THROW(run_fix_headings(thesis_, thesis_, {}, {}, diagnostics_), std::runtime_error);
-  EXPECT_EQ(read_bytes(thesis_), before);
-}
-
-// The window's fix step re-sets the references of the corrected copy
-// (run_fix_headings, then run_reformat_refs on its output): a list that
-// Word numbers comes through both with its numbering, its entries re-set
-// after their labels, and no typed number is put before a label.
-TEST_F(Engines, AWordNumberedListIsReSetAfterTheFixWithoutASecondNumber) {
+// The window's fix step re-sets the references of the corrected tree: a
+// list that Word numbers comes through the fix and the re-setting with its
+// numbering, its entries re-set after their labels, and no typed number is
+// put before a label.
+TEST_F(FixStep, AWordNumberedListIsReSetAfterTheFixWithoutASecondNumber) {
   namespace wn = testing::word_numbered;
   const std::vector<std::string> entries = {
       "张三. 题名[J].学报,2019.", "Smith J, Doe K. Deep learning[M].Cambridge: MIT Press, 2016."};
@@ -320,13 +377,12 @@ TEST_F(Engines, AWordNumberedListIsReSetAfterTheFixWithoutASecondNumber) {
       wn::thesis(entries, "[%1]", wn::NumberedBy::paragraph).builder().write(dir_ / "编号.docx");
   const fs::path profile = testing::write_bytes(
       dir_ / "profile.json", R"({"levels": {"reference": {"zh_font": "宋体", "sz": 21}}})");
-  const fs::path fixed = dir_ / "编号_已修正.docx";
-  const std::string changes = run_fix_headings(src, fixed, profile, {}, diagnostics_);
-  EXPECT_NE(changes.find("参考文献条目"), std::string::npos) << changes;
-  const fs::path ref = dir_ / "编号_重排.docx";
-  const std::string report = run_reformat_refs(fixed, ref, diagnostics_);
-  EXPECT_NE(report.find("✅ [1] (置信度"), std::string::npos) << report;
-  EXPECT_NE(report.find("✅ [2] (置信度"), std::string::npos) << report;
+  const fs::path ref = dir_ / "编号_已修正.docx";
+  const FixStepResult done =
+      run_fix_step(src, profile, {ref, dir_ / "编号_修改报告.docx", dir_ / "编号_检查报告.docx"},
+                   diagnostics_, kNow, log_);
+  EXPECT_NE(done.change_list.find("参考文献条目"), std::string::npos) << done.change_list;
+  EXPECT_TRUE(done.change_list.ends_with(REFERENCES_RESET_NOTE)) << done.change_list;
 
   const docxutils::XmlDocument doc = testing::read_part(ref, "word/document.xml");
   const std::vector<pugi::xml_node> paras = docxutils::descendants(doc.root(), docxutils::WR + "p");
@@ -344,7 +400,7 @@ TEST_F(Engines, AWordNumberedListIsReSetAfterTheFixWithoutASecondNumber) {
 // The window's steps (check; fix with its report, references of the copy
 // and check of the copy) take a thesis saved by WPS, whose styles have the ids
 // 1 to 4, as the same thesis saved by Word: a style is known by its name.
-TEST_F(Engines, AThesisSavedByWpsTakesTheStepsAsOneSavedByWord) {
+TEST_F(FixStep, AThesisSavedByWpsTakesTheStepsAsOneSavedByWord) {
   const auto thesis = [&](const std::array<const char*, 4>& id, const std::string& name) {
     const auto style = [&](const char* sid, const char* style_name, int outline) {
       return std::string("<w:style w:type=\"paragraph\"") +

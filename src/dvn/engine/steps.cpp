@@ -1,4 +1,4 @@
-#include "dvn/engine/fix_step.hpp"
+#include "dvn/engine/steps.hpp"
 
 #include <exception>
 #include <optional>
@@ -7,10 +7,12 @@
 
 #include "dvn/base/cli.hpp"
 #include "dvn/base/errors.hpp"
+#include "dvn/base/files.hpp"
 #include "dvn/base/paths.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/format_checker/cli.hpp"
 #include "dvn/core/format_checker/diagnose.hpp"
+#include "dvn/core/format_profile/extract.hpp"
 #include "dvn/core/headings_fix/change_report.hpp"
 #include "dvn/core/headings_fix/cli.hpp"
 #include "dvn/core/headings_fix/fix.hpp"
@@ -56,6 +58,11 @@ FixStepResult run_fix_step(const fs::path& src, const fs::path& profile_path,
   base::refuse_input_as_output(files.copy, "corrected copy", src, "thesis");
   base::refuse_input_as_output(files.change_report, "change report", src, "thesis");
   base::refuse_input_as_output(files.check_report, "check report", src, "thesis");
+  if (!profile_path.empty()) {
+    base::refuse_input_as_output(files.copy, "corrected copy", profile_path, "profile");
+    base::refuse_input_as_output(files.change_report, "change report", profile_path, "profile");
+    base::refuse_input_as_output(files.check_report, "check report", profile_path, "profile");
+  }
   const fs::path thesis = absolute_path(src);
   const fs::path copy = absolute_path(files.copy);
   const fs::path report = absolute_path(files.change_report);
@@ -112,6 +119,13 @@ FixStepResult run_fix_step(const fs::path& src, const fs::path& profile_path,
     out.check_note = note_text(CHECK_REPORT_SKIPPED, e, copy);
   }
   return out;
+}
+
+std::string extract_profile(const fs::path& template_path, const fs::path& out_json) {
+  base::refuse_input_as_output(out_json, "profile file", template_path, "template");
+  std::string text = format_profile::extract(absolute_path(template_path)).dump() + "\n";
+  base::write_output_file(out_json, base::text_mode(text));
+  return text;
 }
 
 std::string check_thesis(const fs::path& docx, const fs::path& profile_path) {

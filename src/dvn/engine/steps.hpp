@@ -1,7 +1,8 @@
-// The fix step of the window as one call over the engines' typed entries:
-// the thesis is read once, corrected in memory, its references re-set in
-// memory, written once, and checked from the tree in memory. The command
-// lines print and write what this step writes, from the same functions.
+// The window's steps over the engines' typed entries: the profile
+// extraction, the check, and the fix step, in which the thesis is read
+// once, corrected in memory, its references re-set in memory, written
+// once, and checked from the tree in memory. The command lines print and
+// write what these steps write, from the same functions.
 #pragma once
 
 #include <ctime>
@@ -68,11 +69,21 @@ struct FixStepResult {
 //     check of the written copy), written as a Word document at
 //     `files.check_report` (a failure there is a note).
 // `src` is only read. Throws base::ArgumentError, before anything is read,
-// when an output is `src`; what writing the copy throws.
+// when an output is `src` or the profile file; what writing the copy
+// throws.
 FixStepResult run_fix_step(const std::filesystem::path& src,
                            const std::filesystem::path& profile_path, const FixStepFiles& files,
                            std::ostream& diagnostics, std::time_t now = std::time(nullptr),
                            const FixErrorLog& log = program_fix_error_log());
+
+// The profile extraction of the template `template_path`: its profile as
+// format-profile prints it (the JSON text and a line end), written to
+// `out_json` (atomically, UTF-8, the platform's line ends, a file there
+// replaced) and returned. Throws base::ArgumentError when `out_json` is
+// the template, what the extraction throws (nothing is written) and what
+// writing throws.
+std::string extract_profile(const std::filesystem::path& template_path,
+                            const std::filesystem::path& out_json);
 
 // The check step: the check report of the thesis `docx` after the profile
 // file `profile_path` (empty: the general rules), as format-checker
