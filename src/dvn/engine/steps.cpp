@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/format_checker/cli.hpp"
 #include "dvn/core/format_checker/diagnose.hpp"
+#include "dvn/core/format_checker/manual_split.hpp"
 #include "dvn/core/format_profile/extract.hpp"
 #include "dvn/core/headings_fix/change_report.hpp"
 #include "dvn/core/headings_fix/cli.hpp"
@@ -45,11 +47,6 @@ base::Json check_profile(base::Json profile) {
   return profile;
 }
 
-std::vector<format_checker::Issue> manual_items(const docxutils::Package& fixed,
-                                                const base::Json& profile) {
-  return format_checker::collect_manual_items(fixed, profile);
-}
-
 }  // namespace
 
 FixStepResult run_fix_step(const fs::path& src, const fs::path& profile_path,
@@ -72,8 +69,15 @@ FixStepResult run_fix_step(const fs::path& src, const fs::path& profile_path,
   FixStepResult out;
   base::Json profile = nullptr;
   std::optional<headings_fix::FixedThesis> fixed;
+  bool references_tried = false;
+  // The check of the corrected tree, its references re-set: the manual
+  // items of the change report and the check report of the copy both come
+  // from it; what kept it from being made, when it could not.
+  std::optional<format_checker::DiagnosisResult> diagnosis;
+  std::optional<std::string> diagnosis_failed;
+  base::Json checked = nullptr;
   // The fix and what it tells of itself; with the report first, then, when
-  // that failed, without it.
+  // that failed, without it (the work done before the failure is kept).
   const auto attempt = [&](bool with_report) {
     const headings_fix::FixPaths paths{thesis, copy, profile_file,
                                        with_report ? std::optional(report) : std::nullopt};
@@ -83,14 +87,37 @@ FixStepResult run_fix_step(const fs::path& src, const fs::path& profile_path,
           headings_fix::fix_package(docxutils::Package(thesis), profile_file ? &profile : nullptr,
                                     true, std::nullopt, diagnostics, now);
     }
+    if (!references_tried) {
+      references_tried = true;
+      try {
+        const ref_reformat::ReferenceReset reset =
+            ref_reformat::reset_references(fixed->package, now);
+        out.references_reset = !reset.list.entries.empty();
+      } catch (const std::exception& e) {
+        out.references_note = note_text(REFERENCES_SKIPPED, e, copy);
+      }
+    }
+    if (!diagnosis && !diagnosis_failed) {
+      try {
+        checked = check_profile(profile);
+        diagnosis = format_checker::diagnose(fixed->package, checked);
+      } catch (const std::exception& e) {
+        diagnosis_failed = note_text(CHECK_REPORT_SKIPPED, e, copy);
+      }
+    }
+    const headings_fix::ManualItemsFn manual = [&](const docxutils::Package&, const base::Json&) {
+      return diagnosis ? format_checker::split_issues(diagnosis->all_issues).manual
+                       : std::vector<format_checker::Issue>{};
+    };
     const std::vector<format_checker::Issue> items =
-        headings_fix::left_to_user(*fixed, profile, manual_items, diagnostics);
+        headings_fix::left_to_user(*fixed, profile, manual, diagnostics);
     std::string list = headings_fix::change_list_text(fixed->result, copy, items, profile) + "\n";
     if (with_report) {
       headings_fix::build_change_docx(fixed->result, report, items);
       list +=
           "\n" + std::string(headings_fix::REPORT_WRITTEN_PREFIX) + base::path_utf8(report) + "\n";
     }
+    if (out.references_reset) list += REFERENCES_RESET_NOTE;
     out.change_list = std::move(list);
     out.change_report_written = with_report;
   };
@@ -98,25 +125,17 @@ FixStepResult run_fix_step(const fs::path& src, const fs::path& profile_path,
              {std::string(ATTEMPT_WITHOUT_REPORT), [&] { attempt(false); }, "headings-fix"}},
             base::path_utf8(src), log, diagnostics);
 
-  try {
-    const ref_reformat::ReferenceReset reset = ref_reformat::reset_references(fixed->package, now);
-    if (!reset.list.entries.empty()) out.change_list += REFERENCES_RESET_NOTE;
-  } catch (const std::exception& e) {
-    out.references_note = note_text(REFERENCES_SKIPPED, e, copy);
-  }
-
   headings_fix::save_fixed(fixed->package, fixed->result, copy, now, diagnostics);
 
   try {
-    const base::Json checked = check_profile(profile);
-    const format_checker::DiagnosisResult diagnosis =
-        format_checker::diagnose(fixed->package, checked);
-    std::string text = format_checker::markdown_report(shown(copy), diagnosis, checked) + "\n";
+    if (!diagnosis) throw std::runtime_error(diagnosis_failed.value_or("no diagnosis"));
+    std::string text = format_checker::markdown_report(shown(copy), *diagnosis, checked) + "\n";
     md_to_docx(text, files.check_report);
     out.check_report = std::move(text);
     out.check_report_written = true;
   } catch (const std::exception& e) {
-    out.check_note = note_text(CHECK_REPORT_SKIPPED, e, copy);
+    out.check_note =
+        diagnosis_failed ? *diagnosis_failed : note_text(CHECK_REPORT_SKIPPED, e, copy);
   }
   return out;
 }

@@ -37,10 +37,13 @@ struct FixStepFiles {
 
 // What the step did.
 struct FixStepResult {
-  // The change list, as headings-fix prints it for `copy`, with
+  // The change list, as headings-fix prints it for `copy` (its manual
+  // items those of the copy as written, its references re-set), with
   // REFERENCES_RESET_NOTE when the references were re-set.
   std::string change_list;
-  // Whether the change report and the check report were written.
+  // Whether the references were re-set, and whether the change report and
+  // the check report were written.
+  bool references_reset = false;
   bool change_report_written = false;
   bool check_report_written = false;
   // The check report of the copy, as format-checker prints it for `copy`;
@@ -55,19 +58,21 @@ struct FixStepResult {
 
 // The fix of the thesis `src` after the profile file `profile_path`
 // (empty: the general rules), with Word comments dated `now`:
-//  1. the fix in memory and the change list, the manual items read from
-//     the corrected tree, and the change report at `files.change_report`
-//     (ATTEMPT_WITH_REPORT). When that fails, the failure is logged
-//     (run_tries) and the copy is made without a report
-//     (ATTEMPT_WITHOUT_REPORT): from the corrected tree when the fix
-//     itself had succeeded, else by a fix run again. When both fail,
-//     AttemptsFailed is thrown and nothing is left at `files.copy`.
+//  1. the fix in memory;
 //  2. the reference list re-set in the corrected tree (one unit: a failure
 //     leaves the tree as the fix made it, and is a note);
-//  3. the corrected copy written at `files.copy`, once;
-//  4. the check of the corrected tree in memory (the same report as the
-//     check of the written copy), written as a Word document at
-//     `files.check_report` (a failure there is a note).
+//  3. the check of the corrected tree (the same findings as the check of
+//     the written copy), once: its manual items end the change list and
+//     the change report, which is written at `files.change_report`;
+//  4. the corrected copy written at `files.copy`, once;
+//  5. the check report of the copy from the same check, written as a Word
+//     document at `files.check_report` (a failure there is a note).
+// Steps 1 to 3 are the attempt with the report (ATTEMPT_WITH_REPORT); when
+// it fails, the failure is logged (run_tries) and the attempt without the
+// report (ATTEMPT_WITHOUT_REPORT) goes on from the work done: from the
+// corrected tree when the fix itself had succeeded, else by a fix run
+// again. When both fail, AttemptsFailed is thrown and nothing is left at
+// `files.copy`.
 // `src` is only read. Throws base::ArgumentError, before anything is read,
 // when an output is `src` or the profile file; what writing the copy
 // throws.
