@@ -87,6 +87,7 @@ TEST_F(FixCli, PrintsTheChangeList) {
 TEST_F(FixCli, AProfileHeadsTheListWithItsSummaryAndTheReportIsConfirmed) {
   const fs::path profile = write_file(dir / "p.json", R"({"source": "C:\\学校\\模板.docx"})");
   const fs::path report = dir / "reports" / "changes.docx";
+  fs::create_directory(dir / "reports");
   const EngineRun o = fix_cli({base::path_utf8(src), base::path_utf8(dst), "--report",
                                base::path_utf8(report), "--profile", base::path_utf8(profile)});
   ASSERT_EQ(o.status, 0) << o.err;
@@ -217,18 +218,52 @@ TEST_F(FixCli, RefusesBeforeWritingAnything) {
   EXPECT_FALSE(fs::exists(report));
 }
 
-// A report that cannot be written comes after the change list.
-TEST_F(FixCli, AFailingReportLeavesTheListPrintedAndNoReport) {
+// The copy and its report are one unit: a report that cannot be written
+// (its folder missing, or a file where its folder should be) leaves no new
+// copy either, an older copy as it was, and prints only the error line.
+TEST_F(FixCli, AFailingReportLeavesNeitherOutput) {
   write_file(dir / "file", "x");
-  const fs::path report = dir / "file" / "r.docx";
+  struct Case {
+    const char* name;
+    fs::path report;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a missing folder", dir / "reports" / "r.docx", "要保存到的文件夹不存在"},
+      {"a file for its folder", dir / "file" / "r.docx", "headings-fix: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(dst, "an older copy");
+    const EngineRun o = fix_cli(
+        {base::path_utf8(src), base::path_utf8(dst), "--report", base::path_utf8(c.report)});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    EXPECT_EQ(read_bytes(dst), "an older copy");
+    EXPECT_FALSE(fs::exists(c.report));
+  }
+  EXPECT_FALSE(fs::exists(dir / "reports"));
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir.path())) {
+    left.push_back(base::path_utf8(e.path().filename()));
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"file", base::path_utf8(dst.filename()),
+                                            base::path_utf8(src.filename())}));
+}
+
+// An older report at the report's path goes before the new copy is put in
+// place, and the new report takes its place.
+TEST_F(FixCli, ANewCopyNeverStandsBesideAnOlderReport) {
+  const fs::path report = dir / "r.docx";
+  write_file(dst, "an older copy");
+  write_file(report, "an older report");
   const EngineRun o =
       fix_cli({base::path_utf8(src), base::path_utf8(dst), "--report", base::path_utf8(report)});
-  EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.out.rfind(kListStart, 0), 0u);
-  EXPECT_EQ(o.out.find("[已生成修改明细报告]"), std::string::npos);
-  EXPECT_NE(o.err.find("headings-fix: "), std::string::npos);
-  EXPECT_TRUE(fs::exists(dst));
-  EXPECT_FALSE(fs::exists(report));
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_TRUE(read_bytes(dst).starts_with("PK"));
+  EXPECT_TRUE(read_bytes(report).starts_with("PK"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "dvn/base/cli.hpp"
 #include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
+#include "dvn/base/output_unit.hpp"
 #include "dvn/base/paths.hpp"
 #include "dvn/base/soft_fail.hpp"
 #include "dvn/base/text.hpp"
@@ -133,13 +134,20 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   FixedThesis fixed = fix_package(docxutils::Package(src), profile_path ? &profile : nullptr,
                                   add_comments, std::nullopt, err, now);
   const std::vector<format_checker::Issue> items = left_to_user(fixed, profile, manual_items, err);
-  save_fixed(fixed.package, fixed.result, dst, now, err);
-  out << change_list_text(fixed.result, dst, items, profile) << "\n";
 
-  if (report_path) {
-    build_change_docx(fixed.result, *report_path, items);
-    out << "\n" << REPORT_WRITTEN_PREFIX << *report_arg << "\n";
-  }
+  // The copy and its report are one unit: both are written complete, and
+  // only then put in place, so that no report stands beside a copy it
+  // does not describe; a failure leaves neither.
+  base::OutputUnit outputs;
+  const fs::path copy_temp = outputs.stage(dst);
+  const std::optional<fs::path> report_temp =
+      report_path ? std::optional(outputs.stage(*report_path)) : std::nullopt;
+  save_fixed(fixed.package, fixed.result, copy_temp, now, err);
+  if (report_temp) build_change_docx(fixed.result, *report_temp, items);
+  outputs.commit();
+
+  out << change_list_text(fixed.result, dst, items, profile) << "\n";
+  if (report_path) out << "\n" << REPORT_WRITTEN_PREFIX << *report_arg << "\n";
   return 0;
 }
 

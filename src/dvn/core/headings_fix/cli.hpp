@@ -72,11 +72,11 @@ std::string change_list_text(const FixResult& result, const std::filesystem::pat
 // Runs the fix (comments on unless "--no-comments"), collects the manual
 // items of the corrected thesis under the same profile, from its trees in
 // memory (format_checker::collect_manual_items; none when that fails),
-// writes the corrected copy, and takes those items followed by
-// the paragraphs the fix could not bring to the requirement
-// (FixResult::unresolved), prints the
-// change list and a line end, and with "--report" then writes the change
-// report and prints an empty line and REPORT_WRITTEN_PREFIX with its path.
+// takes those items followed by the paragraphs the fix could not bring to
+// the requirement (FixResult::unresolved), writes the corrected copy and,
+// with "--report", the change report, then prints the change list and a
+// line end, and with "--report" an empty line and REPORT_WRITTEN_PREFIX
+// with the report's path.
 // Notices of skipped optional steps go to `err`.
 //
 // Returns the exit status: 1 with USAGE and a line end on `out` when fewer
@@ -85,10 +85,12 @@ std::string change_list_text(const FixResult& result, const std::filesystem::pat
 // are checked before the fix runs, so their failures write nothing: an
 // option without its value, a profile file that is no JSON object, a
 // report path that is the thesis, the corrected copy or the profile, a
-// corrected copy that is the thesis or the profile. A
-// failing fix prints nothing on `out` and leaves no corrected copy; a
-// failing report comes after the change list was printed and leaves no
-// report file. Never exits and never throws.
+// corrected copy that is the thesis or the profile. The corrected copy
+// and the change report are one unit (base::OutputUnit): both are written
+// complete before either is put in place, an older report at the report's
+// path is removed first, and a failure of either (the fix, the copy, the
+// report) prints nothing on `out` and leaves neither, a file at either
+// path before the run standing as it was. Never exits and never throws.
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // `main` without its error handling (a failure is thrown: base::InputError
