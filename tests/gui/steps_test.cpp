@@ -508,6 +508,30 @@ TEST_F(StepsTest, ALegacyThesisIsFixedIntoItsFolderAndExportedBesideTheChosenNam
   EXPECT_EQ(base::read_file(legacy), bytes);
 }
 
+// The thesis and its reports are exported as one unit: a report that
+// cannot be written leaves no exported thesis either, and the box names it.
+TEST_F(StepsTest, AnExportThatHalfFailsLeavesNothingAndNamesTheFile) {
+  thesis("论文.docx");
+  app().state().step_index = 2;
+  dvn::testing::BoxAnswerer boxes(tk());
+  ASSERT_NO_FATAL_FAILURE(run());
+  ASSERT_TRUE(app().state().fix_out);
+  ASSERT_TRUE(app().state().fix_out->change);
+
+  const fs::path out_dir = tmp_.path() / "导出";
+  fs::create_directories(out_dir / "定稿_修改报告.docx");  // a folder where the report goes
+  const fs::path out = out_dir / "定稿.docx";
+  dialogs_->answers = {out.string()};
+  boxes.answers = {"yes", "ok"};
+  app().steps().export_fix();
+  settle();
+  ASSERT_EQ(boxes.titles(), (std::vector<std::string>{"文件已存在", "导出失败"}));
+  EXPECT_NE(boxes.seen[1].text.find("定稿_修改报告.docx"), std::string::npos) << boxes.seen[1].text;
+  EXPECT_EQ(names_in(out_dir), std::set<std::string>{"定稿_修改报告.docx"});
+  EXPECT_EQ(app().state().fix_phase, FixPhase::fixed);
+  EXPECT_TRUE(fs::exists(app().state().fix_out->thesis));
+}
+
 TEST_F(StepsTest, ACopyNotExportedGoesWithANewFixAResetAndTheWindow) {
   thesis("论文.docx");
   app().state().step_index = 2;

@@ -8,6 +8,7 @@
 
 #include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
+#include "dvn/base/output_unit.hpp"
 #include "dvn/base/paths.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/gui/contacts.hpp"
@@ -28,9 +29,10 @@ bool exists(const std::string& path) {
   return fs::exists(path, ec);
 }
 
-// A copy that replaces a file of the same name only once it is complete.
-void copy_into_place(const std::string& from, const std::string& to) {
-  base::write_output_file(to, base::read_file(from));
+// Stages a copy of `from` for `to` in `unit`: `to` is replaced only when
+// the unit is put in place.
+void stage_copy(base::OutputUnit& unit, const std::string& from, const std::string& to) {
+  base::write_file_atomic(unit.stage(base::utf8_path(to)), base::read_file(base::utf8_path(from)));
 }
 
 }  // namespace
@@ -80,18 +82,23 @@ void StepRunner::export_fix() {
   if (rep_kept) c.rep.reset();
   if (chk_kept) c.chk.reset();
 
+  // The thesis and its reports are one unit: each is copied complete
+  // beside its place, and only then are they put in place, the thesis
+  // first; a failure leaves none of them, and files there before stand.
   try {
+    base::OutputUnit unit;
     std::set<std::string> saved;
-    copy_into_place(fix.thesis, *out);
+    stage_copy(unit, fix.thesis, *out);
     saved.insert(*out);
     if (c.rep) {
-      copy_into_place(*fix.change, *c.rep);
+      stage_copy(unit, *fix.change, *c.rep);
       saved.insert(*c.rep);
     }
     if (c.chk) {
-      copy_into_place(*fix.check, *c.chk);
+      stage_copy(unit, *fix.check, *c.chk);
       saved.insert(*c.chk);
     }
+    unit.commit();
     state_.fix_saved = std::move(saved);
   } catch (const std::exception& e) {
     show_message(interp_, root_, MessageIcon::error, "导出失败",
