@@ -3,7 +3,7 @@
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/xml_text.hpp"
-#include "dvn/core/thesis/report_package.hpp"
+#include "dvn/core/report_docx/report_package.hpp"
 
 namespace dvn::engine {
 
@@ -129,11 +129,11 @@ std::vector<std::pair<std::string, std::string>> report_package_parts(
   styles += ">";
   styles += STYLES_BODY;
   styles += "</w:styles>";
-  return thesis::report_package(document_xml(paragraphs), styles, std::nullopt);
+  return report_docx::report_package(document_xml(paragraphs), styles, std::nullopt);
 }
 
 void md_to_docx(std::string_view md_text, const std::filesystem::path& out_docx) {
-  thesis::write_report_package(out_docx, report_package_parts(markdown_paragraphs(md_text)));
+  report_docx::write_report_package(out_docx, report_package_parts(markdown_paragraphs(md_text)));
 }
 
 }  // namespace dvn::engine

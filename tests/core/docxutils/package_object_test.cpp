@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dvn/base/errors.hpp"
 #include "dvn/base/paths.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/writer.hpp"
@@ -485,6 +486,43 @@ TEST(Package, APartThatCannotBeWrittenFailsTheSaveWithItsOwnErrorAndWritesNothin
       ++files;
     EXPECT_EQ(files, 2u);
   }
+}
+
+// A package written from nothing (the reports): the parts given, in their
+// order, as DEFLATE entries stamped with the save's time; the same bytes
+// at each save; a folder that is missing fails as the output's, leaving
+// nothing.
+TEST(Package, WithoutASourceWritesThePartsGivenInTheirOrder) {
+  TempDir dir;
+  Package package;
+  EXPECT_TRUE(package.path().empty());
+  EXPECT_FALSE(package.has(DOCUMENT_PART));
+  EXPECT_EQ(package.part(STYLES_PART), nullptr);
+  package.put("[Content_Types].xml", "<Types/>");
+  package.put(DOCUMENT_PART,
+              "<w:document xmlns:w=\"" + std::string(W) + "\"><w:body/></w:document>");
+  package.put("a.xml", "<a/>");
+  EXPECT_TRUE(package.has("a.xml"));
+  EXPECT_TRUE(is(package.document().root(), WR + "document"));
+  std::vector<std::string> written;
+  for (const char* name : {"one.docx", "two.docx"}) {
+    package.save(dir / name, FIXED_TIME);
+    written.push_back(read_bytes(dir / name));
+  }
+  EXPECT_EQ(written[0], written[1]);
+  const ZipReader out(dir / "one.docx");
+  std::vector<std::string> entry_names;
+  for (const ZipEntryInfo& e : out.entries()) {
+    entry_names.push_back(e.name);
+    EXPECT_EQ(e.method, ZIP_CM_DEFLATE) << e.name;
+    EXPECT_EQ(e.mtime, FIXED_TIME) << e.name;
+  }
+  EXPECT_EQ(entry_names,
+            (std::vector<std::string>{"[Content_Types].xml", std::string(DOCUMENT_PART), "a.xml"}));
+  EXPECT_EQ(out.read("a.xml"), "<a/>");
+
+  EXPECT_THROW(package.save(dir / "missing" / "r.docx", FIXED_TIME), base::OutputError);
+  EXPECT_FALSE(fs::exists(dir / "missing"));
 }
 
 TEST(Package, SavingOverTheSourceIsRefused) {

@@ -55,6 +55,7 @@ void require_word_document(const XmlDocument& tree, const std::filesystem::path&
 // --- Package -----------------------------------------------------------------
 
 Package::Package(const std::filesystem::path& path) : archive_(open_package(path)) {}
+Package::Package() noexcept = default;
 Package::Package(Package&&) noexcept = default;
 Package& Package::operator=(Package&&) noexcept = default;
 Package::~Package() = default;
@@ -177,7 +178,7 @@ NewEntryData written_tree(const XmlDocument& tree, std::string_view name, std::i
 }  // namespace
 
 void Package::save(const std::filesystem::path& dst, std::time_t now) const {
-  if (base::same_file(path(), dst)) {
+  if (!path().empty() && base::same_file(path(), dst)) {
     throw ZipError("cannot write " + quoted(dst) + ": it is the source package itself");
   }
   ZipWriter out(dst);

@@ -50,6 +50,9 @@ using OpenPackage = ZipReader;
 // with its record, copied as they are unless changed; a changed part (one
 // obtained with edit() or add_part(), or given with put()) written anew;
 // then the parts that the source lacks, in the order they were added.
+// Every package that the program writes goes through save(): the corrected
+// copy and the re-set references over their source, the reports (which have
+// none) from a package that starts empty.
 //
 // Trees are owned by the package and stay valid until put() replaces their
 // part or the package is dropped (moving the package keeps them valid).
@@ -59,6 +62,10 @@ class Package {
   // Opens the package at `path`. Throws ZipError when the file is missing,
   // unreadable, no ZIP archive, or names an entry twice.
   explicit Package(const std::filesystem::path& path);
+  // A package with no source: it holds the parts given with put() and
+  // add_part(), which save() writes in the order they were given. Its
+  // path() is empty.
+  Package() noexcept;
   Package(Package&&) noexcept;
   Package& operator=(Package&&) noexcept;
   Package(const Package&) = delete;

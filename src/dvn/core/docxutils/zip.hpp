@@ -55,6 +55,9 @@ class ZipReader {
   // Opens the archive at `path`. Throws ZipError when the file is missing,
   // unreadable or no ZIP archive.
   explicit ZipReader(const std::filesystem::path& path);
+  // An archive of no entries and no file: the source of a package that is
+  // written from nothing (Package()).
+  ZipReader() noexcept = default;
   ZipReader(ZipReader&&) noexcept;
   ZipReader& operator=(ZipReader&&) noexcept;
   ~ZipReader();

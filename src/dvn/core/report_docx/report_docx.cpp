@@ -5,7 +5,7 @@
 #include "dvn/base/errors.hpp"
 #include "dvn/base/paths.hpp"
 #include "dvn/core/docxutils/xml_text.hpp"
-#include "dvn/core/thesis/report_package.hpp"
+#include "dvn/core/report_docx/report_package.hpp"
 
 namespace dvn::report_docx {
 
@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view W_NS = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
 // What the properties of the change report state.
-constexpr thesis::ReportProperties PROPERTIES = {
+constexpr ReportProperties PROPERTIES = {
     .title = "论文格式修改明细",
     .creator = "dorvane",
     .application = "dorvane v1.3.5",
@@ -95,7 +95,7 @@ std::vector<std::pair<std::string, std::string>> change_report_parts(
       "<w:style w:type=\"table\" w:styleId=\"TableGrid\"><w:name w:val=\"Table Grid\"/>"
       "<w:tblPr>" +
       borders() + "</w:tblPr></w:style></w:styles>";
-  return thesis::report_package(document, styles, PROPERTIES);
+  return report_package(document, styles, PROPERTIES);
 }
 
 std::filesystem::path write_change_report(const std::filesystem::path& path, std::string_view title,
@@ -111,7 +111,7 @@ std::filesystem::path write_change_report(const std::filesystem::path& path, std
     throw base::OutputError(e.what(), base::path_utf8(path), base::output_kind_of_code(e.code()),
                             e.code());
   }
-  thesis::write_report_package(path, std::move(parts));
+  write_report_package(path, std::move(parts));
   return path;
 }
 

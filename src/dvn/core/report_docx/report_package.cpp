@@ -1,8 +1,8 @@
-#include "dvn/core/thesis/report_package.hpp"
+#include "dvn/core/report_docx/report_package.hpp"
 
-#include "dvn/core/docxutils/zip_writer.hpp"
+#include "dvn/core/docxutils/package.hpp"
 
-namespace dvn::thesis {
+namespace dvn::report_docx {
 
 namespace {
 
@@ -108,9 +108,9 @@ std::vector<ReportPart> report_package(std::string_view document_root, std::stri
 }
 
 void write_report_package(const std::filesystem::path& path, std::vector<ReportPart> parts) {
-  docxutils::ZipWriter zip(path);
-  for (auto& [name, text] : parts) zip.add_entry(name, std::move(text));
-  zip.commit();
+  docxutils::Package package;
+  for (auto& [name, text] : parts) package.put(name, std::move(text));
+  package.save(path);
 }
 
-}  // namespace dvn::thesis
+}  // namespace dvn::report_docx

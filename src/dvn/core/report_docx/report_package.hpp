@@ -4,7 +4,8 @@
 // package relationships, the document's relationship to its styles), the
 // change report with core and extended properties besides. Every part is
 // an XML declaration and a line feed, then the root element with no other
-// white space between elements.
+// white space between elements. The package is written as every package of
+// the program is, by docxutils::Package::save.
 #pragma once
 
 #include <filesystem>
@@ -14,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace dvn::thesis {
+namespace dvn::report_docx {
 
 // The declaration that opens every part.
 inline constexpr std::string_view REPORT_XML_DECLARATION =
@@ -41,11 +42,13 @@ struct ReportProperties {
 std::vector<ReportPart> report_package(std::string_view document_root, std::string_view styles_root,
                                        const std::optional<ReportProperties>& properties);
 
-// Writes `parts` at `path` in their order (DEFLATE entries), through a
-// temporary file beside it that is renamed into place: on a failure an
-// existing file there stays untouched and no partial file is left. The
-// folder must exist. Throws docxutils::ZipError when the file cannot be
-// written.
+// Writes `parts` at `path` in their order (DEFLATE entries), as the parts
+// of a package that starts empty (docxutils::Package::save): through a
+// temporary file beside it that is renamed into place, so that on a
+// failure an existing file there stays untouched and no partial file is
+// left. The folder must exist. Throws what save() throws: base::OutputError
+// when the file cannot be put at `path` (its folder missing among the
+// reasons), docxutils::ZipError when the archive cannot be built.
 void write_report_package(const std::filesystem::path& path, std::vector<ReportPart> parts);
 
-}  // namespace dvn::thesis
+}  // namespace dvn::report_docx
