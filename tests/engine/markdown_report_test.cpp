@@ -13,11 +13,15 @@
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
 
-namespace dvn::engine {
+namespace dvn::report_docx {
 
 void PrintTo(const ReportParagraph& p, std::ostream* os) {
   *os << "{" << p.style << ": \"" << p.text << "\"}";
 }
+
+}  // namespace dvn::report_docx
+
+namespace dvn::engine {
 
 namespace {
 

@@ -1,9 +1,9 @@
-// The check report as a Word document: the Markdown text of a diagnosis
-// report becomes a small package that Word and WPS open directly, one
-// paragraph per non-blank line, with three heading levels, quoted lines as
-// indented notes and bullet lines shown with a bullet sign; no Markdown
-// mark of these, of bold or code text or of a rule line reaches the
-// document.
+// The check report document of a Markdown text: one paragraph per
+// non-blank line, with three heading levels, quoted lines as indented notes
+// and bullet lines shown with a bullet sign; no Markdown mark of these, of
+// bold or code text or of a rule line reaches the document. The window
+// writes its check report from the typed diagnosis (check_report.hpp); this
+// serves a report that exists only as its text.
 #pragma once
 
 #include <filesystem>
@@ -11,15 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "dvn/core/report_docx/check_report.hpp"
+
 namespace dvn::engine {
 
-// One paragraph of the report: its style ("Heading1" to "Heading3",
-// "Quote", or empty) and its text, not yet escaped.
-struct ReportParagraph {
-  std::string style;
-  std::string text;
-  friend bool operator==(const ReportParagraph&, const ReportParagraph&) = default;
-};
+// One paragraph of the report (report_docx::ReportParagraph).
+using ReportParagraph = report_docx::ReportParagraph;
 
 // The paragraphs of `md_text`. Each line (split as Python's splitlines) is
 // stripped of white space; a blank line gives none. "### ", "## " and
@@ -34,20 +31,16 @@ struct ReportParagraph {
 // that any text gives a document that opens.
 std::vector<ReportParagraph> markdown_paragraphs(std::string_view md_text);
 
-// The parts of the package, in the order they are written: name and text.
+// The parts of the package, in the order they are written: name and text
+// (report_docx::check_report_parts).
 std::vector<std::pair<std::string, std::string>> report_package_parts(
     const std::vector<ReportParagraph>& paragraphs);
-
-// The styles part holds "Normal" (Calibri, 宋体, 10.5 pt) and "Heading1" to
-// "Heading3" (bold, 16, 13 and 11 pt, outline levels 1 to 3, so that every
-// reader, LibreOffice included, takes them for headings) and "Quote"
-// (indented, grey).
 
 // Writes the report document of `md_text` at `out_docx`: the package is
 // built in a temporary file beside it and renamed into place, so that a
 // failure leaves an existing file there untouched and no partial file.
-// Throws docxutils::ZipError when the folder does not exist or the file
-// cannot be written. The folder must exist; none is made.
+// The folder must exist; none is made. Throws what
+// report_docx::write_check_report throws.
 void md_to_docx(std::string_view md_text, const std::filesystem::path& out_docx);
 
 }  // namespace dvn::engine

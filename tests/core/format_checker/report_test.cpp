@@ -12,6 +12,7 @@
 #include "core/format_checker/diagnosis_fixtures.hpp"
 #include "dvn/base/json.hpp"
 #include "dvn/base/paths.hpp"
+#include "dvn/base/report_lines.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/core/format_checker/cli.hpp"
 #include "support/docx_builder.hpp"
@@ -61,20 +62,28 @@ constexpr std::string_view GENERIC_BANNER =
     "> ⚠️ "
     "本报告为【通用规范体检】——未提供学校/单位格式模板，仅按学术通用红线检查。";
 
-const SummaryBlockFn NO_SUMMARY;
+const SummaryLinesFn NO_SUMMARY;
+
+// The Markdown of typed lines, one text per line.
+std::vector<std::string> markdown_of(const std::vector<base::ReportLine>& lines) {
+  std::vector<std::string> out;
+  for (const base::ReportLine& line : lines) out.push_back(base::markdown_line(line));
+  return out;
+}
 
 std::string render(const DiagnosisResult& r, const Json& profile = nullptr,
-                   const SummaryBlockFn& summary = NO_SUMMARY) {
+                   const SummaryLinesFn& summary = NO_SUMMARY) {
   return render_report("/some/dir/论文.docx", r, profile, summary);
 }
 
 // --- line forms ---------------------------------------------------------
 
 TEST(ReportLines, ItemLineAndFileName) {
-  EXPECT_EQ(detail::item_line({"高", "缺少第2章"}), "- 🔴 **[高]** 缺少第2章");
-  EXPECT_EQ(detail::item_line({"info", "封面齐全"}), "- ℹ️ **[info]** 封面齐全");
+  EXPECT_EQ(base::markdown_line(detail::item_line({"高", "缺少第2章"})), "- 🔴 **[高]** 缺少第2章");
+  EXPECT_EQ(base::markdown_line(detail::item_line({"info", "封面齐全"})),
+            "- ℹ️ **[info]** 封面齐全");
   // A severity outside the table has no icon.
-  EXPECT_EQ(detail::item_line({"严重", "x"}), "-  **[严重]** x");
+  EXPECT_EQ(base::markdown_line(detail::item_line({"严重", "x"})), "-  **[严重]** x");
   EXPECT_EQ(detail::base_name("/a/b/论文.docx"), "论文.docx");
   EXPECT_EQ(detail::base_name("论文.docx"), "论文.docx");
   EXPECT_EQ(detail::base_name("dir/"), "");
@@ -105,7 +114,7 @@ TEST(ReportLines, MarginsInCentimetres) {
 
 TEST(ReportLines, StatisticsOfAnEmptyDocument) {
   const DiagnosisStats st;
-  EXPECT_EQ(detail::stats_lines(st),
+  EXPECT_EQ(markdown_of(detail::stats_lines(st)),
             (std::vector<std::string>{
                 "- 中文字体：未提取到显式设置（可能继承自样式默认值）。", "- 页边距：未提取到。",
                 "- 标题样式：内置 Heading **0** 处 / 自定义样式 **0** 处（影响一键出目录）"}));
@@ -124,7 +133,7 @@ TEST(ReportLines, StatisticsListTheMostFrequentFirst) {
   st.heading_builtin = 4;
   st.heading_custom = 2;
   EXPECT_EQ(
-      detail::stats_lines(st),
+      markdown_of(detail::stats_lines(st)),
       (std::vector<std::string>{
           "- 中文字体分布：`宋体`×3、`黑体`×2、`楷体`×1、`仿宋`×1、`F0`×1、`F1`×1、`F2`×1、`F3`×1",
           "- 字号分布：小四（12pt）×2、五号（10.5pt）×1、12pt×1、12.5pt×1",
@@ -205,8 +214,15 @@ TEST(RenderReport, AllFindingsManual) {
 TEST(RenderReport, TemplateBannerAndSummaryBlock) {
   const DiagnosisResult r;
   const Json profile = base::parse_json(R"({"source": "模板.docx", "comment_count": 12})");
+  // Its white space at the end goes: the blank lines and a line of blanks.
   const auto summary = [](const Json& p) {
-    return "### 学校模板画像摘要（来源：`" + p["source"].get<std::string>() + "`）\n- 一行\n\n  \n";
+    return std::vector<base::ReportLine>{
+        {base::LineKind::heading3,
+         {"学校模板画像摘要（来源：", base::code_span(p["source"].get<std::string>()), "）"}},
+        {base::LineKind::item, {"一行", "  "}},
+        {},
+        {base::LineKind::text, {"  "}},
+        {}};
   };
   const std::vector<std::string> lines = lines_of(render(r, profile, summary));
   const std::vector<std::string> head(lines.begin(), lines.begin() + 9);
@@ -221,10 +237,10 @@ TEST(RenderReport, TemplateBannerAndSummaryBlock) {
 TEST(RenderReport, AFailingOrMissingSummaryBlockIsLeftOut) {
   const DiagnosisResult r;
   const Json profile = base::parse_json(R"({"levels": {}})");
-  const SummaryBlockFn throwing = [](const Json&) -> std::string {
+  const SummaryLinesFn throwing = [](const Json&) -> std::vector<base::ReportLine> {
     throw std::runtime_error("broken profile");
   };
-  for (const SummaryBlockFn* fn : {&throwing, &NO_SUMMARY}) {
+  for (const SummaryLinesFn* fn : {&throwing, &NO_SUMMARY}) {
     const std::vector<std::string> lines = lines_of(render(r, profile, *fn));
     EXPECT_EQ(lines[1], "");
     // Missing source and comment count: no file named, no comment read.
@@ -241,9 +257,9 @@ TEST(RenderReport, AFailingOrMissingSummaryBlockIsLeftOut) {
 TEST(RenderReport, AnEmptyProfileGivesTheGenericBanner) {
   const DiagnosisResult r;
   bool called = false;
-  const SummaryBlockFn summary = [&](const Json&) {
+  const SummaryLinesFn summary = [&](const Json&) {
     called = true;
-    return std::string("### x");
+    return std::vector<base::ReportLine>{{base::LineKind::heading3, {"x"}}};
   };
   EXPECT_EQ(render(r, Json::object(), summary), render(r));
   EXPECT_FALSE(called);

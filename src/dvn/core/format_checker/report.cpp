@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dvn/base/pynum.hpp"
+#include "dvn/base/report_lines.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/records.hpp"
@@ -23,6 +24,15 @@ namespace dvn::format_checker {
 namespace {
 
 using base::Json;
+using base::LineKind;
+using base::ReportLine;
+using base::Span;
+
+ReportLine line(LineKind kind, std::vector<Span> spans) { return {kind, std::move(spans)}; }
+ReportLine note(std::vector<Span> spans) { return {LineKind::note, std::move(spans)}; }
+ReportLine item(std::vector<Span> spans) { return {LineKind::item, std::move(spans)}; }
+ReportLine text(std::vector<Span> spans) { return {LineKind::text, std::move(spans)}; }
+ReportLine blank() { return {}; }
 
 // The full-width vertical line between the figures of one line.
 constexpr std::string_view BAR = " ｜ ";
@@ -73,32 +83,36 @@ bool has_comments(const Json& profile) {
   return count && *count > 0;
 }
 
-void add_banner(std::vector<std::string>& lines, const Json& profile,
-                const SummaryBlockFn& summary_block) {
+void add_banner(std::vector<ReportLine>& lines, const Json& profile,
+                const SummaryLinesFn& summary_lines) {
   if (!has_profile(profile)) {
-    lines.emplace_back(
-        "> \u26A0\uFE0F 本报告为【通用规范体检】——未提供学校/单位格式模板，仅按学术通用红线检查。");
-    lines.emplace_back(
-        "> 学校特有的**精确数值**（如上边距必须 2.5cm、正文必须宋体小四、行距固定 20 "
-        "磅、指定标题字号）");
-    lines.emplace_back(
-        "> 需【上传模板】做\"模板驱动诊断\"才能逐项核对，否则可能漏报。建议补传模板复检。");
+    lines.push_back(
+        note({"\u26A0\uFE0F "
+              "本报告为【通用规范体检】——未提供学校/单位格式模板，仅按学术通用红线检查。"}));
+    lines.push_back(
+        note({"学校特有的", base::strong_span("精确数值"),
+              "（如上边距必须 2.5cm、正文必须宋体小四、行距固定 20 磅、指定标题字号）"}));
+    lines.push_back(
+        note({"需【上传模板】做\"模板驱动诊断\"才能逐项核对，否则可能漏报。建议补传模板复检。"}));
     return;
   }
-  if (summary_block) {
+  if (summary_lines) {
     // The summary is a courtesy: a profile it cannot describe must not stop
     // the report.
     try {
-      std::string block(base::rstrip(summary_block(profile)));
-      lines.push_back(std::move(block));
-      lines.emplace_back();
+      std::vector<ReportLine> summary = summary_lines(profile);
+      base::trim_end(summary);
+      // A blank summary still stands as its (empty) line.
+      if (summary.empty()) summary.push_back(blank());
+      for (ReportLine& l : summary) lines.push_back(std::move(l));
+      lines.push_back(blank());
     } catch (const std::exception&) {
     }
   }
   if (profile::is_manual_profile(profile)) {
-    lines.push_back("> \u2705 " + std::string(profile::MANUAL_SOURCE_SENTENCE) +
-                    "逐项核对；未填写的项目按通用规范。");
-    lines.emplace_back("> 以下各项即为需整改点；未列出的维度表示已符合您填写的要求。");
+    lines.push_back(note({"\u2705 " + std::string(profile::MANUAL_SOURCE_SENTENCE) +
+                          "逐项核对；未填写的项目按通用规范。"}));
+    lines.push_back(note({"以下各项即为需整改点；未列出的维度表示已符合您填写的要求。"}));
     return;
   }
   // A source that is no text (null in an older profile) names no file.
@@ -109,18 +123,19 @@ void add_banner(std::vector<std::string>& lines, const Json& profile,
   if (!has_comments(profile)) {
     // A template without comments states its rules by its styles and its
     // paragraphs alone; the report says so and claims no comment rules.
-    lines.emplace_back(
-        "> \u2705 本报告为【模板驱动诊断】——依据您上传的学校模板中的样式与段落格式逐项核对");
-    lines.push_back("> （模板 `" + source + "` 未含批注，已读取其样式定义与段落格式作为要求）。");
-    lines.emplace_back("> 以下\"与模板不符\"项即为需整改点；未列出的维度表示已符合模板要求。");
+    lines.push_back(
+        note({"\u2705 本报告为【模板驱动诊断】——依据您上传的学校模板中的样式与段落格式逐项核对"}));
+    lines.push_back(note(
+        {"（模板 ", base::code_span(source), " 未含批注，已读取其样式定义与段落格式作为要求）。"}));
+    lines.push_back(note({"以下\"与模板不符\"项即为需整改点；未列出的维度表示已符合模板要求。"}));
     return;
   }
-  lines.emplace_back(
-      "> \u2705 本报告为【模板驱动诊断】——依据您上传的学校模板**批注**中的权威规范逐项核对");
-  lines.push_back("> （模板 `" + source + "` 共提取批注 " +
-                  profile_text(profile, profile::key::COMMENT_COUNT, "0") +
-                  " 条；用户要求以批注写明为准）。");
-  lines.emplace_back("> 以下\"与批注不符\"项即为需整改点；未列出的维度表示已符合模板要求。");
+  lines.push_back(note({"\u2705 本报告为【模板驱动诊断】——依据您上传的学校模板",
+                        base::strong_span("批注"), "中的权威规范逐项核对"}));
+  lines.push_back(note({"（模板 ", base::code_span(source),
+                        " 共提取批注 " + profile_text(profile, profile::key::COMMENT_COUNT, "0") +
+                            " 条；用户要求以批注写明为准）。"}));
+  lines.push_back(note({"以下\"与批注不符\"项即为需整改点；未列出的维度表示已符合模板要求。"}));
 }
 
 // {font, size, outline} of the headingStyles entry of one level.
@@ -151,14 +166,9 @@ std::string_view base_name(std::string_view path) noexcept {
   return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
-std::string item_line(const Issue& issue) {
-  std::string line = "- ";
-  line += sev_icon(issue.severity);
-  line += " **[";
-  line += issue.severity;
-  line += "]** ";
-  line += issue.msg;
-  return line;
+ReportLine item_line(const Issue& issue) {
+  return item({std::string(sev_icon(issue.severity)) + " ",
+               base::strong_span("[" + issue.severity + "]"), " " + issue.msg});
 }
 
 std::string margin_cm_text(std::string_view twips) {
@@ -167,17 +177,21 @@ std::string margin_cm_text(std::string_view twips) {
   return base::float_repr(profile::twips_to_cm_2(static_cast<double>(*value))) + "cm";
 }
 
-std::vector<std::string> stats_lines(const DiagnosisStats& st) {
-  std::vector<std::string> lines;
+std::vector<ReportLine> stats_lines(const DiagnosisStats& st) {
+  std::vector<ReportLine> lines;
 
   if (!st.font_c.empty()) {
-    std::vector<std::string> parts;
+    ReportLine fonts = item({"中文字体分布："});
+    bool first = true;
     for (const auto& [font, n] : st.font_c.most_common(8)) {
-      parts.push_back("`" + font + "`×" + std::to_string(n));
+      if (!first) fonts.spans.emplace_back("、");
+      first = false;
+      fonts.spans.push_back(base::code_span(font));
+      fonts.spans.emplace_back("×" + std::to_string(n));
     }
-    lines.push_back("- 中文字体分布：" + base::join(parts, "、"));
+    lines.push_back(std::move(fonts));
   } else {
-    lines.emplace_back("- 中文字体：未提取到显式设置（可能继承自样式默认值）。");
+    lines.push_back(item({"中文字体：未提取到显式设置（可能继承自样式默认值）。"}));
   }
 
   if (!st.sz_c.empty()) {
@@ -185,7 +199,7 @@ std::vector<std::string> stats_lines(const DiagnosisStats& st) {
     for (const auto& [sz, n] : st.sz_c.most_common(8)) {
       parts.push_back(thesis::size_text_words(sz) + "×" + std::to_string(n));
     }
-    lines.push_back("- 字号分布：" + base::join(parts, "、"));
+    lines.push_back(item({"字号分布：" + base::join(parts, "、")}));
   }
 
   if (!st.firstline_c.empty()) {
@@ -193,7 +207,7 @@ std::vector<std::string> stats_lines(const DiagnosisStats& st) {
     for (const auto& [indent, n] : st.firstline_c.most_common(6)) {
       parts.push_back(first_line_words(indent) + "×" + std::to_string(n));
     }
-    lines.push_back("- 首行缩进分布：" + base::join(parts, "、"));
+    lines.push_back(item({"首行缩进分布：" + base::join(parts, "、")}));
   }
 
   const auto margins = margin_items(st.margins);
@@ -202,21 +216,23 @@ std::vector<std::string> stats_lines(const DiagnosisStats& st) {
     for (const auto& [key, twips] : margins) {
       parts.push_back(std::string(key) + " " + margin_cm_text(*twips));
     }
-    lines.push_back("- 页边距：" + base::join(parts, BAR));
+    lines.push_back(item({"页边距：" + base::join(parts, BAR)}));
   } else {
-    lines.emplace_back("- 页边距：未提取到。");
+    lines.push_back(item({"页边距：未提取到。"}));
   }
 
-  lines.push_back("- 标题样式：内置 Heading **" + std::to_string(st.heading_builtin) +
-                  "** 处 / 自定义样式 **" + std::to_string(st.heading_custom) +
-                  "** 处（影响一键出目录）");
+  lines.push_back(
+      item({"标题样式：内置 Heading ", base::strong_span(std::to_string(st.heading_builtin)),
+            " 处 / 自定义样式 ", base::strong_span(std::to_string(st.heading_custom)),
+            " 处（影响一键出目录）"}));
   return lines;
 }
 
 }  // namespace detail
 
-std::string render_report(std::string_view path, const DiagnosisResult& result,
-                          const base::Json& profile, const SummaryBlockFn& summary_block) {
+std::vector<ReportLine> report_lines(std::string_view path, const DiagnosisResult& result,
+                                     const base::Json& profile,
+                                     const SummaryLinesFn& summary_lines) {
   const std::vector<Issue>& all = result.all_issues;
   const DiagnosisStats& st = result.st;
   const IssueSplit split = split_issues(all);
@@ -225,79 +241,92 @@ std::string render_report(std::string_view path, const DiagnosisResult& result,
   const bool manual = profile::is_manual_profile(profile);
   const std::string rules(manual ? profile::SCHOOL_RULES : "学校模板");
   const std::string rules_short(manual ? profile::SCHOOL_RULES : "模板");
+  const std::string bar(BAR);
 
-  std::vector<std::string> lines;
-  lines.push_back("# 论文格式校验报告：" + std::string(detail::base_name(path)));
-  lines.emplace_back();
-  add_banner(lines, profile, summary_block);
-  lines.emplace_back();
+  std::vector<ReportLine> lines;
+  lines.push_back(
+      line(LineKind::heading1, {"论文格式校验报告：" + std::string(detail::base_name(path))}));
+  lines.push_back(blank());
+  add_banner(lines, profile, summary_lines);
+  lines.push_back(blank());
 
-  lines.push_back("- 正文段落：**" + std::to_string(st.para_count) + "**" + std::string(BAR) +
-                  "可选表格：**" + std::to_string(st.tables.size()) + "**" + std::string(BAR) +
-                  "图片：**" + std::to_string(st.media) + "**" + std::string(BAR) + "检出问题：**" +
-                  std::to_string(all.size()) + "**");
+  lines.push_back(item({"正文段落：", base::strong_span(std::to_string(st.para_count)),
+                        bar + "可选表格：", base::strong_span(std::to_string(st.tables.size())),
+                        bar + "图片：", base::strong_span(std::to_string(st.media)),
+                        bar + "检出问题：", base::strong_span(std::to_string(all.size()))}));
   if (!all.empty()) {
     lines.push_back(
-        "- 严重程度分布：🔴高危 **" + std::to_string(count_severity(all, thesis::SEV_HIGH)) +
-        "** · 🟡中危 **" + std::to_string(count_severity(all, thesis::SEV_MEDIUM)) +
-        "** · 🟢低危 **" + std::to_string(count_severity(all, thesis::SEV_LOW)) + "**");
+        item({"严重程度分布：🔴高危 ",
+              base::strong_span(std::to_string(count_severity(all, thesis::SEV_HIGH))),
+              " · 🟡中危 ",
+              base::strong_span(std::to_string(count_severity(all, thesis::SEV_MEDIUM))),
+              " · 🟢低危 ",
+              base::strong_span(std::to_string(count_severity(all, thesis::SEV_LOW)))}));
   }
-  lines.emplace_back();
+  lines.push_back(blank());
 
-  lines.emplace_back("## 一、问题清单（按严重度）");
-  lines.emplace_back();
+  lines.push_back(line(LineKind::heading2, {"一、问题清单（按严重度）"}));
+  lines.push_back(blank());
   lines.push_back(
-      "> 本工具自动处理：标题样式、正文格式、题注、半角标点、页边距、参考文献重排（GB/T "
-      "7714）；暂不自动处理：表格三线化、结构页（封面/声明/目录/附录），需对照" +
-      rules_short + "手动调整。");
-  lines.emplace_back();
-  lines.emplace_back(
-      "### （一）本工具可自动修正（一键修正会处理；仅做检查时尚未改动，请先执行一键修正）");
-  lines.emplace_back();
+      note({"本工具自动处理：标题样式、正文格式、题注、半角标点、页边距、参考文献重排（GB/T "
+            "7714）；暂不自动处理：表格三线化、结构页（封面/声明/目录/附录），需对照" +
+            rules_short + "手动调整。"}));
+  lines.push_back(blank());
+  lines.push_back(
+      line(LineKind::heading3,
+           {"（一）本工具可自动修正（一键修正会处理；仅做检查时尚未改动，请先执行一键修正）"}));
+  lines.push_back(blank());
   for (const Issue& issue : split.automatic) lines.push_back(detail::item_line(issue));
   if (split.automatic.empty()) {
-    lines.push_back("\u2705 无（相关维度已符合" +
-                    std::string(manual ? profile::MANUAL_REQUIREMENTS : "模板要求") + "）。");
+    lines.push_back(
+        text({"\u2705 无（相关维度已符合" +
+              std::string(manual ? profile::MANUAL_REQUIREMENTS : "模板要求") + "）。"}));
   }
 
-  lines.emplace_back();
-  lines.push_back("### （二）需手动处理（本工具暂不自动修正，建议对照" + rules_short + "）");
-  lines.emplace_back();
+  lines.push_back(blank());
+  lines.push_back(line(LineKind::heading3,
+                       {"（二）需手动处理（本工具暂不自动修正，建议对照" + rules_short + "）"}));
+  lines.push_back(blank());
   for (const Issue& issue : split.manual) lines.push_back(detail::item_line(issue));
-  if (split.manual.empty()) lines.emplace_back("\u2705 无。");
+  if (split.manual.empty()) lines.push_back(text({"\u2705 无。"}));
 
-  lines.emplace_back();
-  lines.emplace_back("## 二、当前格式画像（统计，供参考/复检）");
-  lines.emplace_back();
-  for (std::string& line : detail::stats_lines(st)) lines.push_back(std::move(line));
+  lines.push_back(blank());
+  lines.push_back(line(LineKind::heading2, {"二、当前格式画像（统计，供参考/复检）"}));
+  lines.push_back(blank());
+  for (ReportLine& l : detail::stats_lines(st)) lines.push_back(std::move(l));
 
-  lines.emplace_back();
-  lines.emplace_back("## 三、结构页检查（只读诊断，不自动修改）");
-  lines.emplace_back();
+  lines.push_back(blank());
+  lines.push_back(line(LineKind::heading2, {"三、结构页检查（只读诊断，不自动修改）"}));
+  lines.push_back(blank());
   for (const Issue& issue : result.struct_issues) lines.push_back(detail::item_line(issue));
 
-  lines.emplace_back();
-  lines.push_back("> 📌 结构页（封面/摘要/声明/目录）各校差异大，建议对照" + rules +
-                  "手动确认，技能暂不自动修正。");
-  lines.emplace_back();
-  lines.emplace_back("---");
-  lines.emplace_back("> 报告由 dorvane · 格式校验脚本生成（仅诊断不修改文档）。");
+  lines.push_back(blank());
+  lines.push_back(note({"📌 结构页（封面/摘要/声明/目录）各校差异大，建议对照" + rules +
+                        "手动确认，技能暂不自动修正。"}));
+  lines.push_back(blank());
+  lines.push_back(line(LineKind::rule, {}));
+  lines.push_back(note({"报告由 dorvane · 格式校验脚本生成（仅诊断不修改文档）。"}));
   if (all.empty()) {
-    lines.emplace_back("> ✨ 格式已达标，无需修正。");
+    lines.push_back(note({"✨ 格式已达标，无需修正。"}));
   } else {
     if (!split.manual.empty()) {
       lines.push_back(
-          "> 💡 （二）\"需手动处理\"项为表格三线化、结构页（封面/声明/目录/"
-          "附录）等本工具暂不自动修正的类别，可对照" +
-          rules + "手动调整。");
+          note({"💡 （二）\"需手动处理\"项为表格三线化、结构页（封面/声明/目录/"
+                "附录）等本工具暂不自动修正的类别，可对照" +
+                rules + "手动调整。"}));
     }
     if (!split.automatic.empty()) {
-      lines.emplace_back(
-          "> \u2139\uFE0F （一）\"可自动修正\"项（标题样式、正文格式、题注、半角标点、页边距、"
-          "参考文献重排）已在一键修正中处理；若仍列出，说明本次未覆盖，可再次修正或反馈。");
+      lines.push_back(
+          note({"\u2139\uFE0F （一）\"可自动修正\"项（标题样式、正文格式、题注、半角标点、页边距、"
+                "参考文献重排）已在一键修正中处理；若仍列出，说明本次未覆盖，可再次修正或反馈。"}));
     }
   }
-  return base::join(lines, "\n");
+  return lines;
+}
+
+std::string render_report(std::string_view path, const DiagnosisResult& result,
+                          const base::Json& profile, const SummaryLinesFn& summary_lines) {
+  return base::markdown_text(report_lines(path, result, profile, summary_lines));
 }
 
 base::Json json_summary(std::string_view path, const DiagnosisResult& result,

@@ -1,7 +1,7 @@
-// The two outputs of the diagnosis command line: the Markdown check report
-// and the JSON summary. The engine layer turns the Markdown into the check
-// report document, so its line forms (headings, "> " quotes, "- " items,
-// **bold**, `code`, the rule "---") are what that writer receives.
+// The two outputs of the diagnosis command line: the check report and the
+// JSON summary. The check report is made as typed lines (report_lines),
+// which the command line prints as Markdown and the engine layer writes as
+// the check report document; neither reads the other.
 #pragma once
 
 #include <cstddef>
@@ -11,23 +11,30 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
+#include "dvn/base/report_lines.hpp"
 #include "dvn/core/format_checker/diagnose.hpp"
 #include "dvn/core/format_checker/issue.hpp"
 
 namespace dvn::format_checker {
 
-// Produces the profile's summary block (the Markdown that heads the report
-// when a profile is given). May throw: the report then goes on without it.
-using SummaryBlockFn = std::function<std::string(const base::Json& profile)>;
+// Produces the lines of the profile's summary block (the lines that head
+// the report when a profile is given). May throw: the report then goes on
+// without them.
+using SummaryLinesFn = std::function<std::vector<base::ReportLine>(const base::Json& profile)>;
 
-// The Markdown report of `result` for the thesis at `path` (as the user
-// passed it; the title shows its file name). With a profile (has_profile)
-// it opens with `summary_block(profile)`, trailing white space removed
-// (left out, with its empty line, when the function is empty or throws),
-// and the template banner; otherwise with the generic banner. Lines are
-// joined with "\n"; there is no final line end.
+// The check report of `result` for the thesis at `path` (as the user passed
+// it; the title shows its file name), as typed lines. With a profile
+// (has_profile) it opens with `summary_lines(profile)`, their trailing white
+// space removed (base::trim_end; left out, with their empty line, when the
+// function is empty or throws), and the template banner; otherwise with
+// the generic banner.
+std::vector<base::ReportLine> report_lines(std::string_view path, const DiagnosisResult& result,
+                                           const base::Json& profile,
+                                           const SummaryLinesFn& summary_lines);
+
+// The Markdown of report_lines: lines joined with "\n", no final line end.
 std::string render_report(std::string_view path, const DiagnosisResult& result,
-                          const base::Json& profile, const SummaryBlockFn& summary_block);
+                          const base::Json& profile, const SummaryLinesFn& summary_lines);
 
 // The JSON summary, keys in this order: file, table_count, image_count,
 // para_count, margins, heading_builtin, heading_custom, font_count,
@@ -40,8 +47,9 @@ base::Json json_summary(std::string_view path, const DiagnosisResult& result,
 
 namespace detail {
 
-// "- " + icon + " **[" + severity + "]** " + message.
-std::string item_line(const Issue& issue);
+// An item: icon + " ", the severity in brackets as strong text, " " +
+// message (in Markdown "- " + icon + " **[" + severity + "]** " + message).
+base::ReportLine item_line(const Issue& issue);
 
 // A margin of twips text in centimetres for the statistics: the text read
 // as a whole number (as int() reads it), / 1440 * 2.54, rounded to two
@@ -52,7 +60,7 @@ std::string margin_cm_text(std::string_view twips);
 
 // The statistics lines of the report's second section, in order: fonts,
 // sizes, first-line indents, margins, heading styles.
-std::vector<std::string> stats_lines(const DiagnosisStats& st);
+std::vector<base::ReportLine> stats_lines(const DiagnosisStats& st);
 
 // The file name of a path: the part after its last separator ("/", and on
 // Windows also "\\").

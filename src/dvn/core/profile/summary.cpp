@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dvn/base/pynum.hpp"
+#include "dvn/base/report_lines.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/profile/categories.hpp"
@@ -22,6 +23,8 @@ namespace dvn::profile {
 namespace {
 
 using base::Json;
+using base::LineKind;
+using base::ReportLine;
 
 const Json& empty_map() {
   static const Json empty = Json::object();
@@ -144,9 +147,9 @@ std::string role_words(std::string_view key) {
   return std::string(key);
 }
 
-// The line that names the roles whose template paragraphs disagreed, each
-// with the kinds of value for which the style's value stands; empty when
-// there are none.
+// The text of the item that names the roles whose template paragraphs
+// disagreed, each with the kinds of value for which the style's value
+// stands; empty when there are none.
 std::string disagreements_line(const Json& split) {
   std::vector<std::string> roles;
   for (const auto& [role, kinds] : split.items()) {
@@ -157,7 +160,7 @@ std::string disagreements_line(const Json& split) {
     roles.push_back(role_words(role) + " " + base::join(names, "、"));
   }
   if (roles.empty()) return {};
-  return "- 模板段落不一致，沿用样式定义：" + join(roles);
+  return "模板段落不一致，沿用样式定义：" + join(roles);
 }
 
 // --- the disputes of the comments -------------------------------------------
@@ -270,8 +273,11 @@ std::optional<std::string> dispute_line(const Json& dispute) {
   return line;
 }
 
-std::string block(const Json& profile) {
-  std::vector<std::string> lines;
+ReportLine item(std::string text) { return {LineKind::item, {std::move(text)}}; }
+ReportLine note(std::string text) { return {LineKind::note, {std::move(text)}}; }
+
+std::vector<ReportLine> block(const Json& profile) {
+  std::vector<ReportLine> lines;
 
   const Json* source = first_set({member(profile, key::SOURCE)});
   const std::string src = source != nullptr ? shown(*source) : "（未知）";
@@ -285,13 +291,14 @@ std::string block(const Json& profile) {
   const bool manual = is_manual_profile(profile);
 
   if (manual) {
-    lines.push_back("### 手动填写格式摘要（" + std::string(MANUAL_SOURCE_SENTENCE) + "）");
-    lines.push_back("> 标题样式 " + std::to_string(hs.size()) + " 级 ｜ 分级要求 " +
-                    std::to_string(levels.size()) + " 组");
+    lines.push_back(
+        {LineKind::heading3, {"手动填写格式摘要（" + std::string(MANUAL_SOURCE_SENTENCE) + "）"}});
+    lines.push_back(note("标题样式 " + std::to_string(hs.size()) + " 级 ｜ 分级要求 " +
+                         std::to_string(levels.size()) + " 组"));
   } else {
-    lines.push_back("### 学校模板画像摘要（来源：`" + src + "`）");
-    lines.push_back("> 批注 " + n + " 条 ｜ 标题样式 " + std::to_string(hs.size()) +
-                    " 级 ｜ 分级要求 " + std::to_string(levels.size()) + " 组");
+    lines.push_back({LineKind::heading3, {"学校模板画像摘要（来源：", base::code_span(src), "）"}});
+    lines.push_back(note("批注 " + n + " 条 ｜ 标题样式 " + std::to_string(hs.size()) +
+                         " 级 ｜ 分级要求 " + std::to_string(levels.size()) + " 组"));
   }
 
   constexpr std::array<std::string_view, 3> keys = {"1", "2", "3"};
@@ -305,14 +312,18 @@ std::string block(const Json& profile) {
     const Json* align = first_set({member(ls, key::ALIGN)});
     const Json* en_font = first_set({member(ls, key::EN_FONT)});
 
+    // The style's name is a code span; the parts after it are plain.
+    ReportLine line{LineKind::item,
+                    {std::string(names[i]) + " L" + std::string(keys[i]) + "：" +
+                     (sid != nullptr ? "样式 " : "样式（未提取）")}};
+    if (sid != nullptr) line.spans.push_back(base::code_span(shown(*sid)));
     std::vector<std::string> parts;
-    parts.push_back(sid != nullptr ? "样式 `" + shown(*sid) + "`" : "样式（未提取）");
     parts.push_back("中文字体 " + (font != nullptr ? shown(*font) : "—"));
     parts.push_back("英文字体 " + (en_font != nullptr ? shown(*en_font) : default_en_font(manual)));
     parts.push_back("字号 " + (size != nullptr ? size_shown(*size) : "—"));
     if (align != nullptr) parts.push_back("对齐 " + align_shown(ls, *align));
-    lines.push_back("- " + std::string(names[i]) + " L" + std::string(keys[i]) + "：" +
-                    join(parts));
+    line.spans.emplace_back(" ｜ " + join(parts));
+    lines.push_back(std::move(line));
   }
 
   const Json& b = map_at(levels, category::BODY);
@@ -336,15 +347,15 @@ std::string block(const Json& profile) {
     } else {
       parts.push_back("行距 " + (line != nullptr ? shown(*line) : "—"));
     }
-    lines.push_back("- 正文：" + join(parts));
+    lines.push_back(item("正文：" + join(parts)));
   }
 
   const Json& page = map_at(profile, key::PAGE);
   if (!page.empty()) {
-    lines.push_back("- 页边距：上 " + detail::summary_cm(member(page, "top")) + " ｜ 下 " +
-                    detail::summary_cm(member(page, "bottom")) + " ｜ 左 " +
-                    detail::summary_cm(member(page, "left")) + " ｜ 右 " +
-                    detail::summary_cm(member(page, "right")));
+    lines.push_back(item("页边距：上 " + detail::summary_cm(member(page, "top")) + " ｜ 下 " +
+                         detail::summary_cm(member(page, "bottom")) + " ｜ 左 " +
+                         detail::summary_cm(member(page, "left")) + " ｜ 右 " +
+                         detail::summary_cm(member(page, "right"))));
   }
 
   const Json* refs = member(profile, key::REF_EXAMPLE);
@@ -352,36 +363,36 @@ std::string block(const Json& profile) {
   const Json& spec = map_at(profile, key::SPEC);
   const bool ref_extracted = ref_count > 0 || first_set({member(levels, "reference")}) != nullptr ||
                              first_set({member(spec, "reference")}) != nullptr;
-  lines.push_back("- 参考文献格式：" + (ref_extracted
-                                            ? "已提取（" + std::to_string(ref_count) + " 条例）"
-                                            : std::string("未提取")));
+  lines.push_back(
+      item("参考文献格式：" + (ref_extracted ? "已提取（" + std::to_string(ref_count) + " 条例）"
+                                             : std::string("未提取"))));
 
-  if (const std::string split = disagreements_line(map_at(profile, key::SHOWN_DISAGREEMENTS));
+  if (std::string split = disagreements_line(map_at(profile, key::SHOWN_DISAGREEMENTS));
       !split.empty()) {
-    lines.push_back(split);
+    lines.push_back(item(std::move(split)));
   }
-  for (std::string& line : dispute_lines(profile)) lines.push_back("- " + std::move(line));
+  for (std::string& line : dispute_lines(profile)) lines.push_back(item(std::move(line)));
 
   if (manual) {
     // The student's own requirements: no template, no comments to warn of.
   } else if (carries_no_requirements(hs, levels)) {
     lines.emplace_back();
-    lines.emplace_back(
-        "⚠️ "
-        "**该模板未提取到格式要求**（无标准标题样式，且批注未写明要求）。");
-    lines.emplace_back("> 本次修正/检查将退化为【通用规范】，可能无法满足学校精确要求。");
-    lines.emplace_back(
-        "> 建议：① 确认模板是 Word 文档且内含标题样式或批注；② 换用学校官方模板文件重试。");
+    lines.push_back({LineKind::text,
+                     {"⚠️ ", base::strong_span("该模板未提取到格式要求"),
+                      "（无标准标题样式，且批注未写明要求）。"}});
+    lines.push_back(note("本次修正/检查将退化为【通用规范】，可能无法满足学校精确要求。"));
+    lines.push_back(
+        note("建议：① 确认模板是 Word 文档且内含标题样式或批注；② 换用学校官方模板文件重试。"));
   } else if (no_comments) {
     lines.emplace_back();
-    lines.emplace_back(
-        "⚠️ "
-        "该模板**未检测到批注**：以下要素来自模板样式定义，可能与学校要求有出入。");
-    lines.emplace_back(
-        "> 学校批注是最权威的格式要求；如学校有含批注的官方模板，请更换后重新提取。");
+    lines.push_back({LineKind::text,
+                     {"⚠️ 该模板", base::strong_span("未检测到批注"),
+                      "：以下要素来自模板样式定义，可能与学校要求有出入。"}});
+    lines.push_back(
+        note("学校批注是最权威的格式要求；如学校有含批注的官方模板，请更换后重新提取。"));
   }
 
-  return base::join(lines, "\n") + "\n";
+  return lines;
 }
 
 }  // namespace
@@ -397,9 +408,17 @@ std::vector<std::string> dispute_lines(const Json& profile) {
   return out;
 }
 
-std::string profile_summary_block(const Json& profile) {
-  if (!profile.is_object() || profile.empty()) return std::string(NO_PROFILE_NOTICE);
+std::vector<ReportLine> profile_summary_lines(const Json& profile) {
+  if (!profile.is_object() || profile.empty()) {
+    return {{LineKind::text,
+             {"⚠️ ", base::strong_span("未使用学校模板画像"), "：本次按【通用规范】处理。"}},
+            note("如需按学校模板驱动，请在第①步选择学校模板并重新提取。")};
+  }
   return block(profile);
+}
+
+std::string profile_summary_block(const Json& profile) {
+  return base::markdown_text(profile_summary_lines(profile)) + "\n";
 }
 
 std::string profile_summary_block(const FormatProfile& profile) {

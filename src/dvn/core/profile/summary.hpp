@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dvn/base/json.hpp"
+#include "dvn/base/report_lines.hpp"
 #include "dvn/core/profile/profile.hpp"
 
 namespace dvn::profile {
@@ -36,9 +37,13 @@ inline constexpr std::string_view NO_PROFILE_NOTICE =
 std::vector<std::string> dispute_lines(const base::Json& profile);
 inline constexpr std::size_t DISPUTE_EXCERPT_CHARS = 20;
 
-// The summary block of `profile`: Markdown lines joined by line breaks,
-// ending with one, the disputes of the comments (dispute_lines) among them.
-// Never throws for any profile content.
+// The lines of the summary block of `profile`, the disputes of the comments
+// (dispute_lines) among them as items; for no profile, the lines of
+// NO_PROFILE_NOTICE. Never throws for any profile content.
+std::vector<base::ReportLine> profile_summary_lines(const base::Json& profile);
+
+// The summary block of `profile`: the Markdown of profile_summary_lines,
+// lines joined by line breaks, ending with one.
 std::string profile_summary_block(const base::Json& profile);
 std::string profile_summary_block(const FormatProfile& profile);
 

@@ -38,8 +38,9 @@ std::vector<std::pair<std::string, std::string>> change_report_parts(
 // its parents when missing. The package is written to a temporary file
 // beside `path` and renamed into place: on any failure nothing new is left
 // at `path` and a file there before is untouched. Throws
-// std::filesystem::filesystem_error when the folder cannot be made, and
-// docxutils::ZipError when the file cannot be written.
+// base::OutputError when the folder cannot be made or the file cannot be
+// put at `path`, docxutils::ZipError when the archive cannot be built
+// (write_report_package).
 std::filesystem::path write_change_report(const std::filesystem::path& path, std::string_view title,
                                           const std::vector<std::string>& summary,
                                           const std::vector<Column>& columns,
