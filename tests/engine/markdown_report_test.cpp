@@ -15,7 +15,7 @@
 
 namespace dvn::report_docx {
 
-void PrintTo(const ReportParagraph& p, std::ostream* os) {
+inline void PrintTo(const ReportParagraph& p, std::ostream* os) {
   *os << "{" << p.style << ": \"" << p.text << "\"}";
 }
 
