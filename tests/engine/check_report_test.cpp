@@ -10,6 +10,7 @@
 #include "core/format_checker/diagnosis_fixtures.hpp"
 #include "dvn/base/errors.hpp"
 #include "dvn/base/json.hpp"
+#include "dvn/base/report_lines.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/zip.hpp"
@@ -47,10 +48,10 @@ std::string faulty() { return fixtures::faulty_body(); }
 std::string clean() { return fixtures::clean_body(); }
 std::string manual() { return fixtures::manual_only_body(); }
 
-// The document written from the typed diagnosis is the one that the
-// report's printed Markdown gave when it was read back: every part, byte
-// for byte. The Markdown is the command line's golden output, so the two
-// writers are held to the same report.
+// The lines of the report are what the command line prints, and the
+// document written from them is the one that the printed Markdown gave when
+// it was read back: every part, byte for byte. The Markdown is the command
+// line's golden output, so the two writers are held to the same report.
 TEST(CheckReportDocx, IsTheDocumentOfThePrintedReport) {
   const Case cases[] = {
       {"faulty", faulty, ""},
@@ -71,8 +72,10 @@ TEST(CheckReportDocx, IsTheDocumentOfThePrintedReport) {
     profile::normalize_heading_styles(profile);
     const format_checker::DiagnosisResult result = format_checker::diagnose(thesis, profile);
 
+    const std::string printed = read_bytes(goldens / (std::string(c.golden) + ".md"));
+    EXPECT_EQ(base::markdown_text(check_report_lines(result, thesis, profile)) + "\n", printed);
     write_check_report(result, thesis, profile, dir / "typed.docx");
-    md_to_docx(read_bytes(goldens / (std::string(c.golden) + ".md")), dir / "markdown.docx");
+    md_to_docx(printed, dir / "markdown.docx");
     const auto typed = entries(dir / "typed.docx");
     ASSERT_EQ(typed.size(), 5u);
     EXPECT_EQ(typed, entries(dir / "markdown.docx"));
