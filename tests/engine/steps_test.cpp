@@ -22,7 +22,7 @@
 #include "dvn/core/format_checker/cli.hpp"
 #include "dvn/core/format_profile/extract.hpp"
 #include "dvn/core/headings_fix/cli.hpp"
-#include "dvn/engine/markdown_report.hpp"
+#include "dvn/engine/check_report.hpp"
 #include "dvn/engine/runner.hpp"
 #include "support/docx_builder.hpp"
 #include "support/engine_run.hpp"
@@ -197,7 +197,7 @@ TEST_F(FixStep, TheCheckStepReportsAsTheCommandLine) {
                           {base::path_utf8(fs::absolute(thesis_).lexically_normal())});
   ASSERT_EQ(checked.status, 0) << checked.err;
   const std::uint64_t parses = docxutils::main_part_parses();
-  EXPECT_EQ(check_thesis(thesis_, {}), checked.out);
+  EXPECT_EQ(check_thesis(thesis_, {}).text, checked.out);
   EXPECT_EQ(docxutils::main_part_parses() - parses, 1U);
 }
 
@@ -237,7 +237,7 @@ TEST_F(FixStep, CheckReturnsTheReportOfTheEngine) {
         testing::run_engine(format_checker::main, "format_checker", c.args);
     ASSERT_EQ(direct.status, 0) << direct.err;
     const std::uint64_t parses = docxutils::main_part_parses();
-    EXPECT_EQ(check_thesis(thesis_, c.profile), direct.out);
+    EXPECT_EQ(check_thesis(thesis_, c.profile).text, direct.out);
     EXPECT_EQ(docxutils::main_part_parses() - parses, 1U);
   }
 }
@@ -276,8 +276,7 @@ TEST_F(FixStep, TheCheckReportDocumentSpeaksTheStudentsWords) {
   for (const fs::path& profile : profiles) {
     SCOPED_TRACE(profile);
     const fs::path out = dir_ / "report.docx";
-    const std::string md = check_thesis(thesis, profile);
-    md_to_docx(md, out);
+    write_check_report(check_thesis(thesis, profile).lines, out);
     std::string all;
     for (const auto& p : docxutils::paragraphs(docxutils::load(out).root())) {
       SCOPED_TRACE(p.text);
@@ -306,7 +305,7 @@ TEST_F(FixStep, ATemplateWithoutCommentsIsNotSaidToHaveCommentRules) {
                                       .write(dir_ / "无批注模板.docx");
   const fs::path profile = dir_ / "profile.json";
   (void)extract_profile(plain_template, profile);
-  const std::string md = check_thesis(thesis_, profile);
+  const std::string md = check_thesis(thesis_, profile).text;
   for (std::string_view claim :
        {"共提取批注", "批注**中的权威规范", "以批注写明为准", "与批注不符"}) {
     EXPECT_EQ(md.find(claim), std::string::npos) << claim << " in\n" << md;
@@ -321,7 +320,7 @@ TEST_F(FixStep, ATemplateWithoutCommentsIsNotSaidToHaveCommentRules) {
   // With one comment the report still speaks of the comments it read.
   const fs::path commented = dir_ / "commented.json";
   (void)extract_profile(template_, commented);
-  EXPECT_NE(check_thesis(thesis_, commented).find("共提取批注 1 条"), std::string::npos);
+  EXPECT_NE(check_thesis(thesis_, commented).text.find("共提取批注 1 条"), std::string::npos);
 }
 
 TEST_F(FixStep, AnOutputThatIsAnInputIsRefused) {
@@ -358,7 +357,7 @@ TEST_F(FixStep, FileNamesThatLookLikeOptionsAreFileNames) {
   const base::EngineRun direct =
       testing::run_engine(format_checker::main, "format_checker", {base::path_utf8(named)});
   WorkingFolder cwd(dir_.path());
-  const std::string report = check_thesis("--json", {});
+  const std::string report = check_thesis("--json", {}).text;
   EXPECT_TRUE(report == direct.out);  // the Markdown report, not the JSON summary
   EXPECT_TRUE(report.starts_with("# ")) << report.substr(0, 80);
 }
@@ -453,7 +452,7 @@ TEST_F(FixStep, AThesisSavedByWpsTakesTheStepsAsOneSavedByWord) {
   };
   const auto steps = [&](const fs::path& src) {
     Run r;
-    r.named = automatic(check_thesis(src, {}));
+    r.named = automatic(check_thesis(src, {}).text);
     const std::string stem = src.stem().string();
     const FixStepResult fixed =
         run_fix_step(src, {},

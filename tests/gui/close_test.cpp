@@ -65,7 +65,9 @@ class StallingEngines : public StepEngines {
     base::write_file_atomic(out_json, json);
     return json;
   }
-  std::string run_check(const fs::path&, const fs::path&) override { return "# 报告\n"; }
+  engine::CheckReport run_check(const fs::path&, const fs::path&) override {
+    return {{}, "# 报告\n"};
+  }
   engine::FixStepResult run_fix_step(const fs::path& src, const fs::path&,
                                      const engine::FixStepFiles& files) override {
     fs::copy_file(src, files.copy);

@@ -104,7 +104,7 @@ TEST_F(ProfileGateWindowTest, TheCheckReadsTheCorrectionMadeInTheWindow) {
   EXPECT_EQ(profile.at("comment_count"), 21);
 
   // The check applies the corrected size, and names it as corrected.
-  const std::string report = engine::check_thesis(thesis, *used);
+  const std::string report = engine::check_thesis(thesis, *used).text;
   EXPECT_NE(
       report.find("一级标题 L1：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Times New Roman ｜ "
                   "字号 二号 ｜"),

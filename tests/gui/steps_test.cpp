@@ -53,7 +53,7 @@ class RecordingEngines : public StepEngines {
   std::string build_profile(const fs::path& docx, const fs::path& out_json) override {
     return real->build_profile(docx, out_json);
   }
-  std::string run_check(const fs::path& docx, const fs::path& profile) override {
+  engine::CheckReport run_check(const fs::path& docx, const fs::path& profile) override {
     {
       const std::lock_guard lock(mutex_);
       check_profiles_.push_back(profile.string());

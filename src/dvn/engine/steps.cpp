@@ -21,7 +21,7 @@
 #include "dvn/core/headings_fix/fix_output.hpp"
 #include "dvn/core/profile/profile_repair.hpp"
 #include "dvn/core/ref_reformat/rewrite.hpp"
-#include "dvn/engine/markdown_report.hpp"
+#include "dvn/engine/check_report.hpp"
 
 namespace dvn::engine {
 
@@ -31,8 +31,6 @@ namespace {
 
 // A path as the engines name it in what they print: absolute, normalised.
 fs::path absolute_path(const fs::path& path) { return fs::absolute(path).lexically_normal(); }
-
-std::string shown(const fs::path& path) { return base::path_utf8(absolute_path(path)); }
 
 // The text of a soft failure in its note.
 std::string note_text(std::string_view opening, const std::exception& e, const fs::path& subject) {
@@ -129,9 +127,9 @@ FixStepResult run_fix_step(const fs::path& src, const fs::path& profile_path,
 
   try {
     if (!diagnosis) throw std::runtime_error(diagnosis_failed.value_or("no diagnosis"));
-    std::string text = format_checker::markdown_report(shown(copy), *diagnosis, checked) + "\n";
-    md_to_docx(text, files.check_report);
-    out.check_report = std::move(text);
+    const std::vector<base::ReportLine> lines = check_report_lines(*diagnosis, copy, checked);
+    write_check_report(lines, files.check_report);
+    out.check_report = base::markdown_text(lines) + "\n";
     out.check_report_written = true;
   } catch (const std::exception& e) {
     out.check_note =
@@ -147,14 +145,16 @@ std::string extract_profile(const fs::path& template_path, const fs::path& out_j
   return text;
 }
 
-std::string check_thesis(const fs::path& docx, const fs::path& profile_path) {
+CheckReport check_thesis(const fs::path& docx, const fs::path& profile_path) {
   const base::Json profile = profile_path.empty()
                                  ? base::Json(nullptr)
                                  : format_checker::read_check_profile(absolute_path(profile_path));
   const docxutils::Package package(absolute_path(docx));
-  return format_checker::markdown_report(shown(docx), format_checker::diagnose(package, profile),
-                                         profile) +
-         "\n";
+  CheckReport report;
+  report.lines =
+      check_report_lines(format_checker::diagnose(package, profile), absolute_path(docx), profile);
+  report.text = base::markdown_text(report.lines) + "\n";
+  return report;
 }
 
 }  // namespace dvn::engine

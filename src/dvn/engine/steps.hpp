@@ -11,7 +11,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "dvn/base/report_lines.hpp"
 #include "dvn/engine/runner.hpp"
 
 namespace dvn::engine {
@@ -90,11 +92,18 @@ FixStepResult run_fix_step(const std::filesystem::path& src,
 std::string extract_profile(const std::filesystem::path& template_path,
                             const std::filesystem::path& out_json);
 
+// A check report: its typed lines, from which its document is written
+// (write_check_report), and their text as format-checker prints it.
+struct CheckReport {
+  std::vector<base::ReportLine> lines;
+  std::string text;
+};
+
 // The check step: the check report of the thesis `docx` after the profile
 // file `profile_path` (empty: the general rules), as format-checker
 // prints it for the absolute path of `docx`. Throws what the diagnosis
 // throws.
-std::string check_thesis(const std::filesystem::path& docx,
+CheckReport check_thesis(const std::filesystem::path& docx,
                          const std::filesystem::path& profile_path);
 
 }  // namespace dvn::engine

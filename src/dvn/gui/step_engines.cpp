@@ -24,7 +24,7 @@ class EngineLayerSteps : public StepEngines {
   std::string build_profile(const fs::path& docx, const fs::path& out_json) override {
     return engine::extract_profile(docx, out_json);
   }
-  std::string run_check(const fs::path& docx, const fs::path& profile) override {
+  engine::CheckReport run_check(const fs::path& docx, const fs::path& profile) override {
     return engine::check_thesis(docx, profile);
   }
   engine::FixStepResult run_fix_step(const fs::path& src, const fs::path& profile,

@@ -31,10 +31,9 @@ class StepEngines {
   virtual std::string build_profile(const std::filesystem::path& docx,
                                     const std::filesystem::path& out_json) = 0;
   // The diagnosis of `docx` after the profile `profile` (empty: the general
-  // rules); returns the Markdown report. Throws as engine::check_thesis
-  // does.
-  virtual std::string run_check(const std::filesystem::path& docx,
-                                const std::filesystem::path& profile) = 0;
+  // rules); returns the report. Throws as engine::check_thesis does.
+  virtual engine::CheckReport run_check(const std::filesystem::path& docx,
+                                        const std::filesystem::path& profile) = 0;
   // The fix step of `src` after `profile` (empty: the general rules) into
   // `files`: the corrected copy with Word comments, its references re-set,
   // its change report and its check report. Throws as

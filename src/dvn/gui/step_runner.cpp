@@ -16,7 +16,7 @@
 #include "dvn/base/errors.hpp"
 #include "dvn/base/paths.hpp"
 #include "dvn/base/text.hpp"
-#include "dvn/engine/markdown_report.hpp"
+#include "dvn/engine/check_report.hpp"
 #include "dvn/gui/app.hpp"
 #include "dvn/gui/app_profile_host.hpp"
 #include "dvn/gui/desktop_open.hpp"
@@ -169,7 +169,7 @@ void StepRunner::save_check_report(const StepOutcome& outcome) {
     path.reset();
   } else if (path) {
     try {
-      engine::md_to_docx(outcome.check_report, *path);
+      engine::write_check_report(outcome.check_report.lines, *path);
       state_.check_report_saved = *path;
       saved = true;
     } catch (const std::exception& e) {

@@ -65,10 +65,10 @@ std::optional<MessageText> do_profile(StepContext& ctx, ProfileHost& host) {
   return NO_TEMPLATE_NOTICE;
 }
 
-std::string do_check(StepContext& ctx, ProfileHost& host, const fs::path& docx,
-                     const std::optional<std::string>& profile) {
-  std::string report = ctx.engines->run_check(docx, profile.value_or(""));
-  host.debug(report);
+engine::CheckReport do_check(StepContext& ctx, ProfileHost& host, const fs::path& docx,
+                             const std::optional<std::string>& profile) {
+  engine::CheckReport report = ctx.engines->run_check(docx, profile.value_or(""));
+  host.debug(report.text);
   return report;
 }
 

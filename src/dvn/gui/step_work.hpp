@@ -36,7 +36,7 @@ struct StepOutcome {
   std::optional<std::string> error;    // the error's text when it failed
   std::optional<std::string> fix_log;  // a failed fix: the log its attempts were written to
   std::optional<MessageText> notice;   // an information box to show (profile step)
-  std::string check_report;            // the check step's Markdown report
+  engine::CheckReport check_report;    // the check step's report
   std::optional<FixOutput> fix;        // the fix step's temporary output
 };
 
@@ -61,8 +61,8 @@ std::optional<MessageText> do_profile(StepContext& ctx, ProfileHost& host);
 // Step 2: the diagnosis of the normalised thesis `docx` after `profile`
 // (none: the general rules); the report also goes to the debug list.
 // Throws what the engine throws.
-std::string do_check(StepContext& ctx, ProfileHost& host, const std::filesystem::path& docx,
-                     const std::optional<std::string>& profile);
+engine::CheckReport do_check(StepContext& ctx, ProfileHost& host, const std::filesystem::path& docx,
+                             const std::optional<std::string>& profile);
 
 // The prefix of the fix's temporary folder.
 inline constexpr std::string_view FIX_DIR_PREFIX = "dvn_fix_";

@@ -50,12 +50,12 @@ class LatchedEngines : public StepEngines {
   std::string build_profile(const fs::path&, const fs::path&) override {
     throw std::logic_error("no template in these tests");
   }
-  std::string run_check(const fs::path& docx, const fs::path&) override {
+  engine::CheckReport run_check(const fs::path& docx, const fs::path&) override {
     checked = docx.string();
     check_reached.count_down();
     check_go.wait();
     if (!check_error.empty()) throw std::runtime_error(check_error);
-    return "# 格式检查报告\n";
+    return {{{base::LineKind::heading1, {{"格式检查报告"}}}}, "# 格式检查报告\n"};
   }
   engine::FixStepResult run_fix_step(const fs::path&, const fs::path&,
                                      const engine::FixStepFiles&) override {

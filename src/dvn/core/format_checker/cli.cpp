@@ -113,8 +113,7 @@ base::Json read_check_profile(const std::filesystem::path& path) {
 
 std::string markdown_report(std::string_view shown, const DiagnosisResult& result,
                             const base::Json& profile) {
-  return render_report(shown, result, profile,
-                       [](const base::Json& p) { return profile::profile_summary_block(p); });
+  return render_report(shown, result, profile, profile::profile_summary_lines);
 }
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
