@@ -139,6 +139,32 @@ TEST_F(FixStep, ReadsTheThesisOnceAndSaysWhatTheCommandLinesSay) {
   }
 }
 
+// The thesis the check step read serves the fix that follows while the
+// file holds what was read; a file changed since is read anew.
+TEST_F(FixStep, TheThesisTheCheckReadServesTheFix) {
+  const FixStepFiles out = files(dir_.path());
+  OpenedThesis read(thesis_);
+  std::uint64_t parses = docxutils::main_part_parses();
+  const CheckReport checked = check_thesis(read, {});
+  EXPECT_EQ(checked.text, check_thesis(thesis_, {}).text);
+  const FixStepResult once =
+      run_fix_step(thesis_, std::move(read), {}, out, diagnostics_, kNow, log_);
+  EXPECT_EQ(docxutils::main_part_parses() - parses, 2U);  // the two checks; the fix reads none
+  const std::string copy = read_bytes(out.copy);
+
+  OpenedThesis stale(thesis_);
+  EXPECT_TRUE(stale.holds(thesis_));
+  EXPECT_FALSE(stale.holds(dir_ / "其他.docx"));
+  DocxBuilder().body(para(nullptr, "另一篇论文的正文。")).write(thesis_);
+  EXPECT_FALSE(stale.holds(thesis_));
+  parses = docxutils::main_part_parses();
+  const FixStepResult again =
+      run_fix_step(thesis_, std::move(stale), {}, out, diagnostics_, kNow, log_);
+  EXPECT_EQ(docxutils::main_part_parses() - parses, 1U);
+  EXPECT_NE(read_bytes(out.copy), copy);
+  EXPECT_NE(again.check_report, once.check_report);
+}
+
 // A change report that cannot be written costs only that report: the
 // attempt is logged, and the copy comes from the tree already corrected.
 TEST_F(FixStep, AFailedChangeReportCostsOnlyTheReport) {

@@ -10,6 +10,7 @@
 #include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
 #include "dvn/base/paths.hpp"
+#include "dvn/base/sha1.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/format_checker/cli.hpp"
 #include "dvn/core/format_checker/diagnose.hpp"
@@ -47,9 +48,28 @@ base::Json check_profile(base::Json profile) {
 
 }  // namespace
 
+OpenedThesis::OpenedThesis(const fs::path& docx)
+    : path_(absolute_path(docx)),
+      package_(path_, docxutils::ZipReader::InMemory{}),
+      digest_(base::sha1_hex(*package_.archive().bytes())) {}
+
+bool OpenedThesis::holds(const fs::path& docx) const noexcept {
+  try {
+    return absolute_path(docx) == path_ && base::sha1_hex(base::read_file(path_)) == digest_;
+  } catch (...) {
+    return false;
+  }
+}
+
 FixStepResult run_fix_step(const fs::path& src, const fs::path& profile_path,
                            const FixStepFiles& files, std::ostream& diagnostics, std::time_t now,
                            const FixErrorLog& log) {
+  return run_fix_step(src, std::nullopt, profile_path, files, diagnostics, now, log);
+}
+
+FixStepResult run_fix_step(const fs::path& src, std::optional<OpenedThesis> read,
+                           const fs::path& profile_path, const FixStepFiles& files,
+                           std::ostream& diagnostics, std::time_t now, const FixErrorLog& log) {
   base::refuse_input_as_output(files.copy, "corrected copy", src, "thesis");
   base::refuse_input_as_output(files.change_report, "change report", src, "thesis");
   base::refuse_input_as_output(files.check_report, "check report", src, "thesis");
@@ -81,9 +101,13 @@ FixStepResult run_fix_step(const fs::path& src, const fs::path& profile_path,
                                        with_report ? std::optional(report) : std::nullopt};
     profile = headings_fix::read_fix_profile(paths);
     if (!fixed) {
-      fixed =
-          headings_fix::fix_package(docxutils::Package(thesis), profile_file ? &profile : nullptr,
-                                    true, std::nullopt, diagnostics, now);
+      // The thesis an earlier step read serves once, when the file still
+      // holds it; a second attempt reads the file.
+      docxutils::Package package =
+          read && read->holds(thesis) ? std::move(read->package()) : docxutils::Package(thesis);
+      read.reset();
+      fixed = headings_fix::fix_package(std::move(package), profile_file ? &profile : nullptr, true,
+                                        std::nullopt, diagnostics, now);
     }
     if (!references_tried) {
       references_tried = true;
@@ -146,13 +170,16 @@ std::string extract_profile(const fs::path& template_path, const fs::path& out_j
 }
 
 CheckReport check_thesis(const fs::path& docx, const fs::path& profile_path) {
+  return check_thesis(OpenedThesis(docx), profile_path);
+}
+
+CheckReport check_thesis(const OpenedThesis& thesis, const fs::path& profile_path) {
   const base::Json profile = profile_path.empty()
                                  ? base::Json(nullptr)
                                  : format_checker::read_check_profile(absolute_path(profile_path));
-  const docxutils::Package package(absolute_path(docx));
   CheckReport report;
-  report.lines =
-      check_report_lines(format_checker::diagnose(package, profile), absolute_path(docx), profile);
+  report.lines = check_report_lines(format_checker::diagnose(thesis.package(), profile),
+                                    thesis.path(), profile);
   report.text = base::markdown_text(report.lines) + "\n";
   return report;
 }

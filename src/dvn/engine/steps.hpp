@@ -14,9 +14,36 @@
 #include <vector>
 
 #include "dvn/base/report_lines.hpp"
+#include "dvn/core/docxutils/package.hpp"
 #include "dvn/engine/runner.hpp"
 
 namespace dvn::engine {
+
+// A thesis read once for the steps that read it: its package, held in
+// memory (no handle on the file stays open between steps), and the digest
+// of the file's bytes, by which a later step knows that the file still
+// holds what was read (its name or time would not tell). The check step
+// reads it as it stands; a fix step corrects it in memory, after which it
+// is spent.
+class OpenedThesis {
+ public:
+  // Reads the .docx at `docx` (made absolute). Throws what
+  // docxutils::Package throws.
+  explicit OpenedThesis(const std::filesystem::path& docx);
+
+  const std::filesystem::path& path() const noexcept { return path_; }
+  const docxutils::Package& package() const noexcept { return package_; }
+  docxutils::Package& package() noexcept { return package_; }
+  // Whether `docx` is the file read (the same path, made absolute) and
+  // still holds the bytes it held then. False when it cannot be read.
+  // Never throws.
+  bool holds(const std::filesystem::path& docx) const noexcept;
+
+ private:
+  std::filesystem::path path_;
+  docxutils::Package package_;
+  std::string digest_;
+};
 
 // The labels of the fix's two attempts, in the fix error log.
 inline constexpr std::string_view ATTEMPT_WITH_REPORT = "模板+修改报告";
@@ -83,6 +110,14 @@ FixStepResult run_fix_step(const std::filesystem::path& src,
                            std::ostream& diagnostics, std::time_t now = std::time(nullptr),
                            const FixErrorLog& log = program_fix_error_log());
 
+// The same, the thesis `read` by an earlier step serving the fix when it
+// holds `src` (OpenedThesis::holds): the file is then not read again.
+// Otherwise, and for a second attempt, the thesis is read anew.
+FixStepResult run_fix_step(const std::filesystem::path& src, std::optional<OpenedThesis> read,
+                           const std::filesystem::path& profile_path, const FixStepFiles& files,
+                           std::ostream& diagnostics, std::time_t now = std::time(nullptr),
+                           const FixErrorLog& log = program_fix_error_log());
+
 // The profile extraction of the template `template_path`: its profile as
 // format-profile prints it (the JSON text and a line end), written to
 // `out_json` (atomically, UTF-8, the platform's line ends, a file there
@@ -105,5 +140,8 @@ struct CheckReport {
 // throws.
 CheckReport check_thesis(const std::filesystem::path& docx,
                          const std::filesystem::path& profile_path);
+
+// The same over a thesis read before, its trees left as they are.
+CheckReport check_thesis(const OpenedThesis& thesis, const std::filesystem::path& profile_path);
 
 }  // namespace dvn::engine

@@ -225,17 +225,38 @@ TEST(ZipReader, OpenFailuresNameTheFileAndTheReason) {
       {"tail cut", write_bytes(dir / "tail.docx", bytes.substr(0, bytes.size() - 5)),
        "not a ZIP archive"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    try {
-      ZipReader zip(c.path);
-      ADD_FAILURE() << "opened";
-    } catch (const ZipError& e) {
-      EXPECT_TRUE(contains(e.what(), base::path_utf8(c.path)));
-      EXPECT_TRUE(contains(e.what(), c.reason));
-      EXPECT_EQ(e.kind(), c.kind);
+  for (const bool in_memory : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.label) + (in_memory ? ", in memory" : ""));
+      try {
+        const ZipReader zip =
+            in_memory ? ZipReader(c.path, ZipReader::InMemory{}) : ZipReader(c.path);
+        ADD_FAILURE() << "opened";
+      } catch (const ZipError& e) {
+        EXPECT_TRUE(contains(e.what(), base::path_utf8(c.path)));
+        EXPECT_TRUE(contains(e.what(), c.reason));
+        EXPECT_EQ(e.kind(), c.kind);
+      }
     }
   }
+}
+
+// An archive read into memory reads what the file held when it was
+// opened, whatever becomes of the file, and keeps its bytes when moved.
+TEST(ZipReader, AnArchiveInMemoryOutlivesItsFile) {
+  TempDir dir;
+  const auto path = write_zip(dir / "a.docx", {{"a.xml", repeated("A", 1000)}, {"b.xml", "B"}});
+  const std::string bytes = read_bytes(path);
+  ZipReader zip(path, ZipReader::InMemory{});
+  ASSERT_NE(zip.bytes(), nullptr);
+  EXPECT_EQ(*zip.bytes(), bytes);
+  write_zip(path, {{"c.xml", "C"}});
+  EXPECT_EQ(zip.read("a.xml"), repeated("A", 1000));
+  std::filesystem::remove(path);
+  ZipReader moved(std::move(zip));
+  EXPECT_EQ(moved.read("b.xml"), "B");
+  EXPECT_FALSE(moved.has("c.xml"));
+  EXPECT_EQ(ZipReader(write_zip(dir / "b.docx", {{"x", "y"}})).bytes(), nullptr);
 }
 
 TEST(ZipReader, EntryDataPastTheEndOfTheFileIsAnError) {

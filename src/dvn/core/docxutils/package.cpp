@@ -55,6 +55,8 @@ void require_word_document(const XmlDocument& tree, const std::filesystem::path&
 // --- Package -----------------------------------------------------------------
 
 Package::Package(const std::filesystem::path& path) : archive_(open_package(path)) {}
+Package::Package(const std::filesystem::path& path, ZipReader::InMemory)
+    : archive_(open_package(path, ZipReader::InMemory{})) {}
 Package::Package() noexcept = default;
 Package::Package(Package&&) noexcept = default;
 Package& Package::operator=(Package&&) noexcept = default;
@@ -232,13 +234,25 @@ void Package::save(const std::filesystem::path& dst, std::time_t now) const {
 
 // --- readers of a path ---------------------------------------------------------
 
-OpenPackage open_package(const std::filesystem::path& path) {
-  ZipReader package(path);
+namespace {
+
+// The open package `package`, refused when it names an entry twice.
+OpenPackage refuse_duplicates(ZipReader package) {
   if (const auto& name = package.duplicate_name()) {
-    throw ZipError("ZIP archive " + quoted(path) + ": holds two entries named \"" + *name +
-                   "\" (damaged or hostile package)");
+    throw ZipError("ZIP archive " + quoted(package.path()) + ": holds two entries named \"" +
+                   *name + "\" (damaged or hostile package)");
   }
   return package;
+}
+
+}  // namespace
+
+OpenPackage open_package(const std::filesystem::path& path) {
+  return refuse_duplicates(ZipReader(path));
+}
+
+OpenPackage open_package(const std::filesystem::path& path, ZipReader::InMemory) {
+  return refuse_duplicates(ZipReader(path, ZipReader::InMemory{}));
 }
 
 std::uint64_t main_part_parses() noexcept { return g_main_part_parses.load(); }

@@ -62,6 +62,10 @@ class Package {
   // Opens the package at `path`. Throws ZipError when the file is missing,
   // unreadable, no ZIP archive, or names an entry twice.
   explicit Package(const std::filesystem::path& path);
+  // The same, the file read whole into memory first (ZipReader::InMemory):
+  // no handle on the file stays open while the package lives, and what
+  // it reads and copies is what the file held when it was opened.
+  Package(const std::filesystem::path& path, ZipReader::InMemory);
   // A package with no source: it holds the parts given with put() and
   // add_part(), which save() writes in the order they were given. Its
   // path() is empty.
@@ -166,6 +170,8 @@ struct LoadedDocx {
 // Opens the package at `path` (refusing duplicate entry names) and returns
 // it. Throws ZipError.
 OpenPackage open_package(const std::filesystem::path& path);
+// The same, the file read whole into memory (ZipReader::InMemory).
+OpenPackage open_package(const std::filesystem::path& path, ZipReader::InMemory);
 
 // Opens the package at `path` and parses "word/document.xml" (the exact
 // entry name; relationships are not followed). Throws ZipError or XmlError.

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "dvn/base/files.hpp"
 #include "dvn/base/paths.hpp"
 
 namespace dvn::docxutils {
@@ -132,24 +133,46 @@ std::string size_limit_message(const std::filesystem::path& path, std::string_vi
 
 }  // namespace
 
+namespace {
+
+constexpr std::array<unsigned char, 8> OLE2_MAGIC = {0xD0, 0xCF, 0x11, 0xE0,
+                                                     0xA1, 0xB1, 0x1A, 0xE1};
+
+// The name of the stream of an encrypted package as the compound file's
+// directory stores it, in UTF-16LE.
+std::string encrypted_stream_name() {
+  std::string name;
+  for (const char c : std::string_view("EncryptedPackage")) {
+    name += c;
+    name += '\0';
+  }
+  return name;
+}
+
+bool starts_compound_file(std::string_view head) noexcept {
+  if (head.size() < OLE2_MAGIC.size()) return false;
+  for (std::size_t i = 0; i < OLE2_MAGIC.size(); ++i) {
+    if (static_cast<unsigned char>(head[i]) != OLE2_MAGIC[i]) return false;
+  }
+  return true;
+}
+
+// is_encrypted_package of a file's bytes.
+bool holds_encrypted_package(std::string_view bytes) {
+  return starts_compound_file(bytes) && bytes.find(encrypted_stream_name()) != std::string::npos;
+}
+
+}  // namespace
+
 bool is_encrypted_package(const std::filesystem::path& path) noexcept {
   try {
-    static constexpr std::array<unsigned char, 8> OLE2_MAGIC = {0xD0, 0xCF, 0x11, 0xE0,
-                                                                0xA1, 0xB1, 0x1A, 0xE1};
     std::ifstream in(path, std::ios::binary);
     std::array<char, 8> head{};
     if (!in.read(head.data(), head.size())) return false;
-    for (std::size_t i = 0; i < head.size(); ++i) {
-      if (static_cast<unsigned char>(head[i]) != OLE2_MAGIC[i]) return false;
-    }
-    // The stream's name as the compound file's directory stores it, in
-    // UTF-16LE; read in pieces that overlap by the name's length, so that a
-    // name across two pieces is found too.
-    std::string name;
-    for (const char c : std::string_view("EncryptedPackage")) {
-      name += c;
-      name += '\0';
-    }
+    if (!starts_compound_file(std::string_view(head.data(), head.size()))) return false;
+    // Read in pieces that overlap by the name's length, so that a name
+    // across two pieces is found too.
+    const std::string name = encrypted_stream_name();
     std::string window;
     std::array<char, 64 * 1024> chunk{};
     while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
@@ -163,10 +186,12 @@ bool is_encrypted_package(const std::filesystem::path& path) noexcept {
   return false;
 }
 
-ZipReader::ZipReader(const std::filesystem::path& path) : path_(path) {
-  // Checked here rather than left to libzip: a missing file and a folder
-  // get plain messages, an empty file is not taken for an empty archive,
-  // and a FIFO or device is never opened (reading it could block).
+namespace {
+
+// Refuses what is no archive file before it is opened: a missing file and
+// a folder get plain messages, an empty file is not taken for an empty
+// archive, and a FIFO or device is never opened (reading it could block).
+void require_archive_file(const std::filesystem::path& path) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (ec || !std::filesystem::exists(status)) {
@@ -187,12 +212,19 @@ ZipReader::ZipReader(const std::filesystem::path& path) : path_(path) {
   if (!ec && file_size == 0) {
     throw ZipError(archive_context(path) + ": empty file, not a ZIP archive");
   }
+}
 
-  if (is_encrypted_package(path)) {
-    throw ZipError(archive_context(path) +
-                       ": is encrypted (a compound file holding an EncryptedPackage stream)",
-                   base::ErrorKind::encrypted);
-  }
+void refuse_encrypted(const std::filesystem::path& path) {
+  throw ZipError(
+      archive_context(path) + ": is encrypted (a compound file holding an EncryptedPackage stream)",
+      base::ErrorKind::encrypted);
+}
+
+}  // namespace
+
+ZipReader::ZipReader(const std::filesystem::path& path) : path_(path) {
+  require_archive_file(path);
+  if (is_encrypted_package(path)) refuse_encrypted(path);
 
   int code = 0;
   // libzip takes the name as UTF-8 on every system.
@@ -206,7 +238,36 @@ ZipReader::ZipReader(const std::filesystem::path& path) : path_(path) {
                    denied ? base::ErrorKind::no_permission : base::ErrorKind::not_docx);
   }
   archive_ = za;
+  read_directory();
+}
 
+ZipReader::ZipReader(const std::filesystem::path& path, InMemory) : path_(path) {
+  require_archive_file(path);
+  try {
+    bytes_ = std::make_unique<const std::string>(base::read_file(path));
+  } catch (const std::exception& e) {
+    throw ZipError(archive_context(path) + ": cannot be read (" + e.what() + ")");
+  }
+  if (holds_encrypted_package(*bytes_)) refuse_encrypted(path);
+
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes_->data(), bytes_->size(), 0, &error);
+  zip_t* za = source == nullptr ? nullptr : zip_open_from_source(source, ZIP_RDONLY, &error);
+  if (za == nullptr) {
+    const int code = zip_error_code_zip(&error);
+    zip_error_fini(&error);
+    if (source != nullptr) zip_source_free(source);
+    throw ZipError(archive_context(path) + ": " + describe_code(code));
+  }
+  zip_error_fini(&error);
+  archive_ = za;
+  read_directory();
+}
+
+void ZipReader::read_directory() {
+  zip_t* za = as_zip(archive_);
+  const std::filesystem::path& path = path_;
   try {
     const zip_int64_t count = zip_get_num_entries(za, 0);
     if (count < 0) throw ZipError(archive_context(path) + ": cannot list the entries");
@@ -247,6 +308,7 @@ ZipReader::ZipReader(const std::filesystem::path& path) : path_(path) {
 
 ZipReader::ZipReader(ZipReader&& other) noexcept
     : path_(std::move(other.path_)),
+      bytes_(std::move(other.bytes_)),
       archive_(std::exchange(other.archive_, nullptr)),
       entries_(std::move(other.entries_)),
       by_name_(std::move(other.by_name_)),
@@ -256,6 +318,7 @@ ZipReader& ZipReader::operator=(ZipReader&& other) noexcept {
   if (this != &other) {
     if (archive_ != nullptr) zip_discard(as_zip(archive_));
     path_ = std::move(other.path_);
+    bytes_ = std::move(other.bytes_);
     archive_ = std::exchange(other.archive_, nullptr);
     entries_ = std::move(other.entries_);
     by_name_ = std::move(other.by_name_);

@@ -55,6 +55,11 @@ class ZipReader {
   // Opens the archive at `path`. Throws ZipError when the file is missing,
   // unreadable or no ZIP archive.
   explicit ZipReader(const std::filesystem::path& path);
+  // Reads the whole file at `path` into memory and opens the archive from
+  // there: nothing reads the file afterwards (it may change or go while the
+  // archive is open), and no handle on it stays open. Throws as above.
+  struct InMemory {};
+  ZipReader(const std::filesystem::path& path, InMemory);
   // An archive of no entries and no file: the source of a package that is
   // written from nothing (Package()).
   ZipReader() noexcept = default;
@@ -92,9 +97,16 @@ class ZipReader {
   // The libzip archive handle, for writers that copy entries from it.
   void* handle() const noexcept { return archive_; }
 
+  // The file's bytes of an archive opened in memory; null otherwise.
+  const std::string* bytes() const noexcept { return bytes_.get(); }
+
  private:
+  // Reads the central directory of the open archive into entries_.
+  void read_directory();
+
   std::filesystem::path path_;
-  void* archive_ = nullptr;  // zip_t*
+  std::unique_ptr<const std::string> bytes_;  // the archive's bytes, when opened in memory
+  void* archive_ = nullptr;                   // zip_t*
   std::vector<ZipEntryInfo> entries_;
   std::map<std::string, std::size_t, std::less<>> by_name_;  // name -> entries_ index
   std::optional<std::string> duplicate_;
