@@ -8,6 +8,7 @@
 
 #include "dvn/core/docxutils/body_flow.hpp"
 #include "dvn/core/docxutils/field_code.hpp"
+#include "dvn/core/docxutils/reading_walk.hpp"
 #include "dvn/core/docxutils/style_facts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 
@@ -24,18 +25,40 @@ struct OpenElement {
   Open kind;
 };
 
-// pugixml's traversal, with the elements that are open at each node kept
-// on a stack by depth: text, fields, pictures and equations count for
-// every open paragraph, as each paragraph's own walk would find them below
-// it. The walk and the stacks need no recursion, however deep the tree
-// nests.
-class Scanner final : public pugi::xml_tree_walker {
- public:
-  Scanner(DocumentScan& out, pugi::xml_node body) : out_(out), body_(body) {}
+// The rank of an equation kind: a paragraph shows the highest that any
+// element below it gives.
+int rank(MathKind kind) noexcept {
+  switch (kind) {
+    case MathKind::none:
+      return 0;
+    case MathKind::inline_math:
+      return 1;
+    case MathKind::display:
+      return 2;
+  }
+  return 0;
+}
 
-  bool for_each(pugi::xml_node& node) override {
-    if (node.type() != pugi::node_element) return true;
-    const int d = depth();
+}  // namespace
+
+namespace detail {
+
+// The elements that are open at each node are kept on a stack by depth.
+// Each node is dealt with a bounded number of times, however deeply the
+// paragraphs nest (text boxes in text boxes): what holds for every open
+// paragraph (a contents field, a picture, an equation) is noted on the
+// innermost one and passed to the enclosing paragraph when it closes; a
+// paragraph's text is a slice of one buffer that holds the text of every
+// w:t in document order; its own text and its text after a tab take only
+// the text at its own depth of text boxes, so only the open paragraphs at
+// the innermost depth are given it. No recursion, however deep the tree
+// nests.
+class ScanBuilder::Scanner {
+ public:
+  Scanner(DocumentScan& out, pugi::xml_node body, bool texts)
+      : out_(out), body_(body), texts_(texts) {}
+
+  void enter(pugi::xml_node node, int d) {
     while (!open_.empty() && open_.back().depth >= d) close();
     if (body_ && node.parent() == body_) flow_item(node);
     // The w prefix is fixed (xml.hpp): W's names are compared as bytes.
@@ -48,10 +71,10 @@ class Scanner final : public pugi::xml_tree_walker {
     } else if (!paras_open_.empty()) {
       other_element(node);
     }
-    return true;
   }
 
   void finish() {
+    while (!open_.empty()) close();
     for (std::size_t i = 0; i < out_.paras.size(); ++i) {
       if (!out_.facts[i].picture) continue;
       out_.image_ps.insert(out_.paras[i]);
@@ -87,6 +110,19 @@ class Scanner final : public pugi::xml_tree_walker {
     return &out_.facts[index];
   }
 
+  // The open paragraphs at one depth of text boxes, in document order, and
+  // how many of the first of them anchor a box opened since they opened.
+  struct Depth {
+    std::vector<std::size_t> paras;
+    std::size_t anchoring = 0;
+  };
+
+  // The open paragraphs at `depth` text boxes.
+  Depth& at_depth(std::size_t depth) {
+    if (depth >= by_box_depth_.size()) by_box_depth_.resize(depth + 1);
+    return by_box_depth_[depth];
+  }
+
   // An element of W, with its name.
   void w_element(pugi::xml_node node, const char* name, int d) {
     // Only local names that begin with one of these letters matter here.
@@ -115,28 +151,32 @@ class Scanner final : public pugi::xml_tree_walker {
       facts.body_level = body_ && node.parent() == body_;
       outer_.push_back(paras_open_.empty());
       sections_before_.push_back(out_.sections.size());
+      text_begin_.push_back(text_.size());
       if (tables_open_ > 0) out_.tbl_ps.insert(node);
       open_.push_back({d, Open::para});
       paras_open_.push_back(index);
       box_depth_.push_back(text_boxes_open_);
+      at_depth(text_boxes_open_).paras.push_back(index);
       fields_.emplace_back();
     } else if (is(name, "fldChar")) {
       if (!fields_.empty()) fields_.back().field_char(attr(node, WR + "fldCharType").value_or(""));
     } else if (is(name, "t")) {
       const std::string_view text = text_of(node);
       // The text of a field's code is no text of the paragraph.
-      if (!text.empty() &&
-          (fields_.empty() || !fields_.back().hides(node, out_.paras[paras_open_.back()]))) {
-        for (std::size_t k = 0; k < paras_open_.size(); ++k) {
-          ParagraphScan& facts = out_.facts[paras_open_[k]];
-          if (facts.holds_text_box && box_depth_[k] == text_boxes_open_) facts.own_text += text;
-          if (facts.after_tab && box_depth_[k] == text_boxes_open_) *facts.after_tab += text;
-          facts.text += text;
+      if (texts_ && !text.empty() && !paras_open_.empty() &&
+          !fields_.back().hides(node, out_.paras[paras_open_.back()])) {
+        text_ += text;
+        // Only the paragraphs at this depth of text boxes take it as their
+        // own text; it is every open paragraph's text (its slice).
+        for (const std::size_t i : at_depth(text_boxes_open_).paras) {
+          ParagraphScan& facts = out_.facts[i];
+          if (facts.holds_text_box) facts.own_text += text;
+          if (facts.after_tab) *facts.after_tab += text;
         }
       }
     } else if (is(name, "instrText")) {
       if (!paras_open_.empty() && holds_toc_field_code(text_of(node))) {
-        for (const std::size_t i : paras_open_) out_.facts[i].toc_field = true;
+        out_.facts[paras_open_.back()].toc_field = true;
       }
     } else if (is(name, "pStyle")) {
       ParagraphScan* facts = owner_of_properties(node.parent());
@@ -157,7 +197,7 @@ class Scanner final : public pugi::xml_tree_walker {
       }
     } else if (is(name, "tab")) {
       // A tab stop definition lies in w:tabs; a tab character in a run.
-      if (!paras_open_.empty() && is(node.parent().name(), "r") &&
+      if (texts_ && !paras_open_.empty() && is(node.parent().name(), "r") &&
           box_depth_.back() == text_boxes_open_) {
         out_.facts[paras_open_.back()].after_tab = std::string();
       }
@@ -165,17 +205,19 @@ class Scanner final : public pugi::xml_tree_walker {
       open_.push_back({d, Open::table});
       ++tables_open_;
     } else if (is(name, "txbxContent")) {
+      // The open paragraphs around the box anchor it: what they held so
+      // far is their own text. Those that anchor a box already keep their
+      // own text.
+      Depth& around = at_depth(text_boxes_open_);
+      for (std::size_t k = around.anchoring; k < around.paras.size(); ++k) {
+        ParagraphScan& facts = out_.facts[around.paras[k]];
+        if (facts.holds_text_box) continue;
+        facts.holds_text_box = true;
+        if (texts_) facts.own_text.assign(text_, text_begin_[around.paras[k]]);
+      }
+      around.anchoring = around.paras.size();
       open_.push_back({d, Open::text_box});
       ++text_boxes_open_;
-      // The open paragraphs anchor the box: what they held so far is their
-      // own text.
-      for (std::size_t k = 0; k < paras_open_.size(); ++k) {
-        ParagraphScan& facts = out_.facts[paras_open_[k]];
-        if (!facts.holds_text_box && box_depth_[k] + 1 == text_boxes_open_) {
-          facts.holds_text_box = true;
-          facts.own_text = facts.text;
-        }
-      }
     } else if (is(name, "sectPr")) {
       if (revisions_open_ == 0) out_.sections.push_back(node);
       if (ParagraphScan* facts = owner_of_properties(node.parent())) facts->breaks_page = true;
@@ -190,15 +232,13 @@ class Scanner final : public pugi::xml_tree_walker {
       ++revisions_open_;
     } else if (is(name, "object")) {
       // An embedded equation: an equation of the paragraph, no picture.
-      if (is_equation_object(node)) {
-        for (const std::size_t i : paras_open_) {
-          if (out_.facts[i].math == MathKind::none) out_.facts[i].math = MathKind::inline_math;
-        }
-      }
+      if (is_equation_object(node)) math(MathKind::inline_math);
     } else if (is(name, "drawing") || is(name, "pict") || is(name, "imagedata") ||
                is(name, "shape")) {
       // The names of W that is_picture_element takes.
-      if (is_picture_element(node)) picture();
+      if (!paras_open_.empty() && is_picture_element(node)) {
+        out_.facts[paras_open_.back()].picture = true;
+      }
     }
   }
 
@@ -206,29 +246,26 @@ class Scanner final : public pugi::xml_tree_walker {
   // or an equation.
   void other_element(pugi::xml_node node) {
     if (is_picture_element(node)) {
-      picture();
+      out_.facts[paras_open_.back()].picture = true;
       return;
     }
     const std::string_view local = local_name(node);
     if (local != "oMath" && local != "oMathPara") return;
     if (namespace_uri(node) != MATH_NS) return;
-    const MathKind kind = local == "oMathPara" ? MathKind::display : MathKind::inline_math;
-    for (const std::size_t i : paras_open_) {
-      MathKind& math = out_.facts[i].math;
-      if (math != MathKind::display) math = kind;
-    }
+    math(local == "oMathPara" ? MathKind::display : MathKind::inline_math);
   }
 
-  void picture() {
-    for (const std::size_t i : paras_open_) out_.facts[i].picture = true;
+  // An equation of the innermost open paragraph (and so of each around it).
+  void math(MathKind kind) {
+    if (paras_open_.empty()) return;
+    MathKind& math = out_.facts[paras_open_.back()].math;
+    if (rank(kind) > rank(math)) math = kind;
   }
 
   void close() {
     switch (open_.back().kind) {
       case Open::para:
-        paras_open_.pop_back();
-        box_depth_.pop_back();
-        fields_.pop_back();
+        close_paragraph();
         break;
       case Open::table:
         --tables_open_;
@@ -246,15 +283,40 @@ class Scanner final : public pugi::xml_tree_walker {
     open_.pop_back();
   }
 
+  // The innermost paragraph ends: its text is complete, and what it holds
+  // the paragraph around it holds too.
+  void close_paragraph() {
+    const std::size_t index = paras_open_.back();
+    ParagraphScan& facts = out_.facts[index];
+    if (texts_) facts.text.assign(text_, text_begin_[index]);
+    Depth& depth = at_depth(box_depth_.back());
+    depth.paras.pop_back();
+    depth.anchoring = std::min(depth.anchoring, depth.paras.size());
+    paras_open_.pop_back();
+    box_depth_.pop_back();
+    fields_.pop_back();
+    if (paras_open_.empty()) return;
+    ParagraphScan& around = out_.facts[paras_open_.back()];
+    around.toc_field = around.toc_field || facts.toc_field;
+    around.picture = around.picture || facts.picture;
+    if (rank(facts.math) > rank(around.math)) around.math = facts.math;
+  }
+
   DocumentScan& out_;
   pugi::xml_node body_;
+  // Whether the facts take their texts.
+  bool texts_;
   std::vector<OpenElement> open_;
   // The indexes of the open paragraphs.
   std::vector<std::size_t> paras_open_;
   // For each open paragraph, how many text boxes were open around it.
   std::vector<std::size_t> box_depth_;
+  std::vector<Depth> by_box_depth_;
   // For each open paragraph, the fields its walk has met so far.
   std::vector<FieldCode> fields_;
+  // The text of every w:t so far, and where each paragraph's begins.
+  std::string text_;
+  std::vector<std::size_t> text_begin_;
   std::size_t tables_open_ = 0;
   std::size_t text_boxes_open_ = 0;
   std::size_t revisions_open_ = 0;
@@ -264,17 +326,26 @@ class Scanner final : public pugi::xml_tree_walker {
   std::vector<std::size_t> sections_before_;
 };
 
+ScanBuilder::ScanBuilder(pugi::xml_node root, bool texts)
+    : out_(std::make_unique<DocumentScan>()),
+      scanner_(std::make_unique<Scanner>(*out_, child(root, WR + "body"), texts)) {}
+
+ScanBuilder::~ScanBuilder() = default;
+
+void ScanBuilder::enter(pugi::xml_node el, int depth) { scanner_->enter(el, depth); }
+
+DocumentScan ScanBuilder::finish() {
+  scanner_->finish();
+  return std::move(*out_);
+}
+
+}  // namespace detail
+
+namespace {
+
 char ascii_upper(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 }  // namespace
-
-DocumentScan scan_document(pugi::xml_node root) {
-  DocumentScan out;
-  Scanner scanner(out, child(root, WR + "body"));
-  root.traverse(scanner);
-  scanner.finish();
-  return out;
-}
 
 bool holds_toc_field_code(std::string_view text) noexcept {
   for (std::size_t i = 0; i + 3 <= text.size(); ++i) {

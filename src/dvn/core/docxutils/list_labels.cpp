@@ -9,6 +9,7 @@
 
 #include "dvn/base/pynum.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/document_scan.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
 #include "dvn/core/docxutils/records.hpp"
@@ -463,22 +464,35 @@ pugi::xml_node NumberingLevels::level(std::string_view num_id, std::int64_t ilvl
   return level_of(num, numbering.abstract_of(num, styles), ilvl);
 }
 
-ListLabels::ListLabels(pugi::xml_node numbering_root, pugi::xml_node styles_root,
-                       const std::vector<pugi::xml_node>& paragraphs) {
+template <typename StandIn>
+void ListLabels::count(pugi::xml_node numbering_root, pugi::xml_node styles_root,
+                       const std::vector<pugi::xml_node>& paragraphs, StandIn&& stand_in) {
   Counting counting(numbering_root, styles_root);
   entries_.reserve(paragraphs.size());
   index_.reserve(paragraphs.size());
-  for (pugi::xml_node p : paragraphs) {
+  for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+    const pugi::xml_node p = paragraphs[i];
     index_.emplace(p, entries_.size());
     Entry& e = entries_.emplace_back();
-    if (below_fallback(p)) continue;
+    if (stand_in(i)) continue;
     e.label = counting.count(p, e.from_style, e.list);
     if (e.list) members_[e.list].push_back(p);
   }
 }
 
+ListLabels::ListLabels(pugi::xml_node numbering_root, pugi::xml_node styles_root,
+                       const std::vector<pugi::xml_node>& paragraphs) {
+  count(numbering_root, styles_root, paragraphs,
+        [&](std::size_t i) { return below_fallback(paragraphs[i]); });
+}
+
 ListLabels::ListLabels(const Package& package, const std::vector<pugi::xml_node>& paragraphs)
     : ListLabels(part_root(package, NUMBERING_PART), part_root(package, STYLES_PART), paragraphs) {}
+
+ListLabels::ListLabels(const Package& package, const DocumentScan& scan) {
+  count(part_root(package, NUMBERING_PART), part_root(package, STYLES_PART), scan.paras,
+        [&](std::size_t i) { return scan.facts[i].in_fallback; });
+}
 
 const ListLabels::Entry* ListLabels::entry(pugi::xml_node p) const {
   const auto it = index_.find(p);

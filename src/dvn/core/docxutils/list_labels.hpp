@@ -52,6 +52,7 @@
 namespace dvn::docxutils {
 
 class Package;
+struct DocumentScan;
 
 // The label of one paragraph, as Word shows it before the paragraph's text.
 struct ListLabel {
@@ -130,6 +131,10 @@ class ListLabels {
   // The same from the package's "word/numbering.xml" and
   // "word/styles.xml"; a part that cannot be read counts as missing.
   ListLabels(const Package& package, const std::vector<pugi::xml_node>& paragraphs);
+  // The same for the paragraphs of a scan of the main part, which tells
+  // which of them lie below mc:Fallback, so that no paragraph's ancestors
+  // are looked through again.
+  ListLabels(const Package& package, const DocumentScan& scan);
 
   // The label of the paragraph at `index` in `paragraphs`, or of `p`:
   // nullopt when it is not numbered, when its label is not certain, and
@@ -155,6 +160,10 @@ class ListLabels {
     pugi::xml_node list;  // the abstract numbering definition, if any
   };
   const Entry* entry(pugi::xml_node p) const;
+  // Counts each of `paragraphs` but those for which `stand_in(i)` holds.
+  template <typename StandIn>
+  void count(pugi::xml_node numbering_root, pugi::xml_node styles_root,
+             const std::vector<pugi::xml_node>& paragraphs, StandIn&& stand_in);
 
   std::vector<Entry> entries_;
   std::unordered_map<pugi::xml_node, std::size_t, NodeHash> index_;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "dvn/core/docxutils/field_code.hpp"
+#include "dvn/core/docxutils/reading_walk.hpp"
 #include "dvn/core/docxutils/style_facts.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 
@@ -241,19 +242,16 @@ pugi::xml_node find_style(pugi::xml_node styles_root, std::string_view sid) {
   return {};
 }
 
-std::vector<ParagraphRecord> paragraphs(pugi::xml_node root, std::size_t max_text) {
-  std::vector<ParagraphRecord> records;
-  if (!root) return records;
+namespace detail {
 
-  // First one pre-order walk with enter and leave events notes, for each
-  // paragraph, where its text and its runs lie; then the records are built
-  // in one go, so that the (large) records are never moved.
-  //
-  // The w:t contents are appended to one buffer in document order; the w:t
-  // of a paragraph form one contiguous stretch of it, so its text is a
-  // single slice. Runs are listed in document order with a flag for "holds
-  // a picture", which an inner run passes up to the run that encloses it
-  // when it is left; a paragraph's runs are a contiguous stretch of the list.
+// The w:t contents are appended to one buffer in document order; the w:t
+// of a paragraph form one contiguous stretch of it, so its text is a
+// single slice. Runs are listed in document order with a flag for "holds
+// a picture", which an inner run passes up to the run that encloses it
+// when it is left; a paragraph's runs are a contiguous stretch of the list.
+// The records are built in one go at the end, so that the (large) records
+// are never moved.
+struct RecordsBuilder::State {
   struct Span {
     pugi::xml_node p;
     std::size_t text_begin;
@@ -264,6 +262,7 @@ std::vector<ParagraphRecord> paragraphs(pugi::xml_node root, std::size_t max_tex
     // Where in all_text the paragraph's last tab character stands.
     std::size_t last_tab = std::string::npos;
   };
+  std::size_t max_text;
   std::vector<Span> spans;
   std::string all_text;
   std::vector<pugi::xml_node> runs;
@@ -274,101 +273,115 @@ std::vector<ParagraphRecord> paragraphs(pugi::xml_node root, std::size_t max_tex
   std::vector<FieldCode> open_fields;
   std::size_t table_depth = 0;
   std::size_t text_total = 0;
+};
 
-  auto enter = [&](pugi::xml_node el) {
-    switch (classify(el.name())) {
-      case Kind::p:
-        open_paras.push_back(spans.size());
-        open_fields.emplace_back();
-        spans.push_back({el, all_text.size(), 0, runs.size(), 0, table_depth > 0});
-        break;
-      case Kind::r:
-        open_runs.push_back(runs.size());
-        runs.push_back(el);
-        run_has_picture.push_back(0);
-        break;
-      case Kind::t:
-        // The text of a field's code is no text of the paragraph.
-        if (open_fields.empty() || !open_fields.back().hides(el, spans[open_paras.back()].p)) {
-          append_leading_text(el, all_text);
-        }
-        break;
-      case Kind::fld_char:
-        if (!open_fields.empty()) {
-          open_fields.back().field_char(el.attribute("w:fldCharType").value());
-        }
-        break;
-      case Kind::tab:
-        // A tab character in a run (a w:tab of w:tabs is a tab stop).
-        if (!open_paras.empty() && classify(el.parent().name()) == Kind::r) {
-          spans[open_paras.back()].last_tab = all_text.size();
-        }
-        break;
-      case Kind::tbl:
-        ++table_depth;
-        break;
-      case Kind::picture:
-        if (!open_runs.empty()) run_has_picture[open_runs.back()] = 1;
-        break;
-      case Kind::other:
-        break;
-    }
-  };
-  auto leave = [&](pugi::xml_node el) {
-    switch (classify(el.name())) {
-      case Kind::p: {
-        Span& span = spans[open_paras.back()];
-        open_paras.pop_back();
-        open_fields.pop_back();
-        span.text_end = all_text.size();
-        span.run_end = runs.size();
-        text_total += span.text_end - span.text_begin;
-        if (text_total > max_text) {
-          throw DocumentTooLarge("document text too large: the paragraphs hold more than " +
-                                 std::to_string(max_text) +
-                                 " bytes of text (text boxes nested too deeply?)");
-        }
-        break;
+RecordsBuilder::RecordsBuilder(std::size_t max_text) : s_(std::make_unique<State>()) {
+  s_->max_text = max_text;
+}
+
+RecordsBuilder::~RecordsBuilder() = default;
+
+void RecordsBuilder::enter(pugi::xml_node el) {
+  State& s = *s_;
+  switch (classify(el.name())) {
+    case Kind::p:
+      s.open_paras.push_back(s.spans.size());
+      s.open_fields.emplace_back();
+      s.spans.push_back({el, s.all_text.size(), 0, s.runs.size(), 0, s.table_depth > 0});
+      break;
+    case Kind::r:
+      s.open_runs.push_back(s.runs.size());
+      s.runs.push_back(el);
+      s.run_has_picture.push_back(0);
+      break;
+    case Kind::t:
+      // The text of a field's code is no text of the paragraph.
+      if (s.open_fields.empty() ||
+          !s.open_fields.back().hides(el, s.spans[s.open_paras.back()].p)) {
+        append_leading_text(el, s.all_text);
       }
-      case Kind::r: {
-        const std::size_t idx = open_runs.back();
-        open_runs.pop_back();
-        if (run_has_picture[idx] && !open_runs.empty()) run_has_picture[open_runs.back()] = 1;
-        break;
+      break;
+    case Kind::fld_char:
+      if (!s.open_fields.empty()) {
+        s.open_fields.back().field_char(el.attribute("w:fldCharType").value());
       }
-      case Kind::tbl:
-        --table_depth;
-        break;
-      default:
-        break;
+      break;
+    case Kind::tab:
+      // A tab character in a run (a w:tab of w:tabs is a tab stop).
+      if (!s.open_paras.empty() && classify(el.parent().name()) == Kind::r) {
+        s.spans[s.open_paras.back()].last_tab = s.all_text.size();
+      }
+      break;
+    case Kind::tbl:
+      ++s.table_depth;
+      break;
+    case Kind::picture:
+      if (!s.open_runs.empty()) s.run_has_picture[s.open_runs.back()] = 1;
+      break;
+    case Kind::other:
+      break;
+  }
+}
+
+void RecordsBuilder::leave(pugi::xml_node el) {
+  State& s = *s_;
+  switch (classify(el.name())) {
+    case Kind::p: {
+      State::Span& span = s.spans[s.open_paras.back()];
+      s.open_paras.pop_back();
+      s.open_fields.pop_back();
+      span.text_end = s.all_text.size();
+      span.run_end = s.runs.size();
+      s.text_total += span.text_end - span.text_begin;
+      if (s.text_total > s.max_text) {
+        throw DocumentTooLarge("document text too large: the paragraphs hold more than " +
+                               std::to_string(s.max_text) +
+                               " bytes of text (text boxes nested too deeply?)");
+      }
+      break;
     }
-  };
+    case Kind::r: {
+      const std::size_t idx = s.open_runs.back();
+      s.open_runs.pop_back();
+      if (s.run_has_picture[idx] && !s.open_runs.empty()) s.run_has_picture[s.open_runs.back()] = 1;
+      break;
+    }
+    case Kind::tbl:
+      --s.table_depth;
+      break;
+    default:
+      break;
+  }
+}
 
-  walk_enter_leave(root, enter, leave);
-
+std::vector<ParagraphRecord> RecordsBuilder::finish() {
+  State& s = *s_;
   // next_plain[i]: the first run at or after i without a picture.
-  std::vector<std::size_t> next_plain(runs.size() + 1, runs.size());
-  for (std::size_t i = runs.size(); i-- > 0;) {
-    next_plain[i] = run_has_picture[i] ? next_plain[i + 1] : i;
+  std::vector<std::size_t> next_plain(s.runs.size() + 1, s.runs.size());
+  for (std::size_t i = s.runs.size(); i-- > 0;) {
+    next_plain[i] = s.run_has_picture[i] ? next_plain[i + 1] : i;
   }
 
-  records.reserve(spans.size());
-  for (const Span& span : spans) {
+  std::vector<ParagraphRecord> records;
+  records.reserve(s.spans.size());
+  for (const State::Span& span : s.spans) {
     ParagraphRecord& rec = records.emplace_back();
-    rec.text.assign(all_text, span.text_begin, span.text_end - span.text_begin);
+    rec.text.assign(s.all_text, span.text_begin, span.text_end - span.text_begin);
     if (pugi::xml_node ppr = w_child(span.p, "w:pPr")) {
       if (pugi::xml_node ps = w_child(ppr, "w:pStyle")) rec.style = attr_opt(ps, "w:val");
       rec.pPr = ppr_to_dict(ppr);
     }
     const std::size_t idx = next_plain[span.run_begin];
-    if (idx < span.run_end) rec.rpr = rpr_to_dict(w_child(runs[idx], "w:rPr"));
+    if (idx < span.run_end) rec.rpr = rpr_to_dict(w_child(s.runs[idx], "w:rPr"));
     rec.in_table = span.in_table;
     if (span.last_tab != std::string::npos) {
-      rec.after_tab = all_text.substr(span.last_tab, span.text_end - span.last_tab);
+      rec.after_tab = s.all_text.substr(span.last_tab, span.text_end - span.last_tab);
     }
   }
   return records;
 }
+
+}  // namespace detail
 
 PageMargins margins(pugi::xml_node root) {
   PageMargins m;

@@ -1,9 +1,9 @@
 #include "dvn/core/format_checker/reading.hpp"
 
 #include <sstream>
-#include <stdexcept>
+#include <utility>
 
-#include "dvn/core/docxutils/list_labels.hpp"
+#include "dvn/core/docxutils/document_reading.hpp"
 #include "dvn/core/profile/run_profile.hpp"
 
 namespace dvn::format_checker {
@@ -11,17 +11,15 @@ namespace dvn::format_checker {
 ThesisReading read_thesis(const docxutils::Package& package, const base::Json& profile) {
   const pugi::xml_node root = package.document().root();
   ThesisReading r;
-  r.paras = docxutils::paragraphs(root);
+  // One walk gives the records, the scan and the labels of both; the plan
+  // takes the scan and the labels.
+  docxutils::DocumentReading reading = docxutils::read_document(package, root);
+  r.paras = std::move(reading.records);
   // What the plan reports of the school's style definitions is the fix's
   // to say.
   std::ostringstream unused;
   r.profile = profile::run_profile(profile.is_null() ? nullptr : &profile);
-  r.plan = std::make_unique<thesis::FixPlan>(package, root, r.profile, unused);
-  if (r.plan->scan().facts.size() != r.paras.size()) {
-    // Both number every w:p of the tree in document order.
-    throw std::logic_error("read_thesis: the scan and the records count the paragraphs apart");
-  }
-  docxutils::set_list_labels(r.paras, r.plan->labels());
+  r.plan = std::make_unique<thesis::FixPlan>(package, root, std::move(reading), r.profile, unused);
   return r;
 }
 

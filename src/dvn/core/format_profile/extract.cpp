@@ -12,6 +12,7 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
+#include "dvn/core/docxutils/document_reading.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/format_profile/shown_format.hpp"
 #include "dvn/core/format_profile/style_choice.hpp"
@@ -368,13 +369,15 @@ FormatProfile extract(const docxutils::Package& package) {
   // The document's tree is read, never changed, so the one parse serves
   // every step.
   const pugi::xml_node root = package.document().root();
-  const std::vector<ParagraphRecord> records = docxutils::paragraphs(root);
+  // One walk reads the records and the scan of the template's paragraphs.
+  docxutils::DocumentReading reading = docxutils::read_document(root);
+  const std::vector<ParagraphRecord>& records = reading.records;
   // The profile's reading of the records serves the sample headings, the
   // reference examples and the structural pages; the common reading of the
   // template's paragraphs, the choice of its styles.
   const thesis::ThesisRoles profile_roles =
       thesis::paragraph_roles(records, styles, thesis::Variant::profile);
-  const TemplateParagraphs paragraphs(root, styles);
+  const TemplateParagraphs paragraphs(std::move(reading.scan), styles);
 
   // 1. Style records: the heading style of each level and the body style,
   // paragraph styles only.

@@ -1,6 +1,7 @@
 #include "dvn/core/format_profile/template_paragraphs.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
@@ -18,7 +19,11 @@ std::string_view own_text(const docxutils::ParagraphScan& f) {
 }  // namespace
 
 TemplateParagraphs::TemplateParagraphs(pugi::xml_node root, const docxutils::StyleMap& styles)
-    : scan_(docxutils::scan_document(root)),
+    : TemplateParagraphs(docxutils::scan_document(root), styles) {}
+
+TemplateParagraphs::TemplateParagraphs(docxutils::DocumentScan scan,
+                                       const docxutils::StyleMap& styles)
+    : scan_(std::move(scan)),
       roles_(thesis::paragraph_roles(scan_, styles, thesis::Variant::common)) {
   styles_.reserve(scan_.facts.size());
   for (const docxutils::ParagraphScan& f : scan_.facts) {

@@ -28,6 +28,9 @@ class TemplateParagraphs {
   // The paragraphs below `root` (the template's w:document), with its
   // style map, read with the common reading.
   TemplateParagraphs(pugi::xml_node root, const docxutils::StyleMap& styles);
+  // The same from the scan of the template's w:document that the caller
+  // made (docxutils::read_document), so that the tree is not walked again.
+  TemplateParagraphs(docxutils::DocumentScan scan, const docxutils::StyleMap& styles);
 
   std::size_t size() const noexcept { return scan_.paras.size(); }
   pugi::xml_node node(std::size_t i) const { return scan_.paras[i]; }

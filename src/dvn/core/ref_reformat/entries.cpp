@@ -7,7 +7,7 @@
 #include "dvn/base/regex.hpp"
 #include "dvn/base/text.hpp"
 #include "dvn/base/utf8.hpp"
-#include "dvn/core/docxutils/list_labels.hpp"
+#include "dvn/core/docxutils/document_reading.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/thesis/reference_list.hpp"
 #include "dvn/core/thesis/roles.hpp"
@@ -101,10 +101,13 @@ std::vector<std::string> paragraph_lines(pugi::xml_node paragraph) {
 
 RefList read_refs(const docxutils::Package& package) {
   const pugi::xml_node root = package.document().root();
-  std::vector<ParagraphRecord> paras = docxutils::paragraphs(root);
+  // The records, their labels, and the paragraphs' elements for the lines
+  // of the reference entries: one walk.
+  const docxutils::DocumentReading reading =
+      docxutils::read_document(package, root, docxutils::Records::with_bare_scan);
+  const std::vector<ParagraphRecord>& paras = reading.records;
   const docxutils::StyleMap styles = docxutils::style_map_or_empty(package);
-  const std::vector<pugi::xml_node> nodes = docxutils::descendants(root, docxutils::WR + "p");
-  docxutils::set_list_labels(paras, docxutils::ListLabels(package, nodes));
+  const std::vector<pugi::xml_node>& nodes = reading.scan.paras;
   // Only the paragraphs of the reference list need their lines; the
   // others are read by their records.
   const thesis::ThesisRoles roles = thesis::paragraph_roles(paras, styles, thesis::Variant::refs);

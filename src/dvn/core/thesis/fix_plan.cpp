@@ -17,18 +17,23 @@ profile::GeneralRules general_rules() { return {generic_body(), generic_heading(
 
 FixPlan::FixPlan(const docxutils::Package& package, pugi::xml_node root,
                  const profile::FormatProfile& profile, std::ostream& err)
+    : FixPlan(package, root, docxutils::read_document(package, root, docxutils::Records::without),
+              profile, err) {}
+
+FixPlan::FixPlan(const docxutils::Package& package, pugi::xml_node root,
+                 docxutils::DocumentReading reading, const profile::FormatProfile& profile,
+                 std::ostream& err)
     : requirements_(profile, general_rules()),
       headings_(plan_heading_styles(profile)),
       school_defs_(prepare_style_defs(profile, err)),
       thesis_styles_(docxutils::style_map_or_empty(package)),
-      scan_(docxutils::scan_document(root)) {
+      scan_(std::move(reading.scan)),
+      labels_(std::move(reading.labels)) {
   // The school's styles, and Word's built-in heading styles, under the ids
   // the corrected copy holds them by: found by name in the thesis.
   PlacedStyleDefs placed = place_style_defs(school_defs_, thesis_styles_);
   place_heading_plan(headings_, placed, thesis_styles_);
   school_defs_ = std::move(placed.defs);
-  labels_ = docxutils::ListLabels(package, scan_.paras);
-  docxutils::set_list_labels(scan_.facts, labels_);
   roles_ = paragraph_roles(scan_, thesis_styles_, Variant::fix, headings_.heading_sids,
                            headings_.heading_levels);
   body_text_ = body_text_flags(scan_.facts, roles_);

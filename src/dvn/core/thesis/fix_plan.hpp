@@ -23,6 +23,7 @@
 
 #include <pugixml.hpp>
 
+#include "dvn/core/docxutils/document_reading.hpp"
 #include "dvn/core/docxutils/document_scan.hpp"
 #include "dvn/core/docxutils/list_labels.hpp"
 #include "dvn/core/docxutils/package.hpp"
@@ -53,6 +54,12 @@ class FixPlan {
   // headingStyles key that is no whole number.
   FixPlan(const docxutils::Package& package, pugi::xml_node root,
           const profile::FormatProfile& profile, std::ostream& err);
+  // The same from the reading of `root` that the caller made
+  // (docxutils::read_document with the package): its scan and labels,
+  // so that the tree is not walked again. Its records are not kept.
+  FixPlan(const docxutils::Package& package, pugi::xml_node root,
+          docxutils::DocumentReading reading, const profile::FormatProfile& profile,
+          std::ostream& err);
   FixPlan(const FixPlan&) = delete;
   FixPlan& operator=(const FixPlan&) = delete;
 
