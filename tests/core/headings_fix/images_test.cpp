@@ -509,6 +509,40 @@ TEST(NormalizeImages, WhatAnAnchorDropsIsNotVisited) {
                 doc.root());
 }
 
+// Text boxes in text boxes: every drawing is scaled by the outermost
+// picture paragraph around it and made inline by the outermost one
+// without text, each once; a paragraph inside finds nothing left to do.
+TEST(NormalizeImages, NestedTextBoxesChangeEachDrawingOnce) {
+  const auto box = [](const std::string& paragraphs) {
+    return "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/"
+           "wordprocessingShape\"><wps:wsp><wps:txbx><w:txbxContent>" +
+           paragraphs + "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic>";
+  };
+  const std::string p2 = "<w:p>" + run(anchor(4, 9000000, 100, picture(9000000, 100))) + "</w:p>";
+  const std::string p1 = "<w:p>" + run(anchor(2, 9000000, 100, box(p2))) +
+                         run(anchor(3, 9000000, 100, picture(9000000, 100))) + "</w:p>";
+  XmlDocument doc = parse_fragment(document(
+      "<w:p>" + run("<w:t>外</w:t>") + run(anchor(1, 9000000, 100, box(p1))) + "</w:p>" + kA4));
+  const std::vector<pugi::xml_node> paras = dx::descendants(doc.root(), WR + "p");
+  ASSERT_EQ(paras.size(), 3u);
+  const std::vector<ChangeRecord> records = normalize_images(doc.root(), FormatProfile());
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].para, paras[0]);
+  EXPECT_EQ(records[0].text, "外");
+  EXPECT_EQ(records[0].new_text, "超宽缩放 / 超宽缩放 / 超宽缩放 / 超宽缩放");
+  EXPECT_EQ(records[1].para, paras[1]);
+  EXPECT_EQ(records[1].new_text, "浮动→内嵌 / 浮动→内嵌");
+  // The text boxes stay anchored; both pictures are inline and fit.
+  EXPECT_EQ(dx::descendants(doc.root(), WPR + "anchor").size(), 2u);
+  const std::vector<pugi::xml_node> inlines = dx::descendants(doc.root(), WPR + "inline");
+  ASSERT_EQ(inlines.size(), 2u);
+  for (const pugi::xml_node in : inlines) {
+    EXPECT_EQ(dx::attr(dx::child(in, WPR + "extent"), dx::QName{{}, "cx"}),
+              std::to_string(kA4NoMargins));
+  }
+  EXPECT_TRUE(normalize_images(doc.root(), FormatProfile()).empty());
+}
+
 // What the set-up hands the pass (the scan of the same tree) changes only
 // how it finds the pictures: the same records, the same tree and the same
 // failure as the pass that searches every paragraph.
@@ -549,8 +583,6 @@ TEST(NormalizeImages, TheScanOfTheTreeChangesNothingFound) {
     for (const bool skip : {false, true}) {
       SCOPED_TRACE(skip);
       const dx::DocumentScan scan = dx::scan_document(scanned.root());
-      const KnownPictures known{scan.image_ps, scan.outer_image_ps, scan.sections,
-                                scan.outer_image_sections};
       std::string searched_error;
       std::string scanned_error;
       std::vector<ChangeRecord> by_search;
@@ -563,7 +595,7 @@ TEST(NormalizeImages, TheScanOfTheTreeChangesNothingFound) {
       }
       try {
         by_scan = normalize_images(scanned.root(), FormatProfile(),
-                                   skip ? skip_first(scanned) : std::set<pugi::xml_node>{}, &known);
+                                   skip ? skip_first(scanned) : std::set<pugi::xml_node>{}, &scan);
       } catch (const std::runtime_error& e) {
         scanned_error = e.what();
       }

@@ -55,9 +55,7 @@ void normalise_images(FixState& s, std::ostream& err) {
   const std::set<pugi::xml_node> own_pages = own_page_pictures(s);
   const dx::DocumentScan& scan = s.plan->scan();
   try {
-    const KnownPictures known{scan.image_ps, scan.outer_image_ps, scan.sections,
-                              scan.outer_image_sections};
-    std::vector<ChangeRecord> records = normalize_images(s.root, s.profile, own_pages, &known);
+    std::vector<ChangeRecord> records = normalize_images(s.root, s.profile, own_pages, &scan);
     for (ChangeRecord& r : records) s.changes.push_back(std::move(r));
   } catch (const std::exception& e) {
     if (base::input_failure(e, err, IMAGES_SKIPPED)) {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "dvn/base/pynum.hpp"
@@ -169,56 +170,130 @@ pugi::xml_node next_named(pugi::xml_node node, pugi::xml_node scope, QName name)
   }
 }
 
+// The spacing step of normalize_image_para_format, for a paragraph known
+// to hold no text.
+bool normalize_image_spacing(pugi::xml_node p) {
+  // Where the picture stands (its alignment and indent) is the document's
+  // own layout, which no requirement governs; only a spacing that crops
+  // the picture goes.
+  const pugi::xml_node spacing = dx::child(dx::child(p, WR + "pPr"), WR + "spacing");
+  if (dx::attr(spacing, WR + "lineRule") != "exact") return false;
+  dx::set_attr(spacing, WR + "lineRule", "auto");
+  dx::set_attr(spacing, WR + "line", std::to_string(profile::AUTO_LINE_UNITS));
+  return true;
+}
+
 bool is_target(pugi::xml_node p, const std::set<pugi::xml_node>& skip,
                const docxutils::NodeSet& image_paras) {
   return !skip.contains(p) && image_paras.contains(p);
 }
 
-std::string excerpt(pugi::xml_node p) {
-  const std::string text = paragraph_text(p);
+// The text of each paragraph that holds a picture, as the scan read it:
+// what paragraph_text gives it, since the pass changes no text before it
+// reads one, and each is read without walking the paragraph again.
+using ImageTexts = std::unordered_map<pugi::xml_node, std::string_view, dx::NodeHash>;
+
+ImageTexts image_texts(const dx::DocumentScan& scan) {
+  ImageTexts out;
+  out.reserve(scan.image_ps.size());
+  for (std::size_t i = 0; i < scan.paras.size(); ++i) {
+    if (scan.facts[i].picture) out.emplace(scan.paras[i], scan.facts[i].text);
+  }
+  return out;
+}
+
+bool blank(const ImageTexts& texts, pugi::xml_node p) { return base::strip(texts.at(p)).empty(); }
+
+std::string excerpt(std::string_view text) {
   const std::string_view stripped = base::strip(text);
   if (stripped.empty()) return std::string(kNoText);
   return std::string(base::cp_prefix(stripped, kExcerpt));
 }
 
+// What a target paragraph does to the drawings below it. Every drawing
+// below the outermost target is scaled there (scaling again changes
+// nothing), and made inline when that paragraph holds no text; the other
+// targets below can only make inline what is still anchored, which the
+// outermost of those without text does (a paragraph inside one without
+// text has none either). Each visit makes one anchor of a drawing inline,
+// so only a drawing with several anchors leaves work for the targets
+// without text below that one. The others find nothing left to change,
+// and are not walked.
+enum class DrawingWork : unsigned char { none, scale_and_inline, inline_only };
+using TargetWork = std::unordered_map<pugi::xml_node, DrawingWork, dx::NodeHash>;
+
 // Every extent that scaling would read in the paragraph `scope` and the
-// paragraphs below it, read first.
-void check_extents(pugi::xml_node scope, const std::set<pugi::xml_node>& skip,
-                   const docxutils::NodeSet& image_paras) {
-  const auto check = [&](pugi::xml_node p) {
-    if (!is_target(p, skip, image_paras)) return;
-    for (pugi::xml_node drawing : dx::descendants(p, WR + "drawing")) {
-      if (const pugi::xml_node holder = container(drawing)) extent_size(holder);
+// paragraphs below it, read first; and what each target paragraph there
+// does to its drawings. One walk of the scope.
+TargetWork check_extents(pugi::xml_node scope, const std::set<pugi::xml_node>& skip,
+                         const docxutils::NodeSet& image_paras, const ImageTexts& texts) {
+  TargetWork work;
+  // The targets open around the walk, and those of them without text
+  // (the innermost ones: a paragraph inside one without text has none).
+  std::vector<pugi::xml_node> open;
+  std::vector<pugi::xml_node> open_blank;
+  const auto enter = [&](pugi::xml_node el) {
+    if (dx::is(el, WR + "p")) {
+      if (!is_target(el, skip, image_paras)) return;
+      const bool no_text = blank(texts, el);
+      DrawingWork w = DrawingWork::none;
+      if (open.empty()) {
+        w = DrawingWork::scale_and_inline;
+      } else if (no_text && open_blank.empty()) {
+        w = DrawingWork::inline_only;
+      }
+      work.emplace(el, w);
+      open.push_back(el);
+      if (no_text) open_blank.push_back(el);
+    } else if (!open.empty() && dx::is(el, WR + "drawing")) {
+      if (const pugi::xml_node holder = container(el)) extent_size(holder);
+      const std::size_t anchors = dx::children(el, WPR + "anchor").size();
+      for (std::size_t j = 1; j < anchors && j < open_blank.size(); ++j) {
+        DrawingWork& w = work[open_blank[j]];
+        if (w == DrawingWork::none) w = DrawingWork::inline_only;
+      }
     }
   };
-  check(scope);
-  for (pugi::xml_node p : dx::descendants(scope, WR + "p")) check(p);
+  const auto leave = [&](pugi::xml_node el) {
+    if (open.empty() || open.back() != el) return;
+    if (!open_blank.empty() && open_blank.back() == el) open_blank.pop_back();
+    open.pop_back();
+  };
+  enter(scope);
+  dx::walk_enter_leave(scope, enter, leave);
+  leave(scope);
+  return work;
 }
 
 // The picture steps on the paragraph `scope` and every target paragraph
 // below it, in document order, adding a record for each that changed. The
 // next paragraph and drawing are found in the live tree, so that nothing
 // visited can have been removed with an anchor before.
-void normalize_within(pugi::xml_node scope, const std::set<pugi::xml_node>& skip,
-                      const docxutils::NodeSet& image_paras, std::int64_t max_width,
-                      std::vector<ChangeRecord>& records) {
+void normalize_within(pugi::xml_node scope, const TargetWork& work, const ImageTexts& texts,
+                      std::int64_t max_width, std::vector<ChangeRecord>& records) {
   for (pugi::xml_node p = scope; p; p = next_named(p, scope, WR + "p")) {
-    if (!is_target(p, skip, image_paras)) continue;
+    const auto found = work.find(p);
+    if (found == work.end()) continue;
     std::vector<std::string> labels;
     // A picture floats beside the text of its paragraph: made inline it
     // would stand in the line, and an exact line spacing would clip it.
     // Only a picture alone in its paragraph is made inline.
-    const bool alone = base::strip(paragraph_text(p)).empty();
-    for (pugi::xml_node d = next_named(p, p, WR + "drawing"); d;
-         d = next_named(d, p, WR + "drawing")) {
-      if (alone && convert_anchor_to_inline(d)) labels.emplace_back(IMAGE_INLINED);
-      if (scale_oversized_drawing(d, max_width)) labels.emplace_back(IMAGE_SCALED);
+    const bool alone = blank(texts, p);
+    if (found->second != DrawingWork::none) {
+      for (pugi::xml_node d = next_named(p, p, WR + "drawing"); d;
+           d = next_named(d, p, WR + "drawing")) {
+        if (alone && convert_anchor_to_inline(d)) labels.emplace_back(IMAGE_INLINED);
+        if (found->second == DrawingWork::scale_and_inline &&
+            scale_oversized_drawing(d, max_width)) {
+          labels.emplace_back(IMAGE_SCALED);
+        }
+      }
     }
-    if (normalize_image_para_format(p)) labels.emplace_back(IMAGE_PARA_NORMALISED);
+    if (alone && normalize_image_spacing(p)) labels.emplace_back(IMAGE_PARA_NORMALISED);
     if (labels.empty()) continue;
     ChangeRecord& record = records.emplace_back();
     record.kind = kind::IMAGE;
-    record.text = excerpt(p);
+    record.text = excerpt(texts.at(p));
     record.level = 0;
     record.old_text = kOld;
     record.new_text = base::join(labels, " / ");
@@ -321,45 +396,39 @@ bool scale_oversized_drawing(pugi::xml_node drawing, std::int64_t max_width_emu)
 bool normalize_image_para_format(pugi::xml_node p) {
   if (!dx::is(p, WR + "p")) throw dx::XmlError("normalize_image_para_format: not a w:p element");
   if (!base::strip(paragraph_text(p)).empty()) return false;
-  // Where the picture stands (its alignment and indent) is the document's
-  // own layout, which no requirement governs; only a spacing that crops
-  // the picture goes.
-  const pugi::xml_node spacing = dx::child(dx::child(p, WR + "pPr"), WR + "spacing");
-  if (dx::attr(spacing, WR + "lineRule") != "exact") return false;
-  dx::set_attr(spacing, WR + "lineRule", "auto");
-  dx::set_attr(spacing, WR + "line", std::to_string(profile::AUTO_LINE_UNITS));
-  return true;
+  return normalize_image_spacing(p);
 }
 
 std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
                                            const profile::FormatProfile& profile,
                                            const std::set<pugi::xml_node>& skip_paras,
-                                           const KnownPictures* known) {
+                                           const docxutils::DocumentScan* known) {
   if (known == nullptr) {
     const docxutils::DocumentScan scan = docxutils::scan_document(root);
-    const KnownPictures found{scan.image_ps, scan.outer_image_ps, scan.sections,
-                              scan.outer_image_sections};
-    return normalize_images(root, profile, skip_paras, &found);
+    return normalize_images(root, profile, skip_paras, &scan);
   }
   // Every paragraph that holds a picture lies in one of the outer ones, so
   // only those are walked; no step reaches outside the paragraph it works
   // on, so none of them can be removed before its turn.
   const std::vector<pugi::xml_node>& scopes = known->outer_image_ps;
+  const ImageTexts texts = image_texts(*known);
 
   // Every width and every extent that scaling reads is read first, so that
   // a bad one leaves the whole document as it was: changes made before the
   // failure would stay in the tree without a record to show them.
   std::vector<std::int64_t> max_widths;
+  std::vector<TargetWork> work;
   max_widths.reserve(scopes.size());
+  work.reserve(scopes.size());
   for (std::size_t i = 0; i < scopes.size(); ++i) {
     max_widths.push_back(
         text_area_width_emu(known->sections, profile, known->outer_image_sections.at(i)));
-    check_extents(scopes[i], skip_paras, known->image_ps);
+    work.push_back(check_extents(scopes[i], skip_paras, known->image_ps, texts));
   }
 
   std::vector<ChangeRecord> records;
   for (std::size_t i = 0; i < scopes.size(); ++i) {
-    normalize_within(scopes[i], skip_paras, known->image_ps, max_widths[i], records);
+    normalize_within(scopes[i], work[i], texts, max_widths[i], records);
   }
   return records;
 }

@@ -26,6 +26,7 @@
 
 #include <pugixml.hpp>
 
+#include "dvn/core/docxutils/document_scan.hpp"
 #include "dvn/core/docxutils/node_set.hpp"
 #include "dvn/core/headings_fix/change_record.hpp"
 #include "dvn/core/profile/profile.hpp"
@@ -98,17 +99,6 @@ bool scale_oversized_drawing(pugi::xml_node drawing, std::int64_t max_width_emu)
 // that is no w:p of a tree.
 bool normalize_image_para_format(pugi::xml_node p);
 
-// What a caller knows of a tree's pictures and sections (scan_document):
-// the paragraphs that hold a picture (image_paragraphs), those of them
-// below no other w:p in document order, sections(root), and for each
-// outer paragraph, in the same order, the index of its section in them.
-struct KnownPictures {
-  const docxutils::NodeSet& image_ps;
-  const std::vector<pugi::xml_node>& outer_image_ps;
-  const std::vector<pugi::xml_node>& sections;
-  const std::vector<std::size_t>& outer_image_sections;
-};
-
 // The pass over the document `root` (the w:document): every w:p in
 // document order (in tables, text boxes and other containers too) that is
 // not in `skip_paras` and holds a picture (a w:drawing, a w:pict, or an
@@ -117,8 +107,12 @@ struct KnownPictures {
 // scale_oversized_drawing with the text_area_width_emu of the section that
 // the paragraph lies in (a paragraph in a text box, that of the paragraph
 // holding the box), and then normalize_image_para_format. `known`, when
-// given, tells what the caller has found of the same tree, so that it
-// need not be scanned again.
+// given, is the scan of the same tree (scan_document) that the caller
+// made, so that it need not be scanned again: its pictures, sections and
+// the texts of its paragraphs, which the pass reads instead of walking
+// each paragraph (it changes no text before it reads one). Each element
+// of the tree is visited a bounded number of times, however deeply text
+// boxes nest.
 //
 // Returns one record per paragraph that changed, in document order: kind
 // "image", text the first 40 code points of the paragraph's stripped text
@@ -136,6 +130,6 @@ struct KnownPictures {
 std::vector<ChangeRecord> normalize_images(pugi::xml_node root,
                                            const profile::FormatProfile& profile,
                                            const std::set<pugi::xml_node>& skip_paras = {},
-                                           const KnownPictures* known = nullptr);
+                                           const docxutils::DocumentScan* known = nullptr);
 
 }  // namespace dvn::headings_fix
