@@ -321,10 +321,18 @@ bool looks_like_body_despite_heading_style(std::string_view text) {
   // as the reader sees it may open with the number its list draws (「1.2
   // 第二章介绍了……」, 「1.2 本章从……」): the sentence is read after it too.
   if (last_cp(t) == U'。') return true;
+  // The patterns below run over one text, which is checked once; and a
+  // length is counted only as far as it is compared, so that a long text
+  // (a paragraph holding text boxes in text boxes) is not read again for
+  // each question.
+  const base::CheckedUtf8Scope checked(t);
+  const auto longer_than = [](std::string_view s, std::size_t n) {
+    return base::cp_prefix(s, n).size() < s.size();
+  };
   static const Regex list_number(R"(^\d{1,3}(?:\.\d{1,3})*[.、]?\s*(?=\S))");
   const std::optional<base::Match> number = list_number.match(t);
   for (const std::string_view line : {t, number ? t.substr(number->end()) : t}) {
-    if (base::cp_length(line) > TITLE_MAX_CHARS && reports_after_number(line)) return true;
+    if (longer_than(line, TITLE_MAX_CHARS) && reports_after_number(line)) return true;
     if (reports_after_part_word(line)) return true;
   }
   if (const std::optional<base::Match> m = chapter_prefix.match(t)) {
@@ -347,12 +355,11 @@ bool looks_like_body_despite_heading_style(std::string_view text) {
   if (ordinal_start.match(t)) return false;
   // What follows may say body only of prose: a long line, or one that
   // holds a sentence mark ("1.神经网络" and "2.研究展望" stay headings).
-  const std::size_t length = base::cp_length(t);
-  if (length <= 40 && !holds_sentence_mark(t)) return false;
+  if (!longer_than(t, 40) && !holds_sentence_mark(t)) return false;
   if (number_then_text.match(t)) return true;
   static constexpr std::u32string_view kSentenceEnds = U"。！？；.!?;";
   if (kSentenceEnds.find(last_cp(t)) != std::u32string_view::npos) return true;
-  return length > TITLE_MAX_CHARS;
+  return longer_than(t, TITLE_MAX_CHARS);
 }
 
 std::int64_t cn2int(std::string_view s) {

@@ -135,6 +135,20 @@ bool ends_in_tabbed_page_number(const ParagraphScan& f) {
          base::strip(f.text).size() > base::strip(*f.after_tab).size();
 }
 
+// Whether `t` has more than `n` code points besides white space: then its
+// normalise_keyword_text has more than `n` too (lowering a character never
+// drops it), and no short title can be it. Counted up to n + 1 only, so that
+// a paragraph holding long text (text boxes in text boxes) costs the title
+// tests nothing.
+bool longer_than(std::string_view t, std::size_t n) {
+  const std::string_view s = base::strip(t);
+  std::size_t count = 0;
+  for (std::size_t pos = 0; pos < s.size();) {
+    if (!base::is_space(base::decode_utf8(s, pos)) && ++count > n) return true;
+  }
+  return false;
+}
+
 // The title of a table of contents, or of a list of its figures or tables
 // (图目录, 表目录), which a template sets like a chapter title, often in a
 // style with an outline level.
@@ -143,6 +157,8 @@ bool is_contents_title(std::string_view t) {
       "目录",     "contents", "tableofcontents", "图目录",        "表目录",       "插图目录",
       "表格目录", "图表目录", "附图目录",        "listoffigures", "listoftables",
   };
+  // The longest title, "tableofcontents", has 15 code points.
+  if (longer_than(t, 15)) return false;
   const std::string n = normalise_keyword_text(t);
   for (const std::string_view title : kTitles) {
     if (n == title) return true;
@@ -155,6 +171,7 @@ bool is_contents_title(std::string_view t) {
 // contents title only where a contents field follows it.
 bool names_contents(std::string_view t) {
   constexpr std::size_t kMaxChars = 6;
+  if (longer_than(t, kMaxChars)) return false;
   const std::string n = normalise_keyword_text(t);
   return n.ends_with("目录") && base::cp_length(n) <= kMaxChars;
 }

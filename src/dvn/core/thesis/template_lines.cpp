@@ -184,7 +184,10 @@ std::string_view template_line_name(TemplateLine kind) noexcept {
 }
 
 TemplateLine template_line_by_text(std::string_view t) {
-  if (t.empty() || base::cp_length(t) > TEMPLATE_LINE_MAX_CHARS || !base::is_valid_utf8(t)) {
+  // The length is counted only up to the bound: a paragraph holding long
+  // text (text boxes in text boxes) is not read to its end for it.
+  if (t.empty() || base::cp_prefix(t, TEMPLATE_LINE_MAX_CHARS).size() < t.size() ||
+      !base::is_valid_utf8(t)) {
     return TemplateLine::none;
   }
   const base::CheckedUtf8Scope checked(t);
@@ -290,7 +293,8 @@ bool is_code_style_name(std::string_view name) {
 }
 
 bool is_reference_guide_line(std::string_view t) {
-  if (t.empty() || base::cp_length(t) > REFERENCE_GUIDE_MAX_CHARS || !base::is_valid_utf8(t)) {
+  if (t.empty() || base::cp_prefix(t, REFERENCE_GUIDE_MAX_CHARS).size() < t.size() ||
+      !base::is_valid_utf8(t)) {
     return false;
   }
   const base::CheckedUtf8Scope checked(t);
