@@ -69,6 +69,13 @@ struct Expected {
   MathKind math = MathKind::none;
 };
 
+// The w:p nearest above `el`.
+pugi::xml_node innermost_paragraph(pugi::xml_node el) {
+  pugi::xml_node a = el.parent();
+  while (a && !is(a, WR + "p")) a = a.parent();
+  return a;
+}
+
 Expected expected_of(pugi::xml_node p) {
   Expected e;
   // How many text boxes lie between `p` and `el`.
@@ -88,7 +95,7 @@ Expected expected_of(pugi::xml_node p) {
         e.own_text += t;
         if (e.after_tab) *e.after_tab += t;
       }
-    } else if (is(el, WR + "tab") && own) {
+    } else if (is(el, WR + "tab") && own && innermost_paragraph(el) == p) {
       e.after_tab = std::string();
     } else if (is(el, WR + "txbxContent") && own) {
       e.holds_text_box = true;
@@ -109,7 +116,15 @@ Expected expected_of(pugi::xml_node p) {
 // below it, as a walk of that paragraph alone finds it, though it visits
 // each element once.
 TEST(ReadDocument, NestedTextBoxesAsEachParagraphsOwnWalk) {
-  const XmlDocument doc = parse_fragment(nested_document(23));
+  // After the boxes, a paragraph right inside another (as a damaged
+  // document may hold one): its tab is none of the outer one's, its box
+  // and the text at its depth are the outer one's too.
+  const XmlDocument doc = parse_fragment(
+      "<w:document><w:body>" + nested_boxes(23) +
+      "<w:p><w:r><w:t>甲</w:t></w:r><w:p><w:r><w:t>乙</w:t><w:tab/><w:t>丙</w:t></w:r>"
+      "<w:r><w:pict><w:txbxContent><w:p><w:r><w:t>丁</w:t></w:r></w:p></w:txbxContent>"
+      "</w:pict></w:r><w:r><w:t>戊</w:t></w:r></w:p><w:r><w:tab/><w:t>己</w:t></w:r></w:p>"
+      "<w:p/><w:sectPr/></w:body></w:document>");
   const DocumentReading reading = read_document(doc.root());
   const DocumentScan& scan = reading.scan;
   ASSERT_EQ(scan.paras, descendants(doc.root(), WR + "p"));
@@ -126,9 +141,15 @@ TEST(ReadDocument, NestedTextBoxesAsEachParagraphsOwnWalk) {
     EXPECT_EQ(f.toc_field, e.toc_field);
     EXPECT_EQ(f.picture, e.picture);
     EXPECT_EQ(f.math, e.math);
-    EXPECT_EQ(f.in_text_box, i > 0 && i + 1 < scan.paras.size());
   }
-  EXPECT_EQ(scan.outer_image_ps, std::vector<pugi::xml_node>{scan.paras.front()});
+  const std::size_t outer = 24;
+  ASSERT_EQ(scan.paras.size(), outer + 4);
+  for (std::size_t i = 0; i < outer; ++i) EXPECT_EQ(scan.facts[i].in_text_box, i > 0) << i;
+  EXPECT_EQ(scan.facts[outer].own_text, "甲乙丙戊己");
+  EXPECT_EQ(scan.facts[outer].after_tab, "己");
+  EXPECT_EQ(scan.facts[outer + 1].own_text, "乙丙戊");
+  EXPECT_EQ(scan.facts[outer + 1].after_tab, "丙戊");
+  EXPECT_EQ(scan.outer_image_ps, (std::vector<pugi::xml_node>{scan.paras[0], scan.paras[outer]}));
 }
 
 // One walk gives what the separate readers give.

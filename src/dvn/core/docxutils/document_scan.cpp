@@ -110,12 +110,24 @@ class ScanBuilder::Scanner {
     return &out_.facts[index];
   }
 
-  // The open paragraphs at one depth of text boxes, in document order, and
-  // how many of the first of them anchor a box opened since they opened.
+  // The open paragraphs at one depth of text boxes, in document order; how
+  // many of the first of them anchor a box opened since they opened; and
+  // those of them that take the text at this depth (they anchor a box, or
+  // have met a tab), so that a text is handed only to those that keep it.
   struct Depth {
     std::vector<std::size_t> paras;
     std::size_t anchoring = 0;
+    std::vector<std::size_t> taking;
   };
+
+  // Paragraph `index`, open at `depth`, takes the text at that depth from
+  // here on. The list is kept in document order, so that the paragraph
+  // that closes is the last of it.
+  void takes_text(Depth& depth, std::size_t index) {
+    if (taking_[index]) return;
+    taking_[index] = 1;
+    depth.taking.insert(std::upper_bound(depth.taking.begin(), depth.taking.end(), index), index);
+  }
 
   // The open paragraphs at `depth` text boxes.
   Depth& at_depth(std::size_t depth) {
@@ -152,6 +164,7 @@ class ScanBuilder::Scanner {
       outer_.push_back(paras_open_.empty());
       sections_before_.push_back(out_.sections.size());
       text_begin_.push_back(text_.size());
+      taking_.push_back(0);
       if (tables_open_ > 0) out_.tbl_ps.insert(node);
       open_.push_back({d, Open::para});
       paras_open_.push_back(index);
@@ -168,7 +181,7 @@ class ScanBuilder::Scanner {
         text_ += text;
         // Only the paragraphs at this depth of text boxes take it as their
         // own text; it is every open paragraph's text (its slice).
-        for (const std::size_t i : at_depth(text_boxes_open_).paras) {
+        for (const std::size_t i : at_depth(text_boxes_open_).taking) {
           ParagraphScan& facts = out_.facts[i];
           if (facts.holds_text_box) facts.own_text += text;
           if (facts.after_tab) *facts.after_tab += text;
@@ -200,6 +213,7 @@ class ScanBuilder::Scanner {
       if (texts_ && !paras_open_.empty() && is(node.parent().name(), "r") &&
           box_depth_.back() == text_boxes_open_) {
         out_.facts[paras_open_.back()].after_tab = std::string();
+        takes_text(at_depth(text_boxes_open_), paras_open_.back());
       }
     } else if (is(name, "tbl")) {
       open_.push_back({d, Open::table});
@@ -213,7 +227,9 @@ class ScanBuilder::Scanner {
         ParagraphScan& facts = out_.facts[around.paras[k]];
         if (facts.holds_text_box) continue;
         facts.holds_text_box = true;
-        if (texts_) facts.own_text.assign(text_, text_begin_[around.paras[k]]);
+        if (!texts_) continue;
+        facts.own_text.assign(text_, text_begin_[around.paras[k]]);
+        takes_text(around, around.paras[k]);
       }
       around.anchoring = around.paras.size();
       open_.push_back({d, Open::text_box});
@@ -292,6 +308,7 @@ class ScanBuilder::Scanner {
     Depth& depth = at_depth(box_depth_.back());
     depth.paras.pop_back();
     depth.anchoring = std::min(depth.anchoring, depth.paras.size());
+    if (taking_[index]) depth.taking.pop_back();
     paras_open_.pop_back();
     box_depth_.pop_back();
     fields_.pop_back();
@@ -317,6 +334,9 @@ class ScanBuilder::Scanner {
   // The text of every w:t so far, and where each paragraph's begins.
   std::string text_;
   std::vector<std::size_t> text_begin_;
+  // For each paragraph, whether it is among the ones taking the text at its
+  // depth (Depth::taking).
+  std::vector<unsigned char> taking_;
   std::size_t tables_open_ = 0;
   std::size_t text_boxes_open_ = 0;
   std::size_t revisions_open_ = 0;
