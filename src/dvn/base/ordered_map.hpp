@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,13 @@ class OrderedMap {
   Value* find(const K& key) {
     const auto it = index_.find(key);
     return it == index_.end() ? nullptr : &items_[it->second].second;
+  }
+  // The position of `key` among the items, or nullopt.
+  template <class K>
+  std::optional<std::size_t> index_of(const K& key) const {
+    const auto it = index_.find(key);
+    if (it == index_.end()) return std::nullopt;
+    return it->second;
   }
   template <class K>
   bool contains(const K& key) const {

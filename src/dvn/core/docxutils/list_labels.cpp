@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -119,23 +120,51 @@ class StyleIndex {
   explicit StyleIndex(pugi::xml_node root) {
     for (pugi::xml_node s : children(root, WR + "style")) {
       if (const std::optional<std::string_view> id = attr(s, WR + "styleId")) {
-        by_id_.insert_or_assign(std::string(*id), s);
+        const auto [at, added] = by_id_.try_emplace(std::string(*id), nodes_.size());
+        if (added) {
+          nodes_.push_back(s);
+        } else {
+          nodes_[at->second] = s;
+        }
       }
     }
+    list_search_ = ChainSearch(nodes_.size());
+    level_search_ = ChainSearch(nodes_.size());
   }
 
   pugi::xml_node find(std::string_view id) const {
     const auto it = by_id_.find(id);
-    return it == by_id_.end() ? pugi::xml_node() : it->second;
+    return it == by_id_.end() ? pugi::xml_node() : nodes_[it->second];
   }
 
-  StyleNumbering numbering(std::string_view id) const { return numbering(find(id)); }
+  // The numbering of the chain of the style `id`: its list and its level,
+  // each from the first style along the chain that states it. Each style's
+  // answers are kept, so that a paragraph costs its style, not its chain.
+  StyleNumbering numbering(std::string_view id) const {
+    const auto it = by_id_.find(id);
+    if (it == by_id_.end()) return {};
+    const auto start = static_cast<std::int32_t>(it->second);
+    const auto base = [this](std::int32_t i) { return base_of(i); };
+    StyleNumbering out;
+    const std::int32_t with_list = list_search_.first(start, base, [this](std::int32_t i) {
+      return val_of(child(num_pr(i), WR + "numId")).has_value();
+    });
+    if (with_list != ChainSearch::NONE) {
+      out.num_id = std::string(*val_of(child(num_pr(with_list), WR + "numId")));
+    }
+    const std::int32_t with_level = level_search_.first(start, base, [this](std::int32_t i) {
+      return int_val(child(num_pr(i), WR + "ilvl")).has_value();
+    });
+    if (with_level != ChainSearch::NONE) out.ilvl = int_val(child(num_pr(with_level), WR + "ilvl"));
+    return out;
+  }
 
   // The numbering of the chain that begins with the style element `s`.
   StyleNumbering numbering(pugi::xml_node s) const {
     StyleNumbering out;
     std::set<std::string, std::less<>> seen;
     std::string_view id = attr(s, WR + "styleId").value_or("");
+    std::size_t links = 0;
     while (s && !(out.num_id && out.ilvl)) {
       seen.emplace(id);
       const pugi::xml_node num_pr = child(child(s, WR + "pPr"), WR + "numPr");
@@ -149,12 +178,36 @@ class StyleIndex {
       if (!base || seen.contains(*base)) break;
       id = *base;
       s = find(id);
+      ++links;
     }
+    count_style_links(links);
     return out;
   }
 
  private:
-  ByName by_id_;
+  pugi::xml_node num_pr(std::int32_t i) const {
+    return child(child(nodes_[static_cast<std::size_t>(i)], WR + "pPr"), WR + "numPr");
+  }
+  // The position of the base of the style at `i`, looked up once.
+  std::int32_t base_of(std::int32_t i) const {
+    if (bases_.empty()) {
+      bases_.assign(nodes_.size(), ChainSearch::NONE);
+      for (std::size_t k = 0; k < nodes_.size(); ++k) {
+        const std::optional<std::string_view> base = val_of(child(nodes_[k], WR + "basedOn"));
+        if (!base) continue;
+        if (const auto at = by_id_.find(*base); at != by_id_.end()) {
+          bases_[k] = static_cast<std::int32_t>(at->second);
+        }
+      }
+    }
+    return bases_[static_cast<std::size_t>(i)];
+  }
+
+  std::map<std::string, std::size_t, std::less<>> by_id_;
+  std::vector<pugi::xml_node> nodes_;
+  mutable std::vector<std::int32_t> bases_;
+  mutable ChainSearch list_search_;
+  mutable ChainSearch level_search_;
 };
 
 // The numbering part by id: the list instances, the definitions, and the

@@ -1,7 +1,9 @@
 #include "dvn/core/docxutils/records.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -201,18 +203,21 @@ std::vector<const StyleEntry*> based_on_chain(const StyleMap& styles, std::strin
   // a hostile chain of thousands of styles costs its length, not its square.
   constexpr std::size_t kShortChain = 16;
   std::vector<const StyleEntry*> out;
-  std::unordered_set<const StyleEntry*> met;
-  for (const StyleEntry* entry = styles.find(sid); entry != nullptr;) {
-    if (out.size() < kShortChain) {
-      if (std::find(out.begin(), out.end(), entry) != out.end()) break;
+  std::unordered_set<std::int32_t> met;
+  std::vector<std::int32_t> way;
+  const std::optional<std::size_t> start = styles.index_of(sid);
+  for (std::int32_t i = start ? static_cast<std::int32_t>(*start) : ChainSearch::NONE;
+       i != ChainSearch::NONE; i = styles.base_index(i)) {
+    if (way.size() < kShortChain) {
+      if (std::find(way.begin(), way.end(), i) != way.end()) break;
     } else {
-      if (met.empty()) met.insert(out.begin(), out.end());
-      if (!met.insert(entry).second) break;
+      if (met.empty()) met.insert(way.begin(), way.end());
+      if (!met.insert(i).second) break;
     }
-    out.push_back(entry);
-    if (!entry->basedOn || entry->basedOn->empty()) break;
-    entry = styles.find(*entry->basedOn);
+    way.push_back(i);
+    out.push_back(&styles.entry_at(static_cast<std::size_t>(i)));
   }
+  count_style_links(out.empty() ? 0 : out.size() - 1);
   return out;
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@
 #include "dvn/base/ordered_map.hpp"
 #include "dvn/base/slot.hpp"
 #include "dvn/core/docxutils/props.hpp"
+#include "dvn/core/docxutils/style_chain.hpp"
 #include "dvn/core/docxutils/theme_fonts.hpp"
 
 namespace dvn::docxutils {
@@ -120,6 +122,32 @@ class StyleMap {
   const StyleEntry* find_null() const;
   bool contains(std::string_view id) const { return find(id) != nullptr; }
 
+  // The chains of the styles by their positions in the map (0 to size()
+  // - 1): the position of `id`, or nullopt; the entry at a position; and
+  // the position of the style that the entry at `i` is based on, or
+  // ChainSearch::NONE (no w:basedOn, an empty one, or a base the map
+  // lacks). The bases are looked up once, on the first asking.
+  std::optional<std::size_t> index_of(std::string_view id) const { return map_.index_of(id); }
+  const StyleEntry& entry_at(std::size_t i) const { return map_.items()[i].second; }
+  std::int32_t base_index(std::int32_t i) const;
+
+  // The first style along the chain of `id` (the style itself, then its
+  // bases, up to one without a base, a base the map lacks or a style met
+  // before) of which `passes(entry)` holds; nullptr when none does, or the
+  // map lacks `id`. `search` keeps each style's answer: one search goes
+  // with one test, and asking it of every style costs the styles' number.
+  template <class Passes>
+  const StyleEntry* first_along(std::string_view id, ChainSearch& search,
+                                const Passes& passes) const {
+    const std::optional<std::size_t> start = index_of(id);
+    if (!start) return nullptr;
+    if (search.size() != size()) search = ChainSearch(size());
+    const std::int32_t found = search.first(
+        static_cast<std::int32_t>(*start), [this](std::int32_t i) { return base_index(i); },
+        [&](std::int32_t i) { return passes(entry_at(static_cast<std::size_t>(i))); });
+    return found == ChainSearch::NONE ? nullptr : &entry_at(static_cast<std::size_t>(found));
+  }
+
   // Whether `id` is a paragraph style: it is defined as one, or not defined
   // at all (a paragraph naming an undefined style is shown in it all the
   // same).
@@ -145,8 +173,8 @@ class StyleMap {
   // What a paragraph of the style `id` inherits (paragraph_style_of): the
   // document defaults, then its style's chain from the base on (a loop, or
   // a base the map lacks, ends it), each laid over the one before
-  // (lay_over). Computed once per style; the reference lives until the map
-  // changes.
+  // (lay_over). Computed once per style, each style's from its base's; the
+  // reference lives until the map changes.
   const Props& paragraph_props(std::optional<std::string_view> id) const;
   // What the character style `id` and its bases state (no defaults), each
   // laid over its base; the empty level for a style the map lacks.
@@ -166,14 +194,30 @@ class StyleMap {
  private:
   void changed();
   const Props& chain_props(std::string_view id, bool with_defaults) const;
+  Props bare_chain_props(std::int32_t start, bool with_defaults) const;
 
   base::OrderedMap<Key, StyleEntry> map_;
   std::string default_paragraph_;
   Props defaults_;
   ThemeFonts theme_;
+  // The position of each style's base (base_index), filled on first use.
+  mutable std::vector<std::int32_t> bases_;
+  // What each style's chain states but its tab stops (which add up along
+  // the chain, so that every style of a long chain holding them all would
+  // cost the square of its length), by position, with the defaults and
+  // without; the chain's whole props (chain_props) by id, for the styles
+  // asked; the first style along each chain that states tab stops.
+  // A style that states nothing of its own shares its base's entry.
+  struct BareChains {
+    std::unordered_map<std::int32_t, std::size_t> at;
+    std::vector<Props> pool;
+  };
+  mutable BareChains paragraph_bare_;
+  mutable BareChains character_bare_;
   mutable std::unordered_map<std::string, Props> paragraph_cache_;
   mutable std::unordered_map<std::string, Props> character_cache_;
-  mutable std::unordered_map<const StyleEntry*, std::optional<int>> outline_cache_;
+  mutable ChainSearch tabs_search_;
+  mutable ChainSearch outline_search_;
 };
 
 // One record per `w:p`. All five keys are always present.

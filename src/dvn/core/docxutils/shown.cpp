@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,10 @@ namespace dvn::docxutils {
 struct Look::Numbering {
   NumberingLevels levels;
   mutable std::map<std::pair<std::string, std::int64_t>, Props> props;
+  // numbered_style_props by the style's position in the map, and the first
+  // style along each chain that names a list.
+  mutable std::unordered_map<std::int32_t, Props> listed;
+  mutable ChainSearch list_search;
 };
 
 namespace {
@@ -273,21 +279,33 @@ const Props& Look::numbering_props(std::string_view num_id, std::int64_t ilvl) c
 
 Props Look::numbered_style_props(std::optional<std::string_view> style) const {
   // The chain from the paragraph's style to the first one, going toward
-  // the bases, that names a list; a loop ends it.
-  std::vector<const StyleEntry*> chain;
+  // the bases, that names a list (none: a loop or the chain's end comes
+  // first), laid over one another from that one on. Each style of the way
+  // keeps its answer, which is the same for every chain through it.
   const std::string_view id = styles_.paragraph_style_of(style);
-  for (const StyleEntry* e = id.empty() ? nullptr : styles_.find(id); e != nullptr;) {
-    if (std::find(chain.begin(), chain.end(), e) != chain.end()) return {};
-    chain.push_back(e);
-    if (e->own[Attr::num_id]) break;
-    e = e->basedOn && !e->basedOn->empty() ? styles_.find(*e->basedOn) : nullptr;
+  const auto names_list = [](const StyleEntry& e) { return e.own[Attr::num_id].has_value(); };
+  if (id.empty() || styles_.first_along(id, numbering_->list_search, names_list) == nullptr) {
+    return {};
   }
-  if (chain.empty() || !chain.back()->own[Attr::num_id]) return {};
-  Props out;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) lay_over(out, (*it)->own);
-  // The tab stops are the style's already; only the list's come between.
-  out.tabs.clear();
-  return out;
+  std::vector<std::int32_t> way;
+  const Props* below = nullptr;
+  for (auto i = static_cast<std::int32_t>(*styles_.index_of(id));; i = styles_.base_index(i)) {
+    if (const auto known = numbering_->listed.find(i); known != numbering_->listed.end()) {
+      below = &known->second;
+      break;
+    }
+    way.push_back(i);
+    if (names_list(styles_.entry_at(static_cast<std::size_t>(i)))) break;
+  }
+  count_style_links(below != nullptr ? way.size() : way.size() - 1);
+  for (auto it = way.rbegin(); it != way.rend(); ++it) {
+    Props props = below != nullptr ? *below : Props{};
+    lay_over(props, styles_.entry_at(static_cast<std::size_t>(*it)).own);
+    // The tab stops are the style's already; only the list's come between.
+    props.tabs.clear();
+    below = &numbering_->listed.emplace(*it, std::move(props)).first->second;
+  }
+  return *below;
 }
 
 Props Look::paragraph_props(pugi::xml_node ppr, std::optional<std::string_view> style) const {

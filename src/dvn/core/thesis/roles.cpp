@@ -291,13 +291,11 @@ class Reader {
   bool code_style(std::size_t i) {
     const std::string_view style = lines_[i].style();
     if (style.empty()) return false;
-    const auto [at, added] = code_styles_.try_emplace(std::string(style), false);
-    if (added) {
-      for (const docxutils::StyleEntry* entry : docxutils::paragraph_style_chain(styles_, style)) {
-        if (entry->name && is_code_style_name(*entry->name)) at->second = true;
-      }
-    }
-    return at->second;
+    const auto code_name = [](const docxutils::StyleEntry& e) {
+      return e.name && is_code_style_name(*e.name);
+    };
+    return styles_.first_along(styles_.paragraph_style_of(style), code_search_, code_name) !=
+           nullptr;
   }
   bool template_text(std::size_t i) const {
     return i < template_.size() && template_[i] != TemplateLine::none;
@@ -349,11 +347,11 @@ class Reader {
   bool centred(std::size_t i) const {
     const ParagraphScan& f = *lines_[i].f;
     if (f.centred) return *f.centred;
-    for (const docxutils::StyleEntry* entry :
-         docxutils::paragraph_style_chain(styles_, lines_[i].style())) {
-      if (entry->pPr.jc.has_value()) return entry->pPr.jc.value() == "center";
-    }
-    return false;
+    const std::string_view style = lines_[i].style();
+    const docxutils::StyleEntry* stating = styles_.first_along(
+        styles_.paragraph_style_of(style.empty() ? std::nullopt : std::optional(style)), jc_search_,
+        [](const docxutils::StyleEntry& e) { return e.pPr.jc.has_value(); });
+    return stating != nullptr && stating->pPr.jc.value() == "center";
   }
 
   // The level of a paragraph in one of the school's heading styles, which
@@ -1156,8 +1154,10 @@ class Reader {
   std::vector<bool> list_items_;
   std::vector<bool> contents_title_;
   std::vector<TemplateLine> template_;
-  // Whether each style met is one for code (code_style).
-  std::unordered_map<std::string, bool> code_styles_;
+  // The first style along each chain with a name for code, and the first
+  // that states an alignment.
+  docxutils::ChainSearch code_search_;
+  mutable docxutils::ChainSearch jc_search_;
   ThesisRoles out_;
 };
 
