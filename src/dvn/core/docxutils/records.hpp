@@ -155,7 +155,7 @@ class StyleMap {
   // The first paragraph style marked w:default, else the empty text: the
   // style of every paragraph without a w:pStyle, and of one whose style the
   // map lacks.
-  const std::string& default_paragraph_style() const noexcept { return default_paragraph_; }
+  const std::string& default_paragraph_style() const;
   // The style a paragraph of the style `id` (nullopt or empty: none) is
   // shown in: `id` where the map holds it, else the default paragraph
   // style.
@@ -197,7 +197,9 @@ class StyleMap {
   Props bare_chain_props(std::int32_t start, bool with_defaults) const;
 
   base::OrderedMap<Key, StyleEntry> map_;
-  std::string default_paragraph_;
+  // default_paragraph_style, found on the first asking after a change.
+  mutable std::string default_paragraph_;
+  mutable bool default_known_ = false;
   Props defaults_;
   ThemeFonts theme_;
   // The position of each style's base (base_index), filled on first use.

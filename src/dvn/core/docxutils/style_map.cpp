@@ -58,7 +58,7 @@ bool StyleMap::is_paragraph_style(std::string_view id) const {
 
 std::string_view StyleMap::paragraph_style_of(std::optional<std::string_view> id) const {
   if (id && !id->empty() && find(*id) != nullptr) return *id;
-  return default_paragraph_;
+  return default_paragraph_style();
 }
 
 void StyleMap::changed() {
@@ -69,6 +69,14 @@ void StyleMap::changed() {
   character_cache_.clear();
   tabs_search_ = ChainSearch();
   outline_search_ = ChainSearch();
+  // Found again when next asked: a styles part is read one style at a
+  // time, and a search on each would cost the square of the styles.
+  default_known_ = false;
+}
+
+const std::string& StyleMap::default_paragraph_style() const {
+  if (default_known_) return default_paragraph_;
+  default_known_ = true;
   // The default paragraph style: the first marked w:default, else the
   // paragraph style that Word names Normal (by its name: Chinese Word
   // gives it the id "a").
@@ -79,7 +87,7 @@ void StyleMap::changed() {
     if (!id || entry.kind != StyleKind::paragraph) continue;
     if (entry.default_paragraph) {
       default_paragraph_ = *id;
-      return;
+      return default_paragraph_;
     }
     if (named_normal == nullptr && entry.name && base::lower(*entry.name) == "normal") {
       named_normal = &entry;
@@ -87,6 +95,7 @@ void StyleMap::changed() {
     }
   }
   if (named_normal != nullptr) default_paragraph_ = normal_id;
+  return default_paragraph_;
 }
 
 namespace {
