@@ -1,9 +1,10 @@
 // The hostile shapes too large for the sanitizer build of the tests: a
 // main part of a million paragraphs, one paragraph of 10 million
 // characters with the judgements the engines make of a paragraph's text,
-// and text boxes nested thousands deep. Each must stay linear: ten times
-// the input, about ten times the time (for the nested boxes, twice the
-// depth, twice the elements visited).
+// text boxes nested thousands deep and a w:basedOn chain of 100,000
+// styles. Each must stay linear: ten times the input, about ten times the
+// time (for the nested boxes, twice the depth, twice the elements
+// visited).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "dvn/core/docxutils/document_reading.hpp"
 #include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/docxutils/style_chain.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/thesis/heuristics.hpp"
 #include "dvn/core/thesis/punctuation.hpp"
@@ -117,5 +119,41 @@ BENCHMARK(BM_NestedTextBoxes)
     ->Arg(10000)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond);
+
+// A styles part of `count` paragraph styles, each based on the one before
+// and listed before it (the last first), every tenth stating a size.
+std::string style_chain(std::int64_t count) {
+  std::string s =
+      "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">";
+  for (std::int64_t i = count - 1; i >= 0; --i) {
+    s += "<w:style w:type=\"paragraph\" w:styleId=\"s" + std::to_string(i) + "\">";
+    if (i > 0) s += "<w:basedOn w:val=\"s" + std::to_string(i - 1) + "\"/>";
+    if (i % 10 == 0) s += "<w:rPr><w:sz w:val=\"" + std::to_string(20 + i % 20) + "\"/></w:rPr>";
+    s += "</w:style>";
+  }
+  return s + "</w:styles>";
+}
+
+// What a paragraph in each style of a chain of 10,000 and 100,000 styles
+// inherits, and its outline level, asked from the last style on; the
+// links followed per iteration as a counter.
+void BM_StyleChain(benchmark::State& state) {
+  const std::string text = style_chain(state.range(0));
+  std::uint64_t links = 0;
+  for (auto _ : state) {
+    const XmlDocument doc = parse_xml(text);
+    const StyleMap styles = style_map_from(doc.root());
+    const std::uint64_t before = style_links_followed();
+    for (std::int64_t i = state.range(0) - 1; i >= 0; --i) {
+      const std::string id = "s" + std::to_string(i);
+      benchmark::DoNotOptimize(&styles.paragraph_props(id));
+      benchmark::DoNotOptimize(styles.outline_level(id));
+    }
+    links = style_links_followed() - before;
+  }
+  state.counters["links"] = static_cast<double>(links);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_StyleChain)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
