@@ -397,6 +397,24 @@ TEST(RecordsTest, StyleMapReplacesInPlace) {
   EXPECT_EQ(map.find("y")->name, std::optional<std::string>("A"));
 }
 
+// The default paragraph style is the one the map holds when asked: a style
+// taken in or replaced after an asking counts at the next.
+TEST(RecordsTest, TheDefaultParagraphStyleFollowsTheMapsChanges) {
+  StyleMap map;
+  EXPECT_EQ(map.default_paragraph_style(), "");
+  StyleEntry normal;
+  normal.name = "Normal";
+  map.insert_or_assign("n", normal);
+  EXPECT_EQ(map.default_paragraph_style(), "n");
+  EXPECT_EQ(map.paragraph_style_of(std::nullopt), "n");
+  StyleEntry marked;
+  marked.default_paragraph = true;
+  map.insert_or_assign("d", marked);
+  EXPECT_EQ(map.default_paragraph_style(), "d");
+  map.insert_or_assign("d", StyleEntry{});
+  EXPECT_EQ(map.paragraph_style_of(std::nullopt), "n");
+}
+
 // A based-on chain holds each style once, nearest first, and ends where it
 // would meet a style again: in a short loop and in a long one (a hostile
 // chain, looked up beyond its first styles by another means).

@@ -207,9 +207,10 @@ class StyleMap {
   // What each style's chain states but its tab stops (which add up along
   // the chain, so that every style of a long chain holding them all would
   // cost the square of its length), by position, with the defaults and
-  // without; the chain's whole props (chain_props) by id, for the styles
-  // asked; the first style along each chain that states tab stops.
-  // A style that states nothing of its own shares its base's entry.
+  // without: a style that states nothing of its own shares its base's
+  // entry of the pool. Then the chain's whole props (chain_props) by id,
+  // for the styles asked, and the first style along each chain that
+  // states tab stops.
   struct BareChains {
     std::unordered_map<std::int32_t, std::size_t> at;
     std::vector<Props> pool;
