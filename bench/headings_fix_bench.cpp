@@ -45,9 +45,7 @@ constexpr std::time_t kNow = 1717171717;
 [[gnu::noinline]] std::size_t fix_once(const std::filesystem::path& src,
                                        const std::filesystem::path& dst,
                                        const base::Json& profile) {
-  std::ostringstream err;
-  const headings_fix::FixResult r =
-      headings_fix::fix(src, dst, &profile, true, std::nullopt, err, kNow);
+  const headings_fix::FixResult r = headings_fix::fix(src, dst, &profile, true, std::nullopt, kNow);
   return r.applied.size() + r.low_conf.size();
 }
 

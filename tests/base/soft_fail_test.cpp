@@ -31,14 +31,17 @@ TEST(SoftFail, OnlyFailuresThatAreNoInputErrorAreSaidAsInternal) {
        "[图片归一化跳过] 内部错误（已跳过此步）std::runtime_error: disk full\n"},
   };
   for (const Case& c : cases) {
-    std::ostringstream err;
+    Notices notices;
     try {
       c.raise();
     } catch (const std::exception& e) {
       SCOPED_TRACE(e.what());
-      EXPECT_EQ(input_failure(e, err, "[图片归一化跳过] "), c.input);
+      EXPECT_EQ(input_failure(e, notices, "[图片归一化跳过] "), c.input);
     }
-    EXPECT_EQ(err.str(), c.line);
+    std::ostringstream printed;
+    print_notices(notices, printed);
+    EXPECT_EQ(printed.str(), c.line);
+    for (const Notice& n : notices) EXPECT_EQ(n.kind, Notice::Kind::internal_error);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "dvn/base/cli.hpp"
 #include "dvn/base/errors.hpp"
 #include "dvn/base/paths.hpp"
+#include "dvn/base/soft_fail.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/format_checker/cli.hpp"
@@ -118,6 +119,11 @@ TEST_F(FixStep, ReadsTheThesisOnceAndSaysWhatTheCommandLinesSay) {
     EXPECT_TRUE(step.check_report_written);
     EXPECT_FALSE(step.references_note) << *step.references_note;
     EXPECT_FALSE(step.check_note) << *step.check_note;
+    // This thesis has no styles part: the notice that the heading styles
+    // could not go in is said alike.
+    std::ostringstream notices;
+    base::print_notices(step.notices, notices);
+    EXPECT_EQ(notices.str(), fixed.err);
     EXPECT_TRUE(read_bytes(out.change_report).starts_with("PK"));
     EXPECT_TRUE(read_bytes(out.check_report).starts_with("PK"));
     EXPECT_EQ(read_bytes(thesis_), before);
@@ -137,6 +143,32 @@ TEST_F(FixStep, ReadsTheThesisOnceAndSaysWhatTheCommandLinesSay) {
     ASSERT_EQ(checked.status, 0) << checked.err;
     EXPECT_EQ(step.check_report, checked.out);
   }
+}
+
+// What the fix says of itself (here a school style definition it cannot
+// use) comes with the step's result, in the line headings-fix prints after
+// its change list; nothing of it goes to the diagnostics stream.
+TEST_F(FixStep, WhatTheFixSaysOfItselfComesWithItsResult) {
+  const fs::path profile = testing::write_bytes(dir_ / "profile.json", R"({
+      "source": "学校模板.docx",
+      "headingStyles": {"1": {"styleId": "H1", "outline_level": "12",
+          "xml": "<w:style xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" w:type=\"paragraph\" w:styleId=\"H1\"><w:name w:val=\"heading 1\"/></w:style>"}}})");
+  const FixStepFiles out = files(dir_.path());
+  const testing::EngineRun fixed =
+      testing::run_engine(headings_fix::main, "headings-fix",
+                          {base::path_utf8(thesis_), base::path_utf8(dir_ / "cli.docx"),
+                           "--profile", base::path_utf8(profile)});
+  ASSERT_EQ(fixed.status, 0) << fixed.err;
+  EXPECT_TRUE(fixed.err.starts_with("[样式定义注入跳过] H1\n")) << fixed.err;
+
+  const FixStepResult step = run_fix_step(thesis_, profile, out, diagnostics_, kNow, log_);
+  ASSERT_FALSE(step.notices.empty());
+  EXPECT_EQ(step.notices[0],
+            (base::Notice{base::Notice::Kind::step_skipped, "[样式定义注入跳过] H1"}));
+  std::ostringstream printed;
+  base::print_notices(step.notices, printed);
+  EXPECT_EQ(printed.str(), fixed.err);
+  EXPECT_EQ(diagnostics_.str(), "");
 }
 
 // The thesis the check step read serves the fix that follows while the

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include "dvn/base/errors.hpp"
 #include "dvn/base/files.hpp"
+#include "dvn/base/soft_fail.hpp"
 #include "dvn/engine/input.hpp"
 #include "dvn/gui/app.hpp"
 #include "dvn/gui/profile_gate.hpp"
@@ -66,8 +68,12 @@ class RecordingEngines : public StepEngines {
       const std::lock_guard lock(mutex_);
       check_profiles_.push_back(profile.string());
     }
-    return real->run_fix_step(src, profile, files);
+    engine::FixStepResult done = real->run_fix_step(src, profile, files);
+    if (notice) done.notices.push_back(*notice);
+    return done;
   }
+  // A notice that the fix step says besides its own (set before a step).
+  std::optional<base::Notice> notice;
 
  private:
   std::mutex mutex_;
@@ -506,6 +512,19 @@ TEST_F(StepsTest, ALegacyThesisIsFixedIntoItsFolderAndExportedBesideTheChosenNam
   EXPECT_EQ(cget(app().frame().status_bar().left, "-text"), "已完成");
   EXPECT_EQ(cget(app().frame().status_bar().right, "-text"), "可再处理一篇");
   EXPECT_EQ(base::read_file(legacy), bytes);
+}
+
+// What the fix says of itself (a step it skipped) reaches the debug list.
+TEST_F(StepsTest, TheFixStepsNoticesGoToTheDebugList) {
+  thesis("论文.docx");
+  app().state().step_index = 2;
+  engines_->notice = base::Notice{base::Notice::Kind::step_skipped, "[页边距修正跳过] 页面太窄"};
+  dvn::testing::BoxAnswerer boxes(tk());
+  ASSERT_NO_FATAL_FAILURE(run());
+  ASSERT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+  ASSERT_TRUE(app().state().fix_out);
+  const std::vector<std::string>& msgs = app().state().msgs;
+  EXPECT_NE(std::find(msgs.begin(), msgs.end(), "[页边距修正跳过] 页面太窄"), msgs.end());
 }
 
 // The thesis and its reports are exported as one unit: a report that

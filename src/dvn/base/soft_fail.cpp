@@ -1,6 +1,7 @@
 #include "dvn/base/soft_fail.hpp"
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <typeinfo>
 
@@ -24,14 +25,20 @@ std::string exception_class(const std::exception& e) {
   return mangled;
 }
 
-bool input_failure(const std::exception& e, std::ostream& err, std::string_view step) {
+bool input_failure(const std::exception& e, Notices& notices, std::string_view step) {
   if (dynamic_cast<const InputError*>(&e) != nullptr) return true;
-  err << step << INTERNAL_ERROR_SKIPPED << exception_class(e) << ": " << one_line(e.what()) << '\n';
+  std::string line = std::string(step) + std::string(INTERNAL_ERROR_SKIPPED) + exception_class(e) +
+                     ": " + one_line(e.what());
 #ifdef DVN_FUZZ_SOFT_FAIL_ABORTS
-  err.flush();
+  std::cerr << line << std::endl;
   std::abort();
 #endif
+  notices.push_back({Notice::Kind::internal_error, std::move(line)});
   return false;
+}
+
+void print_notices(const Notices& notices, std::ostream& out) {
+  for (const Notice& n : notices) out << n.line << '\n';
 }
 
 }  // namespace dvn::base

@@ -14,8 +14,31 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dvn::base {
+
+// What a run says beside its result: a step it skipped and why, or a doubt
+// about what it wrote. The stages collect their notices and hand them up
+// with their result, so that a command line prints them after the run
+// (after the error line of a run that fails, never before it) and the
+// window lists them with its step's notes.
+struct Notice {
+  enum class Kind {
+    step_skipped,    // an optional step skipped on a fault of the input
+    internal_error,  // an optional step skipped on a fault of the program
+    warning,         // about the output (comments that did not reach it, ...)
+  };
+  Kind kind;
+  // The one line that a command line prints for it, without a line end.
+  std::string line;
+
+  bool operator==(const Notice&) const = default;
+};
+using Notices = std::vector<Notice>;
+
+// Writes each notice's line and a line end on `out`.
+void print_notices(const Notices& notices, std::ostream& out);
 
 // The words that start the line of a skipped step's internal error.
 inline constexpr std::string_view INTERNAL_ERROR_SKIPPED = "内部错误（已跳过此步）";
@@ -24,10 +47,11 @@ inline constexpr std::string_view INTERNAL_ERROR_SKIPPED = "内部错误（已�
 std::string exception_class(const std::exception& e);
 
 // For a catch block of a soft-fail site: true when `e` is an InputError
-// (the caller reports it as the step does). Otherwise writes one line
-// "<step>内部错误（已跳过此步）<class>: <message>" on `err` and returns false
-// (in the fuzz build it aborts instead of returning). `step` names the step,
-// as its skip prefix ("[图片归一化跳过] ") or empty.
-bool input_failure(const std::exception& e, std::ostream& err, std::string_view step = {});
+// (the caller reports it as the step does). Otherwise adds the
+// internal_error notice "<step>内部错误（已跳过此步）<class>: <message>" to
+// `notices` and returns false (the fuzz build says it on the error stream
+// and aborts instead of returning). `step` names the step, as its skip
+// prefix ("[图片归一化跳过] ") or empty.
+bool input_failure(const std::exception& e, Notices& notices, std::string_view step = {});
 
 }  // namespace dvn::base

@@ -107,7 +107,7 @@ FixStepResult run_fix_step(const fs::path& src, std::optional<OpenedThesis> read
           read && read->holds(thesis) ? std::move(read->package()) : docxutils::Package(thesis);
       read.reset();
       fixed = headings_fix::fix_package(std::move(package), profile_file ? &profile : nullptr, true,
-                                        std::nullopt, diagnostics, now);
+                                        std::nullopt, now);
     }
     if (!references_tried) {
       references_tried = true;
@@ -131,8 +131,9 @@ FixStepResult run_fix_step(const fs::path& src, std::optional<OpenedThesis> read
       return diagnosis ? format_checker::split_issues(diagnosis->all_issues).manual
                        : std::vector<format_checker::Issue>{};
     };
+    base::Notices manual_notices;
     const std::vector<format_checker::Issue> items =
-        headings_fix::left_to_user(*fixed, profile, manual, diagnostics);
+        headings_fix::left_to_user(*fixed, profile, manual, manual_notices);
     std::string list = headings_fix::change_list_text(fixed->result, copy, items, profile) + "\n";
     if (with_report) {
       headings_fix::build_change_docx(fixed->result, report, items);
@@ -142,12 +143,16 @@ FixStepResult run_fix_step(const fs::path& src, std::optional<OpenedThesis> read
     if (out.references_reset) list += REFERENCES_RESET_NOTE;
     out.change_list = std::move(list);
     out.change_report_written = with_report;
+    out.notices = fixed->result.notices;
+    out.notices.insert(out.notices.end(), manual_notices.begin(), manual_notices.end());
   };
   run_tries({{std::string(ATTEMPT_WITH_REPORT), [&] { attempt(true); }, "headings-fix"},
              {std::string(ATTEMPT_WITHOUT_REPORT), [&] { attempt(false); }, "headings-fix"}},
             base::path_utf8(src), log, diagnostics);
 
-  headings_fix::save_fixed(fixed->package, fixed->result, copy, now, diagnostics);
+  for (base::Notice& n : headings_fix::save_fixed(fixed->package, fixed->result, copy, now)) {
+    out.notices.push_back(std::move(n));
+  }
 
   try {
     if (!diagnosis) throw std::runtime_error(diagnosis_failed.value_or("no diagnosis"));

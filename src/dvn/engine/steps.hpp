@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dvn/base/report_lines.hpp"
+#include "dvn/base/soft_fail.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/engine/runner.hpp"
 
@@ -83,6 +84,10 @@ struct FixStepResult {
   // check report (CHECK_REPORT_SKIPPED, then the error's text).
   std::optional<std::string> references_note;
   std::optional<std::string> check_note;
+  // What the fix said beside its changes (the optional steps it skipped,
+  // the manual items it could not collect, comments that did not reach the
+  // copy), in the order met, as headings-fix prints them.
+  base::Notices notices;
 };
 
 // The fix of the thesis `src` after the profile file `profile_path`
@@ -101,7 +106,8 @@ struct FixStepResult {
 // report (ATTEMPT_WITHOUT_REPORT) goes on from the work done: from the
 // corrected tree when the fix itself had succeeded, else by a fix run
 // again. When both fail, AttemptsFailed is thrown and nothing is left at
-// `files.copy`.
+// `files.copy`. The failed attempts are said on `diagnostics` (run_tries);
+// what the fix says of itself is in the result's notices.
 // `src` is only read. Throws base::ArgumentError, before anything is read,
 // when an output is `src` or the profile file; what writing the copy
 // throws.

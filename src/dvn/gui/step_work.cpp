@@ -86,6 +86,7 @@ FixOutput do_fix(StepContext& ctx, ProfileHost& host, const fs::path& docx,
                                    base::utf8_path(stem + "_检查报告.docx")};
   const engine::FixStepResult done =
       ctx.engines->run_fix_step(docx, base::utf8_path(profile.value_or("")), files);
+  for (const base::Notice& n : done.notices) host.debug(n.line);
   if (done.references_note) host.debug(*done.references_note);
   host.debug(done.change_list);
   out.thesis = base::path_utf8(files.copy);

@@ -420,8 +420,7 @@ TEST(Fix, TheCommentMarksNameTheThesisStyleOfCommentMarks) {
     fs::path in = src;
     for (const char* out_name : {"once.docx", "twice.docx"}) {
       SCOPED_TRACE(out_name);
-      std::ostringstream err;
-      const FixResult r = fix(in, dir / out_name, nullptr, true, std::nullopt, err, kDate);
+      const FixResult r = fix(in, dir / out_name, nullptr, true, std::nullopt, kDate);
       // The second fix changes nothing and takes the first one's comments
       // away.
       const bool first = in == src;

@@ -50,8 +50,7 @@ TEST(EquationObjects, AreNoPicturesAndTheirLinesAreLeftAlone) {
     EXPECT_FALSE(dx::has_image(ps[2]));
     EXPECT_TRUE(dx::has_image(ps[3]));  // an object of another kind stays a picture
   }
-  std::ostringstream err;
-  const FixResult r = fix(src, dir / "once.docx", nullptr, false, std::nullopt, err);
+  const FixResult r = fix(src, dir / "once.docx", nullptr, false, std::nullopt);
   bool prose_formatted = false;
   bool prose_punctuated = false;
   for (const ChangeRecord& c : r.applied) {

@@ -69,10 +69,9 @@ std::string style_def(std::string_view id, std::string_view rpr = {}) {
 
 // The set-up and this stage on the thesis at `src`.
 FixState run_stage(const fs::path& src, const Json* profile) {
-  std::ostringstream err;
-  FixState s = set_up_fix(dx::Package(src), profile, true, std::nullopt, err);
+  FixState s = set_up_fix(dx::Package(src), profile, true, std::nullopt);
   fix_paragraphs(s);
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(s.notices, base::Notices{});
   return s;
 }
 
@@ -399,8 +398,7 @@ TEST(FixParagraphs, WithoutAFirstChapterOnlyResidueIsCounted) {
                            styled("Heading1", "本文的意义在于此。") + table("1.1 研究背景 3") +
                            para("2.1 研究方法 5");
   const fs::path src = DocxBuilder().body(body).styles(fixture::kStyles).write(dir / "t.docx");
-  std::ostringstream err;
-  FixState s = set_up_fix(dx::Package(src), nullptr, true, std::nullopt, err);
+  FixState s = set_up_fix(dx::Package(src), nullptr, true, std::nullopt);
   ASSERT_FALSE(s.roles().first_chapter);
   const std::string before = dx::serialize(s.root);
   fix_paragraphs(s);
@@ -469,14 +467,13 @@ TEST(FixParagraphs, AFixOfItsOwnOutputChangesNoParagraph) {
       SCOPED_TRACE(std::string(prof ? "template" : "generic") + (comments ? ", comments" : ""));
       TempDir dir;
       const fs::path src = DocxBuilder().body(body).styles(fixture::kStyles).write(dir / "t.docx");
-      std::ostringstream err;
-      const FixResult first = fix(src, dir / "once.docx", prof, comments, std::nullopt, err);
+      const FixResult first = fix(src, dir / "once.docx", prof, comments, std::nullopt);
       std::int64_t headings = first.style_info.already_ok;
       for (const ChangeRecord& r : first.applied) headings += r.kind == kind::HEADING ? 1 : 0;
       // 第二章 with its 第一节 right after it: a chapter and its section.
       ASSERT_EQ(headings, 7);
       const FixResult second =
-          fix(dir / "once.docx", dir / "twice.docx", prof, comments, std::nullopt, err);
+          fix(dir / "once.docx", dir / "twice.docx", prof, comments, std::nullopt);
       for (const auto* list : {&second.applied, &second.low_conf}) {
         for (const ChangeRecord& r : *list) {
           EXPECT_NE(r.kind, kind::HEADING) << r.text;
@@ -491,7 +488,7 @@ TEST(FixParagraphs, AFixOfItsOwnOutputChangesNoParagraph) {
             dvn::testing::read_part(dir / "twice.docx", dx::DOCUMENT_PART);
         EXPECT_TRUE(dvn::testing::xml_equal(once.root(), twice.root()));
       }
-      EXPECT_EQ(err.str(), "");
+      EXPECT_EQ(second.notices, base::Notices{});
     }
   }
 }

@@ -250,9 +250,8 @@ struct Corrected {
 Corrected fix_twice(const fs::path& src, const Json* profile, const TempDir& dir,
                     const std::string& tag) {
   Corrected c{dir / (tag + "-1.docx"), dir / (tag + "-2.docx"), {}, {}};
-  std::ostringstream err;
-  c.first = fix(src, c.once, profile, true, std::nullopt, err, kNow);
-  c.second = fix(c.once, c.twice, profile, true, std::nullopt, err, kNow);
+  c.first = fix(src, c.once, profile, true, std::nullopt, kNow);
+  c.second = fix(c.once, c.twice, profile, true, std::nullopt, kNow);
   return c;
 }
 

@@ -33,9 +33,9 @@ using dx::WR;
 using fixture::para;
 
 // The set-up and this stage, on the thesis at `src`.
-FixState run_stage(const fs::path& src, const Json* profile, std::ostream& err) {
-  FixState s = set_up_fix(dx::Package(src), profile, true, std::nullopt, err);
-  fix_references_and_margins(s, err);
+FixState run_stage(const fs::path& src, const Json* profile) {
+  FixState s = set_up_fix(dx::Package(src), profile, true, std::nullopt);
+  fix_references_and_margins(s);
   return s;
 }
 
@@ -95,8 +95,7 @@ TEST(FixReferences, EntriesTakeTheTierOfTheirNumberAndKeepItPastStopWordsInTheir
   TempDir dir;
   const fs::path src = DocxBuilder().body(kBody).write(dir / "thesis.docx");
   const Json profile = reference_profile();
-  std::ostringstream err;
-  const FixState s = run_stage(src, &profile, err);
+  const FixState s = run_stage(src, &profile);
   ASSERT_EQ(s.roles().reference_heading, 2u);
 
   // The heading, every entry up to the 攻读 title line, which is left as it
@@ -138,20 +137,18 @@ TEST(FixReferences, EntriesTakeTheTierOfTheirNumberAndKeepItPastStopWordsInTheir
   for (std::size_t index : {9u, 10u}) {
     EXPECT_TRUE(dx::child(dx::child(s.paras()[index], WR + "pPr"), WR + "ind")) << index;
   }
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(s.notices, base::Notices{});
 }
 
 TEST(FixReferences, ASecondFixFindsTheListInOrder) {
   TempDir dir;
   const fs::path src = DocxBuilder().body(kBody).styles("").write(dir / "thesis.docx");
   const Json profile = reference_profile();
-  std::ostringstream err;
-  const FixResult first = fix(src, dir / "once.docx", &profile, true, std::nullopt, err);
+  const FixResult first = fix(src, dir / "once.docx", &profile, true, std::nullopt);
   EXPECT_EQ(reference_records(first).size(), 6u);
-  const FixResult second =
-      fix(dir / "once.docx", dir / "twice.docx", &profile, true, std::nullopt, err);
+  const FixResult second = fix(dir / "once.docx", dir / "twice.docx", &profile, true, std::nullopt);
   EXPECT_EQ(reference_records(second), (std::vector<std::pair<std::string, std::string>>{}));
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(second.notices, base::Notices{});
 }
 
 // A list that Word numbers, from 9 on, by the entries' own numbering or by
@@ -171,8 +168,7 @@ TEST(FixReferences, EntriesNumberedByWordAreFormattedAndKeepTheirNumbers) {
     TempDir dir;
     const wn::Thesis t = wn::thesis(entries, "[%1]", by, 9);
     const fs::path src = t.builder().write(dir / "thesis.docx");
-    std::ostringstream err;
-    const FixResult first = fix(src, dir / "once.docx", &profile, true, std::nullopt, err);
+    const FixResult first = fix(src, dir / "once.docx", &profile, true, std::nullopt);
     std::vector<std::pair<std::string, std::string>> expected = {
         {std::string(kind::REFERENCE_HEADING), "参考文献"}};
     for (const std::string& e : entries) expected.emplace_back(kind::REFERENCE, e);
@@ -203,9 +199,9 @@ TEST(FixReferences, EntriesNumberedByWordAreFormattedAndKeepTheirNumbers) {
     }
 
     const FixResult second =
-        fix(dir / "once.docx", dir / "twice.docx", &profile, true, std::nullopt, err);
+        fix(dir / "once.docx", dir / "twice.docx", &profile, true, std::nullopt);
     EXPECT_EQ(reference_records(second), (std::vector<std::pair<std::string, std::string>>{}));
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(second.notices, base::Notices{});
   }
 }
 
@@ -252,10 +248,9 @@ TEST(FixReferences, WhichStepsRun) {
                        "</w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId "
                        "w:val=\"1\"/></w:num>"))
             .write(dir / "thesis.docx");
-    std::ostringstream err;
-    const FixState s = run_stage(src, c.profile, err);
+    const FixState s = run_stage(src, c.profile);
     EXPECT_EQ(kinds(s.changes), c.kinds);
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(s.notices, base::Notices{});
   }
 }
 
@@ -318,8 +313,7 @@ TEST(FixReferences, TheHangingCleanUpTakesHangingIndentsAfterTheListOutsideTheAp
     TempDir dir;
     const fs::path src =
         DocxBuilder().body(list + c.after_list + fixture::kSection).write(dir / "thesis.docx");
-    std::ostringstream err;
-    const FixState s = run_stage(src, &entry_only, err);
+    const FixState s = run_stage(src, &entry_only);
     std::vector<std::string> cleaned;
     for (const ChangeRecord& r : s.changes) {
       if (r.old_text == "悬挂缩进（v1.3.4遗留）") cleaned.push_back(paragraph_text(r.para));
@@ -336,7 +330,7 @@ TEST(FixReferences, TheHangingCleanUpTakesHangingIndentsAfterTheListOutsideTheAp
       if (dx::child(dx::child(s.paras()[j], WR + "pPr"), WR + "ind")) ++indents_left;
     }
     EXPECT_EQ(indents_left + c.cleaned.size(), indents_given);
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(s.notices, base::Notices{});
   }
 }
 
@@ -402,8 +396,7 @@ TEST(FixReferences, EverySectionGetsTheProfilesMarginsAndAFailureIsSkipped) {
     TempDir dir;
     const fs::path src = DocxBuilder().body(three_sections(c.cover_top)).write(dir / "t.docx");
     const Json profile = base::parse_json(std::string(R"({"spec": {"page": )") + c.page + "}}");
-    std::ostringstream err;
-    const FixState s = run_stage(src, &profile, err);
+    const FixState s = run_stage(src, &profile);
     std::vector<Strings> records;
     for (const ChangeRecord& r : s.changes) {
       if (r.kind == kind::MARGIN) {
@@ -415,10 +408,12 @@ TEST(FixReferences, EverySectionGetsTheProfilesMarginsAndAFailureIsSkipped) {
     EXPECT_EQ(margins(s.root, "top"), c.tops);
     EXPECT_EQ(margins(s.root, "left"), c.lefts);
     if (std::string_view(c.cover_top) == "1440") {
-      EXPECT_EQ(err.str(), "");
+      EXPECT_EQ(s.notices, base::Notices{});
     } else {
-      EXPECT_EQ(err.str().rfind(MARGINS_SKIPPED, 0), 0u) << err.str();
-      EXPECT_NE(err.str().find("1440.5"), std::string::npos) << err.str();
+      ASSERT_EQ(s.notices.size(), 1u);
+      EXPECT_EQ(s.notices[0].kind, base::Notice::Kind::step_skipped);
+      EXPECT_EQ(s.notices[0].line.rfind(MARGINS_SKIPPED, 0), 0u) << s.notices[0].line;
+      EXPECT_NE(s.notices[0].line.find("1440.5"), std::string::npos) << s.notices[0].line;
     }
   }
 }

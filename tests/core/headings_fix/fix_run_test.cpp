@@ -70,9 +70,8 @@ TEST(Fix, RunsEndToEndAndReplacesItsOwnEarlierCommentsOnly) {
   const std::string src_bytes = read_bytes(src);
   const fs::path once = dir / "once.docx";
   const fs::path twice = dir / "twice.docx";
-  std::ostringstream err;
 
-  const FixResult first = fix(src, once, nullptr, true, std::nullopt, err, kNow);
+  const FixResult first = fix(src, once, nullptr, true, std::nullopt, kNow);
   std::vector<std::pair<std::string, std::string>> kinds;  // (kind, text)
   for (const ChangeRecord& r : first.applied) {
     kinds.emplace_back(r.kind, r.text);
@@ -121,20 +120,19 @@ TEST(Fix, RunsEndToEndAndReplacesItsOwnEarlierCommentsOnly) {
 
   // The second run finds the picture, the headings and the body text in
   // order: the first run's comments go, none comes, the supervisor's stays.
-  const FixResult second = fix(once, twice, nullptr, true, std::nullopt, err, kNow);
+  const FixResult second = fix(once, twice, nullptr, true, std::nullopt, kNow);
   EXPECT_TRUE(second.applied.empty());
   EXPECT_EQ(second.style_info.comment_count, 0);
   EXPECT_EQ(comments_of(twice), (std::vector<std::pair<std::string, std::string>>{expected[0]}));
   EXPECT_EQ(read_bytes(src), src_bytes);
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(second.notices, base::Notices{});
 }
 
 TEST(Fix, WithoutCommentsTheSourcesCommentsAreCopiedAsTheyAre) {
   TempDir dir;
   const fs::path src = fixture::write_thesis(dir / "thesis.docx");
   const fs::path out = dir / "out.docx";
-  std::ostringstream err;
-  const FixResult r = fix(src, out, nullptr, false, std::nullopt, err, kNow);
+  const FixResult r = fix(src, out, nullptr, false, std::nullopt, kNow);
   EXPECT_EQ(r.style_info.comment_count, 0);
   EXPECT_EQ(comments_of(out).size(), 2u);
   EXPECT_EQ(dx::ZipReader(out).read(dx::COMMENTS_PART), dx::ZipReader(src).read(dx::COMMENTS_PART));
@@ -174,8 +172,7 @@ TEST(Fix, RunsNamingAlternatesGetTheFirstFamilyOfTheRequirement) {
     Json profile = Json::object();
     profile["levels"]["body"] = {{"zh_font", c.zh_font}, {"en_font", c.en_font}, {"sz", 24}};
     const fs::path once = dir / "once.docx";
-    std::ostringstream err;
-    const FixResult first = fix(src, once, &profile, false, std::nullopt, err, kNow);
+    const FixResult first = fix(src, once, &profile, false, std::nullopt, kNow);
     EXPECT_FALSE(first.applied.empty());
 
     const dx::XmlDocument document = read_part(once, dx::DOCUMENT_PART);
@@ -194,11 +191,11 @@ TEST(Fix, RunsNamingAlternatesGetTheFirstFamilyOfTheRequirement) {
 
     // The corrected copy conforms: a second fix changes nothing.
     const fs::path twice = dir / "twice.docx";
-    const FixResult second = fix(once, twice, &profile, false, std::nullopt, err, kNow);
+    const FixResult second = fix(once, twice, &profile, false, std::nullopt, kNow);
     EXPECT_TRUE(second.applied.empty());
     EXPECT_EQ(dx::ZipReader(twice).read(dx::DOCUMENT_PART),
               dx::ZipReader(once).read(dx::DOCUMENT_PART));
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(second.notices, base::Notices{});
   }
 }
 
@@ -218,9 +215,8 @@ TEST(Fix, AnOutputThatIsTheSourceIsRefusedBeforeAnythingIsRead) {
   for (const fs::path& dst :
        {src, dir / "sub" / ".." / "thesis.docx", dir / "link.docx", dir / "hard.docx"}) {
     SCOPED_TRACE(base::path_utf8(dst));
-    std::ostringstream err;
     try {
-      fix(src, dst, &broken, true, std::nullopt, err, kNow);
+      fix(src, dst, &broken, true, std::nullopt, kNow);
       ADD_FAILURE() << "no error";
     } catch (const base::ArgumentError& e) {
       EXPECT_NE(std::string(e.what()).find("is the thesis"), std::string::npos) << e.what();
@@ -233,8 +229,7 @@ TEST(Fix, AFailingWriteLeavesNoOutput) {
   TempDir dir;
   const fs::path src = fixture::write_thesis(dir / "thesis.docx");
   const fs::path dst = dir / "missing" / "out.docx";
-  std::ostringstream err;
-  EXPECT_THROW(fix(src, dst, nullptr, true, std::nullopt, err, kNow), base::OutputError);
+  EXPECT_THROW(fix(src, dst, nullptr, true, std::nullopt, kNow), base::OutputError);
   EXPECT_FALSE(fs::exists(dst));
   // Nothing half-written beside the source either.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
@@ -246,8 +241,7 @@ TEST(Fix, InjectsTheTemplateDefinitions) {
       DocxBuilder().body(para("第一章 绪论")).styles(fixture::kStyles).write(dir / "t.docx");
   const fs::path out = dir / "out.docx";
   const Json profile = template_profile();
-  std::ostringstream err;
-  const FixResult r = fix(src, out, &profile, true, std::nullopt, err, kNow);
+  const FixResult r = fix(src, out, &profile, true, std::nullopt, kNow);
   EXPECT_EQ(r.style_info.used_styles, (std::vector<std::string>{"Alpha", "Zeta"}));
   EXPECT_TRUE(r.style_info.template_exact);
   EXPECT_TRUE(r.style_info.has_outline);
@@ -261,7 +255,7 @@ TEST(Fix, InjectsTheTemplateDefinitions) {
   // The comments' marks take a style of their own: the thesis has none.
   EXPECT_EQ(ids, (std::vector<std::string>{"a", "TOC1", "Heading2", "Heading3", "Zeta", "Alpha",
                                            "CommentReference"}));
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(r.notices, base::Notices{});
 }
 
 TEST(Fix, AFailedStyleInjectionIsReportedAndTheRunGoesOn) {
@@ -280,9 +274,10 @@ TEST(Fix, AFailedStyleInjectionIsReportedAndTheRunGoesOn) {
     const fs::path src = c.builder.write(dir / "t.docx");
     const fs::path out = dir / "out.docx";
     const Json profile = template_profile();
-    std::ostringstream err;
-    const FixResult r = fix(src, out, &profile, true, std::nullopt, err, kNow);
-    EXPECT_EQ(err.str().rfind(thesis::STYLE_DEFS_SKIPPED, 0), 0u) << err.str();
+    const FixResult r = fix(src, out, &profile, true, std::nullopt, kNow);
+    ASSERT_EQ(r.notices.size(), 1u);
+    EXPECT_EQ(r.notices[0].kind, base::Notice::Kind::step_skipped);
+    EXPECT_EQ(r.notices[0].line.rfind(thesis::STYLE_DEFS_SKIPPED, 0), 0u) << r.notices[0].line;
     EXPECT_TRUE(r.style_info.style_injection_failed);
     EXPECT_EQ(r.style_info.used_styles, (std::vector<std::string>{"Alpha", "Zeta"}));
     ASSERT_TRUE(fs::exists(out));
@@ -329,8 +324,7 @@ TEST(FinishFix, SplitsAtTheBoundAndDefinesTheBuiltInHeadingStylesApplied) {
                              .body(para("第一章 绪论") + para("1.1 背景") + para("说明"))
                              .styles(c.styles)
                              .write(dir / "t.docx");
-    std::ostringstream err;
-    FixState s = set_up_fix(dx::Package(src), nullptr, true, std::nullopt, err);
+    FixState s = set_up_fix(dx::Package(src), nullptr, true, std::nullopt);
     const auto record = [&](std::string_view k, std::size_t i, std::string_view style,
                             double conf) {
       ChangeRecord r;
@@ -343,8 +337,8 @@ TEST(FinishFix, SplitsAtTheBoundAndDefinesTheBuiltInHeadingStylesApplied) {
     s.changes.push_back(record(kind::HEADING, 0, "Heading1", 0.8));
     s.changes.push_back(record(kind::HEADING, 1, "Heading2", 0.95));
     s.changes.push_back(record(kind::SUSPECTED_CAPTION, 2, "", 0.79));
-    const FixResult r = finish_fix(s, err, kNow);
-    save_fixed(s.package, r, dir / "out.docx", kNow, err);
+    const FixResult r = finish_fix(s, kNow);
+    EXPECT_EQ(save_fixed(s.package, r, dir / "out.docx", kNow), base::Notices{});
     EXPECT_EQ(r.applied.size(), 2u);
     ASSERT_EQ(r.low_conf.size(), 1u);
     EXPECT_EQ(r.low_conf[0].kind, kind::SUSPECTED_CAPTION);
@@ -362,7 +356,7 @@ TEST(FinishFix, SplitsAtTheBoundAndDefinesTheBuiltInHeadingStylesApplied) {
     if (!c.def.empty()) {
       EXPECT_XML_EQ(c.def, styles[n]);
     }
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(r.notices, base::Notices{});
   }
 }
 
@@ -371,8 +365,7 @@ TEST(Fix, LibreOfficeOpensTheOutput) {
   TempDir dir;
   const fs::path src = fixture::write_thesis(dir / "thesis.docx");
   const fs::path out = dir / "fixed.docx";
-  std::ostringstream err;
-  fix(src, out, nullptr, true, std::nullopt, err, kNow);
+  fix(src, out, nullptr, true, std::nullopt, kNow);
   dx::XmlDocument odt;
   ASSERT_NO_FATAL_FAILURE(dvn::testing::convert_to_fodt(dir.path(), out, odt));
   const pugi::xml_node body = dx::first_descendant(odt.root(), dvn::testing::ODF_OFFICE + "text");

@@ -38,8 +38,8 @@ using dvn::testing::DocxBuilder;
 using dvn::testing::TempDir;
 using fixture::para;
 
-FixState set_up(const fs::path& src, const Json* profile, std::ostream& err) {
-  return set_up_fix(docxutils::Package(src), profile, true, std::nullopt, err);
+FixState set_up(const fs::path& src, const Json* profile) {
+  return set_up_fix(docxutils::Package(src), profile, true, std::nullopt);
 }
 
 // The passes over the body text (punctuation, numbering) look at exactly
@@ -91,8 +91,7 @@ TEST(FixSetUp, ThePassesChangeWhatThePlanCounts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path src = DocxBuilder().body(c.thesis).write(dir / "thesis.docx");
-    std::ostringstream err;
-    const FixState s = set_up(src, nullptr, err);
+    const FixState s = set_up(src, nullptr);
     std::vector<std::size_t> counted;
     for (std::size_t i = 0; i < s.paras().size(); ++i) {
       if (s.plan->punctuation(i) > 0) counted.push_back(i);
@@ -115,8 +114,7 @@ TEST(FixSetUp, ThePassesChangeWhatThePlanCounts) {
 TEST(FixSetUp, FindsTheRegionsPastEveryFormOfContentsLine) {
   TempDir dir;
   const fs::path src = fixture::write_thesis(dir / "thesis.docx");
-  std::ostringstream err;
-  const FixState s = set_up(src, nullptr, err);
+  const FixState s = set_up(src, nullptr);
 
   ASSERT_EQ(s.paras().size(), 16u);
   // Neither the styled nor the typed contents line of chapter one, nor the
@@ -133,7 +131,7 @@ TEST(FixSetUp, FindsTheRegionsPastEveryFormOfContentsLine) {
   // area and without a spacing of its own, keeps its format.
   EXPECT_EQ(s.roles().paragraphs[fixture::kPicture + 1].role, thesis::Role::caption);
   EXPECT_TRUE(s.changes.empty());
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(s.notices, base::Notices{});
 }
 
 // Only the pictures of the body and of an appendix are the thesis's
@@ -151,13 +149,12 @@ TEST(FixSetUp, OnlyTheBodyAndAnAppendixHaveTheirPicturesNormalised) {
                 wide("4") + para("致谢") + para("感谢导师的悉心指导。") + wide("5") +
                 para("附录B") + wide("6") + fixture::kSection)
           .write(dir / "thesis.docx");
-  std::ostringstream err;
-  const FixState s = set_up(src, nullptr, err);
+  const FixState s = set_up(src, nullptr);
   ASSERT_EQ(s.roles().first_chapter, 1u);
   std::vector<pugi::xml_node> changed;
   for (const ChangeRecord& c : s.changes) changed.push_back(c.para);
   EXPECT_EQ(changed, (std::vector<pugi::xml_node>{s.paras()[2], s.paras()[7], s.paras()[12]}));
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(s.notices, base::Notices{});
 }
 
 TEST(FixSetUp, ChapterLinesCloseTogetherAreSetApart) {
@@ -177,8 +174,7 @@ TEST(FixSetUp, ChapterLinesCloseTogetherAreSetApart) {
     std::string body;
     for (const std::string& t : c.texts) body += para(t);
     const fs::path src = DocxBuilder().body(body).write(dir / "t.docx");
-    std::ostringstream err;
-    EXPECT_EQ(clustered(set_up(src, nullptr, err)), c.demoted);
+    EXPECT_EQ(clustered(set_up(src, nullptr)), c.demoted);
   }
 }
 
@@ -190,8 +186,7 @@ TEST(FixSetUp, WithoutANumberedChapterTheFirstLongLineOutsideTablesStartsTheBody
                 para("摘要") + para("这一行只有十九个字符长度呀呀呀呀呀呀呀") +
                 para("这一行正好有二十个字符的长度呀呀呀呀呀呀"))
           .write(dir / "t.docx");
-  std::ostringstream err;
-  EXPECT_EQ(set_up(src, nullptr, err).roles().first_chapter, 3u);
+  EXPECT_EQ(set_up(src, nullptr).roles().first_chapter, 3u);
 }
 
 // The heading plan, the definitions to inject and the body requirement for
@@ -257,8 +252,7 @@ TEST(FixSetUp, ProfilesChooseTheHeadingStylesAndTheBodyRequirement) {
     const fs::path src = DocxBuilder().body(para("第一章 绪论")).write(dir / "t.docx");
     const std::optional<Json> json =
         c.profile ? std::optional<Json>(base::parse_json(*c.profile)) : std::nullopt;
-    std::ostringstream err;
-    const FixState s = set_up(src, json ? &*json : nullptr, err);
+    const FixState s = set_up(src, json ? &*json : nullptr);
     EXPECT_EQ(s.headings().template_exact, c.template_exact);
     EXPECT_EQ(s.headings().tmpl_name, c.tmpl_name);
     for (std::int64_t level = 1; level <= 3; ++level) {
@@ -271,7 +265,7 @@ TEST(FixSetUp, ProfilesChooseTheHeadingStylesAndTheBodyRequirement) {
     for (const thesis::StyleDef& d : s.plan->school_defs()) ids.push_back(d.style_id);
     EXPECT_EQ(ids, c.school_defs);
     EXPECT_EQ(s.plan->requirements().body().zh_font, c.body_zh_font);
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(s.notices, base::Notices{});
   }
 }
 
@@ -283,8 +277,7 @@ TEST(FixSetUp, TheTemplateDefinitionStatesTheZeroIndentThatItsLevelAsks) {
       R"("<w:style xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" )"
       R"(w:type=\"paragraph\" w:styleId=\"TH1\"><w:pPr><w:ind w:firstLineChars=\"200\"/>)"
       R"(</w:pPr></w:style>"}}, "levels": {"1": {"indent_chars": "0"}}})");
-  std::ostringstream err;
-  const FixState s = set_up(src, &profile, err);
+  const FixState s = set_up(src, &profile);
   const thesis::StyleDefs& defs = s.plan->school_defs();
   ASSERT_EQ(defs.size(), 1u);
   EXPECT_NE(defs[0].xml.find("<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/>"),
@@ -311,8 +304,7 @@ TEST(FixSetUp, ABodySizeGivenAsTextFindsTheSmallPrintNextToATable) {
                 para("正文另一段。"))
           .write(dir / "t.docx");
   const Json profile = base::parse_json(R"({"levels": {"body": {"sz": "24"}}})");
-  std::ostringstream err;
-  const FixState s = set_up(src, &profile, err);
+  const FixState s = set_up(src, &profile);
   const std::vector<bool>& small = s.plan->small_print();
   EXPECT_EQ(std::vector<bool>(small.begin(), small.end()),
             (std::vector<bool>{false, false, false, true, false}));
@@ -325,8 +317,7 @@ TEST(FixSetUp, ABrokenProfileIsRefused) {
                            R"({"spec": {"cats": 3}})", R"({"headingStyles": {"一": "H"}})"}) {
     SCOPED_TRACE(text);
     const Json profile = base::parse_json(text);
-    std::ostringstream err;
-    EXPECT_THROW(set_up(src, &profile, err), std::runtime_error);
+    EXPECT_THROW(set_up(src, &profile), std::runtime_error);
   }
 }
 
@@ -336,10 +327,13 @@ TEST(FixSetUp, AFailingImagePassIsReportedAndTheRunGoesOn) {
                            .body(para("第一章 绪论") + fixture::picture_para("1") +
                                  "<w:sectPr><w:pgSz w:w=\"A4\"/></w:sectPr>")
                            .write(dir / "t.docx");
-  std::ostringstream err;
-  const FixResult r = fix(src, dir / "out.docx", nullptr, true, std::nullopt, err);
+  const FixResult r = fix(src, dir / "out.docx", nullptr, true, std::nullopt);
   for (const ChangeRecord& rec : r.applied) EXPECT_NE(rec.kind, kind::IMAGE);
-  EXPECT_EQ(err.str().rfind(IMAGES_SKIPPED, 0), 0u) << err.str();
+  // The first notice is the image pass's (the margins, whose page size is
+  // just as unreadable, say theirs after it).
+  ASSERT_FALSE(r.notices.empty());
+  EXPECT_EQ(r.notices[0].kind, base::Notice::Kind::step_skipped);
+  EXPECT_EQ(r.notices[0].line.rfind(IMAGES_SKIPPED, 0), 0u) << r.notices[0].line;
   EXPECT_TRUE(fs::exists(dir / "out.docx"));
 }
 

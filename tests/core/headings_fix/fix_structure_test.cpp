@@ -201,9 +201,8 @@ TEST(FixStructure, FormatsCaptionsNotesAndStructuralPagesFromLevels) {
   TempDir dir;
   const fs::path src = write_thesis(dir / "thesis.docx", footnotes_part(kFootnotes));
   const Json profile = thesis_profile();
-  std::ostringstream err;
-  const FixResult r = fix(src, dir / "out.docx", &profile, true, std::nullopt, err, kNow);
-  EXPECT_EQ(err.str(), "");
+  const FixResult r = fix(src, dir / "out.docx", &profile, true, std::nullopt, kNow);
+  EXPECT_EQ(r.notices, base::Notices{});
 
   // Captions and notes in paragraph order, then the keywords lines, then
   // title by title its own record and those of its content.
@@ -283,8 +282,7 @@ TEST(FixStructure, FormatsFootnotesButNeitherSeparatorsNorNoteNumbers) {
   TempDir dir;
   const fs::path src = write_thesis(dir / "thesis.docx", footnotes_part(kFootnotes));
   const Json profile = thesis_profile();
-  std::ostringstream err;
-  const FixResult r = fix(src, dir / "out.docx", &profile, true, std::nullopt, err, kNow);
+  const FixResult r = fix(src, dir / "out.docx", &profile, true, std::nullopt, kNow);
   for (const ChangeRecord& c : r.applied) EXPECT_NE(c.kind, "footnote");
 
   const dx::XmlDocument in = read_part(src, dx::FOOTNOTES_PART);
@@ -308,20 +306,19 @@ TEST(FixStructure, FormatsFootnotesButNeitherSeparatorsNorNoteNumbers) {
 
   // A second run finds the footnotes conforming and copies the part as it is.
   const FixResult again =
-      fix(dir / "out.docx", dir / "again.docx", &profile, true, std::nullopt, err, kNow);
+      fix(dir / "out.docx", dir / "again.docx", &profile, true, std::nullopt, kNow);
   EXPECT_EQ(dx::ZipReader(dir / "again.docx").read(dx::FOOTNOTES_PART),
             dx::ZipReader(dir / "out.docx").read(dx::FOOTNOTES_PART));
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(again.notices, base::Notices{});
 }
 
 TEST(FixStructure, ASecondRunOverTheOutputFormatsNothingMore) {
   TempDir dir;
   const fs::path src = write_thesis(dir / "thesis.docx", footnotes_part(kFootnotes));
   const Json profile = thesis_profile();
-  std::ostringstream err;
-  fix(src, dir / "once.docx", &profile, true, std::nullopt, err, kNow);
+  fix(src, dir / "once.docx", &profile, true, std::nullopt, kNow);
   const FixResult second =
-      fix(dir / "once.docx", dir / "twice.docx", &profile, true, std::nullopt, err, kNow);
+      fix(dir / "once.docx", dir / "twice.docx", &profile, true, std::nullopt, kNow);
   // Only the two kinds of pointers come again; nothing is formatted.
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"keywords_note", "关键词：学习；教育"},
@@ -329,7 +326,7 @@ TEST(FixStructure, ASecondRunOverTheOutputFormatsNothingMore) {
       {"appendix_note", "附录A 调查问卷"},
   };
   EXPECT_EQ(stage_records(second), expected);
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(second.notices, base::Notices{});
 }
 
 TEST(FixStructure, AMalformedFootnotesPartIsCopiedAndTheRunGoesOn) {
@@ -337,9 +334,8 @@ TEST(FixStructure, AMalformedFootnotesPartIsCopiedAndTheRunGoesOn) {
   const std::string broken = footnotes_part(kFootnotes).substr(0, 400);
   const fs::path src = write_thesis(dir / "thesis.docx", broken);
   const Json profile = thesis_profile();
-  std::ostringstream err;
-  const FixResult r = fix(src, dir / "out.docx", &profile, true, std::nullopt, err, kNow);
-  EXPECT_EQ(err.str(), "");
+  const FixResult r = fix(src, dir / "out.docx", &profile, true, std::nullopt, kNow);
+  EXPECT_EQ(r.notices, base::Notices{});
   EXPECT_EQ(dx::ZipReader(dir / "out.docx").read(dx::FOOTNOTES_PART), broken);
   // The structural pages after the footnotes were still formatted.
   EXPECT_EQ(stage_records(r).back(),
@@ -355,9 +351,8 @@ TEST(FixStructure, AcknowledgementsWithoutReferenceListRunToTheNextHeadingLine) 
                            .styles(fixture::kStyles)
                            .write(dir / "thesis.docx");
   const Json profile = thesis_profile();
-  std::ostringstream err;
   // With comments off the keywords line gets no pointer.
-  const FixResult r = fix(src, dir / "out.docx", &profile, false, std::nullopt, err, kNow);
+  const FixResult r = fix(src, dir / "out.docx", &profile, false, std::nullopt, kNow);
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"structural_title", "致谢"},
       {"structural", "感谢老师。"},
@@ -398,8 +393,7 @@ TEST(FixStructure, AnAcknowledgementWithoutReferencesIsFormattedOnceAndThenLeftA
   levels["ack"] = spec("宋体", 21);
   levels["ack_title"] = spec("黑体", 30);
   const Json profile = {{"levels", levels}};
-  std::ostringstream err;
-  const FixResult once = fix(src, dir / "once.docx", &profile, true, std::nullopt, err, kNow);
+  const FixResult once = fix(src, dir / "once.docx", &profile, true, std::nullopt, kNow);
   // One record each: the acknowledgement's text gets the page's 五号 and
   // no body record.
   const std::vector<std::pair<std::string, std::string>> expected = {
@@ -415,9 +409,9 @@ TEST(FixStructure, AnAcknowledgementWithoutReferencesIsFormattedOnceAndThenLeftA
   ASSERT_EQ(props.size(), 1U);
   EXPECT_NE(props[0].find("<w:sz w:val=\"21\"/>"), std::string::npos) << props[0];
   const FixResult twice =
-      fix(dir / "once.docx", dir / "twice.docx", &profile, true, std::nullopt, err, kNow);
+      fix(dir / "once.docx", dir / "twice.docx", &profile, true, std::nullopt, kNow);
   EXPECT_TRUE(format_records(twice).empty());
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(twice.notices, base::Notices{});
 }
 
 // Each paragraph has one owner: the content of a structural page is the
@@ -484,8 +478,7 @@ TEST(FixStructure, EachParagraphHasOneOwner) {
       levels["ack"] = spec("楷体", 21);
     }
     const Json profile = {{"levels", levels}};
-    std::ostringstream err;
-    const FixResult once = fix(src, dir / "once.docx", &profile, true, std::nullopt, err, kNow);
+    const FixResult once = fix(src, dir / "once.docx", &profile, true, std::nullopt, kNow);
     const std::vector<std::pair<std::string, std::string>> records = format_records(once);
     for (const auto& [text, owner] : c.owners) {
       SCOPED_TRACE(text);
@@ -505,7 +498,7 @@ TEST(FixStructure, EachParagraphHasOneOwner) {
           << text;
     }
     const FixResult twice =
-        fix(dir / "once.docx", dir / "twice.docx", &profile, true, std::nullopt, err, kNow);
+        fix(dir / "once.docx", dir / "twice.docx", &profile, true, std::nullopt, kNow);
     EXPECT_TRUE(format_records(twice).empty());
   }
 }
@@ -518,15 +511,14 @@ TEST(FixStructure, TheCommentsRequirementsStandInForLevels) {
   const fs::path src = write_thesis(dir / "thesis.docx", footnotes_part(kFootnotes));
   const Json by_levels = thesis_profile();
   const Json by_comments = {{"spec", {{"cats", thesis_profile()["levels"]}}}};
-  std::ostringstream err;
-  const FixResult levels = fix(src, dir / "levels.docx", &by_levels, true, std::nullopt, err, kNow);
+  const FixResult levels = fix(src, dir / "levels.docx", &by_levels, true, std::nullopt, kNow);
   const FixResult comments =
-      fix(src, dir / "comments.docx", &by_comments, true, std::nullopt, err, kNow);
+      fix(src, dir / "comments.docx", &by_comments, true, std::nullopt, kNow);
   EXPECT_FALSE(stage_records(comments).empty());
   EXPECT_EQ(stage_records(comments), stage_records(levels));
   EXPECT_EQ(dx::ZipReader(dir / "comments.docx").read(dx::FOOTNOTES_PART),
             dx::ZipReader(dir / "levels.docx").read(dx::FOOTNOTES_PART));
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(comments.notices, base::Notices{});
 }
 
 }  // namespace

@@ -67,11 +67,10 @@ TEST(FontTable, EachFamilyThatTheFixWritesHasItsEntry) {
                          .body(fixture::para("正文。"))
                          .entry(FONT_TABLE_PART, font_table(c.before))
                          .write(dir / "t.docx");
-    std::ostringstream err;
-    fix(src, dir / "once.docx", nullptr, false, std::nullopt, err);
+    fix(src, dir / "once.docx", nullptr, false, std::nullopt);
     EXPECT_EQ(names_in(dir / "once.docx"), c.after);
     // A second fix adds nothing.
-    fix(dir / "once.docx", dir / "twice.docx", nullptr, false, std::nullopt, err);
+    fix(dir / "once.docx", dir / "twice.docx", nullptr, false, std::nullopt);
     EXPECT_EQ(names_in(dir / "twice.docx"), c.after);
   }
 }
@@ -96,8 +95,7 @@ TEST(FontTable, TheStylesNameTheFirstFamilies) {
                        .write(dir / "t.docx");
   const base::Json profile = base::parse_json(R"({"levels": {"body": {"zh_font": "宋体",
       "en_font": "Times New Roman", "sz": 24}}})");
-  std::ostringstream err;
-  const FixResult r = fix(src, dir / "once.docx", &profile, false, std::nullopt, err);
+  const FixResult r = fix(src, dir / "once.docx", &profile, false, std::nullopt);
   for (const ChangeRecord& c : r.applied) EXPECT_NE(c.kind, "body") << c.text;
   const dx::Package out(dir / "once.docx");
   std::vector<std::string> east_asian;
@@ -116,7 +114,7 @@ TEST(FontTable, TheStylesNameTheFirstFamilies) {
                              "<w:style w:type=\"paragraph\" w:styleId=\"Normal\"><w:rPr>"
                              "<w:rFonts w:eastAsia=\"宋体\"/></w:rPr></w:style>")
                          .write(dir / "plain.docx");
-  fix(plain, dir / "plain-out.docx", nullptr, false, std::nullopt, err);
+  fix(plain, dir / "plain-out.docx", nullptr, false, std::nullopt);
   EXPECT_EQ(dx::Package(dir / "plain-out.docx").bytes(dx::STYLES_PART),
             dx::Package(plain).bytes(dx::STYLES_PART));
 }

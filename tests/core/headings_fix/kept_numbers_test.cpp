@@ -77,8 +77,7 @@ fs::path write(const fs::path& path, const std::string& styles, const std::strin
 }
 
 FixResult run_fix(const fs::path& src, const fs::path& dst, const Json* profile = nullptr) {
-  std::ostringstream err;
-  return fix(src, dst, profile, true, std::nullopt, err, kNow);
+  return fix(src, dst, profile, true, std::nullopt, kNow);
 }
 
 // What each paragraph with one of `texts` shows: its label (rendered as

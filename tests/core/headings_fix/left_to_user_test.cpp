@@ -212,8 +212,7 @@ TEST(LeftToUser, ASentenceInAHeadingStyleKeepsStyleNumberAndLevel) {
       const std::string list = change_list(src, once, p, dir);
       EXPECT_NE(list.find("标题样式段落「" + excerpt), std::string::npos) << list;
       const fs::path twice = dir / "twice.docx";
-      std::ostringstream err;
-      fix(once, twice, p, true, std::nullopt, err, kNow);
+      fix(once, twice, p, true, std::nullopt, kNow);
 
       const dx::Package in(src), out(once), again(twice);
       const Shown was = shown(in, excerpt);
@@ -244,9 +243,8 @@ TEST(LeftToUser, EntriesNumberedByWordHangByTheirRequirement) {
     "levels": {"reference": {"sz": 21, "size": "五号", "hanging_chars": 2}}})");
   const fs::path once = dir / "once.docx";
   const fs::path twice = dir / "twice.docx";
-  std::ostringstream err;
-  fix(src, once, &profile, true, std::nullopt, err, kNow);
-  fix(once, twice, &profile, true, std::nullopt, err, kNow);
+  fix(src, once, &profile, true, std::nullopt, kNow);
+  fix(once, twice, &profile, true, std::nullopt, kNow);
   const dx::Package in(src), out(once), again(twice);
 
   for (const std::string_view entry : {"张三. 茶叶", "李四. 卷积"}) {
@@ -292,8 +290,7 @@ TEST(LeftToUser, AFirstLineIndentForEntriesNumberedByWordIsAManualItem) {
   const fs::path once = dir / "once.docx";
   const std::string list = change_list(src, once, &profile, dir);
   const fs::path twice = dir / "twice.docx";
-  std::ostringstream err;
-  fix(once, twice, &profile, true, std::nullopt, err, kNow);
+  fix(once, twice, &profile, true, std::nullopt, kNow);
   const dx::Package in(src), out(once), again(twice);
 
   for (const std::string_view entry : {"张三. 茶叶", "李四. 卷积"}) {

@@ -177,9 +177,8 @@ TEST(NumberingToText, EachCertainLabelIsWrittenWithItsText) {
   TempDir dir;
   const Thesis t = thesis();
   const fs::path out = dir / "fixed.docx";
-  std::ostringstream err;
   const FixResult r =
-      fix(write_thesis(t, dir / "thesis.docx"), out, nullptr, false, std::nullopt, err, kNow);
+      fix(write_thesis(t, dir / "thesis.docx"), out, nullptr, false, std::nullopt, kNow);
   const dx::XmlDocument doc = dvn::testing::read_part(out, dx::DOCUMENT_PART);
   const dx::Package package(out);
   const dx::Look look(package, doc.root());
@@ -231,7 +230,7 @@ TEST(NumberingToText, EachCertainLabelIsWrittenWithItsText) {
   EXPECT_FALSE(records.empty());
 
   // A second fix finds no numbering to turn into text.
-  const FixResult again = fix(out, dir / "again.docx", nullptr, false, std::nullopt, err, kNow);
+  const FixResult again = fix(out, dir / "again.docx", nullptr, false, std::nullopt, kNow);
   for (const ChangeRecord& c : again.applied) EXPECT_NE(c.kind, kind::NUMBERING) << c.text;
 }
 
@@ -239,9 +238,8 @@ TEST(NumberingToText, InjectedHeadingStylesKeepTheThesisList) {
   TempDir dir;
   const Thesis t = thesis();
   const Json profile = template_profile();
-  std::ostringstream err;
   const fs::path out = dir / "fixed.docx";
-  fix(write_thesis(t, dir / "thesis.docx"), out, &profile, false, std::nullopt, err, kNow);
+  fix(write_thesis(t, dir / "thesis.docx"), out, &profile, false, std::nullopt, kNow);
   const dx::XmlDocument styles = dvn::testing::read_part(out, dx::STYLES_PART);
   std::map<std::string, std::string> numbering;
   for (pugi::xml_node s : dx::children(styles.root(), WR + "style")) {
@@ -290,8 +288,7 @@ TEST(LibreOffice, ListLabelsAndHeadingNumbersReadAsBefore) {
   const Json profile = template_profile();
   const fs::path src = write_thesis(t, dir / "thesis.docx");
   const fs::path out = dir / "fixed.docx";
-  std::ostringstream err;
-  fix(src, out, &profile, false, std::nullopt, err, kNow);
+  fix(src, out, &profile, false, std::nullopt, kNow);
   const std::vector<std::string> before = rendered_lines(dir / "before", src);
   const std::vector<std::string> after = rendered_lines(dir / "after", out);
 
@@ -342,8 +339,7 @@ TEST(LibreOffice, AWordNumberedReferenceListKeepsItsLabels) {
     const fs::path src =
         wn::thesis(entries, c.level_text, c.by).builder().write(dir / "thesis.docx");
     const fs::path fixed = dir / "fixed.docx";
-    std::ostringstream err;
-    fix(src, fixed, &profile, true, std::nullopt, err, kNow);
+    fix(src, fixed, &profile, true, std::nullopt, kNow);
     const fs::path ref = dir / "ref.docx";
     const dvn::testing::EngineRun o = dvn::testing::run_engine(
         ref_reformat::main, "ref-reformat", {base::path_utf8(fixed), "-o", base::path_utf8(ref)});

@@ -382,9 +382,8 @@ void expect_promises(const fs::path& src, const Json* profile, const TempDir& di
   SCOPED_TRACE(tag);
   const fs::path once = dir / (tag + "-1.docx");
   const fs::path twice = dir / (tag + "-2.docx");
-  std::ostringstream err;
-  const FixResult first = fix(src, once, profile, true, std::nullopt, err, kNow);
-  fix(once, twice, profile, true, std::nullopt, err, kNow);
+  const FixResult first = fix(src, once, profile, true, std::nullopt, kNow);
+  fix(once, twice, profile, true, std::nullopt, kNow);
   const Document before(src);
   const Document after(once);
   const Document again(twice);
@@ -411,7 +410,8 @@ void expect_promises(const fs::path& src, const Json* profile, const TempDir& di
   std::set<std::size_t> still;
   for (const auto& [i, properties] : left) still.insert(i);
   EXPECT_TRUE(still.empty()) << "still named after the fix:" << describe(still, after);
-  EXPECT_EQ(err.str().find("未能"), std::string::npos) << err.str();
+  for (const base::Notice& n : first.notices)
+    EXPECT_EQ(n.line.find("未能"), std::string::npos) << n.line;
   EXPECT_TRUE(first.unresolved.empty());
 
   // The change records name every property the check names. They quote
@@ -516,8 +516,7 @@ TEST(LookPromises, HoldWhateverIdsTheStylesHave) {
   std::map<std::string, fs::path> base_out;
   for (const auto& [mode, profile] : modes) {
     base_out[mode] = dir / ("base-" + mode + ".docx");
-    std::ostringstream err;
-    fix(base_src, base_out[mode], profile, true, std::nullopt, err, kNow);
+    fix(base_src, base_out[mode], profile, true, std::nullopt, kNow);
   }
   for (const auto& v : variants) {
     SCOPED_TRACE(v.what);
@@ -570,8 +569,7 @@ TEST(LookPromises, ALineHeightWithoutItsRuleIsExactEverywhere) {
     }
   }
 
-  std::ostringstream err;
-  const FixResult result = fix(src, dir / "fixed.docx", &profile, true, std::nullopt, err, kNow);
+  const FixResult result = fix(src, dir / "fixed.docx", &profile, true, std::nullopt, kNow);
   const Document after(dir / "fixed.docx");
   const dx::Look look(after.package, after.package.document().root());
   const std::vector<pugi::xml_node> ps = dx::descendants(after.package.document().root(), WR + "p");

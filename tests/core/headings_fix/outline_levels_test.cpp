@@ -77,8 +77,7 @@ TEST(GenericOutline, FollowsTheOutputsHeadingStyles) {
                                               : para("本文研究论文的格式。") + para("正文。"))
                              .styles(c.styles)
                              .write(dir / "t.docx");
-    std::ostringstream err;
-    FixState s = set_up_fix(docxutils::Package(src), nullptr, false, std::nullopt, err);
+    FixState s = set_up_fix(docxutils::Package(src), nullptr, false, std::nullopt);
     for (std::size_t i = 0; i < c.applied.size(); ++i) {
       ChangeRecord r;
       r.kind = std::string(kind::HEADING);
@@ -88,9 +87,9 @@ TEST(GenericOutline, FollowsTheOutputsHeadingStyles) {
       r.para = s.paras()[i];
       s.changes.push_back(r);
     }
-    const FixResult r = finish_fix(s, err, 1717171717);
+    const FixResult r = finish_fix(s, 1717171717);
     EXPECT_EQ(r.style_info.has_outline, c.has_outline);
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(r.notices, base::Notices{});
   }
 }
 
@@ -112,9 +111,9 @@ TEST(ProfileOutline, FollowsTheStylesTheOutputApplies) {
                                  para("1.1 背景") + para("正文内容，这是另一段正文。"))
                            .styles(fixture::kStyles)
                            .write(dir / "t.docx");
-  std::ostringstream err;
-  const FixResult r = fix(src, dir / "out.docx", &manual, false, std::nullopt, err, 1717171717);
-  EXPECT_TRUE(r.style_info.has_outline) << err.str();
+  const FixResult r = fix(src, dir / "out.docx", &manual, false, std::nullopt, 1717171717);
+  EXPECT_TRUE(r.style_info.has_outline);
+  EXPECT_EQ(r.notices, base::Notices{});
 }
 
 }  // namespace

@@ -70,8 +70,7 @@ TEST(FormatPlanned, EachTreatmentItsRecord) {
       "table": {"sz": 21, "align": "center"},
       "reference": {"sz": 21, "hanging_chars": 2}}})");
   const auto src = DocxBuilder().body(body).styles(kStyles).write(dir / "t.docx");
-  std::ostringstream err;
-  FixState s = set_up_fix(dx::Package(src), &profile, true, std::nullopt, err);
+  FixState s = set_up_fix(dx::Package(src), &profile, true, std::nullopt);
   s.changes.clear();
 
   struct Expected {
@@ -134,7 +133,7 @@ TEST(FormatPlanned, EachTreatmentItsRecord) {
   const std::size_t made = s.changes.size();
   for (const Expected& e : expected) EXPECT_FALSE(format_planned(s, e.i)) << e.i;
   EXPECT_EQ(s.changes.size(), made);
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(s.notices, base::Notices{});
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ struct PlannedThesis {
   docxutils::Package package;
   // The main part's tree, which the stages edit.
   pugi::xml_node root;
-  std::ostringstream err;
   std::unique_ptr<thesis::FixPlan> plan;
+  // What the plans said of the profile's style definitions.
+  base::Notices notices;
 
   // The thesis whose w:body holds `body`, whose w:styles holds `styles`
   // and whose numbering part is `numbering` (none when empty), its source
@@ -46,7 +47,7 @@ struct PlannedThesis {
   // A new plan of the tree as it is now: the plan of the next fix.
   void replan(std::string_view profile_json = "{}") {
     plan = std::make_unique<thesis::FixPlan>(
-        package, root, profile::FormatProfile(base::parse_json(profile_json)), err);
+        package, root, profile::FormatProfile(base::parse_json(profile_json)), notices);
   }
 
   // The w:body of the tree.

@@ -115,8 +115,7 @@ std::string listed(const std::vector<std::string>& messages) {
 
 // `src` fixed with `profile` (null: the general rules) into `dst`.
 fs::path fixed(const fs::path& src, const Json& profile, const fs::path& dst) {
-  std::ostringstream err;
-  fix(src, dst, profile.is_null() ? nullptr : &profile, false, std::nullopt, err, kNow);
+  fix(src, dst, profile.is_null() ? nullptr : &profile, false, std::nullopt, kNow);
   return dst;
 }
 

@@ -234,8 +234,7 @@ TEST(LibreOfficeRendering, HeadingsAndCaptionsStandAtNoIndentOverAnIndentingNorm
       with_picture_bytes(DocxBuilder().body(body).styles(kStyles)).write(dir / "thesis.docx");
   const fs::path out = dir / "fixed.docx";
   const Json profile = school_profile();
-  std::ostringstream err;
-  fix(src, out, &profile, false, std::nullopt, err, kNow);
+  fix(src, out, &profile, false, std::nullopt, kNow);
 
   XmlDocument odt;
   ASSERT_NO_FATAL_FAILURE(dvn::testing::convert_to_fodt(dir.path(), out, odt));
@@ -258,7 +257,7 @@ TEST(LibreOfficeRendering, HeadingsAndCaptionsStandAtNoIndentOverAnIndentingNorm
 
   // The corrected copy, fixed again, stays as it is.
   const fs::path again = dir / "again.docx";
-  fix(out, again, &profile, false, std::nullopt, err, kNow);
+  fix(out, again, &profile, false, std::nullopt, kNow);
   EXPECT_EQ(document_text(again), document_text(out));
 }
 
@@ -277,8 +276,7 @@ TEST(LibreOfficeRendering, APictureBesideTextInALineOfExactSpacingKeepsFloating)
   Json profile = school_profile();
   profile["levels"]["body"]["line_rule"] = "exact";
   profile["levels"]["body"]["line_val"] = 20;
-  std::ostringstream err;
-  fix(src, out, &profile, false, std::nullopt, err, kNow);
+  fix(src, out, &profile, false, std::nullopt, kNow);
 
   XmlDocument odt;
   ASSERT_NO_FATAL_FAILURE(dvn::testing::convert_to_fodt(dir.path(), out, odt));
@@ -317,8 +315,7 @@ TEST(LibreOfficeRendering, AnAppendixSavedByLibreOfficeKeepsTheZeroIndentsOfItsC
 
   const fs::path fixed = dir / "fixed.docx";
   const Json profile = school_profile();
-  std::ostringstream err;
-  const FixResult r = fix(resaved, fixed, &profile, false, std::nullopt, err, kNow);
+  const FixResult r = fix(resaved, fixed, &profile, false, std::nullopt, kNow);
   for (const auto* records : {&r.applied, &r.low_conf}) {
     for (const ChangeRecord& c : *records) {
       EXPECT_EQ(c.new_text.find("悬挂缩进"), std::string::npos) << c.text;

@@ -127,8 +127,7 @@ const char* const kStyles =
 TEST(TemplateLinesFix, AThesisKeepsItsTemplatesLinesAndTheCheckNamesNone) {
   TempDir dir;
   const fs::path src = DocxBuilder().body(thesis_body()).styles(kStyles).write(dir / "thesis.docx");
-  std::ostringstream err;
-  const FixResult r = fix(src, dir / "fixed.docx", nullptr, false, std::nullopt, err, kNow);
+  const FixResult r = fix(src, dir / "fixed.docx", nullptr, false, std::nullopt, kNow);
 
   std::vector<Kept> lines = kept_lines();
   for (const Kept& g : guide_lines()) lines.push_back(g);

@@ -127,9 +127,8 @@ class TemplateMargins : public ::testing::Test {
   // Fixes the thesis against `profile`; the margin records as
   // 「text: old → new」.
   Lines fix_thesis(const Json& profile, const std::filesystem::path& out) {
-    std::ostringstream err;
     const FixResult result =
-        fix(write("论文.docx", thesis_body()), out, &profile, false, std::nullopt, err);
+        fix(write("论文.docx", thesis_body()), out, &profile, false, std::nullopt);
     Lines records;
     for (const ChangeRecord& r : result.applied) {
       if (r.kind == kind::MARGIN)

@@ -249,9 +249,8 @@ void expect_stays_as_it_is(const Template& t) {
   }
   const fs::path tpl = builder.write(dir / "template.docx");
   const base::Json profile = format_profile::extract(tpl).json();
-  std::ostringstream err;
-  const FixResult r = fix(tpl, dir / "self.docx", &profile, false, std::nullopt, err, kNow);
-  EXPECT_EQ(err.str(), "");
+  const FixResult r = fix(tpl, dir / "self.docx", &profile, false, std::nullopt, kNow);
+  EXPECT_EQ(r.notices, base::Notices{});
   for (const std::vector<ChangeRecord>* list : {&r.applied, &r.low_conf}) {
     for (const ChangeRecord& c : *list) {
       ADD_FAILURE() << "changed: " << c.kind << " 「" << c.text << "」 " << c.old_text << " -> "
@@ -391,9 +390,8 @@ TEST(TemplateSelfFix, ProseInASchoolStyleKeepsTheSizeItShows) {
 
   // The template itself: only the line in Body Text, which shows 五号 where
   // the prose shows 小四, changes.
-  std::ostringstream err;
-  fix(tpl, dir / "self.docx", &profile, false, std::nullopt, err, kNow);
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(fix(tpl, dir / "self.docx", &profile, false, std::nullopt, kNow).notices,
+            base::Notices{});
   const std::vector<std::string> before = paragraphs_of(tpl);
   const std::vector<std::string> after = paragraphs_of(dir / "self.docx");
   ASSERT_EQ(after.size(), before.size());
@@ -410,8 +408,8 @@ TEST(TemplateSelfFix, ProseInASchoolStyleKeepsTheSizeItShows) {
                                   duan("论文方法正文") +
                                   "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>";
   const fs::path thesis = DocxBuilder().body(thesis_body).styles(styles).write(dir / "thesis.docx");
-  fix(thesis, dir / "fixed.docx", &profile, false, std::nullopt, err, kNow);
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(fix(thesis, dir / "fixed.docx", &profile, false, std::nullopt, kNow).notices,
+            base::Notices{});
   for (const fs::path& out : {dir / "fixed.docx", dir / "self.docx"}) {
     SCOPED_TRACE(out.filename().string());
     const dx::XmlDocument doc = read_part(out, dx::DOCUMENT_PART);

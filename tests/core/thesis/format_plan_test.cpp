@@ -941,8 +941,8 @@ TEST(FixPlan, AHeadingIsRestyledWhereTheSchoolsDefinitionChangesWhatItShows) {
         {"xml", heading_1("S1", size,
                           "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/"
                           "main\" ")}};
-    std::ostringstream err;
-    const FixPlan plan(package, package.document().root(), profile::FormatProfile(json), err);
+    base::Notices notices;
+    const FixPlan plan(package, package.document().root(), profile::FormatProfile(json), notices);
     ASSERT_EQ(plan.school_defs().size(), 1U);
     EXPECT_EQ(plan.school_defs()[0].style_id, "2");
     const Formatting* f = plan.formats().at(0);
@@ -972,9 +972,9 @@ TEST(FixPlan, ShownAfterThePassesConvertsTheMarksOfTheLabelWrittenAsText) {
                                        .body(body)
                                        .entry("word/numbering.xml", numbering)
                                        .write(dir / "thesis.docx"));
-  std::ostringstream err;
+  base::Notices notices;
   const FixPlan plan(package, package.document().root(),
-                     profile::FormatProfile(base::parse_json("{}")), err);
+                     profile::FormatProfile(base::parse_json("{}")), notices);
   ASSERT_TRUE(plan.label_as_text(1));
   EXPECT_EQ(plan.label_as_text(1)->text, "(一)");
   EXPECT_EQ(plan.punctuation(1), 3U);

@@ -555,11 +555,16 @@ TEST(PrepareStyleDefs, PreparesTheValidDefinitionsAndNamesTheOthers) {
   // The same id again: replaces the earlier definition in its place.
   hs["9"] = {{"level", 3}, {"styleId", "H1"}, {"xml", style("H1", ind, "ns3")}};
 
-  std::ostringstream err;
-  const StyleDefs defs = prepare_style_defs(FormatProfile(json), err);
-  EXPECT_EQ(err.str(),
-            "[样式定义注入跳过] H2\n[样式定义注入跳过] H3\n[样式定义注入跳过] H4\n"
-            "[样式定义注入跳过] H5\n[样式定义注入跳过] H8\n");
+  base::Notices notices;
+  const StyleDefs defs = prepare_style_defs(FormatProfile(json), notices);
+  std::vector<std::string> lines;
+  for (const base::Notice& n : notices) {
+    EXPECT_EQ(n.kind, base::Notice::Kind::step_skipped);
+    lines.push_back(n.line);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"[样式定义注入跳过] H2", "[样式定义注入跳过] H3",
+                                             "[样式定义注入跳过] H4", "[样式定义注入跳过] H5",
+                                             "[样式定义注入跳过] H8"}));
   ASSERT_EQ(defs.size(), 2u);
   EXPECT_EQ(defs[0].style_id, "H1");
   const std::string zero = "<w:ind w:firstLineChars=\"0\" w:firstLine=\"0\"/>";
@@ -580,8 +585,8 @@ TEST(PrepareStyleDefs, PreparesTheValidDefinitionsAndNamesTheOthers) {
   EXPECT_TRUE(parses_to(
       expected_style(
           "H1", "<w:pPr>" + zero + "<w:jc w:val=\"center\"/><w:outlineLvl w:val=\"0\"/></w:pPr>"),
-      prepare_style_defs(FormatProfile(json), err).at(0).xml));
-  EXPECT_TRUE(prepare_style_defs(FormatProfile(), err).empty());
+      prepare_style_defs(FormatProfile(json), notices).at(0).xml));
+  EXPECT_TRUE(prepare_style_defs(FormatProfile(), notices).empty());
 }
 
 TEST(PrepareStyleDefs, FontsWithAlternatesBecomeTheirFirstFamily) {
@@ -619,9 +624,9 @@ TEST(PrepareStyleDefs, FontsWithAlternatesBecomeTheirFirstFamily) {
     SCOPED_TRACE(c.name);
     base::Json json = base::Json::object();
     json["headingStyles"]["1"] = {{"level", 1}, {"styleId", "H1"}, {"xml", style("H1", c.inner)}};
-    std::ostringstream err;
-    const StyleDefs defs = prepare_style_defs(FormatProfile(json), err);
-    EXPECT_EQ(err.str(), "");
+    base::Notices notices;
+    const StyleDefs defs = prepare_style_defs(FormatProfile(json), notices);
+    EXPECT_EQ(notices, base::Notices{});
     ASSERT_EQ(defs.size(), 1u);
     EXPECT_TRUE(parses_to(expected_style("H1", c.expected), defs[0].xml));
     // A definition without alternates keeps its text as it is.

@@ -1,6 +1,5 @@
 #include "dvn/core/format_checker/reading.hpp"
 
-#include <sstream>
 #include <utility>
 
 #include "dvn/core/docxutils/document_reading.hpp"
@@ -17,7 +16,7 @@ ThesisReading read_thesis(const docxutils::Package& package, const base::Json& p
   r.paras = std::move(reading.records);
   // What the plan reports of the school's style definitions is the fix's
   // to say.
-  std::ostringstream unused;
+  base::Notices unused;
   r.profile = profile::run_profile(profile.is_null() ? nullptr : &profile);
   r.plan = std::make_unique<thesis::FixPlan>(package, root, std::move(reading), r.profile, unused);
   return r;

@@ -5,7 +5,6 @@
 #include <exception>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <system_error>
 
 #include "dvn/base/cli.hpp"
@@ -59,15 +58,15 @@ void refuse_report_at(const fs::path& report, const fs::path& other, std::string
 }
 
 // The manual items of the written copy; none when they cannot be read (an
-// internal error is said on `err`).
+// internal error is a notice).
 std::vector<format_checker::Issue> manual_items_or_none(const ManualItemsFn& collect,
                                                         const docxutils::Package& fixed,
                                                         const base::Json& profile,
-                                                        std::ostream& err) {
+                                                        base::Notices& notices) {
   try {
     return collect(fixed, profile);
   } catch (const std::exception& e) {
-    (void)base::input_failure(e, err);
+    (void)base::input_failure(e, notices);
     return {};
   }
 }
@@ -95,9 +94,9 @@ base::Json read_fix_profile(const FixPaths& paths) {
 
 std::vector<format_checker::Issue> left_to_user(const FixedThesis& fixed, const base::Json& profile,
                                                 const ManualItemsFn& manual_items,
-                                                std::ostream& err) {
+                                                base::Notices& notices) {
   std::vector<format_checker::Issue> items =
-      manual_items_or_none(manual_items, fixed.package, profile, err);
+      manual_items_or_none(manual_items, fixed.package, profile, notices);
   items.insert(items.end(), fixed.result.unresolved.begin(), fixed.result.unresolved.end());
   return items;
 }
@@ -132,8 +131,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   const base::Json profile = read_fix_profile(paths);
   const std::time_t now = std::time(nullptr);
   FixedThesis fixed = fix_package(docxutils::Package(src), profile_path ? &profile : nullptr,
-                                  add_comments, std::nullopt, err, now);
-  const std::vector<format_checker::Issue> items = left_to_user(fixed, profile, manual_items, err);
+                                  add_comments, std::nullopt, now);
+  base::Notices& notices = fixed.result.notices;
+  const std::vector<format_checker::Issue> items =
+      left_to_user(fixed, profile, manual_items, notices);
 
   // The copy and its report are one unit: both are written complete, and
   // only then put in place, so that no report stands beside a copy it
@@ -142,26 +143,25 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   const fs::path copy_temp = outputs.stage(dst);
   const std::optional<fs::path> report_temp =
       report_path ? std::optional(outputs.stage(*report_path)) : std::nullopt;
-  save_fixed(fixed.package, fixed.result, copy_temp, now, err);
+  base::Notices saved = save_fixed(fixed.package, fixed.result, copy_temp, now);
   if (report_temp) build_change_docx(fixed.result, *report_temp, items);
   outputs.commit();
+  notices.insert(notices.end(), saved.begin(), saved.end());
 
   out << change_list_text(fixed.result, dst, items, profile) << "\n";
   if (report_path) out << "\n" << REPORT_WRITTEN_PREFIX << *report_arg << "\n";
+  base::print_notices(notices, err);
   return 0;
 }
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  // The notes of skipped steps come after the error line of a run that
-  // fails, so that what went wrong is the first thing said.
-  std::ostringstream notes;
-  const int status = base::run_command(args, err, "headings-fix", [&] {
-    return run(args, out, notes, [](const docxutils::Package& fixed, const base::Json& profile) {
+  // The notices of a run come with its result, after the change list: a
+  // run that fails says its error line alone.
+  return base::run_command(args, err, "headings-fix", [&] {
+    return run(args, out, err, [](const docxutils::Package& fixed, const base::Json& profile) {
       return format_checker::collect_manual_items(fixed, profile);
     });
   });
-  err << notes.str();
-  return status;
 }
 
 }  // namespace dvn::headings_fix

@@ -51,11 +51,11 @@ base::Json read_fix_profile(const FixPaths& paths);
 
 // What the user must still see to in a corrected thesis: the manual items
 // of its trees in memory under `profile` (`manual_items`; none when that
-// throws, an internal error said on `err`, base::input_failure), then the
-// paragraphs the fix could not bring to their requirement.
+// throws, an internal error added to `notices`, base::input_failure), then
+// the paragraphs the fix could not bring to their requirement.
 std::vector<format_checker::Issue> left_to_user(const FixedThesis& fixed, const base::Json& profile,
                                                 const ManualItemsFn& manual_items,
-                                                std::ostream& err);
+                                                base::Notices& notices);
 
 // The change list that the command line prints for a run whose copy is
 // `dst`: the profile's summary block when the profile states anything,
@@ -76,8 +76,8 @@ std::string change_list_text(const FixResult& result, const std::filesystem::pat
 // the requirement (FixResult::unresolved), writes the corrected copy and,
 // with "--report", the change report, then prints the change list and a
 // line end, and with "--report" an empty line and REPORT_WRITTEN_PREFIX
-// with the report's path.
-// Notices of skipped optional steps go to `err`.
+// with the report's path, and then the run's notices on `err`
+// (base::print_notices: the fix's, the manual items', the save's).
 //
 // Returns the exit status: 1 with USAGE and a line end on `out` when fewer
 // than two paths are given; 0 after the change list; 1 with one error line

@@ -18,7 +18,6 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "dvn/base/json.hpp"
@@ -40,7 +39,7 @@ struct FixedThesis {
 // Fixes the thesis held by `package` (see fix for the arguments), in
 // memory. Throws what the stages throw; nothing is written.
 FixedThesis fix_package(docxutils::Package package, const base::Json* profile, bool add_comments,
-                        const std::optional<std::string>& author, std::ostream& err,
+                        const std::optional<std::string>& author,
                         std::time_t now = std::time(nullptr));
 
 // Fixes the thesis at `src` and writes the corrected package at `dst`
@@ -52,8 +51,8 @@ FixedThesis fix_package(docxutils::Package package, const base::Json* profile, b
 // the thesis, in generic mode the built-in Heading1 to Heading3. With
 // `add_comments`, the tool's comments of an earlier run (by `author`, the
 // default author when unset, or that name followed by "·") are replaced by
-// one comment per change, dated `now`. Notices of optional steps that were
-// skipped, and warnings, go to `err`.
+// one comment per change, dated `now`. The notices of optional steps that
+// were skipped, and the save's warnings, end the result's notices.
 //
 // Throws base::ArgumentError (refuse_input_as_output), before anything is
 // read, when `dst` names the same file as `src` (compared as files: another spelling of the path, a
@@ -63,7 +62,6 @@ FixedThesis fix_package(docxutils::Package package, const base::Json* profile, b
 // before stays untouched).
 FixResult fix(const std::filesystem::path& src, const std::filesystem::path& dst,
               const base::Json* profile, bool add_comments,
-              const std::optional<std::string>& author, std::ostream& err,
-              std::time_t now = std::time(nullptr));
+              const std::optional<std::string>& author, std::time_t now = std::time(nullptr));
 
 }  // namespace dvn::headings_fix

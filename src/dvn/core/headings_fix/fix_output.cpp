@@ -26,17 +26,17 @@ namespace {
 
 // Whether the package at `path` lists a comments part; true when it
 // cannot be read, since the check must never fail the run.
-bool output_has_comments(const std::filesystem::path& path, std::ostream& err) {
+bool output_has_comments(const std::filesystem::path& path, base::Notices& notices) {
   try {
     return dx::ZipReader(path).has(dx::COMMENTS_PART);
   } catch (const std::exception& e) {
-    (void)base::input_failure(e, err);
+    (void)base::input_failure(e, notices);
     return true;
   }
 }
 
 StyleInfo style_info(const FixState& s, std::int64_t comment_count, bool injection_failed,
-                     std::ostream& err) {
+                     base::Notices& notices) {
   StyleInfo info;
   for (const thesis::StyleDef& d : s.plan->school_defs()) info.used_styles.push_back(d.style_id);
   std::sort(info.used_styles.begin(), info.used_styles.end());
@@ -47,7 +47,7 @@ StyleInfo style_info(const FixState& s, std::int64_t comment_count, bool injecti
   info.template_comments = comments && *comments > 0;
   // Judged from the corrected package: the styles that the headings carry
   // there, whichever mode supplied them.
-  info.has_outline = applied_styles_have_outline(s, err);
+  info.has_outline = applied_styles_have_outline(s, notices);
   info.tmpl_name = s.headings().tmpl_name;
   info.already_ok = s.already_ok;
   info.comment_count = comment_count;
@@ -57,16 +57,18 @@ StyleInfo style_info(const FixState& s, std::int64_t comment_count, bool injecti
 
 }  // namespace
 
-FixResult finish_fix(FixState& s, std::ostream& err, std::time_t now) {
+FixResult finish_fix(FixState& s, std::time_t now) {
   bool injection_failed = false;
   const thesis::StyleDefs& defs = s.plan->defs();
   if (!defs.empty()) {
     try {
       s.package.put(dx::STYLES_PART, thesis::inject_style_defs(s.package, defs));
     } catch (const std::exception& e) {
-      if (base::input_failure(e, err, thesis::STYLE_DEFS_SKIPPED)) {
-        err << thesis::STYLE_DEFS_SKIPPED
-            << base::one_line(base::user_error_text(e, {}, base::DETAIL_LINE_MARK)) << '\n';
+      if (base::input_failure(e, s.notices, thesis::STYLE_DEFS_SKIPPED)) {
+        s.notices.push_back(
+            {base::Notice::Kind::step_skipped,
+             std::string(thesis::STYLE_DEFS_SKIPPED) +
+                 base::one_line(base::user_error_text(e, {}, base::DETAIL_LINE_MARK))});
       }
       injection_failed = true;
     }
@@ -86,7 +88,8 @@ FixResult finish_fix(FixState& s, std::ostream& err, std::time_t now) {
   FixResult result;
   result.skipped_residue = s.skipped_residue;
   result.unresolved = std::move(s.unresolved);
-  result.style_info = style_info(s, comment_count, injection_failed, err);
+  result.style_info = style_info(s, comment_count, injection_failed, s.notices);
+  result.notices = std::move(s.notices);
   // The records move into the result, the applied ones kept in place and
   // in order; none may point into the tree, which goes with the run.
   result.applied = std::move(s.changes);
@@ -104,13 +107,17 @@ FixResult finish_fix(FixState& s, std::ostream& err, std::time_t now) {
   return result;
 }
 
-void save_fixed(const dx::Package& package, const FixResult& result,
-                const std::filesystem::path& dst, std::time_t now, std::ostream& err) {
+base::Notices save_fixed(const dx::Package& package, const FixResult& result,
+                         const std::filesystem::path& dst, std::time_t now) {
   package.save(dst, now);
+  base::Notices notices;
   const std::int64_t comment_count = result.style_info.comment_count;
-  if (comment_count > 0 && !output_has_comments(dst, err)) {
-    err << COMMENTS_LOST_PREFIX << comment_count << COMMENTS_LOST_SUFFIX << '\n';
+  if (comment_count > 0 && !output_has_comments(dst, notices)) {
+    notices.push_back({base::Notice::Kind::warning, std::string(COMMENTS_LOST_PREFIX) +
+                                                        std::to_string(comment_count) +
+                                                        std::string(COMMENTS_LOST_SUFFIX)});
   }
+  return notices;
 }
 
 }  // namespace dvn::headings_fix

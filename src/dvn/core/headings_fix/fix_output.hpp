@@ -4,7 +4,6 @@
 
 #include <ctime>
 #include <filesystem>
-#include <ostream>
 #include <string_view>
 
 #include "dvn/core/headings_fix/fix_result.hpp"
@@ -25,23 +24,25 @@ inline constexpr std::string_view COMMENTS_LOST_SUFFIX = "条)未写入输出文
 //     heading styles that the thesis lacks (builtin_heading_defs; ids of
 //     need_defs excepted). When there are any, they go in with
 //     inject_style_defs; when that throws (no styles part, a damaged one,
-//     a bad definition), STYLE_DEFS_SKIPPED, the error's message and a line
-//     end go to `err`, the output keeps the thesis's styles part and
+//     a bad definition), a notice of STYLE_DEFS_SKIPPED and the error's
+//     message is added, the output keeps the thesis's styles part and
 //     style_injection_failed is set;
 //  3. every font of the styles part and the font table named by its first
 //     family.
 // s.package then holds the corrected thesis, nothing written yet. The
 // result's records are s.changes split at APPLIED_CONFIDENCE, their `para`
-// nulled (the records outlive the tree). Throws what the comment functions
-// throw.
-FixResult finish_fix(FixState& s, std::ostream& err, std::time_t now);
+// nulled (the records outlive the tree), and its notices those of the
+// stages (s.notices), in order. Throws what the comment functions throw.
+FixResult finish_fix(FixState& s, std::time_t now);
 
 // Writes the corrected package `package` of a run whose result is
 // `result` at `dst` (Package::save, stamped `now`: atomically, nothing at
-// `dst` on failure); when the run added comments and the written package
-// lacks "word/comments.xml", the warning line goes to `err` (errors while
-// reading the output are ignored). Throws what Package::save throws.
-void save_fixed(const docxutils::Package& package, const FixResult& result,
-                const std::filesystem::path& dst, std::time_t now, std::ostream& err);
+// `dst` on failure). Returns the save's notices: when the run added
+// comments and the written package lacks "word/comments.xml", the warning
+// COMMENTS_LOST_PREFIX, the count, COMMENTS_LOST_SUFFIX (a fault of the
+// program while reading the output back is a notice too; an input error
+// there is ignored). Throws what Package::save throws.
+[[nodiscard]] base::Notices save_fixed(const docxutils::Package& package, const FixResult& result,
+                                       const std::filesystem::path& dst, std::time_t now);
 
 }  // namespace dvn::headings_fix

@@ -46,16 +46,17 @@ void clean_up_hanging_indents(FixState& s) {
   }
 }
 
-void fix_margins(FixState& s, std::ostream& err) {
+void fix_margins(FixState& s) {
   std::vector<ChangeRecord> records;
   try {
     for (const MarginChange& change : fix_sect_margins(s.root, s.profile).entries) {
       records.push_back(margin_record(change));
     }
   } catch (const std::exception& e) {
-    if (base::input_failure(e, err, MARGINS_SKIPPED)) {
-      err << MARGINS_SKIPPED << base::one_line(base::user_error_text(e, {}, base::DETAIL_LINE_MARK))
-          << '\n';
+    if (base::input_failure(e, s.notices, MARGINS_SKIPPED)) {
+      s.notices.push_back({base::Notice::Kind::step_skipped,
+                           std::string(MARGINS_SKIPPED) + base::one_line(base::user_error_text(
+                                                              e, {}, base::DETAIL_LINE_MARK))});
     }
     return;
   }
@@ -64,10 +65,10 @@ void fix_margins(FixState& s, std::ostream& err) {
 
 }  // namespace
 
-void fix_references_and_margins(FixState& s, std::ostream& err) {
+void fix_references_and_margins(FixState& s) {
   format_reference_list(s);
   clean_up_hanging_indents(s);
-  if (profile::has_requirements(s.profile)) fix_margins(s, err);
+  if (profile::has_requirements(s.profile)) fix_margins(s);
 }
 
 }  // namespace dvn::headings_fix

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <ostream>
 #include <string_view>
 
 #include "dvn/core/headings_fix/fix_state.hpp"
@@ -23,10 +22,10 @@ inline constexpr std::string_view MARGINS_SKIPPED = "[页边距处理跳过] ";
 //     hanging indent of its own (thesis::hangs_by_itself) loses its w:ind
 //     and gets a clean-up record (hanging_cleanup_record);
 //  3. with a profile, the margins of every section (fix_sect_margins), one
-//     margin record per side changed. When that throws, MARGINS_SKIPPED,
-//     the error's message and a line end go to `err`, no margin record is
+//     margin record per side changed. When that throws, a notice of
+//     MARGINS_SKIPPED and the error's message is added, no margin record is
 //     made, and the run goes on (nothing has been changed then).
 // Throws what the writers throw.
-void fix_references_and_margins(FixState& s, std::ostream& err);
+void fix_references_and_margins(FixState& s);
 
 }  // namespace dvn::headings_fix

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dvn/base/soft_fail.hpp"
 #include "dvn/core/format_checker/issue.hpp"
 #include "dvn/core/headings_fix/change_record.hpp"
 
@@ -57,6 +58,9 @@ struct FixResult {
   // The paragraphs that still show otherwise than required after the fix
   // wrote them, as items for the user (FixStep::none), in document order.
   std::vector<format_checker::Issue> unresolved;
+  // The optional steps the run skipped, and its doubts about the copy, in
+  // the order met: the command line prints them after the run.
+  base::Notices notices;
 };
 
 }  // namespace dvn::headings_fix

@@ -51,16 +51,17 @@ std::set<pugi::xml_node> own_page_pictures(const FixState& s) {
 }
 
 // The image pass, failing softly.
-void normalise_images(FixState& s, std::ostream& err) {
+void normalise_images(FixState& s) {
   const std::set<pugi::xml_node> own_pages = own_page_pictures(s);
   const dx::DocumentScan& scan = s.plan->scan();
   try {
     std::vector<ChangeRecord> records = normalize_images(s.root, s.profile, own_pages, &scan);
     for (ChangeRecord& r : records) s.changes.push_back(std::move(r));
   } catch (const std::exception& e) {
-    if (base::input_failure(e, err, IMAGES_SKIPPED)) {
-      err << IMAGES_SKIPPED << base::one_line(base::user_error_text(e, {}, base::DETAIL_LINE_MARK))
-          << '\n';
+    if (base::input_failure(e, s.notices, IMAGES_SKIPPED)) {
+      s.notices.push_back({base::Notice::Kind::step_skipped,
+                           std::string(IMAGES_SKIPPED) + base::one_line(base::user_error_text(
+                                                             e, {}, base::DETAIL_LINE_MARK))});
     }
   }
 }
@@ -68,7 +69,7 @@ void normalise_images(FixState& s, std::ostream& err) {
 }  // namespace
 
 FixState set_up_fix(dx::Package package, const base::Json* profile, bool add_comments,
-                    const std::optional<std::string>& author, std::ostream& err) {
+                    const std::optional<std::string>& author) {
   profile::FormatProfile prof = profile::run_profile(profile);
   dx::XmlDocument* document = package.edit(dx::DOCUMENT_PART);
   if (document == nullptr) package.document();  // throws: no main part
@@ -83,12 +84,12 @@ FixState set_up_fix(dx::Package package, const base::Json* profile, bool add_com
   // names that family from here on, so that the passes judge and write
   // fonts alone and a paragraph is not rewritten for its spelling.
   thesis::fonts_to_first_families(s.root);
-  s.plan = std::make_unique<thesis::FixPlan>(s.package, s.root, s.profile, err);
+  s.plan = std::make_unique<thesis::FixPlan>(s.package, s.root, s.profile, s.notices);
   // Room for a formatting record and a punctuation or numbering record per
   // paragraph: a list that outgrows its storage moves every record made so
   // far, and the storage reserved costs nothing until a record is put there.
   s.changes.reserve(2 * s.paras().size());
-  normalise_images(s, err);
+  normalise_images(s);
   return s;
 }
 

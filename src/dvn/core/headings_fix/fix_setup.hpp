@@ -3,7 +3,6 @@
 #pragma once
 
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "dvn/base/json.hpp"
@@ -22,17 +21,17 @@ inline constexpr std::string_view IMAGES_SKIPPED = "[图片归一化跳过] ";
 //  3. the plan (thesis::FixPlan: the roles, the requirements, the heading
 //     styles and the definitions the output's styles part gets, what every
 //     paragraph is formatted as, read with the styles of the corrected
-//     copy; what it reports of the school's definitions goes to `err`);
+//     copy; what it reports of the school's definitions is a notice);
 //  4. the image pass over the pictures of the thesis's text and an
 //     appendix's (the front pages up to the first chapter heading and the
 //     back pages from the reference list on, an appendix's excepted, keep
 //     theirs); its records are the first changes. When it throws,
-//     IMAGES_SKIPPED, the error's message and a line end go to `err`, no
+//     a notice of IMAGES_SKIPPED and the error's message is added, no
 //     image record is kept, and the run goes on with what the pass had
 //     changed.
 // Throws what fix_profile, the package (ZipError, XmlError) and the plan
 // throw; nothing is written.
 FixState set_up_fix(docxutils::Package package, const base::Json* profile, bool add_comments,
-                    const std::optional<std::string>& author, std::ostream& err);
+                    const std::optional<std::string>& author);
 
 }  // namespace dvn::headings_fix

@@ -15,6 +15,7 @@
 
 #include <pugixml.hpp>
 
+#include "dvn/base/soft_fail.hpp"
 #include "dvn/core/docxutils/list_labels.hpp"
 #include "dvn/core/docxutils/node_set.hpp"
 #include "dvn/core/docxutils/package.hpp"
@@ -58,6 +59,9 @@ struct FixState {
   std::vector<format_checker::Issue> unresolved{};
   std::int64_t skipped_residue = 0;
   std::int64_t already_ok = 0;
+  // What the stages say beside their changes: the optional steps they
+  // skipped, in the order met.
+  base::Notices notices{};
 
   const thesis::HeadingPlan& headings() const noexcept { return plan->headings(); }
   const thesis::ThesisRoles& roles() const noexcept { return plan->roles(); }

@@ -26,7 +26,7 @@ void format_captions_and_notes(FixState& s) {
   }
 }
 
-void format_footnotes(FixState& s, std::ostream& err) {
+void format_footnotes(FixState& s) {
   const profile::Requirement* required = s.plan->requirements().stated(profile::category::FOOTNOTE);
   if (required == nullptr || !s.package.archive().has(dx::FOOTNOTES_PART)) return;
   try {
@@ -37,7 +37,7 @@ void format_footnotes(FixState& s, std::ostream& err) {
     }
   } catch (const std::exception& e) {
     // A footnotes part that cannot be read or formatted is copied as it is.
-    (void)base::input_failure(e, err);
+    (void)base::input_failure(e, s.notices);
   }
 }
 
@@ -67,9 +67,9 @@ void format_structural_pages(FixState& s) {
   }
 }
 
-void fix_captions_notes_and_structure(FixState& s, std::ostream& err) {
+void fix_captions_notes_and_structure(FixState& s) {
   format_captions_and_notes(s);
-  format_footnotes(s, err);
+  format_footnotes(s);
   format_structural_pages(s);
 }
 

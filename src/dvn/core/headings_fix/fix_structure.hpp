@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <ostream>
 
 #include "dvn/core/headings_fix/fix_state.hpp"
 
@@ -20,9 +19,9 @@ void format_captions_and_notes(FixState& s);
 // without a footnote requirement or a footnotes part. Any error while
 // reading, parsing, formatting or writing the part is swallowed: the part
 // then goes to the output as the thesis has it and the run goes on (one
-// that is no input error is said on `err`, base/soft_fail.hpp). Makes no
+// that is no input error is a notice, base/soft_fail.hpp). Makes no
 // change record.
-void format_footnotes(FixState& s, std::ostream& err);
+void format_footnotes(FixState& s);
 
 // Formats the titles and the content of the structural pages as the plan
 // gives them (Treatment::title, Treatment::page), each with a
@@ -33,6 +32,6 @@ void format_structural_pages(FixState& s);
 
 // The stage: format_captions_and_notes, format_footnotes and
 // format_structural_pages, in this order. Throws what the writers throw.
-void fix_captions_notes_and_structure(FixState& s, std::ostream& err);
+void fix_captions_notes_and_structure(FixState& s);
 
 }  // namespace dvn::headings_fix

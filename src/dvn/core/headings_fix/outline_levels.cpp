@@ -76,12 +76,12 @@ bool style_has_outline(pugi::xml_node styles_root, std::string_view sid) {
   return OutlineStyles(styles_root).has_outline(sid);
 }
 
-bool applied_styles_have_outline(const FixState& s, std::ostream& err) {
+bool applied_styles_have_outline(const FixState& s, base::Notices& notices) {
   const dx::XmlDocument* written = nullptr;
   try {
     written = s.package.styles();
   } catch (const std::exception& e) {
-    (void)base::input_failure(e, err);
+    (void)base::input_failure(e, notices);
     return false;
   }
   if (written == nullptr) return false;

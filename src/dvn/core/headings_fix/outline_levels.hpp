@@ -3,7 +3,6 @@
 // contents from them.
 #pragma once
 
-#include <ostream>
 #include <string_view>
 
 #include <pugixml.hpp>
@@ -27,8 +26,8 @@ bool style_has_outline(pugi::xml_node styles_root, std::string_view sid);
 // of the run's heading records; without any (every heading was in order
 // already), the styles of levels 1 to 3 as the thesis resolves them, as far
 // as the output defines them. False when there are none, or when the
-// styles part cannot be read (a fault of the program is said on
-// `err`, base::input_failure).
-bool applied_styles_have_outline(const FixState& s, std::ostream& err);
+// styles part cannot be read (a fault of the program is a notice added to
+// `notices`, base::input_failure).
+bool applied_styles_have_outline(const FixState& s, base::Notices& notices);
 
 }  // namespace dvn::headings_fix

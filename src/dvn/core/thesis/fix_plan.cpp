@@ -16,16 +16,16 @@ namespace dvn::thesis {
 profile::GeneralRules general_rules() { return {generic_body(), generic_heading()}; }
 
 FixPlan::FixPlan(const docxutils::Package& package, pugi::xml_node root,
-                 const profile::FormatProfile& profile, std::ostream& err)
+                 const profile::FormatProfile& profile, base::Notices& notices)
     : FixPlan(package, root, docxutils::read_document(package, root, docxutils::Records::without),
-              profile, err) {}
+              profile, notices) {}
 
 FixPlan::FixPlan(const docxutils::Package& package, pugi::xml_node root,
                  docxutils::DocumentReading reading, const profile::FormatProfile& profile,
-                 std::ostream& err)
+                 base::Notices& notices)
     : requirements_(profile, general_rules()),
       headings_(plan_heading_styles(profile)),
-      school_defs_(prepare_style_defs(profile, err)),
+      school_defs_(prepare_style_defs(profile, notices)),
       thesis_styles_(docxutils::style_map_or_empty(package)),
       scan_(std::move(reading.scan)),
       labels_(std::move(reading.labels)) {

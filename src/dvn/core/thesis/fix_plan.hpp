@@ -15,7 +15,6 @@
 #include <array>
 #include <cstddef>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,18 +47,19 @@ class FixPlan {
   // tree, or the copy the fix edits) of `package` against `profile`
   // (normalised as the fix normalises it; the empty map: the general
   // rules). A heading style definition of the profile that cannot be used
-  // is said on `err` (STYLE_DEFS_SKIPPED) and left out. Reads only.
+  // is a notice added to `notices` (STYLE_DEFS_SKIPPED) and left out.
+  // Reads only.
   // Throws what the readers throw for a document they cannot read
   // (docxutils::DocumentTooLarge), and profile::ProfileError for a
   // headingStyles key that is no whole number.
   FixPlan(const docxutils::Package& package, pugi::xml_node root,
-          const profile::FormatProfile& profile, std::ostream& err);
+          const profile::FormatProfile& profile, base::Notices& notices);
   // The same from the reading of `root` that the caller made
   // (docxutils::read_document with the package): its scan and labels,
   // so that the tree is not walked again. Its records are not kept.
   FixPlan(const docxutils::Package& package, pugi::xml_node root,
           docxutils::DocumentReading reading, const profile::FormatProfile& profile,
-          std::ostream& err);
+          base::Notices& notices);
   FixPlan(const FixPlan&) = delete;
   FixPlan& operator=(const FixPlan&) = delete;
 

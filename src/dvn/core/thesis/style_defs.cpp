@@ -10,6 +10,7 @@
 #include "dvn/base/errors.hpp"
 #include "dvn/base/json.hpp"
 #include "dvn/base/pynum.hpp"
+#include "dvn/base/soft_fail.hpp"
 #include "dvn/base/utf8.hpp"
 #include "dvn/core/docxutils/list_labels.hpp"
 #include "dvn/core/docxutils/package_parts.hpp"
@@ -196,7 +197,7 @@ dx::XmlDocument parse_style_def(std::string_view style_id, std::string_view xml)
   return doc;
 }
 
-StyleDefs prepare_style_defs(const profile::FormatProfile& prof, std::ostream& err) {
+StyleDefs prepare_style_defs(const profile::FormatProfile& prof, base::Notices& notices) {
   StyleDefs defs;
   const Json* styles = base::json_get(prof.json(), "headingStyles");
   if (styles == nullptr || !styles->is_object()) return defs;
@@ -205,7 +206,8 @@ StyleDefs prepare_style_defs(const profile::FormatProfile& prof, std::ostream& e
     if (!entry || entry->style_id.empty() || !entry->xml || entry->xml->empty()) continue;
     std::optional<std::string> text = prepared_text(prof, *entry);
     if (!text) {
-      err << STYLE_DEFS_SKIPPED << entry->style_id << '\n';
+      notices.push_back(
+          {base::Notice::Kind::step_skipped, std::string(STYLE_DEFS_SKIPPED) + entry->style_id});
       continue;
     }
     set_def(defs, std::move(entry->style_id), std::move(*text));

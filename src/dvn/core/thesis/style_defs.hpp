@@ -19,11 +19,11 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dvn/base/soft_fail.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/xml.hpp"
@@ -81,10 +81,10 @@ docxutils::XmlDocument parse_style_def(std::string_view style_id, std::string_vi
 //
 // An entry whose definition fails the check, or whose outline level is no
 // whole number from 0 to 9, is left out, and the line STYLE_DEFS_SKIPPED
-// followed by its style id goes to `err`; the others are prepared. Empty
-// without a profile or without headingStyles. Does not throw on any
+// followed by its style id is added to `notices`; the others are prepared.
+// Empty without a profile or without headingStyles. Does not throw on any
 // profile but std::bad_alloc.
-StyleDefs prepare_style_defs(const profile::FormatProfile& profile, std::ostream& err);
+StyleDefs prepare_style_defs(const profile::FormatProfile& profile, base::Notices& notices);
 
 // The school's definitions under the ids that the corrected copy holds
 // them by, and the id each school style takes there.
