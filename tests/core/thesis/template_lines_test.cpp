@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dvn/core/docxutils/document_reading.hpp"
 #include "dvn/core/docxutils/xml.hpp"
 #include "support/docx_builder.hpp"
 
@@ -121,7 +122,8 @@ std::string run(std::string_view rpr, std::string_view text) {
 }
 
 // The template lines of a document body `body`, by its paragraphs, whose
-// texts are `text` each (their own, where empty).
+// texts are `text` each (their own, where empty); the same with the scan of
+// the body, which spares the paragraphs without a coloured run their walk.
 std::vector<TemplateLine> lines_of(const std::string& body, std::string_view text = {}) {
   const docxutils::XmlDocument doc = docxutils::parse_xml(testing::document_xml(body));
   const std::vector<pugi::xml_node> paras = docxutils::descendants(doc.root(), WR + "p");
@@ -133,7 +135,13 @@ std::vector<TemplateLine> lines_of(const std::string& body, std::string_view tex
     }
     texts.push_back(t);
   }
-  return template_lines(paras, std::vector<std::string_view>(texts.begin(), texts.end()));
+  const std::vector<std::string_view> views(texts.begin(), texts.end());
+  std::vector<TemplateLine> lines = template_lines(paras, views);
+  const docxutils::DocumentScan scan =
+      docxutils::read_document(doc.root(), docxutils::Records::without).scan;
+  EXPECT_EQ(scan.paras, paras);
+  EXPECT_EQ(template_lines(scan.paras, views, &scan.facts), lines);
+  return lines;
 }
 
 TEST(TemplateLines, MostOfTheTextInAnInstructionColour) {
@@ -154,6 +162,16 @@ TEST(TemplateLines, MostOfTheTextInAnInstructionColour) {
                           "</w:p></w:txbxContent></w:pict></w:r>";
   EXPECT_EQ(lines_of("<w:p>" + run("", "框外") + box + "</w:p>"),
             (std::vector{L::instruction, L::instruction}));
+  // The box's text outweighs the anchor's plain text, or does not.
+  EXPECT_EQ(lines_of("<w:p>" + run("", "框外的一段很长的正文文字") + box + "</w:p>"),
+            (std::vector{L::none, L::instruction}));
+  // A paragraph written straight into another counts for it as a box's.
+  EXPECT_EQ(lines_of("<w:p>" + run("", "外") + "<w:p>" + run(red, "请删除") + "</w:p></w:p>"),
+            (std::vector{L::instruction, L::instruction}));
+  // The colour of the paragraph mark colours no text.
+  EXPECT_EQ(
+      lines_of("<w:p><w:pPr><w:rPr>" + red + "</w:rPr></w:pPr>" + run("", "请删除本行") + "</w:p>"),
+      std::vector{L::none});
   // Without the paragraphs, by the texts alone.
   EXPECT_EQ(template_lines({}, {"……", "正文"}), (std::vector{L::placeholder, L::none}));
 }

@@ -140,6 +140,7 @@ class ScanBuilder::Scanner {
     // Only local names that begin with one of these letters matter here.
     switch (name[2]) {
       case 'b':
+      case 'c':
       case 'p':
       case 't':
       case 'i':
@@ -197,6 +198,11 @@ class ScanBuilder::Scanner {
         if (const std::optional<std::string_view> val = attr(node, WR + "val")) {
           facts->style = std::string(*val);
         }
+      }
+    } else if (is(name, "color")) {
+      const pugi::xml_node rpr = node.parent();
+      if (!paras_open_.empty() && is(rpr.name(), "rPr") && is(rpr.parent().name(), "r")) {
+        out_.facts[paras_open_.back()].run_colour = true;
       }
     } else if (is(name, "numPr")) {
       if (ParagraphScan* facts = owner_of_properties(node.parent())) facts->numbered = true;

@@ -68,6 +68,9 @@ struct ParagraphScan {
   // where a contents line has its page number.
   std::optional<std::string> after_tab;
   MathKind math = MathKind::none;
+  // A run of the paragraph's own (not one of a paragraph nested in it)
+  // states its colour (a w:color in its w:rPr).
+  bool run_colour = false;
 };
 
 // One direct child of w:body (as body_flow gives them), with the index of

@@ -264,7 +264,7 @@ class Reader {
     std::vector<std::string_view> texts;
     texts.reserve(size());
     for (const Line& l : lines_) texts.push_back(l.t);
-    template_ = template_lines(scan_.paras, texts);
+    template_ = template_lines(scan_.paras, texts, &scan_.facts);
     std::vector<std::string_view> seen;
     seen.reserve(size());
     for (const Line& l : lines_) seen.push_back(l.seen());

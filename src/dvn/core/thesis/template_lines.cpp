@@ -20,6 +20,25 @@ namespace {
 using base::Regex;
 using docxutils::WR;
 
+// The characters of the run `r`'s text (its w:t), white space not counted.
+std::size_t run_characters(pugi::xml_node r) {
+  std::size_t chars = 0;
+  for (pugi::xml_node t = r.first_child(); t; t = t.next_sibling()) {
+    if (docxutils::w_local_name(t) != "t") continue;
+    const std::string_view text = t.text().get();
+    for (std::size_t pos = 0; pos < text.size();) {
+      const auto byte = static_cast<unsigned char>(text[pos]);
+      if (byte > 0x20 && byte < 0x80) {
+        ++chars;
+        ++pos;
+      } else if (!base::is_space(base::decode_utf8(text, pos))) {
+        ++chars;
+      }
+    }
+  }
+  return chars;
+}
+
 // ---- rules ---------------------------------------------------------------
 
 // The terms of a note of format rules: sizes (小四号, 小四 before a font,
@@ -222,54 +241,72 @@ bool is_instruction_colour(std::string_view value) noexcept {
 }
 
 std::vector<TemplateLine> template_lines(const std::vector<pugi::xml_node>& paras,
-                                         const std::vector<std::string_view>& texts) {
+                                         const std::vector<std::string_view>& texts,
+                                         const std::vector<docxutils::ParagraphScan>* facts) {
   std::vector<TemplateLine> out(texts.size(), TemplateLine::none);
   // The characters of each paragraph's text and those set in an
   // instruction colour, its own runs' first, then those of the paragraphs
   // nested in it, added to it from the last paragraph back: in document
-  // order a nested paragraph comes after the one it lies in.
+  // order a nested paragraph comes after the one it lies in. A paragraph
+  // that neither holds nor lies in another and has no coloured run is
+  // judged by its text whatever its length, so its plain runs are not
+  // counted.
   const bool colours = paras.size() == texts.size();
+  if (facts != nullptr && facts->size() != paras.size()) facts = nullptr;
   std::vector<std::size_t> all(colours ? paras.size() : 0, 0);
   std::vector<std::size_t> coloured(all.size(), 0);
   // The paragraphs by their nodes, made when the first nested one is met.
   std::unordered_map<const void*, std::size_t> index;
   std::vector<pugi::xml_node> stack;
+  std::vector<pugi::xml_node> plain;  // the runs of this paragraph not yet counted
   for (std::size_t i = all.size(); i-- > 0;) {
     const pugi::xml_node p = paras[i];
+    pugi::xml_node holder;
+    for (pugi::xml_node up = p.parent(); up && !holder; up = up.parent()) {
+      if (docxutils::is(up, WR + "p")) holder = up;
+    }
+    // Nothing of this paragraph is coloured, and nothing of it counts
+    // towards another's.
+    if (facts != nullptr && !(*facts)[i].run_colour && coloured[i] == 0 && !holder) continue;
+    bool holds_paragraphs = false;
+    plain.clear();
     for (pugi::xml_node c = p.last_child(); c; c = c.previous_sibling()) stack.push_back(c);
     while (!stack.empty()) {
       const pugi::xml_node node = stack.back();
       stack.pop_back();
-      if (node.type() != pugi::node_element || docxutils::is(node, WR + "p")) continue;
-      if (!docxutils::is(node, WR + "r")) {
+      const std::string_view name = docxutils::w_local_name(node);
+      if (name == "p") {
+        holds_paragraphs = true;
+        continue;
+      }
+      if (name == "pPr" || name == "rPr") continue;
+      if (name != "r") {
+        if (node.type() != pugi::node_element) continue;
         for (pugi::xml_node c = node.last_child(); c; c = c.previous_sibling()) stack.push_back(c);
         continue;
       }
-      std::size_t chars = 0;
-      for (pugi::xml_node t : docxutils::children(node, WR + "t")) {
-        const std::string_view text = t.text().get();
-        for (std::size_t pos = 0; pos < text.size();) {
-          if (!base::is_space(base::decode_utf8(text, pos))) ++chars;
-        }
-      }
-      all[i] += chars;
       const pugi::xml_node color =
           docxutils::child(docxutils::child(node, WR + "rPr"), WR + "color");
       if (color && is_instruction_colour(docxutils::attr(color, WR + "val").value_or(""))) {
+        const std::size_t chars = run_characters(node);
+        all[i] += chars;
         coloured[i] += chars;
+      } else {
+        plain.push_back(node);
       }
     }
-    for (pugi::xml_node up = p.parent(); up; up = up.parent()) {
-      if (!docxutils::is(up, WR + "p")) continue;
+    if (coloured[i] > 0 || holds_paragraphs || holder) {
+      for (const pugi::xml_node r : plain) all[i] += run_characters(r);
+    }
+    if (holder) {
       if (index.empty()) {
         index.reserve(paras.size());
         for (std::size_t j = 0; j < paras.size(); ++j) index.emplace(paras[j].internal_object(), j);
       }
-      if (const auto found = index.find(up.internal_object()); found != index.end()) {
+      if (const auto found = index.find(holder.internal_object()); found != index.end()) {
         all[found->second] += all[i];
         coloured[found->second] += coloured[i];
       }
-      break;
     }
   }
   for (std::size_t i = 0; i < texts.size(); ++i) {

@@ -28,6 +28,8 @@
 
 #include <pugixml.hpp>
 
+#include "dvn/core/docxutils/document_scan.hpp"
+
 namespace dvn::thesis {
 
 enum class TemplateLine : unsigned char {
@@ -67,9 +69,13 @@ bool is_instruction_colour(std::string_view value) noexcept;
 // the text boxes anchored in it included, is set in an instruction colour
 // by its runs' own w:color; else what template_line_by_text says of its
 // text. Without the paragraphs (`paras` empty), by the texts alone. Linear
-// in the size of the tree, however deep the paragraphs nest.
-std::vector<TemplateLine> template_lines(const std::vector<pugi::xml_node>& paras,
-                                         const std::vector<std::string_view>& texts);
+// in the size of the tree, however deep the paragraphs nest. With the scan
+// `facts` of the paragraphs (the same count), a paragraph whose own runs
+// state no colour, which lies in no other and holds none with a coloured
+// run, is judged by its text without a walk of its runs.
+std::vector<TemplateLine> template_lines(
+    const std::vector<pugi::xml_node>& paras, const std::vector<std::string_view>& texts,
+    const std::vector<docxutils::ParagraphScan>* facts = nullptr);
 
 // Whether a paragraph style's name names one for program code (「代码」,
 // 「源程序」, "Code", "HTML Preformatted", in any letter case): a line in it,
