@@ -210,6 +210,10 @@ TEST(XmlParse, Refusals) {
       {"bare ampersand", "<w:r" + w + ">a & b</w:r>"},
       {"unbound element prefix", "<x:r/>"},
       {"unbound attribute prefix", "<w:r" + w + " x:v=\"1\"/>"},
+      // A prefix bound on an element is unbound again after it.
+      {"prefix used past its scope", "<w:r" + w + "><x:a xmlns:x=\"urn:x\"/><x:b/></w:r>"},
+      {"attribute prefix used past its scope",
+       "<w:r" + w + "><w:a xmlns:x=\"urn:x\" x:v=\"1\"/><w:b x:v=\"1\"/></w:r>"},
       {"two roots", "<w:r" + w + "/><w:r" + w + "/>"},
       {"duplicate attribute", "<w:r" + w + " w:v=\"1\" w:v=\"2\"/>"},
       {"duplicate after resolution", "<w:r" + w + " xmlns:x=\"" + kW + "\" w:v=\"1\" x:v=\"2\"/>"},

@@ -168,6 +168,10 @@ TEST(TemplateLines, MostOfTheTextInAnInstructionColour) {
   // A paragraph written straight into another counts for it as a box's.
   EXPECT_EQ(lines_of("<w:p>" + run("", "外") + "<w:p>" + run(red, "请删除") + "</w:p></w:p>"),
             (std::vector{L::instruction, L::instruction}));
+  // Black and grey runs beside a red word: the paragraph is prose.
+  EXPECT_EQ(lines_of("<w:p>" + run(grey, "本文研究论文格式") + run(red, "方法") +
+                     run(R"(<w:color w:val="000000"/>)", "的自动修正") + "</w:p>"),
+            std::vector{L::none});
   // The colour of the paragraph mark colours no text.
   EXPECT_EQ(
       lines_of("<w:p><w:pPr><w:rPr>" + red + "</w:rPr></w:pPr>" + run("", "请删除本行") + "</w:p>"),

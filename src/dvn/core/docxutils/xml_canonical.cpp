@@ -1,6 +1,7 @@
 #include "dvn/core/docxutils/xml_canonical.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -66,6 +67,14 @@ class Canonicaliser {
   std::unordered_map<std::string_view, std::int32_t> ns_ids_;
   std::vector<Binding> bindings_;
   std::unordered_map<std::string_view, std::int32_t> current_;
+  // The last two prefixes looked up and what they resolved to, while no
+  // binding has changed: nearly every name of a part has one of them.
+  struct Resolved {
+    std::string prefix;
+    std::int32_t ns = kUnbound;
+    bool valid = false;
+  };
+  mutable std::array<Resolved, 2> resolved_;
   std::vector<std::size_t> marks_;
   bool no_ns_element_ = false;
   std::vector<std::pair<std::int32_t, std::string_view>> seen_;  // scratch
@@ -99,7 +108,12 @@ class Canonicaliser {
     return it->second;
   }
 
+  void forget_resolved() noexcept {
+    for (Resolved& r : resolved_) r.valid = false;
+  }
+
   void bind(std::string_view prefix, std::int32_t ns) {
+    forget_resolved();
     auto [it, added] = current_.try_emplace(prefix, -1);
     bindings_.push_back(Binding{prefix, ns, it->second});
     it->second = static_cast<std::int32_t>(bindings_.size() - 1);
@@ -107,9 +121,19 @@ class Canonicaliser {
 
   std::int32_t lookup(std::string_view prefix) const {
     if (prefix == "xml") return kXmlNs;
+    for (const Resolved& r : resolved_) {
+      if (r.valid && r.prefix == prefix) return r.ns;
+    }
     auto it = current_.find(prefix);
-    if (it != current_.end() && it->second >= 0) return bindings_[it->second].ns;
-    return prefix.empty() ? kNoNs : kUnbound;
+    const std::int32_t ns = it != current_.end() && it->second >= 0 ? bindings_[it->second].ns
+                            : prefix.empty()                        ? kNoNs
+                                                                    : kUnbound;
+    // The older entry makes room.
+    resolved_[1] = std::move(resolved_[0]);
+    resolved_[0].prefix.assign(prefix);
+    resolved_[0].ns = ns;
+    resolved_[0].valid = true;
+    return ns;
   }
 
   void enter(pugi::xml_node el, bool first) {
@@ -163,6 +187,7 @@ class Canonicaliser {
   void leave() {
     const std::size_t mark = marks_.back();
     marks_.pop_back();
+    if (bindings_.size() > mark) forget_resolved();
     while (bindings_.size() > mark) {
       const Binding& b = bindings_.back();
       current_.find(b.prefix)->second = b.prev;
