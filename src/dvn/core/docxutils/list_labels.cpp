@@ -1,6 +1,7 @@
 #include "dvn/core/docxutils/list_labels.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <functional>
@@ -378,7 +379,7 @@ class Counting {
 
     Counters& c = counters_[abstract];
     if (c.broken) return std::nullopt;
-    const pugi::xml_node lvl = level_of(num, abstract, l);
+    const pugi::xml_node lvl = known_level(num, abstract, l);
     if (!counted(c, num, abstract, lvl, l)) {
       c.broken = true;
       return std::nullopt;
@@ -409,7 +410,7 @@ class Counting {
     for (std::size_t k = i + 1; k < LEVELS; ++k) {
       const auto level = static_cast<std::int64_t>(k);
       const std::optional<std::int64_t> restart =
-          int_val(child(level_of(num, abstract, level), WR + "lvlRestart"));
+          int_val(child(known_level(num, abstract, level), WR + "lvlRestart"));
       // w:lvlRestart counts levels from 1: level k restarts after any
       // level above it unless it names another.
       if (l < restart.value_or(level)) c.running[k] = false;
@@ -443,7 +444,7 @@ class Counting {
       if (shown > static_cast<std::size_t>(l) || !c.running[shown]) return std::nullopt;
       const std::optional<std::string> its_format =
           legal ? std::optional<std::string>("decimal")
-                : format_of(level_of(num, abstract, static_cast<std::int64_t>(shown)));
+                : format_of(known_level(num, abstract, static_cast<std::int64_t>(shown)));
       if (!its_format) return std::nullopt;
       const std::optional<std::string> number = format_list_number(c.value[shown], *its_format);
       if (!number) return std::nullopt;
@@ -452,9 +453,28 @@ class Counting {
     return ListLabel{std::move(text), std::move(*suffix)};
   }
 
+  // level_of, found once for each list instance and level: the lists of a
+  // thesis number thousands of paragraphs with a few instances.
+  pugi::xml_node known_level(pugi::xml_node num, pugi::xml_node abstract, std::int64_t l) const {
+    if (l < 0 || l >= static_cast<std::int64_t>(LEVELS)) return level_of(num, abstract, l);
+    const auto i = static_cast<std::size_t>(l);
+    Levels& known = levels_[num];
+    if (!known.found[i]) {
+      known.lvl[i] = level_of(num, abstract, l);
+      known.found[i] = true;
+    }
+    return known.lvl[i];
+  }
+
+  struct Levels {
+    std::array<pugi::xml_node, LEVELS> lvl{};
+    std::bitset<LEVELS> found;
+  };
+
   NumberingIndex numbering_;
   StyleIndex styles_;
   std::string default_style_;
+  mutable std::unordered_map<pugi::xml_node, Levels, NodeHash> levels_;
   std::unordered_map<pugi::xml_node, Counters, NodeHash> counters_;
   // The levels of each list instance whose start override has begun.
   std::unordered_map<pugi::xml_node, std::bitset<LEVELS>, NodeHash> overridden_;
