@@ -208,6 +208,7 @@ class Writer {
   // declared again where they are used; those declared on the open
   // elements, and for each open element where its own begin.
   std::vector<std::string_view> inner_;
+  std::string_view outer_prefix_;  // the last prefix found declared on the document element only
   std::vector<std::string_view> inner_open_;
   std::vector<std::size_t> inner_marks_;
 
@@ -231,7 +232,11 @@ class Writer {
   // Declares `prefix` on the element being started when the source
   // declared it below its document element and no open element has.
   void declare_where_used(std::string_view prefix) {
-    if (prefix.empty() || !is_inner(prefix)) return;
+    if (prefix.empty() || prefix == outer_prefix_) return;
+    if (!is_inner(prefix)) {
+      outer_prefix_ = prefix;
+      return;
+    }
     if (std::find(inner_open_.begin(), inner_open_.end(), prefix) != inner_open_.end()) return;
     write_decl(prefix, decls_[decl_index_.find(prefix)].uri);
     inner_open_.push_back(prefix);
