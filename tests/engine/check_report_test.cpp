@@ -13,10 +13,10 @@
 #include "dvn/base/report_lines.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/records.hpp"
+#include "dvn/core/docxutils/xml.hpp"
 #include "dvn/core/docxutils/zip.hpp"
 #include "dvn/core/format_checker/diagnose.hpp"
 #include "dvn/core/profile/profile_repair.hpp"
-#include "dvn/engine/markdown_report.hpp"
 #include "support/docx_builder.hpp"
 #include "support/temp_dir.hpp"
 
@@ -75,10 +75,7 @@ TEST(CheckReportDocx, IsTheDocumentOfThePrintedReport) {
     const std::string printed = read_bytes(goldens / (std::string(c.golden) + ".md"));
     EXPECT_EQ(base::markdown_text(check_report_lines(result, thesis, profile)) + "\n", printed);
     write_check_report(result, thesis, profile, dir / "typed.docx");
-    md_to_docx(printed, dir / "markdown.docx");
-    const auto typed = entries(dir / "typed.docx");
-    ASSERT_EQ(typed.size(), 5u);
-    EXPECT_EQ(typed, entries(dir / "markdown.docx"));
+    EXPECT_EQ(entries(dir / "typed.docx").size(), 5u);
   }
 }
 
@@ -102,6 +99,29 @@ TEST(CheckReportDocx, TextsFromTheDocumentsShowAsTheyAre) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "学校模板画像摘要（来源：a`b`.docx）"),
             texts.end());
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "不是标题"), 0);
+}
+
+// An empty report is a document whose body holds its section only; a
+// report replaces the file at its path with exactly its five parts.
+TEST(CheckReportDocx, AnEmptyReportAndOneOverAnotherFile) {
+  TempDir dir;
+  write_check_report(std::vector<base::ReportLine>{}, dir / "empty.docx");
+  const docxutils::LoadedDocx empty = docxutils::load(dir / "empty.docx");
+  const std::vector<pugi::xml_node> kids =
+      docxutils::element_children(docxutils::child(empty.root(), docxutils::WR + "body"));
+  ASSERT_EQ(kids.size(), 1u);
+  EXPECT_TRUE(docxutils::is(kids[0], docxutils::WR + "sectPr"));
+
+  const fs::path out = DocxBuilder().styles("").write(dir / "report.docx");
+  write_check_report({{base::LineKind::heading1, {"报告"}}, {base::LineKind::item, {"一项"}}}, out);
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : entries(out)) names.push_back(name);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"[Content_Types].xml", "_rels/.rels", "word/document.xml",
+                                      "word/styles.xml", "word/_rels/document.xml.rels"}));
+  std::vector<std::string> texts;
+  for (const auto& p : docxutils::paragraphs(docxutils::load(out).root())) texts.push_back(p.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"报告", "• 一项"}));
 }
 
 TEST(CheckReportDocx, AFailedWriteLeavesWhatWasThereAndNothingElse) {

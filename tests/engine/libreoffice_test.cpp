@@ -13,12 +13,13 @@ TEST(EngineWithLibreOffice, OnWindows) { GTEST_SKIP() << "needs LibreOffice"; }
 #include <string>
 #include <vector>
 
+#include "dvn/base/report_lines.hpp"
 #include "dvn/core/docxutils/package.hpp"
 #include "dvn/core/docxutils/records.hpp"
 #include "dvn/core/docxutils/xml.hpp"
+#include "dvn/engine/check_report.hpp"
 #include "dvn/engine/docx_probe.hpp"
 #include "dvn/engine/input.hpp"
-#include "dvn/engine/markdown_report.hpp"
 #include "support/docx_builder.hpp"
 #include "support/process.hpp"
 #include "support/temp_dir.hpp"
@@ -83,9 +84,16 @@ TEST(EngineWithLibreOffice, AReportDocumentOpensWithItsHeadings) {
       << "soffice is not installed; scripts/install-deps installs libreoffice-writer";
   TempDir dir;
   const fs::path report = dir / "report.docx";
-  md_to_docx(
-      "# 论文格式校验报告\r\n\r\n## 一、问题清单\n### （一）可自动修正\n#### 四级\n"
-      "- 🟡 **[中]** 半角标点 `,`\n\u3000\u3000\n> 引用 <&\"'>\n",
+  using base::LineKind;
+  write_check_report(
+      {{LineKind::heading1, {"论文格式校验报告"}},
+       {LineKind::blank, {}},
+       {LineKind::heading2, {"一、问题清单"}},
+       {LineKind::heading3, {"（一）可自动修正"}},
+       {LineKind::text, {"#### 四级"}},
+       {LineKind::item, {"🟡 ", base::strong_span("[中]"), " 半角标点 ", base::code_span(",")}},
+       {LineKind::rule, {}},
+       {LineKind::note, {"引用 <&\"'>"}}},
       report);
   ASSERT_EQ(soffice_convert(report, "fodt", dir.path()), 0) << soffice_log(dir.path());
   const docxutils::XmlDocument odt =

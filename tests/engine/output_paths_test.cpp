@@ -27,7 +27,7 @@
 #include "dvn/core/format_profile/cli.hpp"
 #include "dvn/core/headings_fix/cli.hpp"
 #include "dvn/core/ref_reformat/cli.hpp"
-#include "dvn/engine/markdown_report.hpp"
+#include "dvn/engine/check_report.hpp"
 #include "support/docx_builder.hpp"
 #include "support/engine_run.hpp"
 #include "support/temp_dir.hpp"
@@ -88,7 +88,9 @@ const std::vector<Writer>& writers() {
       {"check report",
        [](const fs::path&, const fs::path& out, const fs::path&) {
          try {
-           md_to_docx("# 格式检查报告\n- 页边距不符\n", out);
+           write_check_report({{base::LineKind::heading1, {"格式检查报告"}},
+                               {base::LineKind::item, {"页边距不符"}}},
+                              out);
            return Outcome{true, ""};
          } catch (const std::exception& e) {
            // As the window tells it.
