@@ -259,14 +259,20 @@ TEST(Fix, InjectsTheTemplateDefinitions) {
 }
 
 TEST(Fix, AFailedStyleInjectionIsReportedAndTheRunGoesOn) {
+  // Each notice says what was skipped, in words that fit a run that
+  // succeeds: no advice to save the thesis again.
   struct Case {
     const char* name;
     DocxBuilder builder;
+    std::string notice;  // its line, up to the error's detail
   };
   std::vector<Case> cases = {
-      {"no styles part", DocxBuilder().body(para("第一章 绪论"))},
+      {"no styles part", DocxBuilder().body(para("第一章 绪论")),
+       std::string(thesis::STYLE_DEFS_SKIPPED) + std::string(NO_STYLES_PART)},
       {"a styles part that does not parse",
-       DocxBuilder().body(para("第一章 绪论")).styles_part("<w:styles")},
+       DocxBuilder().body(para("第一章 绪论")).styles_part("<w:styles"),
+       std::string(thesis::STYLE_DEFS_SKIPPED) + std::string(STYLES_NOT_WRITTEN) +
+           std::string(base::DETAIL_LINE_MARK)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -277,7 +283,8 @@ TEST(Fix, AFailedStyleInjectionIsReportedAndTheRunGoesOn) {
     const FixResult r = fix(src, out, &profile, true, std::nullopt, kNow);
     ASSERT_EQ(r.notices.size(), 1u);
     EXPECT_EQ(r.notices[0].kind, base::Notice::Kind::step_skipped);
-    EXPECT_EQ(r.notices[0].line.rfind(thesis::STYLE_DEFS_SKIPPED, 0), 0u) << r.notices[0].line;
+    EXPECT_EQ(r.notices[0].line.rfind(c.notice, 0), 0u) << r.notices[0].line;
+    EXPECT_EQ(r.notices[0].line.find("另存为"), std::string::npos) << r.notices[0].line;
     EXPECT_TRUE(r.style_info.style_injection_failed);
     EXPECT_EQ(r.style_info.used_styles, (std::vector<std::string>{"Alpha", "Zeta"}));
     ASSERT_TRUE(fs::exists(out));

@@ -60,15 +60,20 @@ StyleInfo style_info(const FixState& s, std::int64_t comment_count, bool injecti
 FixResult finish_fix(FixState& s, std::time_t now) {
   bool injection_failed = false;
   const thesis::StyleDefs& defs = s.plan->defs();
-  if (!defs.empty()) {
+  if (!defs.empty() && !s.package.has(dx::STYLES_PART)) {
+    // Nothing failed: the thesis has no styles to add the definitions to.
+    s.notices.push_back({base::Notice::Kind::step_skipped,
+                         std::string(thesis::STYLE_DEFS_SKIPPED) + std::string(NO_STYLES_PART)});
+    injection_failed = true;
+  } else if (!defs.empty()) {
     try {
       s.package.put(dx::STYLES_PART, thesis::inject_style_defs(s.package, defs));
     } catch (const std::exception& e) {
       if (base::input_failure(e, s.notices, thesis::STYLE_DEFS_SKIPPED)) {
-        s.notices.push_back(
-            {base::Notice::Kind::step_skipped,
-             std::string(thesis::STYLE_DEFS_SKIPPED) +
-                 base::one_line(base::user_error_text(e, {}, base::DETAIL_LINE_MARK))});
+        s.notices.push_back({base::Notice::Kind::step_skipped,
+                             std::string(thesis::STYLE_DEFS_SKIPPED) +
+                                 std::string(STYLES_NOT_WRITTEN) +
+                                 std::string(base::DETAIL_LINE_MARK) + base::one_line(e.what())});
       }
       injection_failed = true;
     }

@@ -11,6 +11,13 @@
 
 namespace dvn::headings_fix {
 
+// What the notice of a style injection skipped says after
+// thesis::STYLE_DEFS_SKIPPED: the thesis has no styles part; or the
+// definitions could not go in (then the detail mark and the error's line).
+inline constexpr std::string_view NO_STYLES_PART =
+    "论文中没有样式表（word/styles.xml），标题样式的定义未写入。";
+inline constexpr std::string_view STYLES_NOT_WRITTEN = "标题样式的定义未能写入论文的样式表。";
+
 // The warning when the comments of a run did not reach its output:
 // COMMENTS_LOST_PREFIX, the count, COMMENTS_LOST_SUFFIX.
 inline constexpr std::string_view COMMENTS_LOST_PREFIX = "[警告] 批注(";
@@ -24,9 +31,9 @@ inline constexpr std::string_view COMMENTS_LOST_SUFFIX = "条)未写入输出文
 //     heading styles that the thesis lacks (builtin_heading_defs; ids of
 //     need_defs excepted). When there are any, they go in with
 //     inject_style_defs; when that throws (no styles part, a damaged one,
-//     a bad definition), a notice of STYLE_DEFS_SKIPPED and the error's
-//     message is added, the output keeps the thesis's styles part and
-//     style_injection_failed is set;
+//     a bad definition), a notice of STYLE_DEFS_SKIPPED and NO_STYLES_PART,
+//     or STYLES_NOT_WRITTEN and the error's line, is added, the output keeps the thesis's styles
+//     part and style_injection_failed is set;
 //  3. every font of the styles part and the font table named by its first
 //     family.
 // s.package then holds the corrected thesis, nothing written yet. The
