@@ -48,6 +48,10 @@ int run_command(const std::vector<std::string>& args, std::ostream& err,
   return 1;
 }
 
+bool asks_for_help(const std::vector<std::string>& args) noexcept {
+  return args.size() == 2 && (args[1] == "--help" || args[1] == "-h");
+}
+
 std::optional<InputOutputArgs> input_output_args(const std::vector<std::string>& args,
                                                  std::string_view input_what) {
   if (args.size() < 2) return std::nullopt;

@@ -37,6 +37,11 @@ EngineRun call_entry(const EngineMain& entry, const std::vector<std::string>& ar
 int run_command(const std::vector<std::string>& args, std::ostream& err,
                 std::string_view fallback_name, const std::function<int()>& body);
 
+// Whether `args` asks for the usage: "--help" or "-h" alone after the
+// program's name. Given with other arguments, either is a file name like
+// any other.
+bool asks_for_help(const std::vector<std::string>& args) noexcept;
+
 // The arguments of an engine that reads one input and may write one
 // output file: `args[1]` is the input, whatever it holds, and the argument
 // after the first "-o" (a whole argument anywhere after the name) the

@@ -85,17 +85,23 @@ TEST(FormatCheckerCli, OutputFileHoldsTheReportWithoutAFinalLineEnd) {
   EXPECT_EQ(read_bytes(target), base::text_mode(report.substr(0, report.size() - 1)));
 }
 
-TEST(FormatCheckerCli, JsonModeIgnoresTheOutputFile) {
+// The JSON goes to the file that "-o" names, as the report does, and the
+// file holds what the JSON mode prints without it.
+TEST(FormatCheckerCli, JsonModeWritesTheOutputFile) {
   TempDir dir;
   const fs::path thesis = faulty_thesis(dir);
-  const fs::path target = dir / "report.md";
-  const CliRun r = run_cli({base::path_utf8(thesis), "-o", base::path_utf8(target), "--json"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_FALSE(fs::exists(target));
-  const base::Json j = base::parse_json(r.out);
+  const CliRun printed = run_cli({base::path_utf8(thesis), "--json"});
+  ASSERT_EQ(printed.status, 0) << printed.err;
+  const base::Json j = base::parse_json(printed.out);
   EXPECT_EQ(j["file"], base::path_utf8(thesis));
   EXPECT_EQ(j["template_driven"], false);
-  EXPECT_EQ(r.out, base::dump_json(j) + "\n");
+  EXPECT_EQ(printed.out, base::dump_json(j) + "\n");
+
+  const fs::path target = dir / "report.json";
+  const CliRun r = run_cli({base::path_utf8(thesis), "-o", base::path_utf8(target), "--json"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "已写入 " + base::path_utf8(target) + "\n");
+  EXPECT_EQ(read_bytes(target), base::text_mode(printed.out.substr(0, printed.out.size() - 1)));
 }
 
 TEST(FormatCheckerCli, FlagsAnywhereAndTheFirstValueCounts) {

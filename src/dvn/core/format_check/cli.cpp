@@ -39,6 +39,10 @@ Arguments parse_arguments(const std::vector<std::string>& args) {
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out) {
+  if (base::asks_for_help(args)) {
+    out << USAGE << "\n";
+    return 0;
+  }
   if (args.size() < 3) {
     out << USAGE << "\n";
     return 1;

@@ -35,7 +35,8 @@ base::Json read_profile(const std::filesystem::path& path);
 
 // The entry: `args[0]` is the program's name, then the thesis, the profile
 // and optionally "-o" with a report file (the argument after the first
-// "-o"). Returns the exit status: 0 on success; 1 with the usage line on
+// "-o"). Returns the exit status: 0 with the usage line on `out` for
+// "--help" or "-h" alone (base::asks_for_help); 0 on success; 1 with the usage line on
 // `out` when fewer than two arguments follow the name; 1 with one error
 // line on `err` on any failure. Never exits and never throws.
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

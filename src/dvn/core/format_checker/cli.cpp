@@ -69,6 +69,10 @@ Arguments parse_arguments(const std::vector<std::string>& args) {
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out) {
+  if (base::asks_for_help(args)) {
+    out << USAGE << "\n";
+    return 0;
+  }
   if (args.size() < 2) {
     out << USAGE << "\n";
     return 1;
@@ -81,11 +85,9 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
   const std::filesystem::path thesis = base::utf8_path(parsed.thesis);
   const DiagnosisResult result = diagnose(thesis, profile);
 
-  if (parsed.json) {
-    out << base::dump_json(json_summary(parsed.thesis, result, profile), 2) << "\n";
-    return 0;
-  }
-  const std::string report = markdown_report(parsed.thesis, result, profile);
+  const std::string report = parsed.json
+                                 ? base::dump_json(json_summary(parsed.thesis, result, profile), 2)
+                                 : markdown_report(parsed.thesis, result, profile);
   if (parsed.output) {
     const std::filesystem::path output = base::utf8_path(*parsed.output);
     base::refuse_input_as_output(output, "output file", thesis, "thesis");

@@ -50,8 +50,10 @@ std::string markdown_report(std::string_view shown, const DiagnosisResult& resul
 // The entry. `args[0]` is the program's name and `args[1]` the thesis,
 // whatever it holds; "--json", "--profile FILE" and "-o FILE" are
 // recognised as whole arguments anywhere after the name, the value being
-// the argument after the first occurrence of its flag. "-o" is ignored in
-// JSON mode. Returns the exit status: 1 with the usage text on `out` when
+// the argument after the first occurrence of its flag. With "-o" the report
+// (in JSON mode the JSON) goes to the file instead of `out`, which then
+// says "已写入 FILE". Returns the exit status: 0 with the usage text on `out` for
+// "--help" or "-h" alone (base::asks_for_help); 1 with it when
 // no thesis is named; 0 after the report; 1 with one error line on `err`
 // and nothing on `out` on any failure (a flag without its value, an
 // unreadable profile or thesis, an output file that cannot be written or

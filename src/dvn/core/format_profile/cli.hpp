@@ -20,7 +20,8 @@ inline constexpr std::string_view WRITTEN_PREFIX = "已写出格式画像 -> ";
 
 // The entry: `args[0]` is the program's name, then the template and
 // optionally "-o" with an output file (the argument after the first "-o";
-// an empty name prints the JSON instead). Returns the exit status: 0 on
+// an empty name prints the JSON instead). Returns the exit status: 0 with
+// the usage line on `out` for "--help" or "-h" alone (base::asks_for_help); 0 on
 // success; 1 with the usage line on `out` when no template is given or "-o"
 // is the last argument; 1 with one error line on `err`, nothing on `out`
 // and no output file on any failure (a template that is missing, no .docx

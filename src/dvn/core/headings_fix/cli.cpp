@@ -113,6 +113,10 @@ std::string change_list_text(const FixResult& result, const fs::path& dst,
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         const ManualItemsFn& manual_items) {
+  if (base::asks_for_help(args)) {
+    out << USAGE << "\n";
+    return 0;
+  }
   if (args.size() < 3) {
     out << USAGE << "\n";
     return 1;

@@ -79,7 +79,8 @@ std::string change_list_text(const FixResult& result, const std::filesystem::pat
 // with the report's path, and then the run's notices on `err`
 // (base::print_notices: the fix's, the manual items', the save's).
 //
-// Returns the exit status: 1 with USAGE and a line end on `out` when fewer
+// Returns the exit status: 0 with USAGE and a line end on `out` for
+// "--help" or "-h" alone (base::asks_for_help); 1 with them when fewer
 // than two paths are given; 0 after the change list; 1 with one error line
 // on `err` on any failure. The profile, the options and the report path
 // are checked before the fix runs, so their failures write nothing: an

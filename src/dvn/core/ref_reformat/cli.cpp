@@ -16,6 +16,10 @@
 namespace dvn::ref_reformat {
 
 int run(const std::vector<std::string>& args, std::ostream& out) {
+  if (base::asks_for_help(args)) {
+    out << USAGE << "\n";
+    return 0;
+  }
   const std::optional<base::InputOutputArgs> parsed = base::input_output_args(args, "thesis");
   if (!parsed) {
     out << USAGE << "\n";

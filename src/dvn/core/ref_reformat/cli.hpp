@@ -29,7 +29,8 @@ inline constexpr std::string_view WRITTEN_PREFIX = "已写出重排后文档 -> 
 // has one but no entry was recognised (nothing is written then, also with
 // "-o"); otherwise the report (render() of report.hpp) and a line end, and
 // after writing the output file an empty line and WRITTEN_PREFIX with the
-// file name. Returns the exit status: 0 on success; 1 with the usage line
+// file name. Returns the exit status: 0 with the usage line on `out` for
+// "--help" or "-h" alone (base::asks_for_help); 0 on success; 1 with the usage line
 // on `out` when no thesis is given or "-o" is the last argument; 1 with one
 // error line on `err`, nothing on `out` and no output file on any failure
 // (a thesis that is missing, no .docx or damaged; an output file that is
