@@ -17,6 +17,26 @@
 namespace dvn::base {
 namespace {
 
+// A line for a terminal holds no control character a document could
+// bring into it: line breaks become blanks, the others are written out.
+TEST(PrintableLine, ControlCharactersAreWrittenOut) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"样式 H1", "样式 H1"},
+      {"a\nb\r\nc", "a b  c"},
+      {"tab\tstays", "tab\tstays"},
+      {"\x1b[2J清屏", "\\x1b[2J清屏"},
+      {std::string("nul\0bell\a", 9), "nul\\x00bell\\x07"},
+      {"del\x7f", "del\\x7f"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(printable_line(in), out) << in;
+  std::ostringstream err;
+  EXPECT_EQ(run_command({"prog", "a\x1b]0;title\x07.docx"}, err, "prog",
+                        []() -> int { throw InputError("no \x1b[31mfile"); }),
+            1);
+  EXPECT_EQ(err.str().find('\x1b'), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("no \\x1b[31mfile"), std::string::npos) << err.str();
+}
+
 TEST(RunCommand, EveryFailureIsOneLineNamedAfterTheProgram) {
   const auto fails = []() -> int { throw std::runtime_error("bad\nprofile\r\n"); };
   // The Chinese sentence first, naming the input when there is one, then

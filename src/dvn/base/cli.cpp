@@ -38,10 +38,10 @@ int run_command(const std::vector<std::string>& args, std::ostream& err,
   try {
     return body();
   } catch (const std::exception& e) {
-    err << name << ": " << one_line(user_error_text(e, subject, DETAIL_LINE_MARK)) << "\n";
+    err << name << ": " << printable_line(user_error_text(e, subject, DETAIL_LINE_MARK)) << "\n";
   } catch (...) {
     err << name << ": "
-        << one_line(
+        << printable_line(
                user_error_text(ErrorKind::other, "unexpected error", subject, DETAIL_LINE_MARK))
         << "\n";
   }
@@ -75,6 +75,23 @@ std::optional<std::string> flag_value(const std::vector<std::string>& args, std:
     throw ArgumentError("\"" + std::string(flag) + "\" needs a file name after it");
   }
   return *(it + 1);
+}
+
+std::string printable_line(std::string_view message) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(message.size());
+  for (const char ch : one_line(message)) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c < 0x20 && c != '\t') || c == 0x7F) {
+      out += "\\x";
+      out += kDigits[c >> 4];
+      out += kDigits[c & 0xF];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
 }
 
 std::string one_line(std::string_view message) {

@@ -30,7 +30,7 @@ struct EngineRun {
 EngineRun call_entry(const EngineMain& entry, const std::vector<std::string>& args);
 
 // Runs `body` and returns its status. An exception becomes one line
-// "<program>: <sentence> 详情：<message>" on `err` and status 1: the Chinese
+// "<program>: <sentence> 详情：<message>" (printable_line) on `err` and status 1: the Chinese
 // sentence of its kind (errors.hpp, naming the input args[1]) before its own
 // message; <program> is the file name of args[0] (on Windows without a
 // final ".exe"), or `fallback_name` when there is none. Never throws.
@@ -65,6 +65,11 @@ std::optional<std::string> flag_value(const std::vector<std::string>& args, std:
 
 // `message` with its line breaks turned into blanks.
 std::string one_line(std::string_view message);
+
+// one_line of `message`, its other control characters (C0 but the tab,
+// and DEL) written as "\x1b": a line for a terminal, which a name or a
+// value from a document cannot turn into commands of the terminal.
+std::string printable_line(std::string_view message);
 
 // `text` with the platform's line ends, as files are written.
 std::string text_mode(std::string text);

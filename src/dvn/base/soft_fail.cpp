@@ -38,7 +38,7 @@ bool input_failure(const std::exception& e, Notices& notices, std::string_view s
 }
 
 void print_notices(const Notices& notices, std::ostream& out) {
-  for (const Notice& n : notices) out << n.line << '\n';
+  for (const Notice& n : notices) out << printable_line(n.line) << '\n';
 }
 
 }  // namespace dvn::base

@@ -37,7 +37,7 @@ struct Notice {
 };
 using Notices = std::vector<Notice>;
 
-// Writes each notice's line and a line end on `out`.
+// Writes each notice's line (printable_line) and a line end on `out`.
 void print_notices(const Notices& notices, std::ostream& out);
 
 // The words that start the line of a skipped step's internal error.
