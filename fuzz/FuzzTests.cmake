@@ -16,11 +16,14 @@ if(DVN_FUZZ_TESTS)
   file(GLOB _dvn_fuzz_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/fuzz_*.cpp)
   list(REMOVE_ITEM _dvn_fuzz_sources ${PROJECT_SOURCE_DIR}/fuzz/fuzz_support.cpp)
   math(EXPR _dvn_fuzz_timeout "${DVN_FUZZ_SECONDS} + 120")
+  # The targets run with the build folder named as fuzz/README.md names it,
+  # relative to the folder the command is given in.
   foreach(_src ${_dvn_fuzz_sources})
     get_filename_component(_name ${_src} NAME_WE)
     string(REGEX REPLACE "^fuzz_" "" _target ${_name})
     add_test(NAME ${_name}
-             COMMAND ${_dvn_fuzz_run} run ${_dvn_fuzz_dir} ${_target} ${DVN_FUZZ_SECONDS})
+             COMMAND ${_dvn_fuzz_run} run fuzz ${_target} ${DVN_FUZZ_SECONDS}
+             WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${_name} PROPERTIES
       FIXTURES_REQUIRED dvn_fuzz TIMEOUT ${_dvn_fuzz_timeout} LABELS fuzz)
   endforeach()
