@@ -37,6 +37,11 @@ bool input_failure(const std::exception& e, Notices& notices, std::string_view s
   return false;
 }
 
+Notice skipped_step(std::string_view step, std::string_view left, const std::exception& e) {
+  return {Notice::Kind::step_skipped, std::string(step) + std::string(left) +
+                                          std::string(DETAIL_LINE_MARK) + one_line(e.what())};
+}
+
 void print_notices(const Notices& notices, std::ostream& out) {
   for (const Notice& n : notices) out << printable_line(n.line) << '\n';
 }

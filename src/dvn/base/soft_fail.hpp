@@ -37,6 +37,12 @@ struct Notice {
 };
 using Notices = std::vector<Notice>;
 
+// The notice of an optional step skipped on the fault of the input `e`:
+// `step` (its skip prefix), `left` (what the run left undone, one
+// sentence), DETAIL_LINE_MARK and the error's own line. It says what was
+// skipped, and never asks to save the thesis again: the run succeeds.
+Notice skipped_step(std::string_view step, std::string_view left, const std::exception& e);
+
 // Writes each notice's line (printable_line) and a line end on `out`.
 void print_notices(const Notices& notices, std::ostream& out);
 

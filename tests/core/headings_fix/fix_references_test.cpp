@@ -412,7 +412,11 @@ TEST(FixReferences, EverySectionGetsTheProfilesMarginsAndAFailureIsSkipped) {
     } else {
       ASSERT_EQ(s.notices.size(), 1u);
       EXPECT_EQ(s.notices[0].kind, base::Notice::Kind::step_skipped);
-      EXPECT_EQ(s.notices[0].line.rfind(MARGINS_SKIPPED, 0), 0u) << s.notices[0].line;
+      EXPECT_EQ(s.notices[0].line.rfind(std::string(MARGINS_SKIPPED) + std::string(MARGINS_LEFT) +
+                                            std::string(base::DETAIL_LINE_MARK),
+                                        0),
+                0u)
+          << s.notices[0].line;
       EXPECT_NE(s.notices[0].line.find("1440.5"), std::string::npos) << s.notices[0].line;
     }
   }

@@ -333,7 +333,12 @@ TEST(FixSetUp, AFailingImagePassIsReportedAndTheRunGoesOn) {
   // just as unreadable, say theirs after it).
   ASSERT_FALSE(r.notices.empty());
   EXPECT_EQ(r.notices[0].kind, base::Notice::Kind::step_skipped);
-  EXPECT_EQ(r.notices[0].line.rfind(IMAGES_SKIPPED, 0), 0u) << r.notices[0].line;
+  // It says what was left undone, then the error's own line.
+  EXPECT_EQ(r.notices[0].line.rfind(std::string(IMAGES_SKIPPED) + std::string(IMAGES_LEFT) +
+                                        std::string(base::DETAIL_LINE_MARK),
+                                    0),
+            0u)
+      << r.notices[0].line;
   EXPECT_TRUE(fs::exists(dir / "out.docx"));
 }
 

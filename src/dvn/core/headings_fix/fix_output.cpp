@@ -70,10 +70,7 @@ FixResult finish_fix(FixState& s, std::time_t now) {
       s.package.put(dx::STYLES_PART, thesis::inject_style_defs(s.package, defs));
     } catch (const std::exception& e) {
       if (base::input_failure(e, s.notices, thesis::STYLE_DEFS_SKIPPED)) {
-        s.notices.push_back({base::Notice::Kind::step_skipped,
-                             std::string(thesis::STYLE_DEFS_SKIPPED) +
-                                 std::string(STYLES_NOT_WRITTEN) +
-                                 std::string(base::DETAIL_LINE_MARK) + base::one_line(e.what())});
+        s.notices.push_back(base::skipped_step(thesis::STYLE_DEFS_SKIPPED, STYLES_NOT_WRITTEN, e));
       }
       injection_failed = true;
     }

@@ -16,7 +16,7 @@ namespace dvn::headings_fix {
 // definitions could not go in (then the detail mark and the error's line).
 inline constexpr std::string_view NO_STYLES_PART =
     "论文中没有样式表（word/styles.xml），标题样式的定义未写入。";
-inline constexpr std::string_view STYLES_NOT_WRITTEN = "标题样式的定义未能写入论文的样式表。";
+inline constexpr std::string_view STYLES_NOT_WRITTEN = "标题样式的定义未写入论文的样式表。";
 
 // The warning when the comments of a run did not reach its output:
 // COMMENTS_LOST_PREFIX, the count, COMMENTS_LOST_SUFFIX.

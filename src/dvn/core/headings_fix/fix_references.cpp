@@ -54,9 +54,7 @@ void fix_margins(FixState& s) {
     }
   } catch (const std::exception& e) {
     if (base::input_failure(e, s.notices, MARGINS_SKIPPED)) {
-      s.notices.push_back({base::Notice::Kind::step_skipped,
-                           std::string(MARGINS_SKIPPED) + base::one_line(base::user_error_text(
-                                                              e, {}, base::DETAIL_LINE_MARK))});
+      s.notices.push_back(base::skipped_step(MARGINS_SKIPPED, MARGINS_LEFT, e));
     }
     return;
   }

@@ -10,6 +10,9 @@ namespace dvn::headings_fix {
 
 // The line that opens the message of a margin correction that failed.
 inline constexpr std::string_view MARGINS_SKIPPED = "[页边距处理跳过] ";
+// What the notice of the skipped margins says after MARGINS_SKIPPED
+// (base::skipped_step).
+inline constexpr std::string_view MARGINS_LEFT = "页边距未修改。";
 
 // Runs the fourth stage on `s`, adding its records to s.changes in this
 // order:

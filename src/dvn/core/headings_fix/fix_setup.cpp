@@ -59,9 +59,7 @@ void normalise_images(FixState& s) {
     for (ChangeRecord& r : records) s.changes.push_back(std::move(r));
   } catch (const std::exception& e) {
     if (base::input_failure(e, s.notices, IMAGES_SKIPPED)) {
-      s.notices.push_back({base::Notice::Kind::step_skipped,
-                           std::string(IMAGES_SKIPPED) + base::one_line(base::user_error_text(
-                                                             e, {}, base::DETAIL_LINE_MARK))});
+      s.notices.push_back(base::skipped_step(IMAGES_SKIPPED, IMAGES_LEFT, e));
     }
   }
 }

@@ -12,6 +12,9 @@ namespace dvn::headings_fix {
 
 // The line that opens the message of an image pass that failed.
 inline constexpr std::string_view IMAGES_SKIPPED = "[图片归一化跳过] ";
+// What the notice of the skipped image pass says after IMAGES_SKIPPED
+// (base::skipped_step).
+inline constexpr std::string_view IMAGES_LEFT = "图片的大小与版式未调整。";
 
 // Sets up the fix of the thesis in `package` (see fix for the arguments):
 //  1. the profile: fix_profile of `profile`;
